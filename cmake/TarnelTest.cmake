@@ -1,0 +1,11 @@
+include(GoogleTest)
+
+# tarnel_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+function(tarnel_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TARNEL_BUNDLE=${PROJECT_BINARY_DIR}/Tarnel.vst3;TARNEL_SOURCE=${PROJECT_SOURCE_DIR}")
+endfunction()
