@@ -1,0 +1,61 @@
+#include "heddle/core/error.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace heddle {
+namespace {
+
+TEST(Error, KindTexts) {
+  struct Case {
+    ErrorKind kind;
+    const char* text;
+  } cases[] = {
+      {ErrorKind::NotImplemented, "not implemented"}, {ErrorKind::InvalidArgument, "invalid argument"},
+      {ErrorKind::NilStream, "nil stream"},           {ErrorKind::ShortRead, "short read"},
+      {ErrorKind::InvalidLength, "invalid length"},   {ErrorKind::StreamFailure, "stream failure"},
+      {ErrorKind::ShortWrite, "short write"},         {static_cast<ErrorKind>(-99), "unknown error"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Error::ofKind(c.kind).text(), c.text);
+}
+
+TEST(Error, WrapKeepsCauseReachable) {
+  Error inner = Error::ofKind(ErrorKind::ShortRead);
+  Error mid = errorf("read parameter count: %w", inner);
+  Error outer = errorf("set state: %w", mid);
+  EXPECT_EQ(outer.text(), "set state: read parameter count: short read");
+  EXPECT_TRUE(outer.is(ErrorKind::ShortRead));
+  EXPECT_TRUE(outer.is(inner));
+  EXPECT_FALSE(outer.is(ErrorKind::NilStream));
+  Error plain = errorf("register class %d: %v", 3, inner);
+  EXPECT_EQ(plain.text(), "register class 3: short read");
+  EXPECT_FALSE(plain.is(ErrorKind::ShortRead)) << "%v must not wrap";
+}
+
+TEST(Format, ShortestG) {
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {
+      {0, "0"},          {1, "1"},
+      {0.1, "0.1"},      {100000, "100000"},
+      {1e6, "1e+06"},    {1234567, "1.234567e+06"},
+      {0.0001, "0.0001"}, {0.00001, "1e-05"},
+      {-2.5, "-2.5"},    {44100, "44100"},
+      {1e300, "1e+300"}, {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {INFINITY, "+Inf"}, {-INFINITY, "-Inf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatG(c.v), c.text) << c.v;
+  EXPECT_EQ(formatG(0.1f), "0.1");
+}
+
+TEST(Format, Verbs) {
+  EXPECT_EQ(format("%s=%d (%g) %v %q 100%%", "a", -7, 2.5, true, "x\"y\n"),
+            "a=-7 (2.5) true \"x\\\"y\\n\" 100%");
+  EXPECT_EQ(quote("caf\xc3\xa9\x01\xff"), "\"caf\xc3\xa9\\x01\\xff\"");
+}
+
+}  // namespace
+}  // namespace heddle
