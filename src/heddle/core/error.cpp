@@ -19,13 +19,30 @@ const char* kindText(ErrorKind kind) {
 
 Error Error::ofKind(ErrorKind kind) {
   Error e;
-  e.rep_ = std::make_shared<const Rep>(Rep{kind, kindText(kind), {}});
+  e.rep_ = std::make_shared<const Rep>(Rep{kind, kindText(kind), {}, {}});
   return e;
 }
 
 Error Error::message(std::string text, Error cause) {
   Error e;
-  e.rep_ = std::make_shared<const Rep>(Rep{ErrorKind::Message, std::move(text), std::move(cause)});
+  e.rep_ =
+      std::make_shared<const Rep>(Rep{ErrorKind::Message, std::move(text), std::move(cause), {}});
+  return e;
+}
+
+Error Error::join(const std::vector<Error>& errors) {
+  std::vector<Error> members;
+  std::string text;
+  for (const Error& e : errors) {
+    if (!e) continue;
+    if (!members.empty()) text += '\n';
+    text += e.text();
+    members.push_back(e);
+  }
+  if (members.empty()) return {};
+  Error e;
+  e.rep_ =
+      std::make_shared<const Rep>(Rep{ErrorKind::Message, std::move(text), {}, std::move(members)});
   return e;
 }
 
@@ -42,14 +59,20 @@ const Error& Error::cause() const {
 }
 
 bool Error::is(ErrorKind kind) const {
-  for (const Error* e = this; *e; e = &e->cause())
+  for (const Error* e = this; *e; e = &e->cause()) {
     if (e->rep_->kind == kind && kind != ErrorKind::Message) return true;
+    for (const Error& member : e->rep_->joined)
+      if (member.is(kind)) return true;
+  }
   return false;
 }
 
 bool Error::is(const Error& target) const {
-  for (const Error* e = this; *e; e = &e->cause())
+  for (const Error* e = this; *e; e = &e->cause()) {
     if (e->rep_ == target.rep_) return true;
+    for (const Error& member : e->rep_->joined)
+      if (member.is(target)) return true;
+  }
   return false;
 }
 

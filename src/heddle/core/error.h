@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "heddle/core/format.h"
 
@@ -30,6 +31,9 @@ class Error {
   Error() = default;
   static Error ofKind(ErrorKind kind);
   static Error message(std::string text, Error cause = {});
+  // One error standing for several: messages on separate lines, each member still found by is().
+  // Null members are dropped; no members left gives success.
+  static Error join(const std::vector<Error>& errors);
 
   explicit operator bool() const { return rep_ != nullptr; }
   const std::string& text() const;
@@ -48,6 +52,7 @@ struct Error::Rep {
   ErrorKind kind;
   std::string text;
   Error cause;
+  std::vector<Error> joined;
 };
 
 // Builds an error from a %v/%w/%q/%d/%s/%g format; a %w argument becomes the cause.

@@ -1,0 +1,6 @@
+// The library's start-up: the product registers its class before any host call.
+#include "tarnel/product/product.h"
+
+namespace {
+const bool registered = (tarnel::product::Tarnel().MustRegister(), true);
+}

@@ -1,0 +1,46 @@
+// One bus of a processor's configuration and the value kinds that address it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace heddle::bus {
+
+// Plain int32 values, as the host passes them; any other value simply finds no bus.
+using MediaType = int32_t;
+inline constexpr MediaType kAudio = 0;
+inline constexpr MediaType kEvent = 1;
+
+using Direction = int32_t;
+inline constexpr Direction kInput = 0;
+inline constexpr Direction kOutput = 1;
+
+using Type = int32_t;
+inline constexpr Type kMain = 0;
+inline constexpr Type kAux = 1;
+
+// Copies share the live activation flag, so a copy sees later activation changes through
+// Active() while its own IsActive keeps the state at the time of the copy.
+struct Info {
+  bus::MediaType MediaType = kAudio;
+  bus::Direction Direction = kInput;
+  int32_t ChannelCount = 0;
+  std::string Name;
+  Type BusType = kMain;
+  bool IsActive = false;
+  bool defaultActive = false;
+  std::shared_ptr<std::atomic<bool>> active;  // may be null
+
+  // Lock-free: the audio thread reads it every block.
+  bool Active() const noexcept;
+  bool DefaultActive() const noexcept;
+  void setActive(bool on) noexcept;
+};
+
+// A bus with its own live flag, starting in the given state, which is also its default.
+Info NewInfo(bus::MediaType mediaType, bus::Direction direction, int32_t channelCount,
+             std::string name, Type busType, bool active);
+
+}  // namespace heddle::bus

@@ -1,0 +1,67 @@
+// Construction of parameters: a chaining builder that collects misuse instead of failing,
+// and the option-list parameter.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "heddle/core/error.h"
+#include "heddle/param/parameter.h"
+
+namespace heddle::param {
+
+struct ChoiceOption {
+  double Value = 0;  // the plain value the option stands for
+  std::string Name;
+  std::vector<std::string> Aliases;  // extra spellings accepted when parsing
+};
+
+// A built parameter, returned whether or not it passed validation.
+struct Built {
+  std::shared_ptr<Parameter> parameter;
+  Error err;
+};
+
+class Builder {
+ public:
+  Builder(uint32_t id, std::string name);
+
+  Builder& Range(double minVal, double maxVal);
+  Builder& Unit(std::string text);
+  Builder& Formatter(FormatFunc format, ParseFunc parse);
+  Builder& AddFlags(uint32_t bits);
+  Builder& Logarithmic(double factor);
+  Builder& Default(double plain);
+  Builder& Steps(int32_t count);
+
+  // Sets the default and the current value from the plain default, then validates.
+  Built TryBuild();
+  std::shared_ptr<Parameter> Build();
+  // The errors collected by the calls so far, joined; success when there are none.
+  Error Err() const;
+
+ private:
+  friend Builder Choice(uint32_t id, std::string name, std::vector<ChoiceOption> options);
+
+  Error validate() const;
+
+  std::shared_ptr<Parameter> p_;
+  double rawDefault_ = 0;
+  std::vector<Error> errs_;
+};
+
+// A continuous 0..1 parameter that the host may automate.
+Builder New(uint32_t id, std::string name);
+
+// A stepped list parameter over the option values, texts from the option names.
+Builder Choice(uint32_t id, std::string name, std::vector<ChoiceOption> options);
+
+// The texts of a choice: the option whose value is exactly plain, else the option at the
+// truncated position, else "Unknown".
+std::string OptionName(const std::vector<ChoiceOption>& options, double plain);
+// The value of the first option named text (case folded, untrimmed) or having an alias equal
+// to the trimmed, lower-cased text; else ErrUnknownOption.
+Result<double> ParseOption(const std::vector<ChoiceOption>& options, std::string_view text);
+
+}  // namespace heddle::param

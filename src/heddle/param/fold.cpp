@@ -1,0 +1,154 @@
+#include "heddle/param/fold.h"
+
+#include <cstdint>
+
+namespace heddle::param {
+
+namespace {
+
+// Bytes that are not valid UTF-8 decode to values above the code space, one per byte, so
+// that they only ever match themselves.
+constexpr char32_t kInvalidBase = 0x110000;
+
+char32_t decode(std::string_view s, size_t& i) {
+  unsigned char c = s[i];
+  size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (len == 1) return s[i++] & 0x7f;
+  if (len == 0 || i + len > s.size()) return kInvalidBase + static_cast<unsigned char>(s[i++]);
+  char32_t r = c & (0x7f >> len);
+  for (size_t k = 1; k < len; ++k) {
+    unsigned char cc = s[i + k];
+    if ((cc >> 6) != 2) return kInvalidBase + static_cast<unsigned char>(s[i++]);
+    r = (r << 6) | (cc & 0x3f);
+  }
+  static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (r < minimum[len] || r > 0x10ffff || (r >= 0xd800 && r <= 0xdfff))
+    return kInvalidBase + static_cast<unsigned char>(s[i++]);
+  i += len;
+  return r;
+}
+
+// Capitals of a letter pair that alternate capital, small from an even (or odd) start.
+bool alternatingCapital(char32_t r, char32_t first, char32_t last) {
+  return r >= first && r <= last && (r - first) % 2 == 0;
+}
+
+// One representative of each case-folding class.
+char32_t foldKey(char32_t r) {
+  if (r < 0x80) return r >= 'A' && r <= 'Z' ? r + 32 : r;
+  switch (r) {
+    case 0x212a:
+      return 'k';  // Kelvin sign
+    case 0x017f:
+      return 's';  // long s
+    case 0x212b:
+      return 0x00e5;  // Angstrom sign
+    case 0x00b5:
+      return 0x03bc;  // micro sign
+    case 0x1e9e:
+      return 0x00df;  // capital sharp s
+    case 0x0178:
+      return 0x00ff;  // Y with diaeresis
+    case 0x03c2:
+      return 0x03c3;  // final sigma
+    case 0x03d0:
+      return 0x03b2;
+    case 0x03d1:
+      return 0x03b8;
+    case 0x03d5:
+      return 0x03c6;
+    case 0x03d6:
+      return 0x03c0;
+    case 0x03f0:
+      return 0x03ba;
+    case 0x03f1:
+      return 0x03c1;
+    case 0x03f5:
+      return 0x03b5;
+    case 0x0345:
+    case 0x1fbe:
+      return 0x03b9;  // iota subscript forms
+    case 0x0386:
+      return 0x03ac;
+    case 0x038c:
+      return 0x03cc;
+    case 0x04c0:
+      return 0x04cf;
+  }
+  if (r >= 0x00c0 && r <= 0x00de && r != 0x00d7) return r + 32;
+  // Latin Extended-A: pairs from an even start, except the run 0x139..0x148 and 0x179..0x17e
+  // which start odd; 0x130, 0x131, 0x138 and 0x149 have no partner.
+  if (alternatingCapital(r, 0x0100, 0x012f) || alternatingCapital(r, 0x0132, 0x0137) ||
+      alternatingCapital(r, 0x0139, 0x0148) || alternatingCapital(r, 0x014a, 0x0177) ||
+      alternatingCapital(r, 0x0179, 0x017e))
+    return r + 1;
+  if (r >= 0x0388 && r <= 0x038a) return r + 37;
+  if (r >= 0x038e && r <= 0x038f) return r + 63;
+  if (r >= 0x0391 && r <= 0x03ab && r != 0x03a2) return r + 32;
+  if (alternatingCapital(r, 0x03d8, 0x03ef)) return r + 1;
+  if (r >= 0x0400 && r <= 0x040f) return r + 80;
+  if (r >= 0x0410 && r <= 0x042f) return r + 32;
+  if (alternatingCapital(r, 0x0460, 0x0481) || alternatingCapital(r, 0x048a, 0x04bf) ||
+      alternatingCapital(r, 0x04c1, 0x04ce) || alternatingCapital(r, 0x04d0, 0x052f))
+    return r + 1;
+  if (r >= 0x0531 && r <= 0x0556) return r + 48;
+  if (r >= 0xff21 && r <= 0xff3a) return r + 32;
+  return r;
+}
+
+bool equalKeys(std::string_view a, std::string_view b, bool lowerFirst) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    char32_t ra = decode(a, i);
+    if (lowerFirst && ra == 0x0130) ra = 'i';
+    if (foldKey(ra) != foldKey(decode(b, j))) return false;
+  }
+  return i == a.size() && j == b.size();
+}
+
+bool isSpace(char32_t r) {
+  switch (r) {
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case ' ':
+    case 0x0085:
+    case 0x00a0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202f:
+    case 0x205f:
+    case 0x3000:
+      return true;
+  }
+  return r >= 0x2000 && r <= 0x200a;
+}
+
+}  // namespace
+
+bool equalFold(std::string_view a, std::string_view b) {
+  return equalKeys(a, b, false);
+}
+
+bool lowerEqualFold(std::string_view a, std::string_view b) {
+  return equalKeys(a, b, true);
+}
+
+std::string_view trimSpace(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t next = start;
+    if (!isSpace(decode(text, next))) break;
+    start = next;
+  }
+  size_t end = start;
+  for (size_t i = start; i < text.size();) {
+    if (!isSpace(decode(text, i))) end = i;
+  }
+  return text.substr(start, end - start);
+}
+
+}  // namespace heddle::param

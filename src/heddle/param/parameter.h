@@ -1,0 +1,93 @@
+// An automatable value: plain range and unit, current value in normalized form, mappings
+// between plain and normalized values, and value texts.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "heddle/core/error.h"
+
+namespace heddle::param {
+
+// Parameter flag bits as the host reads them.
+inline constexpr uint32_t CanAutomate = 0x1;
+inline constexpr uint32_t IsList = 0x8;
+inline constexpr uint32_t IsProgramChange = 0x8000;
+
+extern const Error ErrInvalidNumber;
+extern const Error ErrUnknownOption;
+extern const Error ErrNoOptions;
+extern const Error ErrDuplicateID;
+extern const Error ErrMissingName;
+extern const Error ErrInvalidRange;
+extern const Error ErrInvalidCurveFactor;
+extern const Error ErrInvalidStepCount;
+
+using FormatFunc = std::function<std::string(double plain)>;
+using ParseFunc = std::function<Result<double>(std::string_view text)>;
+
+// The target of a value ramp; a parameter hands it every value set.
+class Smoother {
+ public:
+  // Ignores non-finite targets and moves smaller than the threshold.
+  void SetTarget(double target);
+  double Target() const;
+  void SetThreshold(double threshold);
+  bool Smoothing() const;
+
+ private:
+  std::atomic<uint64_t> target_{0};
+  std::atomic<uint64_t> threshold_{0};
+  std::atomic<bool> smoothing_{false};
+};
+
+// Descriptive fields are set by the Builder and never change once the parameter is shared;
+// the value is one atomic word that any thread reads and writes without a lock.
+class Parameter {
+ public:
+  uint32_t ID = 0;
+  std::string Name;
+  std::string ShortName;
+  std::string Unit;
+  double Min = 0;
+  double Max = 1;
+  double DefaultValue = 0;  // normalized
+  int32_t StepCount = 0;    // 0 continuous; n > 0 gives the plain values Min, Min+1, ..., Max
+  uint32_t Flags = 0;
+  int32_t UnitID = 0;
+
+  Parameter() = default;
+  Parameter(const Parameter&) = delete;
+  Parameter& operator=(const Parameter&) = delete;
+
+  // Lock-free and allocation-free: safe on the audio thread.
+  double GetNormalized() const noexcept;
+  double GetPlain() const noexcept;
+  // Non-finite values are ignored; the rest is clamped to [0, 1].
+  void SetNormalized(double normalized) noexcept;
+  void SetPlain(double plain) noexcept;
+  double Normalize(double plain) const noexcept;
+  double Denormalize(double normalized) const noexcept;
+
+  // The smoother is not owned and must outlive the parameter (or be detached with null).
+  void AttachSmoother(Smoother* smoother) noexcept;
+
+  // Off the audio thread only: these allocate.
+  std::string FormatValue(double normalized) const;
+  Result<double> ParseValue(std::string_view text) const;
+
+ private:
+  friend class Builder;
+
+  std::atomic<uint64_t> value_{0};
+  std::atomic<Smoother*> smoother_{nullptr};
+  double logarithmicFactor_ = 0;
+  double logarithmicScale_ = 0;
+  FormatFunc formatFunc_;
+  ParseFunc parseFunc_;
+};
+
+}  // namespace heddle::param

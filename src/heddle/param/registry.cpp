@@ -1,0 +1,91 @@
+#include "heddle/param/registry.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace heddle::param {
+
+// IDs in ascending order beside their parameters, for a binary search.
+struct Registry::Index {
+  std::vector<uint32_t> ids;
+  std::vector<Parameter*> params;
+};
+
+Registry::Registry() {
+  publishIndexLocked();
+}
+
+Registry::~Registry() = default;
+
+Error Registry::Add(std::initializer_list<std::shared_ptr<Parameter>> params) {
+  return Add(std::vector<std::shared_ptr<Parameter>>(params));
+}
+
+Error Registry::Add(const std::vector<std::shared_ptr<Parameter>>& params) {
+  std::unique_lock lock(mu_);
+  Error err;
+  for (const auto& p : params) {
+    err = addLocked(p);
+    if (err) break;
+  }
+  publishIndexLocked();
+  return err;
+}
+
+Error Registry::addLocked(const std::shared_ptr<Parameter>& p) {
+  if (!p) return errorf("add parameter: %w", Error::ofKind(ErrorKind::InvalidArgument));
+  if (byID_.count(p->ID)) return errorf("%w: %d", ErrDuplicateID, p->ID);
+  byID_.emplace(p->ID, p);
+  order_.push_back(p->ID);
+  return {};
+}
+
+void Registry::publishIndexLocked() {
+  auto index = std::make_unique<Index>();
+  std::vector<uint32_t> ids(order_);
+  std::sort(ids.begin(), ids.end());
+  index->ids = ids;
+  for (uint32_t id : ids) index->params.push_back(byID_.at(id).get());
+  index_.store(index.get(), std::memory_order_release);
+  indexes_.push_back(std::move(index));
+}
+
+std::shared_ptr<Parameter> Registry::Get(uint32_t id) const {
+  std::shared_lock lock(mu_);
+  auto it = byID_.find(id);
+  return it == byID_.end() ? nullptr : it->second;
+}
+
+std::optional<double> Registry::GetNormalized(uint32_t id) const {
+  std::shared_ptr<Parameter> p = Get(id);
+  if (!p) return std::nullopt;
+  return p->GetNormalized();
+}
+
+std::shared_ptr<Parameter> Registry::GetByIndex(int32_t index) const {
+  std::shared_lock lock(mu_);
+  if (index < 0 || static_cast<size_t>(index) >= order_.size()) return nullptr;
+  return byID_.at(order_[index]);
+}
+
+int32_t Registry::Count() const {
+  std::shared_lock lock(mu_);
+  return static_cast<int32_t>(order_.size());
+}
+
+std::vector<std::shared_ptr<Parameter>> Registry::All() const {
+  std::shared_lock lock(mu_);
+  std::vector<std::shared_ptr<Parameter>> all;
+  all.reserve(order_.size());
+  for (uint32_t id : order_) all.push_back(byID_.at(id));
+  return all;
+}
+
+Parameter* Registry::Find(uint32_t id) const noexcept {
+  const Index* index = index_.load(std::memory_order_acquire);
+  auto it = std::lower_bound(index->ids.begin(), index->ids.end(), id);
+  if (it == index->ids.end() || *it != id) return nullptr;
+  return index->params[it - index->ids.begin()];
+}
+
+}  // namespace heddle::param

@@ -1,0 +1,33 @@
+// The framework's class list and factory information, filled at library load.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "heddle/core/error.h"
+#include "heddle/plugin/info.h"
+
+namespace heddle {
+
+struct FactoryInfo {
+  std::string Vendor;
+  std::string URL;
+  std::string Email;
+};
+
+struct factoryClass {
+  std::shared_ptr<Plugin> plugin;
+  ClassID cid;
+  std::string name;
+};
+
+void SetFactoryInfo(FactoryInfo info);
+const FactoryInfo& globalFactoryInfo();
+
+Error RegisterClasses(const std::vector<std::shared_ptr<Plugin>>& plugins);
+
+// The published list, or null before the first successful registration.
+const std::vector<factoryClass>* factoryClasses();
+
+}  // namespace heddle

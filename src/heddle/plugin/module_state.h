@@ -1,0 +1,9 @@
+// Whether load-time registration succeeded; a module that failed refuses ModuleEntry.
+#pragma once
+
+namespace heddle {
+
+void markModuleLoadFailed();
+bool moduleLoadFailed();
+
+}  // namespace heddle

@@ -1,0 +1,55 @@
+// Exact-area cells: each edge adds its signed cover and doubled area to the pixels it crosses.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace raster::internal {
+
+struct Cell {
+  int x = 0;
+  int y = 0;
+  int cover = 0;  // signed vertical extent inside the pixel, in subpixels
+  int area = 0;   // twice the signed area left of the edge, in subpixels squared
+};
+
+class CellRasterizer {
+ public:
+  // A runaway path stops adding cells here instead of exhausting memory.
+  static constexpr std::size_t kMaxCells = std::size_t(1) << 22;
+
+  void reset();
+  // Coordinates are in 1/256 pixel and must already be clipped to non-negative values.
+  void line(int x1, int y1, int x2, int y2);
+  // Groups the cells by row and orders each row by x; call once after the last line.
+  void sortCells();
+
+  bool empty() const { return sorted_.empty(); }
+  int minY() const { return minY_; }
+  int maxY() const { return maxY_; }
+  // The sorted cells of row y (cells of one pixel may repeat and must be summed).
+  std::span<const Cell> row(int y) const;
+
+ private:
+  void setCurrent(int x, int y) {
+    if (x != current_.x || y != current_.y) {
+      flush();
+      current_ = {x, y, 0, 0};
+    }
+  }
+  void flush();
+  void horizontalPiece(int ey, int x1, int y1, int x2, int y2);
+
+  Cell current_{INT_MAX, INT_MAX, 0, 0};
+  std::vector<Cell> cells_;
+  std::vector<Cell> sorted_;
+  std::vector<std::uint32_t> rowStart_;
+  int minY_ = INT_MAX;
+  int maxY_ = INT_MIN;
+  bool isSorted_ = false;
+};
+
+}  // namespace raster::internal

@@ -1,0 +1,16 @@
+#include "raster/internal/path.h"
+
+#include <cmath>
+
+namespace raster::internal {
+
+bool PathStorage::allFinite() const {
+  for (const PathVertex& v : vertices_) {
+    if (v.command != PathCommand::EndPoly && !(std::isfinite(v.x) && std::isfinite(v.y))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace raster::internal

@@ -1,0 +1,29 @@
+// RGBA8 pixel format over a rendering buffer, blending whole spans.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/internal/blender.h"
+#include "raster/internal/buffer.h"
+#include "raster/internal/color.h"
+
+namespace raster::internal {
+
+class PixfmtRgba8 {
+ public:
+  PixfmtRgba8() = default;
+  explicit PixfmtRgba8(const RenderingBuffer& buffer) : buffer_(buffer) {}
+
+  int width() const { return buffer_.width(); }
+  int height() const { return buffer_.height(); }
+
+  void clear(Rgba8 c);
+  // Callers clip: x, x + len − 1 and y lie inside the buffer.
+  void blendHline(int x, int y, int len, Rgba8 c, std::uint8_t cover);
+  void blendSolidHspan(int x, int y, int len, Rgba8 c, const std::uint8_t* covers);
+
+ private:
+  RenderingBuffer buffer_;
+};
+
+}  // namespace raster::internal

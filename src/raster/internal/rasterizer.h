@@ -1,0 +1,65 @@
+// The scanline anti-aliasing rasterizer: polygons in, rows of coverage out.
+#pragma once
+
+#include "raster/internal/cells.h"
+#include "raster/internal/clipper.h"
+#include "raster/internal/gamma.h"
+#include "raster/internal/scanline.h"
+
+namespace raster::internal {
+
+enum class FillRule { NonZero, EvenOdd };
+
+class ScanlineRasterizer {
+ public:
+  // Coordinates farther out than this are pulled in; it keeps the clipping arithmetic exact
+  // enough while far beyond any image.
+  static constexpr double kCoordinateLimit = 1e12;
+
+  void setClipBox(int width, int height);
+  void setFillRule(FillRule rule) { rule_ = rule; }
+  void setGamma(const GammaTable& gamma) { gamma_ = gamma; }
+
+  // Empties the cells; a polygon that met a non-finite coordinate is forgotten here too.
+  void reset();
+  // Pixel coordinates; a new move-to closes the polygon before it.
+  void moveTo(double x, double y);
+  void lineTo(double x, double y);
+  void closePolygon();
+
+  // Starts a sweep; false when nothing is to be drawn.
+  bool rewindScanlines(Scanline& sl);
+  // Fills sl with the next row that has coverage; false at the end.
+  bool sweepScanline(Scanline& sl);
+
+  // Coverage of a doubled-area value under the current rule and gamma.
+  std::uint8_t coverage(std::int64_t area) const {
+    std::int64_t c = area >> (2 * kShift + 1 - 8);
+    if (c < 0) c = -c;
+    if (rule_ == FillRule::EvenOdd) {
+      c &= 511;
+      if (c > 256) c = 512 - c;
+    }
+    if (c > 255) c = 255;
+    return gamma_[unsigned(c)];
+  }
+
+ private:
+  static constexpr int kShift = 8;
+
+  void edgeTo(double x, double y);
+
+  CellRasterizer cells_;
+  EdgeClipper clipper_;
+  GammaTable gamma_;
+  FillRule rule_ = FillRule::NonZero;
+  int clipWidth_ = 0;
+  int clipHeight_ = 0;
+  double startX_ = 0, startY_ = 0;  // polygon start, whole subpixels
+  double lastX_ = 0, lastY_ = 0;
+  bool open_ = false;
+  bool invalid_ = false;
+  int sweepY_ = 0;
+};
+
+}  // namespace raster::internal

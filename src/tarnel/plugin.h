@@ -1,0 +1,14 @@
+// The amplifier's class: its identity and a fresh processor per instance.
+#pragma once
+
+#include "heddle/plugin/info.h"
+
+namespace tarnel {
+
+class tarnelPlugin : public heddle::Plugin {
+ public:
+  std::unique_ptr<heddle::Processor> CreateProcessor() override;
+  heddle::Info GetInfo() override;
+};
+
+}  // namespace tarnel

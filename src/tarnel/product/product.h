@@ -1,0 +1,25 @@
+// What the library offers a host: the vendor's factory information and its classes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "heddle/plugin/factory.h"
+
+namespace tarnel::product {
+
+struct Product {
+  std::string Name;
+  heddle::FactoryInfo Factory;
+  std::vector<std::shared_ptr<heddle::Plugin>> Classes;
+
+  heddle::Error Register() const;
+  // A failed registration is written as "Tarnel: ..." and leaves the module refusing to load.
+  void MustRegister() const;
+};
+
+// This library's product: the amplifier.
+Product Tarnel();
+
+}  // namespace tarnel::product

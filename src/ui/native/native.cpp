@@ -1,0 +1,103 @@
+#include "ui/native/native.h"
+
+#include "ui/native/x11_linux.h"
+
+namespace ui::native {
+
+namespace {
+heddle::Error windowClosed() { return heddle::Error::message("native: window closed"); }
+}  // namespace
+
+bool Supports(Platform platform) { return platform == kX11EmbedWindowID; }
+
+heddle::Result<std::shared_ptr<Window>> Open(Platform platform, uintptr_t parent,
+                                             const Options& options) {
+  if (parent == 0 || options.Size.Width <= 0 || options.Size.Height <= 0) {
+    return heddle::Error::message("native: invalid parent or size");
+  }
+  std::shared_ptr<Window> window(new Window(options.Handler, nullptr));
+  auto backend = x11Window::open(window.get(), platform, parent, options);
+  if (!backend) return backend.error();
+  window->backend_ = std::move(backend.value());
+  return window;
+}
+
+Window::Window(native::Handler handler, Window* owner)
+    : handler_(std::move(handler)), owner_(owner) {}
+
+Window::~Window() { Close(); }
+
+void Window::Close() {
+  if (closed_) return;
+  closed_ = true;
+  // Closing a popup drops its owner's reference; null while the window is destroyed.
+  auto keep = weak_from_this().lock();
+  if (backend_) backend_->close();
+}
+
+bool Window::Alive() { return !closed_ && backend_->alive(); }
+
+native::Size Window::Size() const {
+  if (closed_) return {};
+  return {static_cast<int32_t>(backend_->width), static_cast<int32_t>(backend_->height)};
+}
+
+Point Window::BackingSize() const {
+  if (closed_) return {};
+  const native::Size s = Size();
+  const double scale = BackingScale();
+  return {static_cast<int>(s.Width * scale + 0.5), static_cast<int>(s.Height * scale + 0.5)};
+}
+
+heddle::Error Window::Resize(native::Size size) {
+  if (closed_) return windowClosed();
+  if (size.Width <= 0 || size.Height <= 0) return heddle::Error::message("native: invalid size");
+  return backend_->resize(size);
+}
+
+heddle::Error Window::Present(const RGBAView& image, Rectangle rectangle) {
+  if (closed_) return windowClosed();
+  return backend_->present(image, rectangle);
+}
+
+int Window::Pump(int limit) {
+  if (closed_) return 0;
+  // A handler may drop the last outside reference while its event is handled.
+  auto keep = shared_from_this();
+  return backend_->pump(limit);
+}
+
+bool Window::Capture() { return !closed_ && backend_->capture(); }
+
+void Window::ReleaseCapture() {
+  if (!closed_) backend_->releaseCapture();
+}
+
+void Window::Focus() {
+  if (!closed_) backend_->focus();
+}
+
+heddle::Error Window::SetClipboardText(std::string_view text) {
+  if (closed_) return windowClosed();
+  return backend_->setClipboardText(text);
+}
+
+void Window::RequestClipboardText() {
+  if (!closed_) backend_->requestClipboardText();
+}
+
+heddle::Result<std::shared_ptr<Window>> Window::OpenPopup(const PopupOptions& options) {
+  if (closed_) return windowClosed();
+  if (options.Size.Width <= 0 || options.Size.Height <= 0) {
+    return heddle::Error::message("native: invalid popup size");
+  }
+  return backend_->openPopup(options);
+}
+
+bool Window::deliver(const Event& event) {
+  if (closed_ || !handler_) return false;
+  auto keep = shared_from_this();
+  return handler_(*this, event);
+}
+
+}  // namespace ui::native

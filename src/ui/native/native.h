@@ -1,0 +1,99 @@
+// The editor's native child window: opening it inside the host's window, presenting
+// frames, pumping its events, pointer capture, focus, clipboard and popups.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "heddle/core/error.h"
+#include "ui/native/event.h"
+#include "ui/native/image.h"
+
+namespace ui::native {
+
+// Names a window system; only kX11EmbedWindowID is supported.
+using Platform = std::string_view;
+inline constexpr Platform kX11EmbedWindowID = "X11EmbedWindowID";
+
+struct Size {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+class Window;
+class x11Window;
+
+// True when the event was used.
+using Handler = std::function<bool(Window&, const Event&)>;
+
+using InputMask = uint8_t;
+inline constexpr InputMask InputHover = 1;
+inline constexpr InputMask InputKeyboard = 2;
+inline constexpr InputMask InputKeyEquivalents = 4;
+
+struct Options {
+  native::Size Size;
+  std::string Title;
+  InputMask Input = 0;
+  native::Handler Handler;
+  bool X11Passive = false;  // not supported: Open refuses it
+};
+
+struct PopupOptions {
+  Point At;  // owner window pixels
+  bool AtPointer = false;
+  native::Size Size;
+  std::string Title;
+  native::Handler Handler;
+};
+
+bool Supports(Platform platform);
+
+class Window : public std::enable_shared_from_this<Window> {
+ public:
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void Close();
+  bool Alive();
+  native::Size Size() const;
+  double BackingScale() const { return 1; }
+  Point BackingSize() const;
+  heddle::Error Resize(native::Size size);
+  // rectangle: the changed area, in the image's coordinates.
+  heddle::Error Present(const RGBAView& image, Rectangle rectangle);
+  int Pump(int limit);
+  bool Capture();
+  void ReleaseCapture();
+  void Focus();
+  heddle::Error SetClipboardText(std::string_view text);
+  void RequestClipboardText();
+  heddle::Result<std::shared_ptr<Window>> OpenPopup(const PopupOptions& options);
+
+  bool Closed() const { return closed_; }
+
+ private:
+  friend class x11Window;
+  friend heddle::Result<std::shared_ptr<Window>> Open(Platform, uintptr_t, const Options&);
+  Window(native::Handler handler, Window* owner);
+
+  // Calls the handler unless the window is closed; keeps the window alive meanwhile.
+  bool deliver(const Event& event);
+
+  std::unique_ptr<x11Window> backend_;
+  native::Handler handler_;
+  Window* owner_ = nullptr;  // the main window of a popup
+  bool closed_ = false;
+};
+
+// parent: the host's X window ID.
+heddle::Result<std::shared_ptr<Window>> Open(Platform platform, uintptr_t parent,
+                                             const Options& options);
+
+}  // namespace ui::native

@@ -1,0 +1,40 @@
+// RGBA rows converted into an X window's own pixel layout.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "heddle/core/error.h"
+#include "ui/native/image.h"
+
+namespace ui::native::pixfmt {
+
+// Returned when the bits per pixel are not 8, 16, 24 or 32.
+inline const heddle::Error ErrFormat = heddle::Error::message("pixfmt: unsupported pixel format");
+
+// A channel's 8-bit value rescaled to the width of mask's contiguous bit run, rounded to
+// nearest and placed at the run's position.
+uint32_t Channel(uint32_t mask, uint8_t value);
+
+struct Visual {
+  uint8_t Depth = 0;
+  uint8_t BitsPerPixel = 0;
+  uint8_t ScanlinePad = 0;  // in bits; 0 reads as 32
+  bool MSBFirst = false;
+  uint32_t Red = 0;
+  uint32_t Green = 0;
+  uint32_t Bl = 0;
+
+  int Stride(int width) const;
+  // The bits outside the colour masks of a depth-32 visual, so its pixels show opaque.
+  uint32_t Opaque() const;
+  // The common layout that needs only a byte reordering.
+  bool Fast() const;
+  uint32_t Pixel(uint8_t r, uint8_t g, uint8_t b) const;
+  // Fills rows [y0, y1) of a width x height image held in dst (rows Stride(width) bytes
+  // apart) from src, sampling the nearest source pixel when the sizes differ.
+  heddle::Error Convert(std::span<uint8_t> dst, const RGBAView& src, int width, int height,
+                        int y0, int y1) const;
+};
+
+}  // namespace ui::native::pixfmt

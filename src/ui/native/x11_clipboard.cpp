@@ -1,0 +1,133 @@
+// Plain-text copy and paste through the CLIPBOARD selection.
+#include <cstdlib>
+
+#include "ui/native/text.h"
+#include "ui/native/x11_linux.h"
+
+namespace ui::native {
+
+heddle::Error x11Window::setClipboardText(std::string_view text) {
+  if (dead || d->conn == nullptr || text.empty() || text.size() > maxClipboardBytes) {
+    return heddle::Error::message("native: clipboard text empty or too long");
+  }
+  xcb_set_selection_owner(d->conn, id, d->atoms.clipboard, XCB_CURRENT_TIME);
+  xcb_generic_error_t* err = nullptr;
+  auto* reply = xcb_get_selection_owner_reply(
+      d->conn, xcb_get_selection_owner(d->conn, d->atoms.clipboard), &err);
+  const bool owned = reply != nullptr && reply->owner == id;
+  std::free(reply);
+  std::free(err);
+  if (!owned) return heddle::Error::message("native: clipboard ownership refused");
+  copied = std::string(text);
+  return {};
+}
+
+void x11Window::onSelectionRequest(xcb_selection_request_event_t* ev) {
+  const xcb_atom_t property = ev->property != XCB_NONE ? ev->property : ev->target;
+  xcb_atom_t answer = XCB_NONE;
+  if (!copied.empty() && ev->selection == d->atoms.clipboard) {
+    if (ev->target == d->atoms.targets) {
+      const xcb_atom_t offered[] = {d->atoms.targets, d->atoms.utf8, XCB_ATOM_STRING};
+      xcb_change_property(d->conn, XCB_PROP_MODE_REPLACE, ev->requestor, property, XCB_ATOM_ATOM,
+                          32, 3, offered);
+      answer = property;
+    } else if (ev->target == d->atoms.utf8) {
+      xcb_change_property(d->conn, XCB_PROP_MODE_REPLACE, ev->requestor, property, d->atoms.utf8,
+                          8, static_cast<uint32_t>(copied.size()), copied.data());
+      answer = property;
+    } else if (ev->target == XCB_ATOM_STRING) {
+      const std::string latin1 = latin1FromUTF8(copied);
+      xcb_change_property(d->conn, XCB_PROP_MODE_REPLACE, ev->requestor, property,
+                          XCB_ATOM_STRING, 8, static_cast<uint32_t>(latin1.size()),
+                          latin1.data());
+      answer = property;
+    }
+  }
+  xcb_selection_notify_event_t notify{};
+  notify.response_type = XCB_SELECTION_NOTIFY;
+  notify.time = ev->time;
+  notify.requestor = ev->requestor;
+  notify.selection = ev->selection;
+  notify.target = ev->target;
+  notify.property = answer;
+  x11SendEvent(d->conn, ev->requestor, 0, notify);
+  xcb_flush(d->conn);
+}
+
+void x11Window::dropPasteRequestor() {
+  if (pasteRequestor != 0 && d->conn != nullptr) xcb_destroy_window(d->conn, pasteRequestor);
+  pasteRequestor = 0;
+  pasteTarget = 0;
+}
+
+void x11Window::convertClipboard(uint32_t target) {
+  xcb_convert_selection(d->conn, pasteRequestor, d->atoms.clipboard, target, d->atoms.paste,
+                        XCB_CURRENT_TIME);
+  xcb_flush(d->conn);
+}
+
+void x11Window::requestClipboardText() {
+  Event failed;
+  failed.Kind = EventClipboard;
+  if (dead || d->conn == nullptr) {
+    deliver(failed);
+    return;
+  }
+  dropPasteRequestor();
+  const uint32_t rid = xcb_generate_id(d->conn);
+  if (rid == static_cast<uint32_t>(-1)) {
+    deliver(failed);
+    return;
+  }
+  const uint32_t values[] = {0, 0};
+  xcb_generic_error_t* err = xcb_request_check(
+      d->conn, xcb_create_window_checked(d->conn, XCB_COPY_FROM_PARENT, rid, id, 0, 0, 1, 1, 0,
+                                         XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                                         XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL, values));
+  if (err != nullptr) {
+    std::free(err);
+    deliver(failed);
+    return;
+  }
+  pasteRequestor = rid;
+  pasteTarget = d->atoms.utf8;
+  convertClipboard(pasteTarget);
+}
+
+void x11Window::onSelectionNotify(xcb_selection_notify_event_t* ev) {
+  x11Window* target = nullptr;
+  for (const auto& [wid, xw] : d->windows) {
+    if (xw->pasteRequestor != 0 && xw->pasteRequestor == ev->requestor) target = xw;
+  }
+  if (target == nullptr || ev->selection != d->atoms.clipboard ||
+      ev->target != target->pasteTarget) {
+    return;
+  }
+  if (ev->property == XCB_NONE && ev->target == d->atoms.utf8) {
+    target->pasteTarget = XCB_ATOM_STRING;
+    target->convertClipboard(XCB_ATOM_STRING);
+    return;
+  }
+  Event e;
+  e.Kind = EventClipboard;
+  if (ev->property == d->atoms.paste) {
+    auto* reply = xcb_get_property_reply(
+        d->conn,
+        xcb_get_property(d->conn, 1, target->pasteRequestor, d->atoms.paste,
+                         XCB_GET_PROPERTY_TYPE_ANY, 0, maxClipboardBytes / 4),
+        nullptr);
+    if (reply != nullptr && reply->type == target->pasteTarget && reply->format == 8 &&
+        reply->bytes_after == 0) {
+      const std::string_view bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                                   static_cast<size_t>(xcb_get_property_value_length(reply)));
+      e.Text = target->pasteTarget == XCB_ATOM_STRING ? utf8FromLatin1(bytes) : std::string(bytes);
+      e.Ok = true;
+    }
+    std::free(reply);
+  }
+  target->dropPasteRequestor();
+  xcb_flush(d->conn);
+  target->deliver(e);
+}
+
+}  // namespace ui::native

@@ -1,0 +1,68 @@
+#include "heddle/plugin/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace heddle {
+namespace {
+
+TEST(CopyStringToChar8, CutsAtCharacterBoundaryAndZeroFills) {
+  struct Case {
+    std::string in;
+    size_t field;
+    std::string kept;
+  } cases[] = {
+      {"Tarnel", 64, "Tarnel"},
+      {std::string(70, 'a'), 64, std::string(63, 'a')},
+      // 62 ASCII bytes then a two-byte character: byte 63 would be its second half.
+      {std::string(62, 'a') + "\xc3\xa9", 64, std::string(62, 'a')},
+      {std::string(61, 'a') + "\xc3\xa9", 64, std::string(61, 'a') + "\xc3\xa9"},
+      {"\xe2\x82\xac\xe2\x82\xac", 4, "\xe2\x82\xac"},
+      {"", 8, ""},
+  };
+  for (const Case& c : cases) {
+    std::string field(c.field, '\x7f');
+    copyStringToChar8(field.data(), c.field, c.in);
+    EXPECT_EQ(std::string(field.c_str()), c.kept);
+    for (size_t i = c.kept.size(); i < c.field; ++i) ASSERT_EQ(field[i], 0) << i;
+  }
+}
+
+std::u16string field(const char16_t* f) { return std::u16string(f); }
+
+TEST(PutUTF16, TerminatesAndKeepsSurrogatePairsWhole) {
+  char16_t buf[128];
+  putUTF16(buf, std::string(200, 'x'));
+  EXPECT_EQ(field(buf), std::u16string(127, u'x'));
+
+  // U+1F3B8 needs a surrogate pair; starting it at unit 126 would leave only its first half.
+  putUTF16(buf, std::string(126, 'x') + "\xf0\x9f\x8e\xb8");
+  EXPECT_EQ(field(buf), std::u16string(126, u'x'));
+  putUTF16(buf, std::string(125, 'x') + "\xf0\x9f\x8e\xb8");
+  EXPECT_EQ(field(buf), std::u16string(125, u'x') + u"\U0001F3B8");
+
+  putUTF16(buf, "a\xff" "b");
+  EXPECT_EQ(field(buf), u"a\uFFFDb");
+}
+
+TEST(PutUTF16, LeavesUnitsAfterTheTerminator) {
+  char16_t buf[8];
+  std::fill(std::begin(buf), std::end(buf), u'#');
+  putUTF16(buf, "ab", 8);
+  EXPECT_EQ(buf[2], 0);
+  EXPECT_EQ(buf[3], u'#');
+}
+
+TEST(TakeUTF16, DecodesAndReplacesUnpairedSurrogates) {
+  char16_t full[128];
+  std::fill(std::begin(full), std::end(full), u'z');
+  EXPECT_EQ(takeUTF16(full), std::string(128, 'z')) << "no terminator: all 128 units";
+  const char16_t text[] = {u'S', u'\u00e9', 0xD83C, 0xDFB8, 0xDC00, u'!', 0};
+  EXPECT_EQ(takeUTF16(text), "S\xc3\xa9\xf0\x9f\x8e\xb8\xef\xbf\xbd!");
+  EXPECT_EQ(takeUTF16(nullptr), "");
+}
+
+}  // namespace
+}  // namespace heddle

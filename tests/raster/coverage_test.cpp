@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "raster/internal/gamma.h"
+#include "raster/internal/raster2d.h"
+#include "raster/raster2d.h"
+#include "raster/test_image.h"
+
+namespace {
+
+using raster_test::kBlack;
+using raster_test::kWhite;
+using raster_test::TestImage;
+
+struct P {
+  double x, y;
+};
+
+double shoelace(const std::vector<P>& poly) {
+  double twice = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const P& a = poly[i];
+    const P& b = poly[(i + 1) % poly.size()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return std::fabs(twice) / 2;
+}
+
+// The polygon the engine is asked for, built here from the shape's own definition.
+std::vector<P> circlePolygon(double cx, double cy, double r) {
+  const double da = 2 * std::acos(r / (r + 0.125));
+  const int n = int(std::lround(2 * M_PI / da));
+  std::vector<P> poly;
+  for (int i = 0; i < n; ++i) {
+    poly.push_back({cx + r * std::cos(2 * M_PI * i / n), cy + r * std::sin(2 * M_PI * i / n)});
+  }
+  return poly;
+}
+
+std::vector<P> rotatedTriangle(double cx, double cy, double size, double turn) {
+  std::vector<P> poly;
+  for (int i = 0; i < 3; ++i) {
+    const double a = turn + 2 * M_PI * i / 3;
+    // Uneven arms so that no edge is axis-aligned.
+    const double r = size * (1 + 0.3 * i);
+    poly.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  return poly;
+}
+
+TEST(RasterCoverage, TotalCoverageMatchesAnalyticArea) {
+  struct Rect {
+    double x, y, w, h;
+  };
+  const Rect rects[] = {{3.25, 4.75, 10.5, 7.125},
+                        {0.1, 0.9, 0.3, 0.3},
+                        {20.5, 2.5, 33.33, 1.01},
+                        {7.77, 30.01, 41.3, 17.9},
+                        {1.5, 1.5, 60, 60}};
+  for (const Rect& r : rects) {
+    TestImage t(64, 64);
+    raster::Image img = t.image();
+    auto ctx = raster::NewContextForImageWithOptions(&img, {});
+    ctx->ClearAll(kBlack);
+    ctx->SetFillColor(kWhite);
+    ctx->FillRectangle(r.x, r.y, r.w, r.h);
+    EXPECT_NEAR(t.coveredArea(), r.w * r.h, 1.0) << r.x << "," << r.y;
+  }
+
+  struct Circle {
+    double cx, cy, r;
+  };
+  for (const Circle& c : {Circle{32.3, 31.7, 24}, Circle{10.5, 50.25, 3.3},
+                          Circle{40.1, 20.9, 15.5}, Circle{5.05, 5.95, 0.8}}) {
+    TestImage t(64, 64);
+    raster::Image img = t.image();
+    auto ctx = raster::NewContextForImageWithOptions(&img, {});
+    ctx->ClearAll(kBlack);
+    ctx->SetFillColor(kWhite);
+    ctx->FillCircle(c.cx, c.cy, c.r);
+    EXPECT_NEAR(t.coveredArea(), shoelace(circlePolygon(c.cx, c.cy, c.r)), 1.0) << c.r;
+  }
+
+  for (double turn : {0.1, 0.7, 1.3, 2.9, 4.4}) {
+    const std::vector<P> tri = rotatedTriangle(31.37, 29.81, 12.3, turn);
+    TestImage t(64, 64);
+    raster::Image img = t.image();
+    auto ctx = raster::NewContextForImageWithOptions(&img, {});
+    ctx->ClearAll(kBlack);
+    ctx->SetFillColor(kWhite);
+    ctx->ResetPath();
+    ctx->MoveTo(tri[0].x, tri[0].y);
+    ctx->LineTo(tri[1].x, tri[1].y);
+    ctx->LineTo(tri[2].x, tri[2].y);
+    ctx->DrawPath(raster::DrawPathMode::FillOnly);
+    EXPECT_NEAR(t.coveredArea(), shoelace(tri), 1.0) << turn;
+  }
+}
+
+// A pentagram: its inner pentagon has winding number 2.
+TEST(RasterCoverage, NonZeroFillsTheStarCentreEvenOddLeavesItOut) {
+  for (bool evenOdd : {false, true}) {
+    TestImage t(64, 64);
+    raster::Image img = t.image();
+    raster::internal::Raster2D r2d;
+    r2d.attach(img.buffer);
+    r2d.clearAll(kBlack);
+    r2d.setFillColor(kWhite);
+    r2d.setEvenOdd(evenOdd);
+    for (int i = 0; i < 5; ++i) {
+      const double a = -M_PI / 2 + 2 * M_PI * (2 * i % 5) / 5;
+      const double x = 32 + 30 * std::cos(a), y = 32 + 30 * std::sin(a);
+      if (i == 0) {
+        r2d.path().moveTo(x, y);
+      } else {
+        r2d.path().lineTo(x, y);
+      }
+    }
+    r2d.path().endPoly(true);
+    r2d.drawPath(raster::internal::DrawPathMode::FillOnly);
+    EXPECT_EQ(t.at(32, 32)[0], evenOdd ? 0 : 255);
+    EXPECT_EQ(t.at(32, 6)[0], 255) << "a point of the star";
+    EXPECT_EQ(t.at(2, 60)[0], 0);
+  }
+}
+
+TEST(RasterCoverage, GammaTableFollowsItsFormula) {
+  const raster::internal::GammaTable identity;
+  for (unsigned i = 0; i < 256; ++i) EXPECT_EQ(identity[i], i);
+
+  const double g = 2.2, m = 0.6;
+  const raster::internal::GammaTable table(g, m);
+  EXPECT_EQ(table[0], 0);
+  EXPECT_EQ(table[255], std::uint8_t(255 * m));
+  for (unsigned i = 1; i < 255; ++i) {
+    EXPECT_EQ(table[i], std::uint8_t(std::floor(255 * m * std::pow(i / 255.0, 1 / g)))) << i;
+  }
+}
+
+}  // namespace

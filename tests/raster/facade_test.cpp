@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "raster/internal/path.h"
+#include "raster/internal/shapes.h"
+#include "raster/raster2d.h"
+#include "raster/test_image.h"
+
+namespace {
+
+using raster_test::kBlack;
+using raster_test::kWhite;
+using raster_test::TestImage;
+
+TEST(RasterFacade, UnitRectangleSetsOnePixel) {
+  TestImage t(4, 4);
+  raster::Image img = t.image();
+  auto ctx = raster::NewContextForImageWithOptions(&img, {});
+  ctx->ClearAll(kBlack);
+  ctx->SetFillColor(kWhite);
+  ctx->FillRectangle(0, 0, 1, 1);
+  EXPECT_EQ(t.at(0, 0)[0], 255);
+  EXPECT_EQ(t.at(0, 0)[3], 255);
+  EXPECT_EQ(t.at(1, 0)[0], 0);
+  EXPECT_EQ(t.at(0, 1)[0], 0);
+}
+
+TEST(RasterFacade, HalfPixelOffsetSplitsCoverage) {
+  TestImage t(4, 2);
+  raster::Image img = t.image();
+  auto ctx = raster::NewContextForImageWithOptions(&img, {});
+  ctx->ClearAll(kBlack);
+  ctx->SetFillColor(kWhite);
+  ctx->FillRectangle(0.5, 0, 1, 1);
+  EXPECT_EQ(t.at(0, 0)[0], 128);
+  EXPECT_EQ(t.at(1, 0)[0], 128);
+  EXPECT_EQ(t.at(2, 0)[0], 0);
+  EXPECT_EQ(t.at(0, 1)[0], 0);
+}
+
+TEST(RasterFacade, ClearAllWritesEveryByteAndEmptiesPath) {
+  TestImage t(5, 3);
+  raster::Image img = t.image();
+  auto ctx = raster::NewContextForImageWithOptions(&img, {});
+  ctx->MoveTo(0, 0);
+  ctx->LineTo(5, 3);
+  ctx->ClearAll({29, 29, 31, 255});
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) {
+      const std::uint8_t* p = t.at(x, y);
+      EXPECT_EQ(p[0], 29);
+      EXPECT_EQ(p[1], 29);
+      EXPECT_EQ(p[2], 31);
+      EXPECT_EQ(p[3], 255);
+    }
+  EXPECT_TRUE(t.guardsIntact());
+  // The path was emptied: stroking now draws nothing.
+  ctx->SetLineWidth(4);
+  ctx->DrawPath(raster::DrawPathMode::StrokeOnly);
+  EXPECT_EQ(t.at(2, 1)[0], 29);
+}
+
+TEST(RasterFacade, ContextDefaults) {
+  TestImage t(2, 2);
+  raster::Image img = t.image();
+  auto ctx = raster::NewContextForImageWithOptions(&img, {});
+  EXPECT_EQ(ctx->FillColor(), kBlack);
+  EXPECT_EQ(ctx->LineColor(), kBlack);
+  EXPECT_EQ(ctx->LineWidth(), 1);
+  EXPECT_EQ(raster::NewContextForImageWithOptions(nullptr, {}), nullptr);
+}
+
+TEST(RasterFacade, CircleOfRadius24Has31Vertices) {
+  raster::internal::PathStorage path;
+  raster::internal::appendEllipse(path, 50, 50, 24, 24, 1.0);
+  ASSERT_EQ(path.size(), 32u);  // 31 vertices and the closing end-of-polygon
+  EXPECT_EQ(path[31].command, raster::internal::PathCommand::EndPoly);
+  EXPECT_TRUE(path[31].close);
+  // Evenly spaced at 2π·i/n, counter-clockwise in y-up terms.
+  for (int i = 0; i < 31; ++i) {
+    const double a = 2 * M_PI * i / 31;
+    EXPECT_NEAR(path[std::size_t(i)].x, 50 + 24 * std::cos(a), 1e-9);
+    EXPECT_NEAR(path[std::size_t(i)].y, 50 + 24 * std::sin(a), 1e-9);
+  }
+}
+
+TEST(RasterFacade, RoundedRectangleCornersFollowTheArcStep) {
+  // Independent count: a start point, one every da while below the end − da/4, the end point.
+  auto cornerPoints = [](double r) {
+    const double da = 2 * std::acos(r / (r + 0.125));
+    int n = 1;
+    for (double a = M_PI + da; a < 1.5 * M_PI - da / 4; a += da) ++n;
+    return n + 1;
+  };
+  struct Case {
+    double w, h, r, effective;
+  };
+  for (const Case c : {Case{100, 60, 10, 10}, Case{100, 60, 3, 3}, Case{40, 20, 30, 10}}) {
+    raster::internal::PathStorage path;
+    raster::internal::appendRoundedRect(path, c.w, c.h, 0, 0, c.r);  // corners out of order
+    EXPECT_EQ(path.size(), std::size_t(4 * cornerPoints(c.effective) + 1)) << c.r;
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const auto& v : path) {
+      if (v.command == raster::internal::PathCommand::EndPoly) continue;
+      minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+      minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    }
+    EXPECT_NEAR(minX, 0, 1e-9);
+    EXPECT_NEAR(maxX, c.w, 1e-9);
+    EXPECT_NEAR(minY, 0, 1e-9);
+    EXPECT_NEAR(maxY, c.h, 1e-9);
+  }
+}
+
+TEST(RasterFacade, NegativeStrideStoresFirstRowLast) {
+  TestImage t(3, 3);
+  raster::Image img = raster::NewImage(t.pixels(), 3, 3, -12);
+  auto ctx = raster::NewContextForImageWithOptions(&img, {});
+  ctx->ClearAll(kBlack);
+  ctx->SetFillColor(kWhite);
+  ctx->FillRectangle(0, 0, 1, 1);
+  EXPECT_EQ(t.at(0, 2)[0], 255);
+  EXPECT_EQ(t.at(0, 0)[0], 0);
+  EXPECT_TRUE(t.guardsIntact());
+}
+
+// Fills white over black on a guarded 16×16 image and returns it.
+template <class Draw>
+TestImage drawn(Draw draw) {
+  TestImage t(16, 16);
+  raster::Image img = t.image();
+  auto ctx = raster::NewContextForImageWithOptions(&img, {});
+  ctx->ClearAll(kBlack);
+  ctx->SetFillColor(kWhite);
+  ctx->SetLineColor(kWhite);
+  draw(*ctx);
+  return t;
+}
+
+TEST(RasterClipping, ShapesAreClippedToTheImage) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    void (*draw)(raster::Context&);
+    double area;  // expected covered pixels
+  };
+  const Case cases[] = {
+      {"partly outside", [](raster::Context& c) { c.FillRectangle(-4, -4, 8, 10); }, 4 * 6},
+      {"past right and bottom", [](raster::Context& c) { c.FillRectangle(12, 10, 9, 9); }, 4 * 6},
+      {"wholly left", [](raster::Context& c) { c.FillRectangle(-30, 2, 10, 5); }, 0},
+      {"wholly right", [](raster::Context& c) { c.FillRectangle(30, 2, 10, 5); }, 0},
+      {"wholly below", [](raster::Context& c) { c.FillCircle(8, 40, 5); }, 0},
+      {"huge rectangle", [](raster::Context& c) { c.FillRectangle(-1e9, -1e9, 2e9, 2e9); }, 256},
+      {"huge circle", [](raster::Context& c) { c.FillCircle(8, 8, 1e9); }, 256},
+      {"enormous circle", [](raster::Context& c) { c.FillCircle(8, 8, 1e300); }, 256},
+      {"huge rounded", [](raster::Context& c) { c.FillRoundedRectangle(-1e9, 0, 2e9, 4, 1e9); },
+       64},
+      {"huge stroke",
+       [](raster::Context& c) {
+         c.SetLineWidth(2);
+         c.ResetPath();
+         c.MoveTo(-1e9, 8);
+         c.LineTo(1e9, 8);
+         c.DrawPath(raster::DrawPathMode::StrokeOnly);
+       },
+       32},
+      {"huge width",
+       [](raster::Context& c) {
+         c.SetLineWidth(1e9);
+         c.ResetPath();
+         c.MoveTo(4, 4);
+         c.LineTo(6, 6);
+         c.DrawPath(raster::DrawPathMode::StrokeOnly);
+       },
+       256},
+      {"NaN circle", [](raster::Context& c) { c.FillCircle(kNaN, 8, 4); }, 0},
+      {"infinite radius", [](raster::Context& c) { c.FillCircle(8, 8, kInf); }, 0},
+      {"NaN rectangle", [](raster::Context& c) { c.FillRectangle(2, 2, kNaN, 4); }, 0},
+      {"infinite rounded", [](raster::Context& c) { c.FillRoundedRectangle(2, 2, 4, 4, -kInf); },
+       0},
+      {"stroke with one infinite vertex",
+       [](raster::Context& c) {
+         c.SetLineWidth(2);
+         c.ResetPath();
+         c.MoveTo(2, 8);
+         c.LineTo(14, 8);
+         c.LineTo(kInf, 2);
+         c.DrawPath(raster::DrawPathMode::StrokeOnly);
+       },
+       0},
+      {"NaN width",
+       [](raster::Context& c) {
+         c.SetLineWidth(kNaN);
+         c.ResetPath();
+         c.MoveTo(2, 8);
+         c.LineTo(14, 8);
+         c.DrawPath(raster::DrawPathMode::StrokeOnly);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    TestImage t = drawn(c.draw);
+    EXPECT_NEAR(t.coveredArea(), c.area, 0.01) << c.name;
+    EXPECT_TRUE(t.guardsIntact()) << c.name;
+  }
+}
+
+TEST(RasterClipping, UnusableImagesDrawNothing) {
+  struct Case {
+    int width, height, stride;
+    std::size_t bytes;
+  };
+  const Case cases[] = {
+      {0, 4, 16, 64},  {4, 0, 16, 64}, {-4, 4, 16, 64},
+      {4, -4, 16, 64}, {4, 4, 8, 64},  // stride shorter than a row
+      {4, 4, 16, 60},                  // buffer shorter than the rows
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bytes(c.bytes, raster_test::kGuard);
+    raster::Image img = raster::NewImage(bytes, c.width, c.height, c.stride);
+    auto ctx = raster::NewContextForImageWithOptions(&img, {});
+    ASSERT_NE(ctx, nullptr);
+    ctx->ClearAll(kWhite);
+    ctx->SetFillColor(kWhite);
+    ctx->FillRectangle(0, 0, 4, 4);
+    ctx->FillCircle(2, 2, 2);
+    ctx->SetLineWidth(3);
+    ctx->ResetPath();
+    ctx->MoveTo(0, 0);
+    ctx->LineTo(4, 4);
+    ctx->DrawPath(raster::DrawPathMode::FillAndStroke);
+    for (std::uint8_t b : bytes) ASSERT_EQ(b, raster_test::kGuard) << c.width << "x" << c.height;
+  }
+}
+
+TEST(RasterFacade, TransparentColourDrawsNothing) {
+  TestImage t = drawn([](raster::Context& c) {
+    c.SetFillColor({255, 255, 255, 0});
+    c.FillRectangle(0, 0, 16, 16);
+  });
+  EXPECT_EQ(t.coveredArea(), 0);
+}
+
+TEST(RasterFacade, DrawPathModesPickTheirColours) {
+  auto centre = [](void (*draw)(raster::Context&)) {
+    TestImage t(16, 16);
+    raster::Image img = t.image();
+    auto ctx = raster::NewContextForImageWithOptions(&img, {});
+    ctx->ClearAll(kBlack);
+    ctx->SetFillColor({200, 0, 0, 255});
+    ctx->SetLineColor({0, 0, 200, 255});
+    ctx->SetLineWidth(2);
+    ctx->ResetPath();
+    ctx->MoveTo(2, 2);
+    ctx->LineTo(14, 2);
+    ctx->LineTo(14, 14);
+    ctx->LineTo(2, 14);
+    draw(*ctx);
+    return std::array<int, 4>{t.at(8, 8)[0], t.at(8, 8)[2], t.at(8, 1)[0], t.at(8, 1)[2]};
+  };
+  using M = raster::DrawPathMode;
+  // {red, blue} at the centre, then {red, blue} just outside the top edge, inside the stroke
+  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::FillOnly); }),
+            (std::array<int, 4>{200, 0, 0, 0}));
+  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::StrokeOnly); }),
+            (std::array<int, 4>{0, 0, 0, 200}));
+  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::FillAndStroke); }),
+            (std::array<int, 4>{200, 0, 0, 200}));
+  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::FillWithLineColor); }),
+            (std::array<int, 4>{0, 200, 0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,429 @@
+// Engine configuration, block handling, rate checks, reset, decay and recovery from
+// non-finite input.
+#include "tarnel/dsp/amp_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tarnel/dsp/amp_core.h"
+
+namespace tarnel::dsp {
+namespace {
+
+double single(double x) {
+  return static_cast<float>(x);
+}
+
+// Control defaults: D.I., drive 0, bias 0, output 0 dB, mono, 100 Hz, 0 %, -75 dB.
+const Values kDefaults{0, 0, 0, 0, 0, 100, 0, -75};
+
+Values with(Values v, size_t index, double value) {
+  v[index] = value;
+  return v;
+}
+
+ampEngine configured(double rate, const Values& values, uint32_t flags) {
+  ampEngine e;
+  e.configure(rate, values, flags);
+  return e;
+}
+
+TEST(Configure, ModelReadyConditionAndPoles) {
+  struct Case {
+    double rate;
+    int model;
+    uint32_t flags;
+    double lowpass, highpass;
+  };
+  const Case cases[] = {
+      {44100, 0, 0, 0, 0},  // silent D.I.
+      {44100, 0, driveSoft | driveWasSoft | stereoTrim, 0, 0},
+      {44100, 0, modelLatch, 0, 0.9918382f},
+      {44100, 1, 0, 0.42382577f, 0.8823713f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rate << " model " << c.model << " flags " << c.flags);
+    const ampEngine e = configured(c.rate, with(kDefaults, modelValue, c.model), c.flags);
+    EXPECT_EQ(e.lowpass, c.lowpass);
+    EXPECT_EQ(e.highpass, c.highpass);
+  }
+  // Any other rate makes D.I. audible without the latch.
+  EXPECT_GT(configured(48000, kDefaults, 0).highpass, 0.99);
+  EXPECT_GT(configured(44100.5, kDefaults, 0).highpass, 0.99);
+}
+
+TEST(Configure, TapsPerModelAndRate) {
+  struct Case {
+    double rate;
+    std::array<std::array<int, 2>, 7> taps;
+  };
+  const Case cases[] = {
+      {44100, {{{0, 0}, {0, 0}, {7, 10}, {6, 37}, {7, 13}, {45, 18}, {124, 35}}}},
+      {48000, {{{0, 0}, {0, 0}, {7, 11}, {7, 40}, {7, 14}, {49, 20}, {135, 38}}}},
+  };
+  for (const Case& c : cases) {
+    for (int model = 0; model < 7; ++model) {
+      SCOPED_TRACE(testing::Message() << c.rate << " model " << model);
+      const ampEngine e = configured(c.rate, with(kDefaults, modelValue, model), modelLatch);
+      EXPECT_EQ(e.taps, c.taps[model]);
+    }
+  }
+  EXPECT_EQ(configured(96000, with(kDefaults, modelValue, 6), 0).taps, (std::array{270, 76}));
+  // 384 kHz / 356 rounds to 1079 samples, which wraps around the 1000-slot ring.
+  EXPECT_EQ(configured(384000, with(kDefaults, modelValue, 6), 0).taps, (std::array{79, 304}));
+}
+
+TEST(Configure, DriveSelectsClipperGainAndLimit) {
+  const double g = 125.89254117941673;  // 10^2.1
+  struct Case {
+    double drive, hpf;
+    bool soft;
+    double gain, clip;
+  };
+  const Case cases[] = {
+      {-100, 100, true, 100, single(3.7 + 8)},
+      {0, 100, false, 1, single(3.7)},
+      {0, 100.5, false, single(1.1), single(3.7)},
+      {40, 100, false, 1, single(0.5)},
+      {100, 100, false, single(g), 0.5},
+      {100, 101, false, single(g * (0.1 * g + 1)), 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "drive " << c.drive << " hpf " << c.hpf);
+    Values v = with(kDefaults, driveValue, c.drive);
+    v[hpfFrequencyValue] = c.hpf;
+    const ampEngine e = configured(48000, v, 0);
+    EXPECT_EQ(e.isSoft, c.soft);
+    EXPECT_EQ(e.drive, c.gain);
+    EXPECT_EQ(e.clip, c.clip);
+  }
+}
+
+TEST(Configure, BiasNoiseStereoAndTrim) {
+  const ampEngine biased = configured(48000, with(kDefaults, biasValue, 100), 0);
+  EXPECT_EQ(biased.bias, single(0.5999));
+  EXPECT_EQ(configured(48000, kDefaults, 0).bias, single(-0.0001));
+  EXPECT_EQ(configured(48000, with(kDefaults, noiseValue, -20), 0).noise, 0.1);
+  EXPECT_FALSE(configured(48000, with(kDefaults, processValue, 0.5), 0).isStereo);
+  EXPECT_TRUE(configured(48000, with(kDefaults, processValue, 0.5000001), 0).isStereo);
+
+  struct Case {
+    Values values;
+    uint32_t flags;
+    double trim;
+  };
+  const Case cases[] = {
+      {kDefaults, 0, 0.5},
+      {kDefaults, stereoTrim, 1},
+      {with(kDefaults, outputValue, 20), 0, 5},
+      {with(kDefaults, driveValue, -100), driveWasSoft, single(0.5 * 0.55)},
+      {with(kDefaults, driveValue, 100), driveWasSoft | stereoTrim, single(0.5 * 150.55 * 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << c.flags << " trim " << c.trim);
+    EXPECT_EQ(configured(48000, c.values, c.flags).trim, c.trim);
+  }
+}
+
+// The tone path's magnitude from the configured coefficients, as the editor's response
+// curve evaluates it.
+double toneDecibels(const ampEngine& e, double frequency) {
+  const std::complex<double> z1 = std::polar(1.0, -2 * std::numbers::pi * frequency / e.rate);
+  const Coefficients& c = e.channels[0].highpass.coefficients;
+  const auto h1 = e.trim * (c.B0 + c.B1 * z1 + c.B2 * z1 * z1) / (1.0 + c.A1 * z1 + c.A2 * z1 * z1);
+  const auto comb =
+      1.0 + double(e.mix[0]) * std::pow(z1, e.taps[0]) + double(e.mix[1]) * std::pow(z1, e.taps[1]);
+  const auto chain = std::pow(1.0 - e.lowpass * z1, 4);
+  const auto last = e.highpass * (1.0 - z1) / (1.0 - e.highpass * z1);
+  return 20 * std::log10(std::abs(h1 * (comb / chain) * last));
+}
+
+TEST(Configure, DefaultToneAt48000HasDocumentedResponse) {
+  const ampEngine e = configured(48000, kDefaults, 0);
+  EXPECT_NEAR(toneDecibels(e, 20), -43.4, 0.05);
+  EXPECT_NEAR(toneDecibels(e, 100), -5.1, 0.05);
+  EXPECT_NEAR(toneDecibels(e, 1000), -6.0, 0.05);
+}
+
+TEST(Configure, UnchangedSettingsLeaveEverythingAlone) {
+  ampEngine e = configured(48000, kDefaults, 0);
+  e.drive = 123;  // would be overwritten by a real reconfiguration
+  e.configure(48000, kDefaults, 0);
+  EXPECT_EQ(e.drive, 123);
+  e.configure(48000, kDefaults, stereoTrim);
+  EXPECT_EQ(e.drive, 1);
+}
+
+TEST(Configure, NewHighpassKeepsFilterState) {
+  ampEngine e = configured(48000, kDefaults, 0);
+  const double before = e.channels[1].highpass.coefficients.B0;
+  e.channels[0].highpass.d0 = 0.25;
+  e.channels[1].highpass.d1 = -0.5;
+  e.configure(48000, with(kDefaults, hpfFrequencyValue, 565), 0);
+  EXPECT_NE(e.channels[1].highpass.coefficients.B0, before);
+  EXPECT_EQ(e.channels[0].highpass.coefficients.B0, e.channels[1].highpass.coefficients.B0);
+  EXPECT_EQ(e.channels[0].highpass.d0, 0.25);
+  EXPECT_EQ(e.channels[1].highpass.d1, -0.5);
+}
+
+TEST(Distort, SoftSaturatesHardClamps) {
+  ampEngine soft = configured(48000, with(kDefaults, driveValue, -50), 0);
+  EXPECT_EQ(soft.distort(1), 0.5);
+  EXPECT_EQ(soft.distort(-3), -0.75);
+  ampEngine hard = configured(48000, kDefaults, 0);
+  EXPECT_EQ(hard.distort(5), single(3.7));
+  EXPECT_EQ(hard.distort(-5), -single(3.7));
+  EXPECT_EQ(hard.distort(1.25), 1.25);
+}
+
+TEST(Initialize, RefusesRatesOutsideFloatRange) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double rate;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "0"}, Case{-1, "-1"}, Case{std::nan(""), "NaN"}, Case{inf, "+Inf"},
+                        Case{-inf, "-Inf"}, Case{1e39, "+Inf"}, Case{1e-50, "0"}}) {
+    SCOPED_TRACE(c.text);
+    ampCore core;
+    ASSERT_FALSE(core.Initialize(48000, 512));
+    const heddle::Error err = core.Initialize(c.rate, 512);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err.text(), std::string("invalid Tarnel sample rate ") + c.text);
+    EXPECT_EQ(core.sampleRate(), 48000);
+  }
+  ampCore core;
+  EXPECT_FALSE(core.Initialize(std::numeric_limits<float>::max(), 0));
+  EXPECT_EQ(core.sampleRate(), std::numeric_limits<float>::max());
+  EXPECT_FALSE(core.Initialize(96000.001, 0));
+  EXPECT_EQ(core.sampleRate(), 96000);  // rounded to float32
+}
+
+TEST(Initialize, LatchesModelForOtherOrChangedRates) {
+  struct Case {
+    std::vector<double> rates;
+    bool latched;
+  };
+  const Case cases[] = {
+      {{44100}, false}, {{44100, 44100}, false}, {{44100.001}, false},   {{44100, 0, 44100}, false},
+      {{48000}, true},  {{44100, 48000}, true},  {{48000, 44100}, true},
+  };
+  for (const Case& c : cases) {
+    ampCore core;
+    for (double r : c.rates) (void)core.Initialize(r, 256);
+    EXPECT_EQ((core.flags.load() & modelLatch) != 0, c.latched) << c.rates.size();
+  }
+}
+
+// A stereo block of the test signal with output buffers pre-filled with a marker.
+struct Block {
+  explicit Block(size_t n, float marker = 7.0f)
+      : left(n), right(n), outL(n, marker), outR(n, marker) {
+    for (size_t i = 0; i < n; ++i) {
+      left[i] = static_cast<float>(0.5 * std::sin(0.05 * static_cast<double>(i)));
+      right[i] = static_cast<float>(0.3 * std::cos(0.021 * static_cast<double>(i)));
+    }
+  }
+  void run(ampCore& core, const Values& values) {
+    const std::vector<std::span<const float>> in{left, right};
+    const std::vector<std::span<float>> out{outL, outR};
+    core.ProcessAudio(in, out, left.size(), values);
+  }
+  std::vector<float> left, right, outL, outR;
+};
+
+bool allZero(const std::vector<float>& v) {
+  return std::all_of(v.begin(), v.end(), [](float x) { return x == 0.0f; });
+}
+
+TEST(ProcessAudio, DirectInputAt44100IsSilentUntilLatched) {
+  ampCore core;
+  ASSERT_FALSE(core.Initialize(44100, 512));
+  for (int b = 0; b < 4; ++b) {
+    Block block(512);
+    block.run(core, kDefaults);
+    EXPECT_TRUE(allZero(block.outL) && allZero(block.outR)) << b;
+  }
+  core.flags.fetch_or(modelLatch);  // another model was chosen once
+  Block block(512);
+  block.run(core, kDefaults);
+  EXPECT_FALSE(allZero(block.outL));
+  EXPECT_EQ(block.outL, block.outR);
+}
+
+TEST(ProcessAudio, DirectInputAt48000IsAudibleAtOnce) {
+  ampCore core;
+  ASSERT_FALSE(core.Initialize(48000, 512));
+  Block block(256);
+  block.run(core, kDefaults);
+  EXPECT_FALSE(allZero(block.outL));
+}
+
+TEST(ProcessAudio, ClearsOutputsWithoutRateOrChannels) {
+  struct Case {
+    bool initialized;
+    size_t inputs, outputs;
+  };
+  for (const Case& c : {Case{false, 2, 2}, Case{true, 2, 1}, Case{true, 1, 2}, Case{true, 0, 3}}) {
+    SCOPED_TRACE(testing::Message() << c.initialized << " " << c.inputs << " " << c.outputs);
+    ampCore core;
+    if (c.initialized) {
+      ASSERT_FALSE(core.Initialize(48000, 64));
+    }
+    core.reset.store(true);
+    std::vector<std::vector<float>> in(c.inputs, std::vector<float>(64, 0.5f));
+    std::vector<std::vector<float>> out(c.outputs, std::vector<float>(64, 7.0f));
+    core.ProcessAudio(in, out, 64, kDefaults);
+    for (const auto& channel : out) EXPECT_TRUE(allZero(channel));
+    EXPECT_EQ(core.engine.seed, 0u);
+    EXPECT_EQ(core.engine.position, 0);
+    EXPECT_EQ(core.engine.rate, 0);
+    EXPECT_TRUE(core.reset.load());  // still pending for the first real block
+  }
+}
+
+TEST(ProcessAudio, ProcessesOnlyTheShortestBufferAndFirstTwoChannels) {
+  ampCore core;
+  ASSERT_FALSE(core.Initialize(48000, 128));
+  std::vector<std::vector<float>> in{std::vector<float>(80, 0.5f), std::vector<float>(90, -0.5f),
+                                     std::vector<float>(100, 0.5f)};
+  std::vector<std::vector<float>> out{std::vector<float>(100, 7.0f), std::vector<float>(70, 7.0f),
+                                      std::vector<float>(100, 7.0f)};
+  core.ProcessAudio(in, out, 100, with(kDefaults, processValue, 1));
+  EXPECT_TRUE(std::none_of(out[0].begin(), out[0].begin() + 70, [](float x) { return x == 7; }));
+  EXPECT_TRUE(std::all_of(out[0].begin() + 70, out[0].end(), [](float x) { return x == 7; }));
+  EXPECT_TRUE(std::none_of(out[1].begin(), out[1].end(), [](float x) { return x == 7; }));
+  EXPECT_TRUE(std::all_of(out[2].begin(), out[2].end(), [](float x) { return x == 7; }));
+  EXPECT_EQ(core.engine.position, 930);  // 70 frames, one slot back each
+  uint32_t seed = 0;
+  for (int i = 0; i < 140; ++i) seed = seed * 134775813u + 1u;  // two channels, 70 frames
+  EXPECT_EQ(core.engine.seed, seed);
+}
+
+TEST(ProcessAudio, MonoFeedsTheSumToBothOutputs) {
+  ampCore core;
+  ASSERT_FALSE(core.Initialize(48000, 300));
+  ampCore swapped;
+  ASSERT_FALSE(swapped.Initialize(48000, 300));
+  const Values mono = with(with(kDefaults, modelValue, 6), driveValue, 30);
+  for (int b = 0; b < 5; ++b) {
+    Block block(300);
+    block.run(core, mono);
+    Block reversed(300);
+    std::swap(reversed.left, reversed.right);
+    reversed.run(swapped, mono);
+    EXPECT_EQ(block.outL, block.outR);
+    EXPECT_EQ(block.outL, reversed.outL);  // left + right, not a single channel
+    EXPECT_FALSE(allZero(block.outL));
+    const auto& right = core.engine.channels[1];
+    EXPECT_TRUE(
+        std::all_of(right.filter.begin(), right.filter.end(), [](double f) { return f == 0; }));
+    EXPECT_TRUE(
+        std::all_of(right.delay.begin(), right.delay.end(), [](float d) { return d == 0; }));
+  }
+}
+
+TEST(ProcessAudio, ResetClearsRingsAndFiltersOnly) {
+  ampCore core;
+  ASSERT_FALSE(core.Initialize(48000, 256));
+  const Values stereo = with(with(kDefaults, processValue, 1), modelValue, 2);
+  for (int b = 0; b < 3; ++b) Block(256).run(core, stereo);
+  const ampEngine before = core.engine;
+  core.reset.store(true);
+  Block(0).run(core, stereo);
+  EXPECT_FALSE(core.reset.load());
+  for (int ch = 0; ch < 2; ++ch) {
+    const ampChannel& c = core.engine.channels[ch];
+    EXPECT_TRUE(std::all_of(c.delay.begin(), c.delay.end(), [](float d) { return d == 0; }));
+    EXPECT_TRUE(std::all_of(c.filter.begin(), c.filter.end(), [](double f) { return f == 0; }));
+    EXPECT_EQ(c.highpass.d0, before.channels[ch].highpass.d0);
+    EXPECT_EQ(c.highpass.d1, before.channels[ch].highpass.d1);
+    EXPECT_NE(c.highpass.d0, 0);
+  }
+  EXPECT_EQ(core.engine.position, before.position);
+  EXPECT_EQ(core.engine.seed, before.seed);
+}
+
+TEST(ProcessAudio, ZeroesDecayedAndUnusedFilterChains) {
+  struct Case {
+    bool stereo;
+    double left, right;
+    bool leftZeroed, rightZeroed;
+  };
+  const Case cases[] = {
+      {true, 1e-11, 1e-9, true, false},
+      {true, -5e-11, -2e-10, true, false},
+      {true, 0.5, -9.9e-11, false, true},
+      {false, 0.5, 0.5, false, true},  // mono holds the right chain at 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stereo << " " << c.left << " " << c.right);
+    ampCore core;
+    ASSERT_FALSE(core.Initialize(48000, 64));
+    const Values values = with(kDefaults, processValue, c.stereo ? 1 : 0);
+    Block(0).run(core, values);
+    core.engine.channels[0].filter = {c.left, 0.1, 0.2, 0.3, 0.4};
+    core.engine.channels[1].filter = {c.right, 0.1, 0.2, 0.3, 0.4};
+    Block(0).run(core, values);
+    EXPECT_EQ(core.engine.channels[0].filter[3] == 0, c.leftZeroed);
+    EXPECT_EQ(core.engine.channels[1].filter[3] == 0, c.rightZeroed);
+  }
+}
+
+// Without recovery a single NaN or infinity would stay in the high-pass state for good.
+TEST(ProcessAudio, RecoversFromNonFiniteInputAtTheNextBlock) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), float(inf), float(-inf)}) {
+    for (double process : {0.0, 1.0}) {
+      for (double drive : {-50.0, 20.0}) {
+        SCOPED_TRACE(testing::Message() << bad << " process " << process << " drive " << drive);
+        ampCore core;
+        ASSERT_FALSE(core.Initialize(48000, 256));
+        Values values = with(with(kDefaults, processValue, process), driveValue, drive);
+        values[modelValue] = 6;
+        Block(256).run(core, values);
+        Block poisoned(256);
+        poisoned.left[10] = bad;
+        poisoned.run(core, values);
+        for (int b = 0; b < 3; ++b) {
+          Block block(256);
+          block.run(core, values);
+          EXPECT_TRUE(std::all_of(block.outL.begin(), block.outL.end(),
+                                  [](float x) { return std::isfinite(x); }));
+          EXPECT_TRUE(std::all_of(block.outR.begin(), block.outR.end(),
+                                  [](float x) { return std::isfinite(x); }));
+          EXPECT_FALSE(allZero(block.outL));
+        }
+      }
+    }
+  }
+}
+
+TEST(ProcessAudio, HugeFiniteInputStaysFinite) {
+  for (double drive : {-100.0, 0.0, 100.0}) {
+    SCOPED_TRACE(drive);
+    ampCore core;
+    ASSERT_FALSE(core.Initialize(96000, 128));
+    const Values values = with(with(kDefaults, driveValue, drive), hpfResonanceValue, 100);
+    for (int b = 0; b < 4; ++b) {
+      Block block(128);
+      std::fill(block.left.begin(), block.left.end(), std::numeric_limits<float>::max());
+      std::fill(block.right.begin(), block.right.end(), std::numeric_limits<float>::max());
+      block.left[b] = -std::numeric_limits<float>::max();
+      block.run(core, values);
+      EXPECT_TRUE(std::all_of(block.outL.begin(), block.outL.end(),
+                              [](float x) { return std::isfinite(x); }));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarnel::dsp

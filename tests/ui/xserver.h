@@ -1,0 +1,188 @@
+// A private X server for one test program, and small client-side helpers.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace uitest {
+
+inline constexpr const char* kXvfb = "/usr/bin/Xvfb";
+
+// Starts Xvfb on the first free display from :57 with two screens: 1024 x 768 and a large
+// one for frames beyond the request limit. DISPLAY names it for the code under test.
+class XServer {
+ public:
+  static XServer& get() {
+    static XServer server;
+    return server;
+  }
+  bool running() const { return pid_ > 0; }
+  const std::string& display() const { return display_; }
+
+ private:
+  XServer() {
+    if (access(kXvfb, X_OK) != 0) return;
+    for (int n = 57; n < 120 && pid_ <= 0; ++n) {
+      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (access(lock.c_str(), F_OK) == 0 || access(sock.c_str(), F_OK) == 0) continue;
+      tryStart(n);
+    }
+  }
+  ~XServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  void tryStart(int n) {
+    const std::string name = ":" + std::to_string(n);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(kXvfb, kXvfb, name.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+            "-screen", "1", "2200x2200x24", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid < 0) return;
+    for (int i = 0; i < 100; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (waitpid(pid, nullptr, WNOHANG) == pid) return;  // lost the display to someone
+      xcb_connection_t* c = xcb_connect(name.c_str(), nullptr);
+      const bool ok = xcb_connection_has_error(c) == 0;
+      xcb_disconnect(c);
+      if (ok) {
+        pid_ = pid;
+        display_ = name;
+        setenv("DISPLAY", name.c_str(), 1);
+        return;
+      }
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The test's own client: plays the host, other applications and the user's input.
+struct Client {
+  xcb_connection_t* c;
+  Client() : c(xcb_connect(XServer::get().display().c_str(), nullptr)) {}
+  ~Client() { xcb_disconnect(c); }
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  const xcb_screen_t* screen(int n = 0) const {
+    auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < n; ++i) xcb_screen_next(&it);
+    return it.data;
+  }
+  void sync() const { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+
+  // A mapped top-level window on the given screen, the embedder of the window under test.
+  xcb_window_t parent(int width, int height, int screenNo = 0, uint32_t eventMask = 0) const {
+    const xcb_screen_t* s = screen(screenNo);
+    const xcb_window_t w = xcb_generate_id(c);
+    const uint32_t values[] = {s->white_pixel, 1, eventMask};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, s->root, 0, 0, uint16_t(width),
+                      uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    xcb_map_window(c, w);
+    sync();
+    return w;
+  }
+
+  std::vector<xcb_window_t> children(xcb_window_t w) const {
+    std::vector<xcb_window_t> out;
+    auto* r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+    if (r == nullptr) return out;
+    const xcb_window_t* ch = xcb_query_tree_children(r);
+    out.assign(ch, ch + xcb_query_tree_children_length(r));
+    std::free(r);
+    return out;
+  }
+
+  bool exists(xcb_window_t w) const {
+    xcb_generic_error_t* err = nullptr;
+    auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), &err);
+    std::free(err);
+    std::free(r);
+    return r != nullptr;
+  }
+
+  xcb_atom_t atom(const std::string& name) const {
+    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.data()),
+                                    nullptr);
+    const xcb_atom_t a = r ? r->atom : 0;
+    std::free(r);
+    return a;
+  }
+
+  // ZPixmap pixels of a 32-bits-per-pixel window, least significant byte first.
+  std::vector<uint32_t> pixels(xcb_drawable_t d, int width, int height) const {
+    std::vector<uint32_t> out;
+    auto* r = xcb_get_image_reply(c,
+                                  xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, d, 0, 0,
+                                                uint16_t(width), uint16_t(height), ~0u),
+                                  nullptr);
+    if (r == nullptr) return out;
+    const uint8_t* p = xcb_get_image_data(r);
+    out.resize(size_t(width) * height);
+    for (size_t i = 0; i < out.size(); ++i) {
+      out[i] = p[4 * i] | p[4 * i + 1] << 8 | p[4 * i + 2] << 16 | uint32_t(p[4 * i + 3]) << 24;
+    }
+    std::free(r);
+    return out;
+  }
+
+  // Sends a 32-byte event record to w, as another client or the user's input would.
+  template <typename E>
+  void send(xcb_window_t w, uint32_t mask, const E& ev) const {
+    char buffer[32] = {};
+    static_assert(sizeof(E) <= 32);
+    std::memcpy(buffer, &ev, sizeof(E));
+    xcb_send_event(c, 0, w, mask, buffer);
+    sync();
+  }
+};
+
+// Number of file descriptors open in this process (an X connection is one).
+inline int openDescriptors() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (readdir(d) != nullptr) ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+// Repeats step until done() holds or about two seconds pass.
+inline bool until(const std::function<void()>& step, const std::function<bool()>& done) {
+  for (int i = 0; i < 400; ++i) {
+    step();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+}  // namespace uitest

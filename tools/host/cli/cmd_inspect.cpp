@@ -1,0 +1,126 @@
+// info, params and programs: what the bundle serves.
+#include <cstdio>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/report.h"
+#include "hostkit/host_error.h"
+#include "hostkit/module.h"
+#include "hostkit/plugin.h"
+#include "hostkit/utf16.h"
+
+namespace cli {
+namespace {
+
+std::string factoryFlagsText(int32_t flags) {
+  static const struct {
+    int32_t bit;
+    const char* name;
+  } names[] = {{1 << 0, "classes discardable"},
+               {1 << 1, "licence check"},
+               {1 << 3, "component non-discardable"},
+               {1 << 4, "unicode"}};
+  std::string list;
+  for (const auto& n : names)
+    if (flags & n.bit) list += (list.empty() ? "" : ", ") + std::string(n.name);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%X", unsigned(flags));
+  return list.empty() ? hex : std::string(hex) + " (" + list + ")";
+}
+
+// Closes the instance and the module, turning leaked references into a failure.
+int finish(std::unique_ptr<hostkit::Plugin> plugin, std::shared_ptr<hostkit::Module> module) {
+  if (plugin) plugin->close();
+  plugin.reset();
+  module->close();
+  return 0;
+}
+
+}  // namespace
+
+int runInfo(const Words& words) {
+  const Args args = parseArgs(words, {}, {});
+  expectPositional(args, 1, "BUNDLE");
+  auto module = hostkit::Module::open(args.positional[0]);
+  const hostkit::FactoryInfo f = module->factoryInfo();
+  std::printf("library      %s\n", module->library().c_str());
+  std::printf("vendor       %s\nurl          %s\nemail        %s\nflags        %s\n", f.vendor.c_str(),
+              f.url.c_str(), f.email.c_str(), factoryFlagsText(f.flags).c_str());
+  std::printf("factory      IPluginFactory%s%s\n",
+              module->factoryAnswers(vst3::IPluginFactory2_iid) ? ", IPluginFactory2" : "",
+              module->factoryAnswers(vst3::IPluginFactory3_iid) ? ", IPluginFactory3" : "");
+  const auto classes = module->classes();
+  std::printf("classes      %zu\n", classes.size());
+  for (size_t i = 0; i < classes.size(); ++i) {
+    const auto& c = classes[i];
+    std::printf("class %zu\n  cid          %s\n  cardinality  %d%s\n  category     %s\n  name         %s\n", i,
+                hostkit::hexId(c.cid).c_str(), c.cardinality,
+                c.cardinality == vst3::kManyInstances ? " (many instances)" : "", c.category.c_str(),
+                c.name.c_str());
+  }
+  return finish(nullptr, std::move(module));
+}
+
+int runParams(const Words& words) {
+  const Args args = parseArgs(words, {}, {});
+  expectPositional(args, 1, "BUNDLE");
+  auto module = hostkit::Module::open(args.positional[0]);
+  auto plugin = hostkit::Plugin::create(module);
+  plugin->initialize();
+  printParameterTable(*plugin);
+  return finish(std::move(plugin), std::move(module));
+}
+
+int runPrograms(const Words& words) {
+  const Args args = parseArgs(words, {}, {});
+  expectPositional(args, 1, "BUNDLE");
+  auto module = hostkit::Module::open(args.positional[0]);
+  auto plugin = hostkit::Plugin::create(module);
+  plugin->initialize();
+  vst3::IUnitInfo* u = plugin->unitInfo();
+  if (!u) {
+    std::printf("the plug-in does not serve IUnitInfo: no units or program lists\n");
+    return finish(std::move(plugin), std::move(module));
+  }
+  const int32_t units = u->vtbl->getUnitCount(u);
+  std::printf("units %d (selected %d)\n", units, u->vtbl->getSelectedUnit(u));
+  for (int32_t i = 0; i < units; ++i) {
+    vst3::UnitInfo info{};
+    const vst3::tresult r = u->vtbl->getUnitInfo(u, i, &info);
+    if (r != vst3::kResultOk) {
+      std::printf("  unit %d: getUnitInfo returned %s\n", i, hostkit::resultText(r).c_str());
+      continue;
+    }
+    std::printf("  unit %d: id %d \"%s\", parent %d, program list %d\n", i, info.id,
+                hostkit::utf8FromUtf16(info.name, 128).c_str(), info.parentUnitId, info.programListId);
+  }
+  const int32_t lists = u->vtbl->getProgramListCount(u);
+  std::printf("program lists %d\n", lists);
+  for (int32_t i = 0; i < lists; ++i) {
+    vst3::ProgramListInfo info{};
+    const vst3::tresult r = u->vtbl->getProgramListInfo(u, i, &info);
+    if (r != vst3::kResultOk) {
+      std::printf("  list %d: getProgramListInfo returned %s\n", i, hostkit::resultText(r).c_str());
+      continue;
+    }
+    std::printf("  list %d: id %d \"%s\", %d programs\n", i, info.id,
+                hostkit::utf8FromUtf16(info.name, 128).c_str(), info.programCount);
+    for (int32_t p = 0; p < info.programCount; ++p) {
+      vst3::String128 name{};
+      const vst3::tresult nr = u->vtbl->getProgramName(u, info.id, p, name);
+      if (nr == vst3::kResultOk)
+        std::printf("    %d  %s\n", p, hostkit::utf8FromUtf16(name, 128).c_str());
+      else
+        std::printf("    %d  (getProgramName returned %s)\n", p, hostkit::resultText(nr).c_str());
+    }
+  }
+  if (plugin->controller()) {
+    for (const auto& p : plugin->parameters())
+      if (p.flags & vst3::kIsProgramChange)
+        std::printf("program-change parameter %u \"%s\", current %s\n", p.id, p.title.c_str(),
+                    plugin->valueText(p.id, plugin->normalized(p.id)).c_str());
+  }
+  return finish(std::move(plugin), std::move(module));
+}
+
+}  // namespace cli

@@ -1,0 +1,15 @@
+// Whole-file reads and writes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+std::vector<uint8_t> readBytes(const std::string& path);
+std::string readText(const std::string& path);
+void writeBytes(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace cli

@@ -1,0 +1,51 @@
+// tarnel-host: loads a VST 3 bundle the way a DAW does and drives it from the command line.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "hostkit/host_error.h"
+
+namespace {
+
+const char* kUsage =
+    "usage:\n"
+    "  tarnel-host info BUNDLE\n"
+    "  tarnel-host params BUNDLE\n"
+    "  tarnel-host programs BUNDLE\n"
+    "  tarnel-host render BUNDLE IN.wav OUT.wav [--set NAME_OR_ID=VALUE ...] [--normalized]\n"
+    "              [--program N] [--rate R] [--block N] [--automation FILE] [--state FILE] [--float]\n"
+    "  tarnel-host state save BUNDLE FILE [--set NAME_OR_ID=VALUE ...] [--normalized]\n"
+    "  tarnel-host state load BUNDLE FILE\n"
+    "  tarnel-host gen-guitar OUT.wav [--seconds S] [--rate R]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string command = argv[1];
+  const cli::Words words(argv + 2, argv + argc);
+  try {
+    if (command == "info") return cli::runInfo(words);
+    if (command == "params") return cli::runParams(words);
+    if (command == "programs") return cli::runPrograms(words);
+    if (command == "state") return cli::runState(words);
+    if (command == "render") return cli::runRender(words);
+    if (command == "gen-guitar") return cli::runGenGuitar(words);
+    if (command == "help" || command == "--help" || command == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    throw cli::UsageError("unknown command \"" + command + "\"");
+  } catch (const cli::UsageError& e) {
+    std::fprintf(stderr, "tarnel-host: %s\n%s", e.what(), kUsage);
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarnel-host: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,79 @@
+#include "cli/param_values.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "hostkit/host_error.h"
+
+namespace cli {
+
+using hostkit::HostError;
+
+namespace {
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string servedList(const std::vector<hostkit::ParamInfo>& params) {
+  if (params.empty()) return "it serves no parameters yet";
+  std::string s = "it serves:";
+  for (const auto& p : params) s += " " + std::to_string(p.id) + " " + inQuotes(p.title);
+  return s;
+}
+
+}  // namespace
+
+ParamValue resolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::ParamInfo>& params,
+                        std::string_view name, std::string_view value, bool normalized) {
+  const hostkit::ParamInfo* p = hostkit::findParameter(params, name);
+  if (!p) throw HostError("the plug-in has no parameter " + inQuotes(name) + "; " + servedList(params));
+  if (p->flags & vst3::kIsReadOnly) throw HostError("parameter " + inQuotes(p->title) + " is read-only");
+  const std::string text(value);
+  char* end = nullptr;
+  errno = 0;
+  const double number = std::strtod(text.c_str(), &end);
+  const bool numeric = !text.empty() && *end == '\0' && errno == 0;
+  double v = 0;
+  if (numeric) {
+    v = normalized ? number : plugin.plainToNormalized(p->id, number);
+  } else {
+    const auto parsed = plugin.valueFromText(p->id, text);
+    if (!parsed) throw HostError("parameter " + inQuotes(p->title) + " does not accept the text " + inQuotes(text));
+    v = *parsed;
+  }
+  if (!std::isfinite(v) || v < 0 || v > 1)
+    throw HostError("value " + text + " is outside the range of " + inQuotes(p->title) + " (normalized " +
+                    std::to_string(v) + ")");
+  return {p->id, p->title, v};
+}
+
+std::vector<ParamValue> resolveSettings(hostkit::Plugin& plugin,
+                                        const std::vector<hostkit::ParamInfo>& params,
+                                        const std::vector<std::string>& sets, bool normalized) {
+  std::vector<ParamValue> out;
+  for (const auto& s : sets) {
+    const size_t eq = s.find('=');
+    if (eq == std::string::npos || eq == 0)
+      throw HostError("--set " + inQuotes(s) + ": expected NAME=VALUE");
+    out.push_back(resolveValue(plugin, params, std::string_view(s).substr(0, eq),
+                               std::string_view(s).substr(eq + 1), normalized));
+  }
+  return out;
+}
+
+ParamValue programValue(const std::vector<hostkit::ParamInfo>& params, long index) {
+  for (const auto& p : params) {
+    if (!(p.flags & vst3::kIsProgramChange)) continue;
+    if (index < 0 || index > p.stepCount)
+      throw HostError("program " + std::to_string(index) + " does not exist; the plug-in has " +
+                      std::to_string(p.stepCount + 1) + " (0.." + std::to_string(p.stepCount) + ")");
+    return {p.id, p.title, p.stepCount > 0 ? double(index) / double(p.stepCount) : 0.0};
+  }
+  throw HostError("the plug-in serves no program-change parameter; " + servedList(params));
+}
+
+void applyToController(hostkit::Plugin& plugin, const std::vector<ParamValue>& values) {
+  for (const auto& v : values) plugin.setNormalized(v.id, v.normalized);
+}
+
+}  // namespace cli

@@ -1,0 +1,57 @@
+#include "cli/report.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "hostkit/host_error.h"
+
+namespace cli {
+
+std::string paramFlagsText(int32_t flags) {
+  static const struct {
+    int32_t bit;
+    const char* name;
+  } names[] = {{vst3::kCanAutomate, "automate"}, {vst3::kIsReadOnly, "read-only"},
+               {vst3::kIsWrapAround, "wrap"},     {vst3::kIsList, "list"},
+               {vst3::kIsHidden, "hidden"},       {vst3::kIsProgramChange, "program"},
+               {vst3::kIsBypass, "bypass"}};
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%X", unsigned(flags));
+  std::string s = hex;
+  std::string list;
+  for (const auto& n : names)
+    if (flags & n.bit) list += (list.empty() ? "" : ",") + std::string(n.name);
+  return list.empty() ? s : s + " " + list;
+}
+
+void printParameterTable(hostkit::Plugin& plugin) {
+  const std::vector<hostkit::ParamInfo> params = plugin.parameters();
+  std::vector<std::vector<std::string>> rows = {
+      {"id", "title", "short title", "units", "steps", "default", "flags", "unit", "current"}};
+  for (const auto& p : params) {
+    std::string current;
+    try {
+      current = plugin.valueText(p.id, plugin.normalized(p.id));
+    } catch (const hostkit::HostError& e) {
+      current = std::string("(") + e.what() + ")";
+    }
+    char def[32];
+    std::snprintf(def, sizeof def, "%.6g", p.defaultNormalized);
+    rows.push_back({std::to_string(p.id), p.title, p.shortTitle, p.units, std::to_string(p.stepCount), def,
+                    paramFlagsText(p.flags), std::to_string(p.unitId), current});
+  }
+  std::vector<size_t> widths(rows[0].size(), 0);
+  for (const auto& r : rows)
+    for (size_t c = 0; c < r.size(); ++c) widths[c] = std::max(widths[c], r[c].size());
+  for (const auto& r : rows) {
+    std::string line;
+    for (size_t c = 0; c < r.size(); ++c) {
+      line += r[c];
+      if (c + 1 < r.size()) line += std::string(widths[c] - r[c].size() + 2, ' ');
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  if (params.empty()) std::printf("(the plug-in serves no parameters)\n");
+}
+
+}  // namespace cli

@@ -1,0 +1,69 @@
+#include "hostkit/automation.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "hostkit/host_error.h"
+
+namespace hostkit {
+namespace {
+
+std::vector<std::string> fields(std::string_view line) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(line)};
+  std::string f;
+  while (in >> f) out.push_back(f);
+  return out;
+}
+
+}  // namespace
+
+std::vector<AutomationLine> parseAutomation(std::string_view text) {
+  std::vector<AutomationLine> out;
+  int number = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string> f = fields(line);
+    if (f.empty()) continue;
+    const std::string where = "automation line " + std::to_string(number) + ": ";
+    if (f.size() < 3) throw HostError(where + "expected \"time_seconds parameter value\"");
+    char* stop = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(f[0].c_str(), &stop);
+    if (*stop != '\0' || errno != 0 || !std::isfinite(seconds) || seconds < 0)
+      throw HostError(where + "time \"" + f[0] + "\" is not a number of seconds >= 0");
+    std::string parameter = f[1];
+    for (size_t i = 2; i + 1 < f.size(); ++i) parameter += " " + f[i];
+    out.push_back({number, seconds, parameter, f.back()});
+    if (end == text.size()) break;
+  }
+  return out;
+}
+
+int64_t frameAt(double seconds, double sampleRate) { return std::llround(seconds * sampleRate); }
+
+AutomationSchedule::AutomationSchedule(std::vector<AutomationPoint> points) : points_(std::move(points)) {
+  std::stable_sort(points_.begin(), points_.end(),
+                   [](const AutomationPoint& a, const AutomationPoint& b) { return a.frame < b.frame; });
+}
+
+bool AutomationSchedule::fillBlock(int64_t start, int32_t frames, ParameterChanges& changes) {
+  bool allTaken = true;
+  while (next_ < points_.size() && points_[next_].frame < start + frames) {
+    const AutomationPoint& p = points_[next_++];
+    const int32_t offset = int32_t(std::max<int64_t>(0, p.frame - start));
+    if (changes.add(p.id, offset, p.normalized) != vst3::kResultOk) allTaken = false;
+  }
+  return allTaken;
+}
+
+}  // namespace hostkit

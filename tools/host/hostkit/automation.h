@@ -1,0 +1,53 @@
+// Sample-accurate automation: points at absolute frames, handed out block by block as
+// parameter changes at their offset inside the block that contains them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostkit/parameter_changes.h"
+#include "vst3/abi.h"
+
+namespace hostkit {
+
+// One line "time_seconds parameter value" of an automation file.
+struct AutomationLine {
+  int lineNumber = 0;
+  double seconds = 0;
+  std::string parameter;  // everything between the first and last field: titles may hold blanks
+  std::string value;
+};
+
+// Blank lines and text after '#' are ignored. Throws HostError "automation line N: ..."
+// for a line with fewer than three fields or a time that is not a number of seconds >= 0.
+std::vector<AutomationLine> parseAutomation(std::string_view text);
+
+// The frame a time falls on, rounded to the nearest frame.
+int64_t frameAt(double seconds, double sampleRate);
+
+struct AutomationPoint {
+  int64_t frame = 0;
+  vst3::ParamID id = 0;
+  double normalized = 0;
+};
+
+class AutomationSchedule {
+ public:
+  // Points are ordered by frame; points on the same frame keep their given order.
+  explicit AutomationSchedule(std::vector<AutomationPoint> points);
+
+  // Adds each not yet delivered point with frame < start + frames to `changes` at offset
+  // frame - start (0 for a point before `start`). Call with consecutive blocks. Returns
+  // false when `changes` had no room for a point (that point is lost).
+  bool fillBlock(int64_t start, int32_t frames, ParameterChanges& changes);
+  // Points not yet delivered.
+  size_t remaining() const { return points_.size() - next_; }
+
+ private:
+  std::vector<AutomationPoint> points_;
+  size_t next_ = 0;
+};
+
+}  // namespace hostkit

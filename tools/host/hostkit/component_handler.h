@@ -1,0 +1,63 @@
+// The host's IComponentHandler (and IComponentHandler2), recording every call it receives.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hostkit/ref_count.h"
+#include "vst3/abi.h"
+
+namespace hostkit {
+
+struct HandlerCall {
+  enum Kind {
+    BeginEdit,
+    PerformEdit,
+    EndEdit,
+    RestartComponent,
+    SetDirty,
+    RequestOpenEditor,
+    StartGroupEdit,
+    FinishGroupEdit,
+  };
+  Kind kind;
+  vst3::ParamID id = 0;    // edits
+  double value = 0;        // PerformEdit: the normalized value
+  int32_t flags = 0;       // RestartComponent: restart flags; SetDirty: 1 or 0
+  std::string name;        // RequestOpenEditor
+  bool operator==(const HandlerCall&) const = default;
+};
+
+class ComponentHandler {
+ public:
+  // Without IComponentHandler2 the handler behaves like a host that lacks it.
+  explicit ComponentHandler(bool offerHandler2 = true);
+  ComponentHandler(const ComponentHandler&) = delete;
+  ComponentHandler& operator=(const ComponentHandler&) = delete;
+
+  vst3::IComponentHandler* iface() { return &handler_.iface; }
+  vst3::IComponentHandler2* iface2() { return &handler2_.iface; }
+  // One count for both interfaces: they are one host object.
+  const RefCount& refs() const { return refs_; }
+
+  std::vector<HandlerCall> calls() const;
+  void clearCalls();
+
+ private:
+  vst3::tresult queryInterface(const uint8_t* iid, void** obj);
+  vst3::tresult record(HandlerCall::Kind kind, vst3::ParamID id = 0, double value = 0,
+                       int32_t flags = 0, const char* name = nullptr);
+  static const vst3::IComponentHandlerVtbl kVtbl;
+  static const vst3::IComponentHandler2Vtbl kVtbl2;
+
+  Facet<vst3::IComponentHandler, ComponentHandler> handler_{{&kVtbl}, this};
+  Facet<vst3::IComponentHandler2, ComponentHandler> handler2_{{&kVtbl2}, this};
+  RefCount refs_;
+  bool offerHandler2_;
+  mutable std::mutex mu_;  // edits may arrive from the plug-in's UI thread
+  std::vector<HandlerCall> calls_;
+};
+
+}  // namespace hostkit

@@ -1,0 +1,34 @@
+#include "hostkit/host_context.h"
+
+#include "hostkit/utf16.h"
+
+namespace hostkit {
+
+using vst3::tresult;
+using AppFacet = Facet<vst3::IHostApplication, HostContext>;
+
+const vst3::IHostApplicationVtbl HostContext::kVtbl = {
+    [](vst3::IHostApplication* h, const uint8_t* iid, void** obj) {
+      return AppFacet::of(h).queryInterface(iid, obj);
+    },
+    [](vst3::IHostApplication* h) { return AppFacet::of(h).refs_.add(); },
+    [](vst3::IHostApplication* h) { return AppFacet::of(h).refs_.drop(); },
+    [](vst3::IHostApplication*, vst3::char16* name) -> tresult {
+      if (!name) return vst3::kInvalidArgument;
+      utf16FromUtf8(kHostName, name, 128);
+      return vst3::kResultOk;
+    },
+    // The host creates no messages or attribute lists for plug-ins.
+    [](vst3::IHostApplication*, uint8_t*, uint8_t*, void** obj) -> tresult {
+      if (obj) *obj = nullptr;
+      return vst3::kNoInterface;
+    },
+};
+
+tresult HostContext::queryInterface(const uint8_t* iid, void** obj) {
+  const bool ours =
+      vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IHostApplication_iid);
+  return answerQuery(obj, ours ? iface() : nullptr, refs_);
+}
+
+}  // namespace hostkit

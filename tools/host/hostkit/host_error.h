@@ -1,0 +1,23 @@
+// Failures of host-side calls, with the plug-in's result code spelled out.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "vst3/abi.h"
+
+namespace hostkit {
+
+class HostError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "kResultFalse (1)", "kNoInterface (-1)", "result 42".
+std::string resultText(vst3::tresult result);
+
+// Throws HostError "<call> returned <resultText>" unless result is kResultOk.
+void check(vst3::tresult result, std::string_view call);
+
+}  // namespace hostkit
