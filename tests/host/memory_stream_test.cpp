@@ -10,7 +10,7 @@ namespace {
 using vst3::tresult;
 
 std::vector<uint8_t> bytes(int n) {
-  std::vector<uint8_t> v(size_t(n));
+  std::vector<uint8_t> v(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) v[size_t(i)] = uint8_t(i + 1);
   return v;
 }
@@ -59,10 +59,14 @@ TEST(MemoryStream, SeekModesAndLimits) {
     tresult result;
     int64_t after;
   } cases[] = {
-      {3, 2, vst3::kSeekSet, vst3::kResultOk, 2},    {3, 4, vst3::kSeekCur, vst3::kResultOk, 7},
-      {3, -3, vst3::kSeekCur, vst3::kResultOk, 0},   {3, -1, vst3::kSeekEnd, vst3::kResultOk, 9},
-      {3, 5, vst3::kSeekEnd, vst3::kResultOk, 15},   {3, -1, vst3::kSeekSet, vst3::kInvalidArgument, 3},
-      {3, -4, vst3::kSeekCur, vst3::kInvalidArgument, 3}, {3, -11, vst3::kSeekEnd, vst3::kInvalidArgument, 3},
+      {3, 2, vst3::kSeekSet, vst3::kResultOk, 2},
+      {3, 4, vst3::kSeekCur, vst3::kResultOk, 7},
+      {3, -3, vst3::kSeekCur, vst3::kResultOk, 0},
+      {3, -1, vst3::kSeekEnd, vst3::kResultOk, 9},
+      {3, 5, vst3::kSeekEnd, vst3::kResultOk, 15},
+      {3, -1, vst3::kSeekSet, vst3::kInvalidArgument, 3},
+      {3, -4, vst3::kSeekCur, vst3::kInvalidArgument, 3},
+      {3, -11, vst3::kSeekEnd, vst3::kInvalidArgument, 3},
       {3, 0, 3, vst3::kInvalidArgument, 3},
   };
   for (const auto& c : cases) {
@@ -72,7 +76,9 @@ TEST(MemoryStream, SeekModesAndLimits) {
     EXPECT_EQ(s.iface()->vtbl->seek(s.iface(), c.pos, c.mode, &result), c.result)
         << "pos " << c.pos << " mode " << c.mode;
     EXPECT_EQ(s.position(), c.after);
-    if (c.result == vst3::kResultOk) EXPECT_EQ(result, c.after);
+    if (c.result == vst3::kResultOk) {
+      EXPECT_EQ(result, c.after);
+    }
     int64_t told = -1;
     EXPECT_EQ(s.iface()->vtbl->tell(s.iface(), &told), vst3::kResultOk);
     EXPECT_EQ(told, c.after);
@@ -86,7 +92,8 @@ TEST(MemoryStream, WritesOverwriteGrowAndZeroFillGaps) {
   const uint8_t data[] = {0xA0, 0xA1, 0xA2};
   int32_t done = 0;
   ASSERT_EQ(s.seek(2, vst3::kSeekSet, nullptr), vst3::kResultOk);
-  ASSERT_EQ(s.iface()->vtbl->write(s.iface(), const_cast<uint8_t*>(data), 3, &done), vst3::kResultOk);
+  ASSERT_EQ(s.iface()->vtbl->write(s.iface(), const_cast<uint8_t*>(data), 3, &done),
+            vst3::kResultOk);
   EXPECT_EQ(done, 3);
   EXPECT_EQ(s.bytes(), (std::vector<uint8_t>{1, 2, 0xA0, 0xA1, 0xA2}));
   ASSERT_EQ(s.seek(2, vst3::kSeekEnd, nullptr), vst3::kResultOk);

@@ -148,8 +148,10 @@ const IAudioProcessorVtbl kProcessor = {
     q<IAudioProcessor>,
     add<IAudioProcessor>,
     rel<IAudioProcessor>,
-    [](IAudioProcessor*, SpeakerArrangement* in, int32_t nIn, SpeakerArrangement* out, int32_t nOut) {
-      return nIn == 1 && nOut == 1 && in[0] == kStereo && out[0] == kStereo ? kResultOk : kResultFalse;
+    [](IAudioProcessor*, SpeakerArrangement* in, int32_t nIn, SpeakerArrangement* out,
+       int32_t nOut) {
+      return nIn == 1 && nOut == 1 && in[0] == kStereo && out[0] == kStereo ? kResultOk
+                                                                            : kResultFalse;
     },
     [](IAudioProcessor*, int32_t, int32_t, SpeakerArrangement* arr) {
       *arr = kStereo;
@@ -168,13 +170,15 @@ const IAudioProcessorVtbl kProcessor = {
           int32_t offset = 0;
           double v = 0;
           const int32_t n = qv->vtbl->getPointCount(qv);
-          if (qv->vtbl->getParameterId(qv) == 7 && n > 0 && qv->vtbl->getPoint(qv, n - 1, &offset, &v) == kResultOk)
+          if (qv->vtbl->getParameterId(qv) == 7 && n > 0 &&
+              qv->vtbl->getPoint(qv, n - 1, &offset, &v) == kResultOk)
             p.gain = v;
         }
       }
       for (int32_t ch = 0; ch < 2 && d->numSamples > 0; ++ch)
         for (int32_t i = 0; i < d->numSamples; ++i)
-          d->outputs[0].channelBuffers32[ch][i] = float(p.gain) * d->inputs[0].channelBuffers32[ch][i];
+          d->outputs[0].channelBuffers32[ch][i] =
+              float(p.gain) * d->inputs[0].channelBuffers32[ch][i];
       return kResultOk;
     },
     [](IAudioProcessor*) { return kNoTail; },
@@ -293,7 +297,13 @@ __attribute__((visibility("default"))) bool ModuleEntry(void*) {
   return true;
 #endif
 }
-__attribute__((visibility("default"))) bool ModuleExit() { return true; }
+__attribute__((visibility("default"))) bool ModuleExit() {
+#ifdef PROBE_LEAKY_FACTORY
+  delete gFactory;  // the host could not free it; keep sanitizer runs quiet
+  gFactory = nullptr;
+#endif
+  return true;
+}
 __attribute__((visibility("default"))) IPluginFactory* GetPluginFactory() {
   if (gFactory) {
     ++gFactory->refs;

@@ -286,18 +286,27 @@ struct Sweep {
   Clip clip;
 };
 
+const char* clipName(Clip clip) {
+  switch (clip) {
+    case Clip::soft:
+      return "soft";
+    case Clip::hard:
+      return "hard";
+    case Clip::highDrive:
+      return "high";
+  }
+  return "";
+}
+
 void PrintTo(const Sweep& p, std::ostream* os) {
   *os << p.rate << " Hz, model " << p.model << (p.stereo ? ", stereo, " : ", mono, ")
-      << (p.clip == Clip::soft   ? "soft"
-          : p.clip == Clip::hard ? "hard"
-                                 : "high drive");
+      << clipName(p.clip);
 }
 
 std::string sweepName(const testing::TestParamInfo<Sweep>& info) {
   const Sweep& p = info.param;
-  const char* clip = p.clip == Clip::soft ? "soft" : p.clip == Clip::hard ? "hard" : "high";
   return std::to_string(static_cast<int>(p.rate)) + "_model" + std::to_string(p.model) +
-         (p.stereo ? "_stereo_" : "_mono_") + clip;
+         (p.stereo ? "_stereo_" : "_mono_") + clipName(p.clip);
 }
 
 class GoldenSweep : public testing::TestWithParam<Sweep> {};

@@ -1,6 +1,7 @@
 // The embedded X11 window against a private X server.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "ui/native/native.h"
@@ -168,8 +169,8 @@ TEST_F(X11WindowTest, EmbedsAMappedChildWithXembedInfoAndTitle) {
   EXPECT_EQ(geom->height, 80);
   EXPECT_EQ(geom->border_width, 0);
   std::free(geom);
-  auto* attrs = xcb_get_window_attributes_reply(host->c, xcb_get_window_attributes(host->c, id),
-                                                nullptr);
+  auto* attrs =
+      xcb_get_window_attributes_reply(host->c, xcb_get_window_attributes(host->c, id), nullptr);
   ASSERT_NE(attrs, nullptr);
   EXPECT_EQ(attrs->map_state, XCB_MAP_STATE_VIEWABLE);
   EXPECT_EQ(attrs->your_event_mask, 0u);
@@ -206,8 +207,8 @@ TEST_F(X11WindowTest, InputZeroSelectsOnlyTheBaseEvents) {
   auto win = open(parent, 50, 50, 0);
   ASSERT_TRUE(win);
   const xcb_window_t id = child(parent);
-  auto* attrs = xcb_get_window_attributes_reply(host->c, xcb_get_window_attributes(host->c, id),
-                                                nullptr);
+  auto* attrs =
+      xcb_get_window_attributes_reply(host->c, xcb_get_window_attributes(host->c, id), nullptr);
   ASSERT_NE(attrs, nullptr);
   EXPECT_EQ(attrs->all_event_masks, 0x22A00Cu);
   std::free(attrs);
@@ -256,7 +257,8 @@ TEST_F(X11WindowTest, PresentUploadsFramesAndChangedRows) {
   auto px = host->pixels(id, 64, 48);
   ASSERT_EQ(px.size(), 64u * 48);
   for (int y = 0; y < 48; ++y) {
-    for (int x = 0; x < 64; ++x) ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, a.xpixel(x, y)) << x << "," << y;
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, a.xpixel(x, y)) << x << "," << y;
   }
 
   // Only the rows of the changed rectangle are converted and sent.
@@ -266,7 +268,8 @@ TEST_F(X11WindowTest, PresentUploadsFramesAndChangedRows) {
   px = host->pixels(id, 64, 48);
   for (int y = 0; y < 48; ++y) {
     const Picture& expect = (y >= 10 && y < 20) ? b : a;
-    for (int x = 0; x < 64; ++x) ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, expect.xpixel(x, y)) << x << "," << y;
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, expect.xpixel(x, y)) << x << "," << y;
   }
 
   // A picture of another size is sampled to the window's size.
@@ -315,11 +318,9 @@ TEST_F(X11WindowTest, Depth32ParentShowsOpaquePixels) {
   xcb_create_colormap(host->c, XCB_COLORMAP_ALLOC_NONE, cmap, s->root, argb);
   const xcb_window_t parent = xcb_generate_id(host->c);
   const uint32_t values[] = {0, 0, 1, cmap};
-  xcb_create_window(host->c, 32, parent, s->root, 0, 0, 40, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                    argb,
-                    XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT |
-                        XCB_CW_COLORMAP,
-                    values);
+  xcb_create_window(
+      host->c, 32, parent, s->root, 0, 0, 40, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, argb,
+      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP, values);
   xcb_map_window(host->c, parent);
   host->sync();
   auto win = open(parent, 16, 8);
@@ -331,6 +332,34 @@ TEST_F(X11WindowTest, Depth32ParentShowsOpaquePixels) {
   ASSERT_EQ(px.size(), 16u * 8);
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 16; ++x) ASSERT_EQ(px[y * 16 + x], 0xFF000000u | p.xpixel(x, y));
+  }
+}
+
+// A 5-6-5 screen takes the general conversion; rows are padded to 4 bytes.
+TEST_F(X11WindowTest, SixteenBitScreenGetsRescaledChannels) {
+  const xcb_setup_t* setup = xcb_get_setup(host->c);
+  ASSERT_EQ(host->screen(2)->root_depth, 16);
+  const bool msb = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+  const xcb_window_t parent = host->parent(40, 40, 2);
+  auto win = open(parent, 7, 3);
+  ASSERT_TRUE(win);
+  Picture p(7, 3, 200);
+  ASSERT_FALSE(win->Present(p.view(), p.bounds()));
+  win->Pump(0);
+  const auto raw = host->bytes(child(parent), 7, 3);
+  ASSERT_EQ(raw.size(), 3u * 16);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 7; ++x) {
+      const uint8_t* s = &p.pix[4 * (y * 7 + x)];
+      const uint32_t r = uint32_t(std::lround(s[0] * 31 / 255.0));
+      const uint32_t g = uint32_t(std::lround(s[1] * 63 / 255.0));
+      const uint32_t b = uint32_t(std::lround(s[2] * 31 / 255.0));
+      const uint16_t want = uint16_t(r << 11 | g << 5 | b);
+      const uint8_t* got16 = &raw[y * 16 + 2 * x];
+      const uint16_t have =
+          msb ? uint16_t(got16[0] << 8 | got16[1]) : uint16_t(got16[1] << 8 | got16[0]);
+      ASSERT_EQ(have, want) << x << "," << y;
+    }
   }
 }
 
@@ -401,8 +430,10 @@ TEST_F(X11WindowTest, PointerEventsDecode) {
       {"wheel down", XCB_BUTTON_PRESS, 5, 0, EventWheel, ButtonNone, 0, 0, 0, -1},
       {"wheel left", XCB_BUTTON_PRESS, 6, 0, EventWheel, ButtonNone, 0, 0, -1, 0},
       {"wheel right", XCB_BUTTON_PRESS, 7, 0, EventWheel, ButtonNone, 0, 0, 1, 0},
-      {"enter", XCB_ENTER_NOTIFY, 0, 256 | 1024, EventPointerEnter, ButtonNone, 1 << 1 | 1 << 3, 0, 0, 0},
-      {"leave", XCB_LEAVE_NOTIFY, 0, 1 | 4, EventPointerLeave, ButtonNone, 0, ModShift | ModControl, 0, 0},
+      {"enter", XCB_ENTER_NOTIFY, 0, 256 | 1024, EventPointerEnter, ButtonNone, 1 << 1 | 1 << 3, 0,
+       0, 0},
+      {"leave", XCB_LEAVE_NOTIFY, 0, 1 | 4, EventPointerLeave, ButtonNone, 0, ModShift | ModControl,
+       0, 0},
   };
   for (const Case& c : cases) {
     got.clear();
@@ -468,8 +499,8 @@ TEST_F(X11WindowTest, PointerEventsDecode) {
     }
   }
   win->Pump(256);
-  ASSERT_EQ(kinds(), (std::vector<int>{EventPointerDown, EventPointerUp, EventPointerDown,
-                                             EventPointerUp}));
+  ASSERT_EQ(kinds(),
+            (std::vector<int>{EventPointerDown, EventPointerUp, EventPointerDown, EventPointerUp}));
   for (const Got& g : got) EXPECT_EQ(g.event.Clicks, 1);
 }
 
@@ -482,7 +513,8 @@ struct ServerKeys {
     const xcb_setup_t* s = xcb_get_setup(host.c);
     min = s->min_keycode;
     auto* r = xcb_get_keyboard_mapping_reply(
-        host.c, xcb_get_keyboard_mapping(host.c, s->min_keycode, s->max_keycode - s->min_keycode + 1),
+        host.c,
+        xcb_get_keyboard_mapping(host.c, s->min_keycode, s->max_keycode - s->min_keycode + 1),
         nullptr);
     per = r->keysyms_per_keycode;
     const xcb_keysym_t* k = xcb_get_keyboard_mapping_keysyms(r);

@@ -1,6 +1,7 @@
 // A private X server for one test program, and small client-side helpers.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,8 +22,9 @@ namespace uitest {
 
 inline constexpr const char* kXvfb = "/usr/bin/Xvfb";
 
-// Starts Xvfb on the first free display from :57 with two screens: 1024 x 768 and a large
-// one for frames beyond the request limit. DISPLAY names it for the code under test.
+// Starts Xvfb on the first free display from :57 with three screens: 1024 x 768, a large
+// one for frames beyond the request limit, and a 16-bit one. DISPLAY names it for the code under
+// test.
 class XServer {
  public:
   static XServer& get() {
@@ -57,8 +58,9 @@ class XServer {
       const int null = open("/dev/null", O_RDWR);
       dup2(null, 1);
       dup2(null, 2);
-      execl(kXvfb, kXvfb, name.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-            "-screen", "1", "2200x2200x24", static_cast<char*>(nullptr));
+      execl(kXvfb, kXvfb, name.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
+            "1024x768x24", "-screen", "1", "2200x2200x24", "-screen", "2", "320x240x16",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     if (pid < 0) return;
@@ -68,6 +70,7 @@ class XServer {
       xcb_connection_t* c = xcb_connect(name.c_str(), nullptr);
       const bool ok = xcb_connection_has_error(c) == 0;
       xcb_disconnect(c);
+      if (ok && lockOwner(n) != pid) break;  // another program's server took the number
       if (ok) {
         pid_ = pid;
         display_ = name;
@@ -77,6 +80,16 @@ class XServer {
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+  }
+
+  // The server process named in the display's lock file.
+  static pid_t lockOwner(int n) {
+    char text[32] = {};
+    const int fd = open(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), O_RDONLY);
+    if (fd < 0) return -1;
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    return got > 0 ? static_cast<pid_t>(std::atol(text)) : -1;
   }
 
   pid_t pid_ = -1;
@@ -103,8 +116,8 @@ struct Client {
     const xcb_screen_t* s = screen(screenNo);
     const xcb_window_t w = xcb_generate_id(c);
     const uint32_t values[] = {s->white_pixel, 1, eventMask};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, s->root, 0, 0, uint16_t(width),
-                      uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, s->root, 0, 0, uint16_t(width), uint16_t(height),
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     xcb_map_window(c, w);
     sync();
@@ -150,6 +163,19 @@ struct Client {
     for (size_t i = 0; i < out.size(); ++i) {
       out[i] = p[4 * i] | p[4 * i + 1] << 8 | p[4 * i + 2] << 16 | uint32_t(p[4 * i + 3]) << 24;
     }
+    std::free(r);
+    return out;
+  }
+
+  // Raw ZPixmap bytes of a drawable.
+  std::vector<uint8_t> bytes(xcb_drawable_t d, int width, int height) const {
+    std::vector<uint8_t> out;
+    auto* r = xcb_get_image_reply(c,
+                                  xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, d, 0, 0,
+                                                uint16_t(width), uint16_t(height), ~0u),
+                                  nullptr);
+    if (r == nullptr) return out;
+    out.assign(xcb_get_image_data(r), xcb_get_image_data(r) + xcb_get_image_data_length(r));
     std::free(r);
     return out;
   }

@@ -38,7 +38,6 @@ void insertionSortByX(Cell* first, Cell* last) {
 
 void CellRasterizer::reset() {
   cells_.clear();
-  sorted_.clear();
   current_ = {INT_MAX, INT_MAX, 0, 0};
   minY_ = INT_MAX;
   maxY_ = INT_MIN;
@@ -170,7 +169,6 @@ void CellRasterizer::sortCells() {
   flush();
   current_ = {INT_MAX, INT_MAX, 0, 0};
   isSorted_ = true;
-  sorted_.clear();
   if (cells_.empty()) return;
 
   // Counting sort by row, then each row by x.
@@ -178,7 +176,8 @@ void CellRasterizer::sortCells() {
   rowStart_.assign(rows + 1, 0);
   for (const Cell& c : cells_) rowStart_[std::size_t(c.y - minY_) + 1]++;
   for (std::size_t r = 0; r < rows; ++r) rowStart_[r + 1] += rowStart_[r];
-  sorted_.resize(cells_.size());
+  // Only grows: sorted_ is overwritten up to the cell count.
+  if (sorted_.size() < cells_.size()) sorted_.resize(cells_.size());
   for (const Cell& c : cells_) {
     // rowStart_[r] serves as the fill cursor of row r.
     sorted_[rowStart_[std::size_t(c.y - minY_)]++] = c;

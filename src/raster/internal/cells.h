@@ -27,7 +27,7 @@ class CellRasterizer {
   // Groups the cells by row and orders each row by x; call once after the last line.
   void sortCells();
 
-  bool empty() const { return sorted_.empty(); }
+  bool empty() const { return cells_.empty(); }
   int minY() const { return minY_; }
   int maxY() const { return maxY_; }
   // The sorted cells of row y (cells of one pixel may repeat and must be summed).

@@ -13,5 +13,7 @@ struct Rgba8 {
 
   friend bool operator==(const Rgba8&, const Rgba8&) = default;
 };
+// Pixels are copied as whole colours.
+static_assert(sizeof(Rgba8) == 4);
 
 }  // namespace raster::internal

@@ -1,16 +1,37 @@
 #include "raster/internal/pixfmt.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace raster::internal {
 
 namespace {
 
+// Long rows are filled by doubling copies of their own start, which lets the C library's
+// memcpy pick the widest stores the processor has.
 void fillRow(std::uint8_t* p, int len, Rgba8 c) {
-  const std::uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
-  std::uint32_t word;
-  std::memcpy(&word, bytes, 4);
-  for (int i = 0; i < len; ++i) std::memcpy(p + 4 * i, &word, 4);
+  constexpr int kBlock = 16;
+  std::uint8_t block[4 * kBlock];
+  for (int i = 0; i < kBlock; ++i) std::memcpy(block + 4 * i, &c, 4);
+  if (len < 4 * kBlock) {
+    for (; len >= kBlock; len -= kBlock, p += 4 * kBlock) std::memcpy(p, block, sizeof block);
+    for (; len > 0; --len, p += 4) std::memcpy(p, block, 4);
+    return;
+  }
+  const std::size_t total = std::size_t(len) * 4;
+  std::memcpy(p, block, sizeof block);
+  for (std::size_t done = sizeof block; done < total;) {
+    const std::size_t n = std::min(done, total - done);
+    std::memcpy(p + done, p, n);
+    done += n;
+  }
+}
+
+// An opaque colour over an opaque pixel: the plain blend is a lerp per channel.
+inline void blendOpaque(std::uint8_t* p, Rgba8 c, int alpha) {
+  p[0] = std::uint8_t(lerp(p[0], c.r, alpha));
+  p[1] = std::uint8_t(lerp(p[1], c.g, alpha));
+  p[2] = std::uint8_t(lerp(p[2], c.b, alpha));
 }
 
 }  // namespace
@@ -26,13 +47,33 @@ void PixfmtRgba8::blendHline(int x, int y, int len, Rgba8 c, std::uint8_t cover)
     fillRow(p, len, c);
     return;
   }
-  for (int i = 0; i < len; ++i, p += 4) blendPlain(p, c, cover);
+  const int alpha = multiply(c.a, cover);
+  for (int i = 0; i < len; ++i, p += 4) {
+    if (p[3] == 255 && c.a == 255) {
+      blendOpaque(p, c, alpha);
+    } else {
+      blendPlain(p, c, cover);
+    }
+  }
 }
 
 void PixfmtRgba8::blendSolidHspan(int x, int y, int len, Rgba8 c, const std::uint8_t* covers) {
   if (c.a == 0) return;
   std::uint8_t* p = buffer_.row(y) + 4 * x;
-  for (int i = 0; i < len; ++i, p += 4) blendPlain(p, c, covers[i]);
+  if (c.a != 255) {
+    for (int i = 0; i < len; ++i, p += 4) blendPlain(p, c, covers[i]);
+    return;
+  }
+  for (int i = 0; i < len; ++i, p += 4) {
+    const unsigned cover = covers[i];
+    if (cover == 255) {
+      std::memcpy(p, &c, 4);
+    } else if (p[3] == 255) {
+      blendOpaque(p, c, int(cover));  // multiply(255, cover) is cover
+    } else {
+      blendPlain(p, c, cover);
+    }
+  }
 }
 
 }  // namespace raster::internal

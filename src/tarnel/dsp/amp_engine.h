@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "tarnel/dsp/amp_values.h"
 #include "tarnel/dsp/section.h"
@@ -58,5 +59,7 @@ struct ampEngine {
   // which would otherwise stay so for good: high-pass state, ring and filters.
   void recoverNonFinite();
 };
+
+static_assert(std::is_trivially_copyable_v<ampEngine>, "engine copies must stay plain values");
 
 }  // namespace tarnel::dsp

@@ -5,10 +5,14 @@
 namespace ui::native {
 
 namespace {
-heddle::Error windowClosed() { return heddle::Error::message("native: window closed"); }
+heddle::Error windowClosed() {
+  return heddle::Error::message("native: window closed");
+}
 }  // namespace
 
-bool Supports(Platform platform) { return platform == kX11EmbedWindowID; }
+bool Supports(Platform platform) {
+  return platform == kX11EmbedWindowID;
+}
 
 heddle::Result<std::shared_ptr<Window>> Open(Platform platform, uintptr_t parent,
                                              const Options& options) {
@@ -25,7 +29,9 @@ heddle::Result<std::shared_ptr<Window>> Open(Platform platform, uintptr_t parent
 Window::Window(native::Handler handler, Window* owner)
     : handler_(std::move(handler)), owner_(owner) {}
 
-Window::~Window() { Close(); }
+Window::~Window() {
+  Close();
+}
 
 void Window::Close() {
   if (closed_) return;
@@ -35,7 +41,9 @@ void Window::Close() {
   if (backend_) backend_->close();
 }
 
-bool Window::Alive() { return !closed_ && backend_->alive(); }
+bool Window::Alive() {
+  return !closed_ && backend_->alive();
+}
 
 native::Size Window::Size() const {
   if (closed_) return {};
@@ -67,7 +75,9 @@ int Window::Pump(int limit) {
   return backend_->pump(limit);
 }
 
-bool Window::Capture() { return !closed_ && backend_->capture(); }
+bool Window::Capture() {
+  return !closed_ && backend_->capture();
+}
 
 void Window::ReleaseCapture() {
   if (!closed_) backend_->releaseCapture();

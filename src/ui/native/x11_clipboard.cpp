@@ -32,14 +32,13 @@ void x11Window::onSelectionRequest(xcb_selection_request_event_t* ev) {
                           32, 3, offered);
       answer = property;
     } else if (ev->target == d->atoms.utf8) {
-      xcb_change_property(d->conn, XCB_PROP_MODE_REPLACE, ev->requestor, property, d->atoms.utf8,
-                          8, static_cast<uint32_t>(copied.size()), copied.data());
+      xcb_change_property(d->conn, XCB_PROP_MODE_REPLACE, ev->requestor, property, d->atoms.utf8, 8,
+                          static_cast<uint32_t>(copied.size()), copied.data());
       answer = property;
     } else if (ev->target == XCB_ATOM_STRING) {
       const std::string latin1 = latin1FromUTF8(copied);
-      xcb_change_property(d->conn, XCB_PROP_MODE_REPLACE, ev->requestor, property,
-                          XCB_ATOM_STRING, 8, static_cast<uint32_t>(latin1.size()),
-                          latin1.data());
+      xcb_change_property(d->conn, XCB_PROP_MODE_REPLACE, ev->requestor, property, XCB_ATOM_STRING,
+                          8, static_cast<uint32_t>(latin1.size()), latin1.data());
       answer = property;
     }
   }

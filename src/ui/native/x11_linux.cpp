@@ -6,7 +6,9 @@ namespace ui::native {
 
 namespace {
 
-heddle::Error parentGone() { return heddle::Error::message("native: parent window is gone"); }
+heddle::Error parentGone() {
+  return heddle::Error::message("native: parent window is gone");
+}
 
 template <typename T>
 struct FreeReply {
@@ -35,12 +37,18 @@ ButtonMask buttonsFromState(uint32_t state) {
 
 Button buttonFromX(uint32_t button) {
   switch (button) {
-    case 1: return ButtonLeft;
-    case 2: return ButtonMiddle;
-    case 3: return ButtonRight;
-    case 8: return ButtonX1;
-    case 9: return ButtonX2;
-    default: return ButtonNone;
+    case 1:
+      return ButtonLeft;
+    case 2:
+      return ButtonMiddle;
+    case 3:
+      return ButtonRight;
+    case 8:
+      return ButtonX1;
+    case 9:
+      return ButtonX2;
+    default:
+      return ButtonNone;
   }
 }
 
@@ -59,7 +67,9 @@ heddle::Error x11Error(std::string_view what, xcb_generic_error_t* err) {
   return heddle::errorf("native: %s: X11 error %d", what, code);
 }
 
-x11Display::~x11Display() { disconnect(); }
+x11Display::~x11Display() {
+  disconnect();
+}
 
 void x11Display::disconnect() {
   if (conn != nullptr) xcb_disconnect(conn);
@@ -71,8 +81,8 @@ heddle::Error x11Display::loadKeymap(const xcb_setup_t* setup) {
   const uint8_t first = setup->min_keycode;
   const uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
   xcb_generic_error_t* err = nullptr;
-  Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
-      conn, xcb_get_keyboard_mapping(conn, first, count), &err));
+  Reply<xcb_get_keyboard_mapping_reply_t> map(
+      xcb_get_keyboard_mapping_reply(conn, xcb_get_keyboard_mapping(conn, first, count), &err));
   if (!map) return x11Error("keyboard mapping", err);
   keymap.minKeycode = first;
   keymap.perCode = map->keysyms_per_keycode;
@@ -90,9 +100,9 @@ heddle::Error x11Display::loadKeymap(const xcb_setup_t* setup) {
   return {};
 }
 
-heddle::Error x11Display::internAtoms() {
-  static constexpr std::string_view names[] = {"_XEMBED",     "_XEMBED_INFO", "CLIPBOARD",
-                                               "UTF8_STRING", "TARGETS",      "HEDDLE_NATIVE_PASTE"};
+void x11Display::internAtoms() {
+  static constexpr std::string_view names[] = {
+      "_XEMBED", "_XEMBED_INFO", "CLIPBOARD", "UTF8_STRING", "TARGETS", "HEDDLE_NATIVE_PASTE"};
   xcb_atom_t* slots[] = {&atoms.embed, &atoms.embedInfo, &atoms.clipboard,
                          &atoms.utf8,  &atoms.targets,   &atoms.paste};
   xcb_intern_atom_cookie_t cookies[6];
@@ -106,7 +116,6 @@ heddle::Error x11Display::internAtoms() {
     *slots[i] = reply ? reply->atom : 0;
   }
   atoms.wmName = XCB_ATOM_WM_NAME;
-  return {};
 }
 
 heddle::Result<std::unique_ptr<x11Window>> x11Window::open(Window* w, Platform platform,
@@ -176,7 +185,7 @@ heddle::Result<std::unique_ptr<x11Window>> x11Window::open(Window* w, Platform p
   d->maxRows = static_cast<int>(xcb_get_maximum_request_length(conn)) * 4 - 24;
 
   if (auto err = d->loadKeymap(setup)) return err;
-  if (auto err = d->internAtoms()) return err;
+  d->internAtoms();
 
   const uint32_t wid = xcb_generate_id(conn);
   if (wid == static_cast<uint32_t>(-1)) return x11Error("allocate window ID", nullptr);
@@ -188,11 +197,12 @@ heddle::Result<std::unique_ptr<x11Window>> x11Window::open(Window* w, Platform p
   const uint32_t mask = options.Input == 0 ? x11BaseEvents : x11BaseEvents | x11InputEvents;
   const uint32_t values[] = {0, 0, mask};
   xcb_generic_error_t* err = xcb_request_check(
-      conn, xcb_create_window_checked(
-                conn, XCB_COPY_FROM_PARENT, wid, parentID, 0, 0,
-                static_cast<uint16_t>(options.Size.Width), static_cast<uint16_t>(options.Size.Height),
-                0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK, values));
+      conn, xcb_create_window_checked(conn, XCB_COPY_FROM_PARENT, wid, parentID, 0, 0,
+                                      static_cast<uint16_t>(options.Size.Width),
+                                      static_cast<uint16_t>(options.Size.Height), 0,
+                                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                                      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK,
+                                      values));
   if (err != nullptr) {
     std::free(err);
     return parentGone();
@@ -357,8 +367,6 @@ void x11Window::close() {
   d->disconnect();
 }
 
-void x11Window::deliverTo(x11Window* target, const Event& event) { target->deliver(event); }
-
 void x11Window::dispatch(xcb_generic_event_t* event) {
   const uint8_t type = event->response_type & 0x7F;
   if (type == XCB_MAPPING_NOTIFY) {
@@ -385,10 +393,16 @@ void x11Window::dispatch(xcb_generic_event_t* event) {
       // These records share their layout up to the state word.
       window = reinterpret_cast<xcb_button_press_event_t*>(event)->event;
       break;
-    case XCB_EXPOSE: window = reinterpret_cast<xcb_expose_event_t*>(event)->window; break;
+    case XCB_EXPOSE:
+      window = reinterpret_cast<xcb_expose_event_t*>(event)->window;
+      break;
     case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT: window = reinterpret_cast<xcb_focus_in_event_t*>(event)->event; break;
-    case XCB_UNMAP_NOTIFY: window = reinterpret_cast<xcb_unmap_notify_event_t*>(event)->event; break;
+    case XCB_FOCUS_OUT:
+      window = reinterpret_cast<xcb_focus_in_event_t*>(event)->event;
+      break;
+    case XCB_UNMAP_NOTIFY:
+      window = reinterpret_cast<xcb_unmap_notify_event_t*>(event)->event;
+      break;
     case XCB_DESTROY_NOTIFY:
       window = reinterpret_cast<xcb_destroy_notify_event_t*>(event)->event;
       break;
@@ -401,7 +415,8 @@ void x11Window::dispatch(xcb_generic_event_t* event) {
     case XCB_SELECTION_CLEAR:
       window = reinterpret_cast<xcb_selection_clear_event_t*>(event)->owner;
       break;
-    default: return;
+    default:
+      return;
   }
   auto found = d->windows.find(window);
   if (found == d->windows.end()) return;
@@ -413,7 +428,9 @@ void x11Window::dispatch(xcb_generic_event_t* event) {
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE:
     case XCB_ENTER_NOTIFY:
-    case XCB_LEAVE_NOTIFY: onPointer(target, event, type); return;
+    case XCB_LEAVE_NOTIFY:
+      onPointer(target, event, type);
+      return;
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE:
       onKey(target, reinterpret_cast<xcb_key_press_event_t*>(event), type == XCB_KEY_PRESS);
@@ -425,14 +442,14 @@ void x11Window::dispatch(xcb_generic_event_t* event) {
         xcb_flush(d->conn);
       }
       e.Kind = EventExpose;
-      deliverTo(target, e);
+      target->deliver(e);
       return;
     case XCB_FOCUS_IN: {
       auto* ev = reinterpret_cast<xcb_focus_in_event_t*>(event);
       if (target->input != 0 && ev->mode == XCB_NOTIFY_MODE_NORMAL &&
           ev->detail != XCB_NOTIFY_DETAIL_INFERIOR && ev->detail != XCB_NOTIFY_DETAIL_POINTER) {
         e.Kind = EventFocusIn;
-        deliverTo(target, e);
+        target->deliver(e);
       }
       return;
     }
@@ -441,7 +458,7 @@ void x11Window::dispatch(xcb_generic_event_t* event) {
       if (ev->mode == XCB_NOTIFY_MODE_NORMAL && ev->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
           !(ev->detail == XCB_NOTIFY_DETAIL_POINTER && target->input != 0)) {
         e.Kind = EventFocusOut;
-        deliverTo(target, e);
+        target->deliver(e);
       }
       return;
     }
@@ -449,7 +466,7 @@ void x11Window::dispatch(xcb_generic_event_t* event) {
       auto* ev = reinterpret_cast<xcb_unmap_notify_event_t*>(event);
       if (ev->window == ev->event && !target->popup) {
         e.Kind = EventFocusOut;
-        deliverTo(target, e);
+        target->deliver(e);
       }
       return;
     }
@@ -459,7 +476,7 @@ void x11Window::dispatch(xcb_generic_event_t* event) {
       target->dead = true;
       d->windows.erase(window);
       e.Kind = EventDestroyed;
-      deliverTo(target, e);
+      target->deliver(e);
       return;
     }
     case XCB_CLIENT_MESSAGE:
@@ -473,7 +490,8 @@ void x11Window::dispatch(xcb_generic_event_t* event) {
         target->copied.clear();
       }
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -508,7 +526,7 @@ void x11Window::onPointer(x11Window* target, xcb_generic_event_t* event, uint8_t
   }
   e.Buttons = buttonsFromState(e.RawState);
   e.Mods = modsFromState(e.RawState);
-  deliverTo(target, e);
+  target->deliver(e);
 }
 
 void x11Window::onKey(x11Window* target, xcb_key_press_event_t* ev, bool down) {
@@ -521,25 +539,28 @@ void x11Window::onKey(x11Window* target, xcb_key_press_event_t* ev, bool down) {
   e.x11Keycode_ = ev->detail;
   e.RawState = ev->state;
   e.Rune = (ev->state & xControlMask) ? 0 : keysymRune(sym);
-  deliverTo(target, e);
+  target->deliver(e);
 }
 
 void x11Window::onClientMessage(x11Window* target, xcb_client_message_event_t* ev) {
   if (ev->type != d->atoms.embed || ev->format != 32 || d->atoms.embed == 0) return;
   Event e;
   switch (ev->data.data32[1]) {
-    case xembedEmbeddedNotify: target->embedder = ev->data.data32[3]; return;
+    case xembedEmbeddedNotify:
+      target->embedder = ev->data.data32[3];
+      return;
     case xembedWindowDeactivate:
     case xembedFocusOut:
       e.Kind = EventFocusOut;
-      deliverTo(target, e);
+      target->deliver(e);
       return;
     case xembedFocusIn:
       if (target->input == 0) return;
       e.Kind = EventFocusIn;
-      deliverTo(target, e);
+      target->deliver(e);
       return;
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -55,7 +55,8 @@ struct x11Display {
   ~x11Display();
   void disconnect();
   heddle::Error loadKeymap(const xcb_setup_t* setup);
-  heddle::Error internAtoms();
+  // An atom whose request fails stays 0.
+  void internAtoms();
 };
 
 // An X error reply as a framework error; takes ownership of err (null: connection lost).
@@ -103,7 +104,6 @@ class x11Window {
   heddle::Error createGC();
   void closePopup();
   bool deliver(const Event& event) { return w->deliver(event); }
-  static void deliverTo(x11Window* target, const Event& event);
 
   void onPointer(x11Window* target, xcb_generic_event_t* event, uint8_t type);
   void onKey(x11Window* target, xcb_key_press_event_t* event, bool down);

@@ -48,14 +48,14 @@ heddle::Result<std::shared_ptr<Window>> x11Window::openPopup(const PopupOptions&
   // A border pixel keeps the request valid when the visual differs from the root's.
   const uint32_t values[] = {0, 1, 1, x11PopupEvents, d->colormap};
   err = xcb_request_check(
-      conn, xcb_create_window_checked(
-                conn, d->depth, pid, d->screen->root, static_cast<int16_t>(x),
-                static_cast<int16_t>(y), static_cast<uint16_t>(options.Size.Width),
-                static_cast<uint16_t>(options.Size.Height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                d->visualID,
-                XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_SAVE_UNDER |
-                    XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
-                values));
+      conn,
+      xcb_create_window_checked(conn, d->depth, pid, d->screen->root, static_cast<int16_t>(x),
+                                static_cast<int16_t>(y), static_cast<uint16_t>(options.Size.Width),
+                                static_cast<uint16_t>(options.Size.Height), 0,
+                                XCB_WINDOW_CLASS_INPUT_OUTPUT, d->visualID,
+                                XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_SAVE_UNDER |
+                                    XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
+                                values));
   if (err != nullptr) return x11Error("create popup window", err);
   window->backend_ = std::move(xw);
   x11Window* p = window->backend_.get();

@@ -36,7 +36,8 @@ long Args::integer(const std::string& name, long fallback, long min, long max) c
   return v;
 }
 
-Args parseArgs(const std::vector<std::string>& words, std::initializer_list<std::string_view> valueOptions,
+Args parseArgs(const std::vector<std::string>& words,
+               std::initializer_list<std::string_view> valueOptions,
                std::initializer_list<std::string_view> flagOptions) {
   const auto among = [](std::initializer_list<std::string_view> list, std::string_view name) {
     return std::find(list.begin(), list.end(), name) != list.end();
@@ -75,8 +76,8 @@ Args parseArgs(const std::vector<std::string>& words, std::initializer_list<std:
 
 void expectPositional(const Args& args, size_t count, const char* what) {
   if (args.positional.size() != count)
-    throw UsageError(std::string("expected ") + what + ", got " + std::to_string(args.positional.size()) +
-                     " argument(s)");
+    throw UsageError(std::string("expected ") + what + ", got " +
+                     std::to_string(args.positional.size()) + " argument(s)");
 }
 
 }  // namespace cli

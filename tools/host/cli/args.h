@@ -31,7 +31,8 @@ struct Args {
 };
 
 // Options take their value as the next word or after '='; --set may repeat.
-Args parseArgs(const std::vector<std::string>& words, std::initializer_list<std::string_view> valueOptions,
+Args parseArgs(const std::vector<std::string>& words,
+               std::initializer_list<std::string_view> valueOptions,
                std::initializer_list<std::string_view> flagOptions);
 
 // Throws UsageError unless exactly `count` positional arguments were given.

@@ -17,8 +17,8 @@ int runGenGuitar(const Words& words) {
   a.format = SampleFormat::Float32;
   a.samples = hostkit::guitarSignal(args.number("--seconds", 8.0), a.sampleRate);
   writeWav(args.positional[0], a);
-  std::printf("wrote %lld frames (%d Hz, mono, 32-bit float) to %s\n", static_cast<long long>(a.frames()),
-              a.sampleRate, args.positional[0].c_str());
+  std::printf("wrote %lld frames (%d Hz, mono, 32-bit float) to %s\n",
+              static_cast<long long>(a.frames()), a.sampleRate, args.positional[0].c_str());
   return 0;
 }
 

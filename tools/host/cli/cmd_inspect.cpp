@@ -44,8 +44,8 @@ int runInfo(const Words& words) {
   auto module = hostkit::Module::open(args.positional[0]);
   const hostkit::FactoryInfo f = module->factoryInfo();
   std::printf("library      %s\n", module->library().c_str());
-  std::printf("vendor       %s\nurl          %s\nemail        %s\nflags        %s\n", f.vendor.c_str(),
-              f.url.c_str(), f.email.c_str(), factoryFlagsText(f.flags).c_str());
+  std::printf("vendor       %s\nurl          %s\nemail        %s\nflags        %s\n",
+              f.vendor.c_str(), f.url.c_str(), f.email.c_str(), factoryFlagsText(f.flags).c_str());
   std::printf("factory      IPluginFactory%s%s\n",
               module->factoryAnswers(vst3::IPluginFactory2_iid) ? ", IPluginFactory2" : "",
               module->factoryAnswers(vst3::IPluginFactory3_iid) ? ", IPluginFactory3" : "");
@@ -53,10 +53,11 @@ int runInfo(const Words& words) {
   std::printf("classes      %zu\n", classes.size());
   for (size_t i = 0; i < classes.size(); ++i) {
     const auto& c = classes[i];
-    std::printf("class %zu\n  cid          %s\n  cardinality  %d%s\n  category     %s\n  name         %s\n", i,
-                hostkit::hexId(c.cid).c_str(), c.cardinality,
-                c.cardinality == vst3::kManyInstances ? " (many instances)" : "", c.category.c_str(),
-                c.name.c_str());
+    std::printf(
+        "class %zu\n  cid          %s\n  cardinality  %d%s\n  category     %s\n  name         %s\n",
+        i, hostkit::hexId(c.cid).c_str(), c.cardinality,
+        c.cardinality == vst3::kManyInstances ? " (many instances)" : "", c.category.c_str(),
+        c.name.c_str());
   }
   return finish(nullptr, std::move(module));
 }
@@ -92,7 +93,8 @@ int runPrograms(const Words& words) {
       continue;
     }
     std::printf("  unit %d: id %d \"%s\", parent %d, program list %d\n", i, info.id,
-                hostkit::utf8FromUtf16(info.name, 128).c_str(), info.parentUnitId, info.programListId);
+                hostkit::utf8FromUtf16(info.name, 128).c_str(), info.parentUnitId,
+                info.programListId);
   }
   const int32_t lists = u->vtbl->getProgramListCount(u);
   std::printf("program lists %d\n", lists);

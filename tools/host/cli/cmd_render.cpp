@@ -26,22 +26,24 @@ std::string dbText(double linear) {
   return s;
 }
 
-std::vector<hostkit::AutomationPoint> automationPoints(hostkit::Plugin& plugin,
-                                                       const std::vector<hostkit::ParamInfo>& params,
-                                                       const std::string& path, double rate,
-                                                       int64_t frames, bool normalized) {
+std::vector<hostkit::AutomationPoint> automationPoints(
+    hostkit::Plugin& plugin, const std::vector<hostkit::ParamInfo>& params, const std::string& path,
+    double rate, int64_t frames, bool normalized) {
   std::vector<hostkit::AutomationPoint> points;
   for (const auto& line : hostkit::parseAutomation(readText(path))) {
     ParamValue v;
     try {
       v = resolveValue(plugin, params, line.parameter, line.value, normalized);
     } catch (const HostError& e) {
-      throw HostError(path + ": automation line " + std::to_string(line.lineNumber) + ": " + e.what());
+      throw HostError(path + ": automation line " + std::to_string(line.lineNumber) + ": " +
+                      e.what());
     }
     const int64_t frame = hostkit::frameAt(line.seconds, rate);
     if (frame >= frames) {
-      std::fprintf(stderr, "tarnel-host: %s: automation line %d at %g s lies past the end of the input; ignored\n",
-                   path.c_str(), line.lineNumber, line.seconds);
+      std::fprintf(
+          stderr,
+          "tarnel-host: %s: automation line %d at %g s lies past the end of the input; ignored\n",
+          path.c_str(), line.lineNumber, line.seconds);
       continue;
     }
     points.push_back({frame, v.id, v.normalized});
@@ -71,14 +73,16 @@ class Progress {
 }  // namespace
 
 int runRender(const Words& words) {
-  const Args args = parseArgs(words, {"--set", "--program", "--rate", "--block", "--automation", "--state"},
-                              {"--normalized", "--float"});
+  const Args args =
+      parseArgs(words, {"--set", "--program", "--rate", "--block", "--automation", "--state"},
+                {"--normalized", "--float"});
   expectPositional(args, 3, "BUNDLE IN.wav OUT.wav");
   const Audio input = readWav(args.positional[1]);
   if (input.channels != 1 && input.channels != 2)
     throw HostError(args.positional[1] + " has " + std::to_string(input.channels) +
                     " channels; only mono and stereo are rendered");
-  // No resampling: --rate only changes the rate the plug-in runs at and the output is labelled with.
+  // No resampling: --rate only changes the rate the plug-in runs at and the output is labelled
+  // with.
   const double rate = double(args.integer("--rate", input.sampleRate, 8000, 384000));
   const int32_t block = int32_t(args.integer("--block", 512, 1, 65536));
   const bool normalized = args.flag("--normalized");
@@ -95,7 +99,8 @@ int runRender(const Words& words) {
   const auto automation = args.option("--automation");
   if (program || !args.sets.empty() || automation) params = plugin->parameters();
   if (program) initial.push_back(programValue(params, args.integer("--program", 0, 0, 1 << 30)));
-  for (const auto& v : resolveSettings(*plugin, params, args.sets, normalized)) initial.push_back(v);
+  for (const auto& v : resolveSettings(*plugin, params, args.sets, normalized))
+    initial.push_back(v);
   applyToController(*plugin, initial);
   hostkit::AutomationSchedule schedule(
       automation ? automationPoints(*plugin, params, *automation, rate, frames, normalized)
@@ -107,7 +112,8 @@ int runRender(const Words& words) {
   // A block holds at most one point per parameter and offset.
   hostkit::ParameterChanges changes(int32_t(std::max<size_t>(params.size(), 1)), block);
   std::vector<float> in[2] = {std::vector<float>(size_t(block)), std::vector<float>(size_t(block))};
-  std::vector<float> out[2] = {std::vector<float>(size_t(block)), std::vector<float>(size_t(block))};
+  std::vector<float> out[2] = {std::vector<float>(size_t(block)),
+                               std::vector<float>(size_t(block))};
   const float* inPtrs[2] = {in[0].data(), in[1].data()};
   float* outPtrs[2] = {out[0].data(), out[1].data()};
   Audio output;
@@ -125,7 +131,8 @@ int runRender(const Words& words) {
         if (changes.add(v.id, 0, v.normalized) != vst3::kResultOk)
           throw HostError("no room for the initial value of \"" + v.title + "\"");
     if (!schedule.fillBlock(start, n, changes))
-      throw HostError("automation points of the block at frame " + std::to_string(start) + " did not fit");
+      throw HostError("automation points of the block at frame " + std::to_string(start) +
+                      " did not fit");
     for (int32_t i = 0; i < n; ++i) {
       const size_t f = size_t(start + i);
       in[0][size_t(i)] = input.samples[f * size_t(input.channels)];
@@ -134,8 +141,8 @@ int runRender(const Words& words) {
     }
     const vst3::tresult r = plugin->process(inPtrs, outPtrs, n, &changes);
     if (r != vst3::kResultOk)
-      throw HostError("IAudioProcessor.process returned " + hostkit::resultText(r) + " for the block at frame " +
-                      std::to_string(start));
+      throw HostError("IAudioProcessor.process returned " + hostkit::resultText(r) +
+                      " for the block at frame " + std::to_string(start));
     for (int32_t i = 0; i < n; ++i) {
       output.samples[size_t(start + i) * 2] = out[0][size_t(i)];
       output.samples[size_t(start + i) * 2 + 1] = out[1][size_t(i)];
@@ -149,8 +156,9 @@ int runRender(const Words& words) {
   module->close();
 
   const int64_t clipped = writeWav(args.positional[2], output);
-  std::printf("rendered %lld frames at %g Hz, blocks of %d, to %s (%s)\n", static_cast<long long>(frames), rate,
-              block, args.positional[2].c_str(), formatName(output.format));
+  std::printf("rendered %lld frames at %g Hz, blocks of %d, to %s (%s)\n",
+              static_cast<long long>(frames), rate, block, args.positional[2].c_str(),
+              formatName(output.format));
   int64_t nonFinite = 0;
   for (int c = 0; c < 2; ++c) {
     double peak = 0, sum = 0;
@@ -164,9 +172,12 @@ int runRender(const Words& words) {
       sum += double(v) * double(v);
     }
     const double rms = frames ? std::sqrt(sum / double(frames)) : 0.0;
-    std::printf("channel %d  peak %s dBFS  RMS %s dBFS\n", c, dbText(peak).c_str(), dbText(rms).c_str());
+    std::printf("channel %d  peak %s dBFS  RMS %s dBFS\n", c, dbText(peak).c_str(),
+                dbText(rms).c_str());
   }
-  if (clipped) std::printf("warning: %lld samples beyond full scale were clipped\n", static_cast<long long>(clipped));
+  if (clipped)
+    std::printf("warning: %lld samples beyond full scale were clipped\n",
+                static_cast<long long>(clipped));
   if (nonFinite) {
     std::printf("warning: %lld output samples are not finite\n", static_cast<long long>(nonFinite));
     return 1;

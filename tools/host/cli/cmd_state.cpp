@@ -21,7 +21,8 @@ int save(const Words& words) {
   plugin->initialize();
   if (!args.sets.empty()) {
     const auto params = plugin->parameters();
-    applyToController(*plugin, resolveSettings(*plugin, params, args.sets, args.flag("--normalized")));
+    applyToController(*plugin,
+                      resolveSettings(*plugin, params, args.sets, args.flag("--normalized")));
   }
   const std::vector<uint8_t> blob = plugin->getState();
   writeBytes(args.positional[1], blob);

@@ -15,7 +15,8 @@ const char* kUsage =
     "  tarnel-host params BUNDLE\n"
     "  tarnel-host programs BUNDLE\n"
     "  tarnel-host render BUNDLE IN.wav OUT.wav [--set NAME_OR_ID=VALUE ...] [--normalized]\n"
-    "              [--program N] [--rate R] [--block N] [--automation FILE] [--state FILE] [--float]\n"
+    "              [--program N] [--rate R] [--block N] [--automation FILE] [--state FILE] "
+    "[--float]\n"
     "  tarnel-host state save BUNDLE FILE [--set NAME_OR_ID=VALUE ...] [--normalized]\n"
     "  tarnel-host state load BUNDLE FILE\n"
     "  tarnel-host gen-guitar OUT.wav [--seconds S] [--rate R]\n";

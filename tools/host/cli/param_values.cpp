@@ -1,7 +1,9 @@
 #include "cli/param_values.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "hostkit/host_error.h"
@@ -12,7 +14,9 @@ using hostkit::HostError;
 
 namespace {
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 std::string servedList(const std::vector<hostkit::ParamInfo>& params) {
   if (params.empty()) return "it serves no parameters yet";
@@ -21,29 +25,47 @@ std::string servedList(const std::vector<hostkit::ParamInfo>& params) {
   return s;
 }
 
+std::string shortNumber(double v) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%g", v);
+  return s;
+}
+
 }  // namespace
 
 ParamValue resolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::ParamInfo>& params,
                         std::string_view name, std::string_view value, bool normalized) {
   const hostkit::ParamInfo* p = hostkit::findParameter(params, name);
-  if (!p) throw HostError("the plug-in has no parameter " + inQuotes(name) + "; " + servedList(params));
-  if (p->flags & vst3::kIsReadOnly) throw HostError("parameter " + inQuotes(p->title) + " is read-only");
+  if (!p)
+    throw HostError("the plug-in has no parameter " + inQuotes(name) + "; " + servedList(params));
+  if (p->flags & vst3::kIsReadOnly)
+    throw HostError("parameter " + inQuotes(p->title) + " is read-only");
   const std::string text(value);
   char* end = nullptr;
   errno = 0;
   const double number = std::strtod(text.c_str(), &end);
   const bool numeric = !text.empty() && *end == '\0' && errno == 0;
   double v = 0;
-  if (numeric) {
-    v = normalized ? number : plugin.plainToNormalized(p->id, number);
+  if (numeric && !normalized) {
+    // The plug-in clamps out-of-range plain values; refuse them instead of playing the limit.
+    const double a = plugin.normalizedToPlain(p->id, 0.0), b = plugin.normalizedToPlain(p->id, 1.0);
+    const double lo = std::min(a, b), hi = std::max(a, b), slack = 1e-9 * std::max(1.0, hi - lo);
+    if (!(number >= lo - slack && number <= hi + slack))
+      throw HostError("value " + text + " is outside the range of " + inQuotes(p->title) + " (" +
+                      shortNumber(lo) + " to " + shortNumber(hi) + ")");
+    v = plugin.plainToNormalized(p->id, number);
+  } else if (numeric) {
+    v = number;
   } else {
     const auto parsed = plugin.valueFromText(p->id, text);
-    if (!parsed) throw HostError("parameter " + inQuotes(p->title) + " does not accept the text " + inQuotes(text));
+    if (!parsed)
+      throw HostError("parameter " + inQuotes(p->title) + " does not accept the text " +
+                      inQuotes(text));
     v = *parsed;
   }
   if (!std::isfinite(v) || v < 0 || v > 1)
-    throw HostError("value " + text + " is outside the range of " + inQuotes(p->title) + " (normalized " +
-                    std::to_string(v) + ")");
+    throw HostError("value " + text + " is outside the range of " + inQuotes(p->title) +
+                    " (normalized " + shortNumber(v) + ")");
   return {p->id, p->title, v};
 }
 
@@ -66,7 +88,8 @@ ParamValue programValue(const std::vector<hostkit::ParamInfo>& params, long inde
     if (!(p.flags & vst3::kIsProgramChange)) continue;
     if (index < 0 || index > p.stepCount)
       throw HostError("program " + std::to_string(index) + " does not exist; the plug-in has " +
-                      std::to_string(p.stepCount + 1) + " (0.." + std::to_string(p.stepCount) + ")");
+                      std::to_string(p.stepCount + 1) + " (0.." + std::to_string(p.stepCount) +
+                      ")");
     return {p.id, p.title, p.stepCount > 0 ? double(index) / double(p.stepCount) : 0.0};
   }
   throw HostError("the plug-in serves no program-change parameter; " + servedList(params));

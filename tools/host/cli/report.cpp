@@ -1,5 +1,6 @@
 #include "cli/report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -12,8 +13,8 @@ std::string paramFlagsText(int32_t flags) {
     int32_t bit;
     const char* name;
   } names[] = {{vst3::kCanAutomate, "automate"}, {vst3::kIsReadOnly, "read-only"},
-               {vst3::kIsWrapAround, "wrap"},     {vst3::kIsList, "list"},
-               {vst3::kIsHidden, "hidden"},       {vst3::kIsProgramChange, "program"},
+               {vst3::kIsWrapAround, "wrap"},    {vst3::kIsList, "list"},
+               {vst3::kIsHidden, "hidden"},      {vst3::kIsProgramChange, "program"},
                {vst3::kIsBypass, "bypass"}};
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%X", unsigned(flags));
@@ -23,6 +24,18 @@ std::string paramFlagsText(int32_t flags) {
     if (flags & n.bit) list += (list.empty() ? "" : ",") + std::string(n.name);
   return list.empty() ? s : s + " " + list;
 }
+
+namespace {
+
+// Columns line up by characters, not bytes.
+size_t displayWidth(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
 
 void printParameterTable(hostkit::Plugin& plugin) {
   const std::vector<hostkit::ParamInfo> params = plugin.parameters();
@@ -37,17 +50,18 @@ void printParameterTable(hostkit::Plugin& plugin) {
     }
     char def[32];
     std::snprintf(def, sizeof def, "%.6g", p.defaultNormalized);
-    rows.push_back({std::to_string(p.id), p.title, p.shortTitle, p.units, std::to_string(p.stepCount), def,
-                    paramFlagsText(p.flags), std::to_string(p.unitId), current});
+    rows.push_back({std::to_string(p.id), p.title, p.shortTitle, p.units,
+                    std::to_string(p.stepCount), def, paramFlagsText(p.flags),
+                    std::to_string(p.unitId), current});
   }
   std::vector<size_t> widths(rows[0].size(), 0);
   for (const auto& r : rows)
-    for (size_t c = 0; c < r.size(); ++c) widths[c] = std::max(widths[c], r[c].size());
+    for (size_t c = 0; c < r.size(); ++c) widths[c] = std::max(widths[c], displayWidth(r[c]));
   for (const auto& r : rows) {
     std::string line;
     for (size_t c = 0; c < r.size(); ++c) {
       line += r[c];
-      if (c + 1 < r.size()) line += std::string(widths[c] - r[c].size() + 2, ' ');
+      if (c + 1 < r.size()) line += std::string(widths[c] - displayWidth(r[c]) + 2, ' ');
     }
     std::printf("%s\n", line.c_str());
   }

@@ -19,10 +19,14 @@ using File = std::unique_ptr<SNDFILE, Closer>;
 
 int subtype(SampleFormat f) {
   switch (f) {
-    case SampleFormat::Pcm16: return SF_FORMAT_PCM_16;
-    case SampleFormat::Pcm24: return SF_FORMAT_PCM_24;
-    case SampleFormat::Pcm32: return SF_FORMAT_PCM_32;
-    case SampleFormat::Float32: return SF_FORMAT_FLOAT;
+    case SampleFormat::Pcm16:
+      return SF_FORMAT_PCM_16;
+    case SampleFormat::Pcm24:
+      return SF_FORMAT_PCM_24;
+    case SampleFormat::Pcm32:
+      return SF_FORMAT_PCM_32;
+    case SampleFormat::Float32:
+      return SF_FORMAT_FLOAT;
   }
   return SF_FORMAT_FLOAT;
 }
@@ -31,10 +35,14 @@ int subtype(SampleFormat f) {
 
 const char* formatName(SampleFormat f) {
   switch (f) {
-    case SampleFormat::Pcm16: return "16-bit PCM";
-    case SampleFormat::Pcm24: return "24-bit PCM";
-    case SampleFormat::Pcm32: return "32-bit PCM";
-    case SampleFormat::Float32: return "32-bit float";
+    case SampleFormat::Pcm16:
+      return "16-bit PCM";
+    case SampleFormat::Pcm24:
+      return "24-bit PCM";
+    case SampleFormat::Pcm32:
+      return "32-bit PCM";
+    case SampleFormat::Float32:
+      return "32-bit float";
   }
   return "?";
 }
@@ -44,14 +52,24 @@ Audio readWav(const std::string& path) {
   File f(sf_open(path.c_str(), SFM_READ, &info));
   if (!f) throw HostError("cannot read " + path + ": " + sf_strerror(nullptr));
   const int major = info.format & SF_FORMAT_TYPEMASK;
-  if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX) throw HostError(path + " is not a WAV file");
+  if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX)
+    throw HostError(path + " is not a WAV file");
   Audio a;
   switch (info.format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_16: a.format = SampleFormat::Pcm16; break;
-    case SF_FORMAT_PCM_24: a.format = SampleFormat::Pcm24; break;
-    case SF_FORMAT_PCM_32: a.format = SampleFormat::Pcm32; break;
-    case SF_FORMAT_FLOAT: a.format = SampleFormat::Float32; break;
-    default: throw HostError(path + ": unsupported sample format (use 16/24/32-bit PCM or 32-bit float)");
+    case SF_FORMAT_PCM_16:
+      a.format = SampleFormat::Pcm16;
+      break;
+    case SF_FORMAT_PCM_24:
+      a.format = SampleFormat::Pcm24;
+      break;
+    case SF_FORMAT_PCM_32:
+      a.format = SampleFormat::Pcm32;
+      break;
+    case SF_FORMAT_FLOAT:
+      a.format = SampleFormat::Float32;
+      break;
+    default:
+      throw HostError(path + ": unsupported sample format (use 16/24/32-bit PCM or 32-bit float)");
   }
   a.channels = info.channels;
   a.sampleRate = info.samplerate;

@@ -31,7 +31,8 @@ std::vector<AutomationLine> parseAutomation(std::string_view text) {
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++number;
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
     const std::vector<std::string> f = fields(line);
     if (f.empty()) continue;
     const std::string where = "automation line " + std::to_string(number) + ": ";
@@ -49,11 +50,15 @@ std::vector<AutomationLine> parseAutomation(std::string_view text) {
   return out;
 }
 
-int64_t frameAt(double seconds, double sampleRate) { return std::llround(seconds * sampleRate); }
+int64_t frameAt(double seconds, double sampleRate) {
+  return std::llround(seconds * sampleRate);
+}
 
-AutomationSchedule::AutomationSchedule(std::vector<AutomationPoint> points) : points_(std::move(points)) {
-  std::stable_sort(points_.begin(), points_.end(),
-                   [](const AutomationPoint& a, const AutomationPoint& b) { return a.frame < b.frame; });
+AutomationSchedule::AutomationSchedule(std::vector<AutomationPoint> points)
+    : points_(std::move(points)) {
+  std::stable_sort(
+      points_.begin(), points_.end(),
+      [](const AutomationPoint& a, const AutomationPoint& b) { return a.frame < b.frame; });
 }
 
 bool AutomationSchedule::fillBlock(int64_t start, int32_t frames, ParameterChanges& changes) {

@@ -23,10 +23,10 @@ struct HandlerCall {
     FinishGroupEdit,
   };
   Kind kind;
-  vst3::ParamID id = 0;    // edits
-  double value = 0;        // PerformEdit: the normalized value
-  int32_t flags = 0;       // RestartComponent: restart flags; SetDirty: 1 or 0
-  std::string name;        // RequestOpenEditor
+  vst3::ParamID id = 0;  // edits
+  double value = 0;      // PerformEdit: the normalized value
+  int32_t flags = 0;     // RestartComponent: restart flags; SetDirty: 1 or 0
+  std::string name;      // RequestOpenEditor
   bool operator==(const HandlerCall&) const = default;
 };
 

@@ -21,7 +21,8 @@ const vst3::IEventListVtbl EventList::kVtbl = {
 EventList::EventList(int32_t capacity) : events_(size_t(capacity > 0 ? capacity : 0)) {}
 
 tresult EventList::queryInterface(const uint8_t* iid, void** obj) {
-  const bool ours = vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IEventList_iid);
+  const bool ours =
+      vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IEventList_iid);
   return answerQuery(obj, ours ? iface() : nullptr, refs_);
 }
 

@@ -15,7 +15,9 @@ struct Lcg {
   }
 };
 
-double midiFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midiFrequency(int note) {
+  return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 }  // namespace
 
@@ -23,9 +25,10 @@ std::vector<float> pluckString(double frequency, double sampleRate, int64_t fram
                                uint32_t seed) {
   std::vector<float> out(size_t(std::max<int64_t>(frames, 0)), 0.0f);
   const double period = sampleRate / frequency;
-  // Loop delay: N samples of line, half a sample of averaging, d of all-pass.
-  int64_t n = int64_t(std::floor(period - 0.5));
-  double d = period - 0.5 - double(n);
+  // Loop delay: a sample comes back after N steps averaged with its successor (N - 0.5),
+  // plus d from the all-pass.
+  int64_t n = int64_t(std::floor(period + 0.5));
+  double d = period + 0.5 - double(n);
   if (d < 0.1) {  // keep the all-pass away from its pole at z = -1
     --n;
     d += 1.0;

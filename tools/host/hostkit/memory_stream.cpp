@@ -33,7 +33,8 @@ MemoryStream::MemoryStream() = default;
 MemoryStream::MemoryStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
 tresult MemoryStream::queryInterface(const uint8_t* iid, void** obj) {
-  const bool ours = vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IBStream_iid);
+  const bool ours =
+      vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IBStream_iid);
   return answerQuery(obj, ours ? iface() : nullptr, refs_);
 }
 
@@ -41,7 +42,8 @@ tresult MemoryStream::queryInterface(const uint8_t* iid, void** obj) {
 tresult MemoryStream::read(void* buffer, int32_t numBytes, int32_t* numBytesRead) {
   if (numBytesRead) *numBytesRead = 0;
   if (numBytes < 0 || (numBytes > 0 && !buffer)) return vst3::kInvalidArgument;
-  if (faults_.failReadsAfter >= 0 && totalRead_ >= faults_.failReadsAfter) return vst3::kResultFalse;
+  if (faults_.failReadsAfter >= 0 && totalRead_ >= faults_.failReadsAfter)
+    return vst3::kResultFalse;
   int64_t count = std::max<int64_t>(0, std::min<int64_t>(numBytes, int64_t(bytes_.size()) - pos_));
   if (faults_.maxReadChunk > 0) count = std::min<int64_t>(count, faults_.maxReadChunk);
   if (faults_.failReadsAfter >= 0) count = std::min(count, faults_.failReadsAfter - totalRead_);
@@ -61,7 +63,8 @@ tresult MemoryStream::write(const void* buffer, int32_t numBytes, int32_t* numBy
     return vst3::kResultFalse;
   int64_t count = numBytes;
   if (faults_.maxWriteChunk > 0) count = std::min<int64_t>(count, faults_.maxWriteChunk);
-  if (faults_.failWritesAfter >= 0) count = std::min(count, faults_.failWritesAfter - totalWritten_);
+  if (faults_.failWritesAfter >= 0)
+    count = std::min(count, faults_.failWritesAfter - totalWritten_);
   try {
     if (pos_ + count > int64_t(bytes_.size())) bytes_.resize(size_t(pos_ + count));
   } catch (const std::bad_alloc&) {
@@ -80,10 +83,17 @@ tresult MemoryStream::seek(int64_t pos, int32_t mode, int64_t* result) {
   if (faults_.failSeek) return vst3::kResultFalse;
   int64_t base = 0;
   switch (mode) {
-    case vst3::kSeekSet: base = 0; break;
-    case vst3::kSeekCur: base = pos_; break;
-    case vst3::kSeekEnd: base = int64_t(bytes_.size()); break;
-    default: return vst3::kInvalidArgument;
+    case vst3::kSeekSet:
+      base = 0;
+      break;
+    case vst3::kSeekCur:
+      base = pos_;
+      break;
+    case vst3::kSeekEnd:
+      base = int64_t(bytes_.size());
+      break;
+    default:
+      return vst3::kInvalidArgument;
   }
   if (pos > 0 && base > std::numeric_limits<int64_t>::max() - pos) return vst3::kInvalidArgument;
   if (base + pos < 0) return vst3::kInvalidArgument;

@@ -11,9 +11,9 @@
 namespace hostkit {
 
 struct StreamFaults {
-  int32_t maxReadChunk = 0;     // > 0: a read delivers at most this many bytes (short reads)
-  int32_t maxWriteChunk = 0;    // > 0: a write takes at most this many bytes (short writes)
-  int64_t failReadsAfter = -1;  // >= 0: once this many bytes were read, reads answer kResultFalse
+  int32_t maxReadChunk = 0;      // > 0: a read delivers at most this many bytes (short reads)
+  int32_t maxWriteChunk = 0;     // > 0: a write takes at most this many bytes (short writes)
+  int64_t failReadsAfter = -1;   // >= 0: once this many bytes were read, reads answer kResultFalse
   int64_t failWritesAfter = -1;  // >= 0: likewise for writes
   bool failSeek = false;         // seek and tell answer kResultFalse and move nothing
   // Reported through numBytesRead / numBytesWritten instead of the true count.

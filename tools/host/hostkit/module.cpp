@@ -11,7 +11,9 @@ namespace hostkit {
 namespace {
 
 // Fixed 8-bit text fields are not trusted to carry their terminator.
-std::string fieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+std::string fieldText(const char* field, size_t size) {
+  return std::string(field, strnlen(field, size));
+}
 
 void* symbol(void* handle, const char* name, const std::filesystem::path& library) {
   void* s = dlsym(handle, name);
@@ -48,14 +50,18 @@ std::shared_ptr<Module> Module::open(const std::filesystem::path& bundle) {
   m->handle_ = dlopen(m->library_.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!m->handle_) throw HostError(std::string("cannot load ") + dlerror());
 
-  auto entry = reinterpret_cast<vst3::ModuleEntryProc>(symbol(m->handle_, "ModuleEntry", m->library_));
-  auto exitProc = reinterpret_cast<vst3::ModuleExitProc>(symbol(m->handle_, "ModuleExit", m->library_));
-  auto getFactory =
-      reinterpret_cast<vst3::GetPluginFactoryProc>(symbol(m->handle_, "GetPluginFactory", m->library_));
-  if (!entry(m->handle_)) throw HostError("ModuleEntry of " + m->library_.string() + " returned false");
+  auto entry =
+      reinterpret_cast<vst3::ModuleEntryProc>(symbol(m->handle_, "ModuleEntry", m->library_));
+  auto exitProc =
+      reinterpret_cast<vst3::ModuleExitProc>(symbol(m->handle_, "ModuleExit", m->library_));
+  auto getFactory = reinterpret_cast<vst3::GetPluginFactoryProc>(
+      symbol(m->handle_, "GetPluginFactory", m->library_));
+  if (!entry(m->handle_))
+    throw HostError("ModuleEntry of " + m->library_.string() + " returned false");
   m->exit_ = exitProc;
   m->factory_ = getFactory();
-  if (!m->factory_) throw HostError("GetPluginFactory of " + m->library_.string() + " returned null");
+  if (!m->factory_)
+    throw HostError("GetPluginFactory of " + m->library_.string() + " returned null");
   return m;
 }
 

@@ -12,7 +12,8 @@
 namespace hostkit {
 
 enum class PointOrder {
-  BySampleOffset,  // as hosts send them: ascending offsets, a second point at an offset replaces the value
+  BySampleOffset,  // as hosts send them: ascending offsets, a second point at an offset replaces
+                   // the value
   AsAdded,         // exactly as added (duplicates, disorder, negative offsets), for fault tests
 };
 

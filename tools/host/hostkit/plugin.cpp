@@ -30,7 +30,8 @@ uint32_t release(T*& object) {
 bool sameTitle(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -60,7 +61,8 @@ std::unique_ptr<Plugin> Plugin::create(std::shared_ptr<Module> module, const Cla
                                 reinterpret_cast<const char*>(vst3::IComponent_iid.bytes), &obj),
         "IPluginFactory.createInstance(" + hexId(cid) + ", IComponent)");
   if (!obj) throw HostError("IPluginFactory.createInstance answered kResultOk with a null object");
-  return std::unique_ptr<Plugin>(new Plugin(std::move(module), static_cast<vst3::IComponent*>(obj)));
+  return std::unique_ptr<Plugin>(
+      new Plugin(std::move(module), static_cast<vst3::IComponent*>(obj)));
 }
 
 Plugin::Plugin(std::shared_ptr<Module> module, vst3::IComponent* component)
@@ -110,16 +112,18 @@ void Plugin::setupProcessing(double sampleRate, int32_t maxBlock, int32_t proces
   std::vector<vst3::SpeakerArrangement> outArr(size_t(outs), vst3::kStereo);
   const vst3::tresult r = p.vtbl->setBusArrangements(&p, inArr.data(), ins, outArr.data(), outs);
   if (r != vst3::kResultOk)
-    throw HostError("the plug-in refused stereo buses: IAudioProcessor.setBusArrangements returned " +
-                    resultText(r));
+    throw HostError(
+        "the plug-in refused stereo buses: IAudioProcessor.setBusArrangements returned " +
+        resultText(r));
   check(component_->vtbl->activateBus(component_, vst3::kAudio, vst3::kInput, 0, 1),
         "IComponent.activateBus(audio, input, 0)");
   check(component_->vtbl->activateBus(component_, vst3::kAudio, vst3::kOutput, 0, 1),
         "IComponent.activateBus(audio, output, 0)");
   const vst3::tresult sizeOk = p.vtbl->canProcessSampleSize(&p, vst3::kSample32);
   if (sizeOk != vst3::kResultOk)
-    throw HostError("the plug-in cannot process 32-bit float: IAudioProcessor.canProcessSampleSize returned " +
-                    resultText(sizeOk));
+    throw HostError(
+        "the plug-in cannot process 32-bit float: IAudioProcessor.canProcessSampleSize returned " +
+        resultText(sizeOk));
   vst3::ProcessSetup setup{processMode, vst3::kSample32, maxBlock, sampleRate};
   check(p.vtbl->setupProcessing(&p, &setup), "IAudioProcessor.setupProcessing");
   processMode_ = processMode;
@@ -229,7 +233,8 @@ std::optional<double> Plugin::valueFromText(vst3::ParamID id, std::string_view t
   vst3::String128 units{};
   utf16FromUtf8(text, units, 128);
   double value = 0;
-  if (needController().vtbl->getParamValueByString(controller_, id, units, &value) != vst3::kResultOk)
+  if (needController().vtbl->getParamValueByString(controller_, id, units, &value) !=
+      vst3::kResultOk)
     return std::nullopt;
   return value;
 }
@@ -284,11 +289,13 @@ std::vector<std::string> Plugin::shutDown() {
     problems.push_back("the component still counts " + std::to_string(left) +
                        " references after the host's last release");
   if (!handler_.refs().balanced())
-    problems.push_back("the component handler was left with " + std::to_string(handler_.refs().count() - 1) +
-                       " plug-in references" + (handler_.refs().overReleased() ? " (and over-released)" : ""));
+    problems.push_back("the component handler was left with " +
+                       std::to_string(handler_.refs().count() - 1) + " plug-in references" +
+                       (handler_.refs().overReleased() ? " (and over-released)" : ""));
   if (!context_.refs().balanced())
-    problems.push_back("the host context was left with " + std::to_string(context_.refs().count() - 1) +
-                       " plug-in references" + (context_.refs().overReleased() ? " (and over-released)" : ""));
+    problems.push_back("the host context was left with " +
+                       std::to_string(context_.refs().count() - 1) + " plug-in references" +
+                       (context_.refs().overReleased() ? " (and over-released)" : ""));
   module_.reset();
   return problems;
 }

@@ -20,7 +20,8 @@ std::shared_ptr<Module> openTestBundle() {
     throw HostError(std::string(kBundleVariable) + " is not set; run the test through ctest");
   const std::filesystem::path bundle(value);
   if (!std::filesystem::exists(bundleLibrary(bundle)))
-    throw HostError("the plug-in bundle is not built: " + bundleLibrary(bundle).string() + " is missing");
+    throw HostError("the plug-in bundle is not built: " + bundleLibrary(bundle).string() +
+                    " is missing");
   return Module::open(bundle);
 }
 

@@ -17,7 +17,9 @@ int Visual::Stride(int width) const {
   return static_cast<int>(pad * ((bits + pad - 1) / pad) / 8);
 }
 
-uint32_t Visual::Opaque() const { return Depth == 32 ? ~(Red | Green | Bl) : 0; }
+uint32_t Visual::Opaque() const {
+  return Depth == 32 ? ~(Red | Green | Bl) : 0;
+}
 
 bool Visual::Fast() const {
   return BitsPerPixel == 32 && !MSBFirst && Red == 0xFF0000 && Green == 0xFF00 && Bl == 0xFF;
@@ -27,8 +29,8 @@ uint32_t Visual::Pixel(uint8_t r, uint8_t g, uint8_t b) const {
   return Channel(Red, r) | Channel(Green, g) | Channel(Bl, b) | Opaque();
 }
 
-heddle::Error Visual::Convert(std::span<uint8_t> dst, const RGBAView& src, int width,
-                              int height, int y0, int y1) const {
+heddle::Error Visual::Convert(std::span<uint8_t> dst, const RGBAView& src, int width, int height,
+                              int y0, int y1) const {
   if (BitsPerPixel != 8 && BitsPerPixel != 16 && BitsPerPixel != 24 && BitsPerPixel != 32) {
     return ErrFormat;
   }
