@@ -1,11 +1,11 @@
 // Draws one editor-like scene with this engine and with cairo, shape kind by shape kind, and
-// reports per-frame times and the ratio cairo time / our time as counters.
+// reports per-frame CPU times and the ratio cairo time / our time as counters.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -238,6 +238,13 @@ class Cairo {
   cairo_t* cr_;
 };
 
+// CPU time of this thread: other work on a busy machine does not count against either engine.
+double threadSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
+
 void compare(benchmark::State& state, Kind kind, int width, int height, double scale) {
   const Scene scene(scale);
   Ours ours(width, height);
@@ -245,18 +252,16 @@ void compare(benchmark::State& state, Kind kind, int width, int height, double s
   // Both draw a full frame first so that neither pays for first-use growth inside the timing.
   ours.draw(scene, Kind::Frame);
   cairo.draw(scene, Kind::Frame);
-  using Clock = std::chrono::steady_clock;
   double oursSeconds = 0, cairoSeconds = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = threadSeconds();
     ours.draw(scene, kind);
-    const auto t1 = Clock::now();
+    const double t1 = threadSeconds();
     cairo.draw(scene, kind);
-    const auto t2 = Clock::now();
-    const double o = std::chrono::duration<double>(t1 - t0).count();
-    oursSeconds += o;
-    cairoSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(o);
+    const double t2 = threadSeconds();
+    oursSeconds += t1 - t0;
+    cairoSeconds += t2 - t1;
+    state.SetIterationTime(t1 - t0);
   }
   const double n = double(state.iterations());
   state.counters["ours_ms"] = 1e3 * oursSeconds / n;

@@ -13,7 +13,9 @@ namespace {
 constexpr int64_t kFirstCapacity = 64;
 constexpr int64_t kLargestDoubled = int64_t{1} << 40;
 
-MemoryStream* self(IBStream* s) { return reinterpret_cast<MemoryStream*>(s); }
+MemoryStream* self(IBStream* s) {
+  return reinterpret_cast<MemoryStream*>(s);
+}
 
 // The capacity that holds `needed` bytes, or 0 when it would grow past the limit.
 int64_t grownCapacity(int64_t capacity, int64_t needed) {
@@ -93,14 +95,17 @@ tresult memStreamSeek(IBStream* s, int64_t pos, int32_t mode, int64_t* result) {
   if (!m->seekable) return kNotImplemented;
   int64_t next;
   switch (mode) {
-    case 0: next = pos; break;
+    case 0:
+      next = pos;
+      break;
     case 1:
       if (__builtin_add_overflow(m->pos, pos, &next)) return kInvalidArgument;
       break;
     case 2:
       if (__builtin_add_overflow(m->size, pos, &next)) return kInvalidArgument;
       break;
-    default: return kInvalidArgument;
+    default:
+      return kInvalidArgument;
   }
   if (next < 0) return kInvalidArgument;
   m->pos = next;
@@ -143,6 +148,8 @@ tresult memStreamWrite(MemoryStream* m, const void* buffer, int32_t numBytes,
   return kResultOk;
 }
 
-uint32_t memStreamRelease(MemoryStream* m) { return memStreamRelease(asIBStream(m)); }
+uint32_t memStreamRelease(MemoryStream* m) {
+  return memStreamRelease(asIBStream(m));
+}
 
 }  // namespace bridge

@@ -19,7 +19,9 @@ struct MemoryStream {
 };
 
 // The stream seen through its interface (its table is its first member).
-inline vst3::IBStream* asIBStream(MemoryStream* s) { return reinterpret_cast<vst3::IBStream*>(s); }
+inline vst3::IBStream* asIBStream(MemoryStream* s) {
+  return reinterpret_cast<vst3::IBStream*>(s);
+}
 
 vst3::tresult memStreamQueryInterface(vst3::IBStream* self, const uint8_t* iid, void** obj);
 uint32_t memStreamAddRef(vst3::IBStream* self);

@@ -1,7 +1,7 @@
 #include "tarnel/controls.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "heddle/param/builder.h"
@@ -17,9 +17,10 @@ using heddle::param::Builder;
 std::string formatPlain(double plain) {
   double single = static_cast<float>(plain);
   if (!std::isfinite(single)) return heddle::formatG(single);
+  // to_chars, unlike printf, ignores the host's locale: a decimal point, never a comma.
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.4g", single);
-  return buf;
+  auto end = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::general, 4).ptr;
+  return std::string(buf, end);
 }
 
 namespace {
@@ -66,9 +67,8 @@ std::shared_ptr<heddle::param::Parameter> makeControl(uint32_t id) {
                   parseChoice(modelNames));
       break;
     case 4:
-      b.Formatter(
-          [](double plain) { return std::string(processNames[plain > 0.5 ? 1 : 0]); },
-          parseChoice(processNames));
+      b.Formatter([](double plain) { return std::string(processNames[plain > 0.5 ? 1 : 0]); },
+                  parseChoice(processNames));
       break;
     default:
       b.Formatter(formatPlain, nullptr);

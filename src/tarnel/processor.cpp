@@ -25,7 +25,8 @@ const Error errInvalidTarnelState = Error::message("invalid Tarnel state");
 constexpr uint8_t kTag[4] = {'T', 'R', 'N', '1'};
 }  // namespace
 
-processor::processor() : buses(std::make_unique<heddle::bus::Configuration>(heddle::bus::Stereo())) {
+processor::processor()
+    : buses(std::make_unique<heddle::bus::Configuration>(heddle::bus::Stereo())) {
   for (uint32_t id = 0; id < controlCount; ++id) {
     auto control = makeControl(id);
     controls[id] = control.get();
@@ -66,6 +67,11 @@ dsp::Values processor::settings() const {
   dsp::Values v{};
   for (uint32_t id = 0; id < controlCount; ++id) v[id] = plainAt(id, controls[id]->GetNormalized());
   return v;
+}
+
+response::sounding processor::heard() const {
+  const double rate = core.sampleRate();
+  return {settings(), core.flags.load(), rate == 0 ? 44100 : rate};
 }
 
 void processor::updateTrim(uint32_t id, bool stereo, double plain) {

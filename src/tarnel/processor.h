@@ -11,6 +11,7 @@
 #include "tarnel/controls.h"
 #include "tarnel/dsp/amp_core.h"
 #include "tarnel/programbank/bank.h"
+#include "tarnel/response/sounding.h"
 
 namespace heddle::bus {
 class Configuration;
@@ -52,6 +53,8 @@ class processor : public heddle::Processor,
   dsp::Values settings() const;
   uint32_t flags() const { return core.flags.load(); }
   double sampleRate() const { return core.sampleRate(); }
+  // The snapshot the editor's screen compares and draws; reads only atomics.
+  response::sounding heard() const;
 
  private:
   void updateTrim(uint32_t id, bool stereo, double plain);

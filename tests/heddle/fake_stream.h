@@ -94,8 +94,7 @@ class FakeStream {
     return vst3::kResultOk;
   }
 
-  static constexpr vst3::IBStreamVtbl vtbl_ = {queryInterface, refs, refs, read,
-                                               write,          seek, tell};
+  static constexpr vst3::IBStreamVtbl vtbl_ = {queryInterface, refs, refs, read, write, seek, tell};
   Obj obj_{&vtbl_, this};
 };
 

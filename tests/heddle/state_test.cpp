@@ -68,7 +68,9 @@ std::vector<uint64_t> snapshot(const param::Registry& reg) {
   return out;
 }
 
-double value(const param::Registry& reg, uint32_t id) { return reg.Find(id)->GetNormalized(); }
+double value(const param::Registry& reg, uint32_t id) {
+  return reg.Find(id)->GetNormalized();
+}
 
 // A plug-in chunk in the shape "CU" + one flag byte; applied only when all of it is there.
 struct CustomState {
@@ -145,9 +147,9 @@ class FailingWriter : public Writer {
 
 TEST(StateSave, EveryWriteFailureNamesItsStep) {
   const char* steps[] = {
-      "write state header: ",        "write state version: ",      "write parameter count: ",
-      "write parameter 5 id: ",      "write parameter 5 value: ",  "write parameter 0 id: ",
-      "write parameter 0 value: ",   "write parameter 9 id: ",     "write parameter 9 value: ",
+      "write state header: ",        "write state version: ",       "write parameter count: ",
+      "write parameter 5 id: ",      "write parameter 5 value: ",   "write parameter 0 id: ",
+      "write parameter 0 value: ",   "write parameter 9 id: ",      "write parameter 9 value: ",
       "write custom state marker: ", "write custom state length: ", "write custom state: ",
   };
   auto reg = makeRegistry();
@@ -186,7 +188,7 @@ TEST(State, NilRegistry) {
   BufferWriter out;
   EXPECT_TRUE(m.Save(out).is(ErrNilRegistry));
   const std::vector<uint8_t> blob = Blob().header(2, 0).u32(0).b;
-    BytesReader in(blob);
+  BytesReader in(blob);
   EXPECT_TRUE(m.Load(in).is(ErrNilRegistry));
   EXPECT_EQ(ErrNilRegistry.text(), "state manager requires a parameter registry");
 }
@@ -196,7 +198,9 @@ TEST(StateLoad, RoundTripRestoresValuesAndChunk) {
   from->Find(5)->SetNormalized(0.3);
   from->Find(9)->SetNormalized(1.0);
   Manager saver = NewManager(from.get());
-  saver.SetCustomSaveFunc([](Writer& w) { return WriteAll(w, std::vector<uint8_t>{'C', 'U', 42}); });
+  saver.SetCustomSaveFunc([](Writer& w) {
+    return WriteAll(w, std::vector<uint8_t>{'C', 'U', 42});
+  });
   BufferWriter blob;
   ASSERT_FALSE(saver.Save(blob));
 
@@ -254,8 +258,9 @@ TEST(StateLoad, BadBlobsFailAndChangeNothing) {
        "load custom state: unexpected EOF", &ErrUnexpectedEOF},
       {"chunk missing", Blob().header(2, 1).record(5, 0.9).u32(7).u64(3).b, true,
        "load custom state: EOF", &ErrEOF},
-      {"chunk cut short, no loader", Blob().header(2, 1).record(5, 0.9).u32(1).u64(10).bytes(chunk).b,
-       false, "skip custom state: unexpected EOF", &ErrUnexpectedEOF},
+      {"chunk cut short, no loader",
+       Blob().header(2, 1).record(5, 0.9).u32(1).u64(10).bytes(chunk).b, false,
+       "skip custom state: unexpected EOF", &ErrUnexpectedEOF},
       {"chunk rejected", Blob().header(2, 1).record(5, 0.9).u32(1).u64(3).raw("XU\x01").b, true,
        "load custom state: bad custom magic", none},
       {"chunk too short for loader", Blob().header(2, 1).record(5, 0.9).u32(1).u64(2).raw("CU").b,
@@ -283,7 +288,7 @@ TEST(StateLoad, CustomLoaderRunsOnlyOnACompleteChunk) {
   auto reg = makeRegistry();
   CustomState custom;
   const std::vector<uint8_t> blob = Blob().header(2, 0).u32(1).u64(3).raw("CU").b;
-    BytesReader in(blob);
+  BytesReader in(blob);
   EXPECT_TRUE(managerWith(reg.get(), &custom).Load(in));
   EXPECT_EQ(custom.loads, 0);
 }
@@ -305,8 +310,9 @@ TEST(StateLoad, StoredValuesAreClampedAndNonFiniteIgnored) {
 
 TEST(StateLoad, UnknownAndUnmentionedParameters) {
   auto reg = makeRegistry();
-  const std::vector<uint8_t> blob = Blob().header(2, 3).record(42, 0.1).record(9, 0.2).record(9, 0.3).u32(0).b;
-    BytesReader in(blob);
+  const std::vector<uint8_t> blob =
+      Blob().header(2, 3).record(42, 0.1).record(9, 0.2).record(9, 0.3).u32(0).b;
+  BytesReader in(blob);
   ASSERT_FALSE(NewManager(reg.get()).Load(in));
   EXPECT_EQ(value(*reg, 9), 0.3) << "later records win";
   EXPECT_EQ(value(*reg, 5), 0.125);
@@ -324,7 +330,7 @@ TEST(StateLoad, Version1ChunkRunsToTheEnd) {
     return Error();
   });
   const std::vector<uint8_t> blob = Blob().header(1, 1).record(5, 0.25).u32(1).raw("CU\x03tail").b;
-    BytesReader in(blob);
+  BytesReader in(blob);
   ASSERT_FALSE(m.Load(in));
   EXPECT_EQ(seen, (std::vector<uint8_t>{'C', 'U', 3, 't', 'a', 'i', 'l'}));
   EXPECT_EQ(value(*reg, 5), 0.25);
@@ -336,8 +342,7 @@ TEST(StateLoad, MissingLoaderStillAppliesValues) {
     std::vector<uint8_t> blob;
     size_t left;
   } cases[] = {
-      {"version 2", Blob().header(2, 1).record(5, 0.25).u32(1).u64(3).raw("CU\x01").raw("zz").b,
-       2},
+      {"version 2", Blob().header(2, 1).record(5, 0.25).u32(1).u64(3).raw("CU\x01").raw("zz").b, 2},
       {"version 1", Blob().header(1, 1).record(5, 0.25).u32(1).raw("CU\x01zz").b, 0},
   };
   for (const Case& c : cases) {
@@ -360,7 +365,7 @@ TEST(StateLoad, PartialCustomReadLeavesReaderAfterChunk) {
     return ReadFull(r, two);
   });
   const std::vector<uint8_t> blob = Blob().header(2, 0).u32(1).u64(5).raw("abcde").raw("after").b;
-    BytesReader in(blob);
+  BytesReader in(blob);
   ASSERT_FALSE(m.Load(in));
   EXPECT_EQ(in.Remaining(), 5u) << "bytes after a version-2 chunk are not read";
 }
@@ -375,7 +380,7 @@ TEST(StateLoad, CustomStateGoesFirstAndValuesHaveTheLastWord) {
     return Error();
   });
   const std::vector<uint8_t> blob = Blob().header(2, 1).record(5, 0.25).u32(1).u64(0).b;
-    BytesReader in(blob);
+  BytesReader in(blob);
   ASSERT_FALSE(m.Load(in));
   EXPECT_EQ(seenByLoader, 0.125);
   EXPECT_EQ(value(*reg, 5), 0.25);

@@ -252,8 +252,16 @@ TEST(ReadAll, Outcomes) {
       // Chunked fallbacks: read from wherever the stream stands.
       {"tell fails", 10000, 100, vst3::kNotImplemented, -2, INT32_MAX, {}, 100, 10000, 10000},
       {"seek to end fails", 9000, 5, 0, kIBSeekEnd, INT32_MAX, {}, 5, 9000, 9000},
-      {"chunk of exactly 4096", 4096 * 2 + 10, 10, vst3::kNotImplemented, -2, INT32_MAX, {}, 10,
-       4096 * 2 + 10, 4096 * 2 + 10},
+      {"chunk of exactly 4096",
+       4096 * 2 + 10,
+       10,
+       vst3::kNotImplemented,
+       -2,
+       INT32_MAX,
+       {},
+       10,
+       4096 * 2 + 10,
+       4096 * 2 + 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

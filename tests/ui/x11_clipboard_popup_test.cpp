@@ -481,6 +481,38 @@ TEST_F(X11ClipboardPopupTest, PopupGrabsInputAndGetsItsOwnEvents) {
   host->sync();
 }
 
+TEST_F(X11ClipboardPopupTest, PopupHandlerMayCloseItsPopup) {
+  auto win = open(host->parent(400, 300), 400, 300);
+  ASSERT_TRUE(win);
+  int calls = 0;
+  PopupOptions po;
+  po.Size = {30, 30};
+  po.Handler = [&](Window& w, const Event&) {
+    ++calls;
+    w.Close();
+    return true;
+  };
+  std::weak_ptr<Window> watch;
+  xcb_window_t pid = 0;
+  {
+    auto popup = win->OpenPopup(po);
+    ASSERT_TRUE(popup.ok());
+    watch = popup.value();
+    pid = host->children(host->screen()->root).back();
+  }
+  ASSERT_FALSE(watch.expired());  // the owner keeps its open popups
+  xcb_key_press_event_t key{};
+  key.response_type = XCB_KEY_PRESS;
+  key.detail = 9;
+  key.event = pid;
+  for (int i = 0; i < 3; ++i) host->send(pid, XCB_EVENT_MASK_KEY_PRESS, key);
+  win->Pump(256);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(watch.expired());
+  EXPECT_FALSE(host->exists(pid));
+  EXPECT_FALSE(win->Closed());
+}
+
 TEST_F(X11ClipboardPopupTest, PopupFailsWhenAnotherClientHoldsThePointer) {
   auto win = open(host->parent(400, 300), 400, 300);
   ASSERT_TRUE(win);

@@ -751,8 +751,9 @@ TEST_F(X11WindowTest, PumpStopsWhenAHandlerClosesTheWindow) {
   };
   auto r = Open(kX11EmbedWindowID, parent, o);
   ASSERT_TRUE(r.ok());
-  win = r.value();
+  win = std::move(r.value());
   Window* raw = win.get();
+  std::weak_ptr<Window> watch = win;
   const xcb_window_t id = child(parent);
   win->Pump(1000);
   armed = true;
@@ -762,8 +763,7 @@ TEST_F(X11WindowTest, PumpStopsWhenAHandlerClosesTheWindow) {
   for (int i = 0; i < 5; ++i) host->send(id, XCB_EVENT_MASK_POINTER_MOTION, motion);
   EXPECT_EQ(raw->Pump(256), 1);
   EXPECT_EQ(calls, 1);
-  win = r.value();  // only the result now holds the window
-  EXPECT_TRUE(win->Closed());
+  EXPECT_TRUE(watch.expired());
   EXPECT_FALSE(host->exists(id));
 }
 

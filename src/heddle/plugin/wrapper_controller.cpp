@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "heddle/param/registry.h"
+#include "heddle/plugin/controller_parameters.h"
 #include "heddle/plugin/notifications.h"
 #include "heddle/plugin/text.h"
 #include "heddle/plugin/wrapper.h"
@@ -19,6 +20,8 @@ param::Parameter* find(componentImpl& c, uint32_t id) {
   return r ? r->Find(id) : nullptr;
 }
 
+}  // namespace
+
 Error setParamNormalized(componentImpl& c, uint32_t id, double v) {
   if (c.programs && id == c.programs->list().ParameterID)
     return c.programs->selectFromController(v);
@@ -31,8 +34,6 @@ Error setParamNormalized(componentImpl& c, uint32_t id, double v) {
     cp->ControllerParameterChanged(id, v);
   return {};
 }
-
-}  // namespace
 
 int32_t bridgeEditControllerGetParameterCount(Handle h) {
   return withComponent("bridgeEditControllerGetParameterCount", h, 0, 0, [&](componentImpl& c) {

@@ -47,6 +47,8 @@ class Manager {
   CustomLoadFunc customLoad_;
 };
 
-inline Manager NewManager(param::Registry* registry) { return Manager(registry); }
+inline Manager NewManager(param::Registry* registry) {
+  return Manager(registry);
+}
 
 }  // namespace heddle::state

@@ -37,6 +37,8 @@ class StreamWrapper {
   Result<std::vector<uint8_t>> readAllChunked();
 };
 
-inline StreamWrapper NewStreamWrapper(vst3::IBStream* stream) { return StreamWrapper(stream); }
+inline StreamWrapper NewStreamWrapper(vst3::IBStream* stream) {
+  return StreamWrapper(stream);
+}
 
 }  // namespace heddle::stream

@@ -1,5 +1,6 @@
 #include "raster/internal/vcgen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "raster/internal/curves.h"
@@ -82,12 +83,14 @@ void StrokeGenerator::join(Point v0, Point v1, Point v2, double len1, double len
     emit(p1.x, p1.y);
     return;
   }
-  const double sweep = std::atan2(std::fabs(cross), dot);
-  // A corner this flat is indistinguishable from its miter point.
-  if ((w - w * std::cos(sweep / 2)) * scale_ < epsilon_ && 1 + dot > 0) {
+  // A corner this flat is indistinguishable from its miter point: its sagitta w·(1 − cos(θ/2))
+  // is below the epsilon, with cos(θ/2) = √((1 + cos θ)/2).
+  const double halfCos = std::sqrt(std::max(0.0, (1 + dot) / 2));
+  if ((w - w * halfCos) * scale_ < epsilon_ && 1 + dot > 0) {
     miterPoint();
     return;
   }
+  const double sweep = std::atan2(std::fabs(cross), dot);
   arc(v1, p1, std::atan2(o1.y, o1.x), sweep, p2);
 }
 

@@ -1,0 +1,44 @@
+// The host services an editor is handed when it is created: resizing through the host's
+// frame, timers through the host's run loop, and the project's dirty mark.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "heddle/core/error.h"
+#include "heddle/editor/editor.h"
+#include "heddle/editor/parameters.h"
+
+namespace heddle::editor {
+
+using TickFunc = std::function<void()>;
+// Cancels a timer; calling it again does nothing.
+using StopFunc = std::function<void()>;
+using ResizeFunc = std::function<Error(EditorSize)>;
+using StartTimerFunc = std::function<Result<StopFunc>(std::chrono::nanoseconds, TickFunc)>;
+using MarkDirtyFunc = std::function<Error()>;
+
+struct EditorContext {
+  EditorContext() = default;
+  EditorContext(EditorParameters parameters, ResizeFunc resize, StartTimerFunc startTimer,
+                MarkDirtyFunc markDirty)
+      : Parameters(parameters),
+        resize_(std::move(resize)),
+        startTimer_(std::move(startTimer)),
+        markDirty_(std::move(markDirty)) {}
+
+  // Asks the host for a new view size; the view changes when the host answers with onSize.
+  Error RequestResize(EditorSize size) const;
+  // Ticks arrive on the host's UI thread.
+  Result<StopFunc> StartTimer(std::chrono::nanoseconds interval, TickFunc tick) const;
+  Error MarkDirty() const;
+
+  EditorParameters Parameters;
+
+ private:
+  ResizeFunc resize_;
+  StartTimerFunc startTimer_;
+  MarkDirtyFunc markDirty_;
+};
+
+}  // namespace heddle::editor

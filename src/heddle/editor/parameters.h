@@ -1,0 +1,44 @@
+// The editor's only path to parameters: values change at once, and the host hears each
+// edit as a begin/perform/end gesture through its component handler.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "heddle/core/error.h"
+
+namespace heddle {
+class componentWrapper;
+}
+
+namespace heddle::editor {
+
+// Parameter access as an editor sees it; safe to use while the audio thread runs.
+class ParameterAccess {
+ public:
+  virtual ~ParameterAccess() = default;
+  // The current normalized value, or nothing for an unknown parameter.
+  virtual std::optional<double> Normalized(uint32_t id) const = 0;
+  virtual Error BeginEdit(uint32_t id) = 0;
+  virtual Error PerformEdit(uint32_t id, double value) = 0;
+  virtual Error EndEdit(uint32_t id) = 0;
+};
+
+class EditorParameters : public ParameterAccess {
+ public:
+  EditorParameters() = default;
+  explicit EditorParameters(componentWrapper* wrapper) : wrapper_(wrapper) {}
+
+  std::optional<double> Normalized(uint32_t id) const override;
+  // Unknown parameter: "invalid argument".
+  Error BeginEdit(uint32_t id) override;
+  // Unknown parameter or a value that is not finite: "invalid argument". The value is
+  // clamped to [0, 1], stored, and only then reported to the host.
+  Error PerformEdit(uint32_t id, double value) override;
+  Error EndEdit(uint32_t id) override;
+
+ private:
+  componentWrapper* wrapper_ = nullptr;
+};
+
+}  // namespace heddle::editor

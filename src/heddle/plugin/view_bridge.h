@@ -1,0 +1,59 @@
+// One created plug view inside the framework: the editor, its attachment state, the
+// rectangle agreed with the host and the host timers started for it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "heddle/editor/context.h"
+#include "heddle/editor/editor.h"
+#include "vst3/abi.h"
+
+namespace heddle {
+
+class componentImpl;
+
+enum editorAttachment : uint8_t {
+  editorDetached = 0,
+  editorAttaching = 1,
+  editorAttached = 2,
+  editorRemoving = 3,
+};
+
+struct editorTimer {
+  editor::StopFunc stop;  // cancels the host timer
+};
+
+// Lives on the host's UI thread only, so its fields take no lock.
+class editorViewBridge {
+ public:
+  ~editorViewBridge();
+
+  bool attach(editor::EditorPlatform platform, uintptr_t parent);
+  // False when there was nothing attached to remove.
+  bool remove();
+  Error requestResize(editor::EditorSize size);
+  Result<editor::StopFunc> startTimer(std::chrono::nanoseconds interval, editor::TickFunc tick);
+  void stopTimers();
+
+  std::unique_ptr<editor::EditorView> view;
+  componentImpl* component = nullptr;
+  void* native = nullptr;  // the interface-layer view object; null once it is destroyed
+  vst3::ViewRect rect{};
+  editorAttachment attachment = editorDetached;
+  std::map<uint64_t, editorTimer> timers;
+
+ private:
+  uint64_t nextTimer_ = 1;
+};
+
+uint64_t registerViewBridge(editorViewBridge* bridge);
+editorViewBridge* unregisterViewBridge(uint64_t id);
+editorViewBridge* getViewBridge(uint64_t id);
+
+// Runs the tick function registered under the handle, if it still is.
+void runEditorTick(uint64_t tick);
+
+}  // namespace heddle

@@ -1,0 +1,46 @@
+// Porter-Duff copies between pictures, glyph masks and Catmull-Rom resampling.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "panel/gfx/image.h"
+
+namespace panel::gfx {
+
+enum class Op { Src, Over };
+
+// Copies src onto dst over r (dst coordinates), src's point sp landing at r.Min; clipped to both
+// pictures.
+void Draw(RGBA& dst, Rectangle r, const RGBA& src, Point sp, Op op);
+
+// An 8-bit coverage mask, rows Pitch bytes apart (a multiple of 4), whose top-left pixel lands
+// at Origin of the target.
+struct Mask {
+  const std::uint8_t* Pix = nullptr;
+  int Pitch = 0;
+  int Width = 0;
+  int Height = 0;
+  Point Origin;
+};
+
+// A uniform premultiplied colour through the mask, with the over operator; clipped to dst.
+void DrawMask(RGBA& dst, Color c, const Mask& mask);
+
+// Scales the src rectangle sr onto the dst rectangle dr with the Catmull-Rom kernel, widened by
+// the reduction factor when shrinking; clipped to dst.
+void ScaleCatmullRom(RGBA& dst, Rectangle dr, const RGBA& src, Rectangle sr, Op op);
+
+// Source-to-destination affine map: x' = m[0]x + m[1]y + m[2], y' = m[3]x + m[4]y + m[5].
+using Affine = std::array<double, 6>;
+
+// Draws src's rectangle sr through the map with the Catmull-Rom kernel into the part of dst inside
+// clip. Destination pixels whose centre maps outside sr are left alone. A map that cannot be
+// inverted draws nothing.
+void TransformCatmullRom(RGBA& dst, Rectangle clip, const Affine& m, const RGBA& src, Rectangle sr,
+                         Op op);
+
+// The Catmull-Rom kernel (support 2).
+double CatmullRom(double x);
+
+}  // namespace panel::gfx

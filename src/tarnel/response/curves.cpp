@@ -1,0 +1,11 @@
+#include "tarnel/response/curves.h"
+
+namespace tarnel::response {
+
+bool curves::update(const sounding& heard) {
+  if (current_ && current_->heard == heard) return false;
+  current_.emplace(heard);
+  return true;
+}
+
+}  // namespace tarnel::response

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# A real host's scanner must find the class and report no error.
+set -u
+bundle="$1"
+scanner=/usr/lib/ardour7/ardour-vst3-scanner
+if [ ! -x "$scanner" ]; then
+  echo "SKIP: $scanner is not installed (Debian package ardour)"
+  exit 77
+fi
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+out=$(HOME="$home" XDG_CACHE_HOME="$home/cache" LD_LIBRARY_PATH=/usr/lib/ardour7 \
+  timeout 120 "$scanner" -f -v "$bundle" 2>&1)
+echo "$out"
+fail() { echo "FAIL: $*"; exit 1; }
+grep -q "Found Plugin: Tarnel" <<<"$out" || fail "no 'Found Plugin: Tarnel'"
+grep -qi "error" <<<"$out" && fail "the scanner reported an error"
+record=$(cat "$home"/cache/ardour7/vst/*.v3i 2>/dev/null) || fail "no cache record written"
+echo "$record"
+grep -q 'name="Tarnel"' <<<"$record" || fail "cache record lacks name Tarnel"
+grep -q 'vendor="Quellmark"' <<<"$record" || fail "cache record lacks vendor Quellmark"
+grep -q 'n_inputs="2" n_outputs="2"' <<<"$record" || fail "cache record lacks stereo buses"
+echo "PASS"
