@@ -27,6 +27,9 @@ struct Call {
   int coalesced = 0, dropped = 0;
 };
 
+// Terminations of every recording processor, also of those already destroyed.
+inline std::atomic<int> totalTerminations{0};
+
 // Stereo pass-through with two parameters; records every call into preallocated room.
 class RecordingProcessor : public heddle::Processor,
                            public heddle::TerminatingProcessor,
@@ -68,6 +71,7 @@ class RecordingProcessor : public heddle::Processor,
   int32_t GetTailSamples() override { return 0; }
   heddle::Error Terminate() override {
     ++terminations;
+    ++totalTerminations;
     return {};
   }
   void AutomationParameterChanged(uint32_t id, double v) override {

@@ -511,6 +511,17 @@ TEST_F(X11ClipboardPopupTest, PopupHandlerMayCloseItsPopup) {
   EXPECT_TRUE(watch.expired());
   EXPECT_FALSE(host->exists(pid));
   EXPECT_FALSE(win->Closed());
+
+  // Closing through a plain pointer while only the owner holds the popup.
+  Window* raw = nullptr;
+  {
+    auto popup = win->OpenPopup(po);
+    ASSERT_TRUE(popup.ok());
+    raw = popup.value().get();
+    watch = popup.value();
+  }
+  raw->Close();
+  EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(X11ClipboardPopupTest, PopupFailsWhenAnotherClientHoldsThePointer) {

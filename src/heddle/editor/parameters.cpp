@@ -13,37 +13,42 @@ namespace {
 
 Error invalidArgument() { return Error::ofKind(ErrorKind::InvalidArgument); }
 
-param::Parameter* lookup(componentWrapper* w, uint32_t id) {
+// The wrapper, when the component is live and knows the parameter.
+componentWrapper* lookup(uint64_t component, uint32_t id) {
+  componentWrapper* w = getComponent(component);
   if (!w || !w->component) return nullptr;
   param::Registry* r = w->component->processor->GetParameters();
-  return r ? r->Find(id) : nullptr;
+  return r && r->Find(id) ? w : nullptr;
 }
 
 }  // namespace
 
 std::optional<double> EditorParameters::Normalized(uint32_t id) const {
-  param::Parameter* p = lookup(wrapper_, id);
-  if (!p) return std::nullopt;
-  return p->GetNormalized();
+  componentWrapper* w = lookup(component_, id);
+  if (!w) return std::nullopt;
+  return w->component->processor->GetParameters()->Find(id)->GetNormalized();
 }
 
 Error EditorParameters::BeginEdit(uint32_t id) {
-  if (!lookup(wrapper_, id)) return invalidArgument();
-  notifyParamBeginEdit(*wrapper_, id);
+  componentWrapper* w = lookup(component_, id);
+  if (!w) return invalidArgument();
+  notifyParamBeginEdit(*w, id);
   return {};
 }
 
 Error EditorParameters::PerformEdit(uint32_t id, double value) {
-  if (!lookup(wrapper_, id) || !std::isfinite(value)) return invalidArgument();
+  componentWrapper* w = lookup(component_, id);
+  if (!w || !std::isfinite(value)) return invalidArgument();
   value = std::clamp(value, 0.0, 1.0);
-  if (Error err = setParamNormalized(*wrapper_->component, id, value)) return err;
-  notifyParamPerformEdit(*wrapper_, id, value);
+  if (Error err = setParamNormalized(*w->component, id, value)) return err;
+  notifyParamPerformEdit(*w, id, value);
   return {};
 }
 
 Error EditorParameters::EndEdit(uint32_t id) {
-  if (!lookup(wrapper_, id)) return invalidArgument();
-  notifyParamEndEdit(*wrapper_, id);
+  componentWrapper* w = lookup(component_, id);
+  if (!w) return invalidArgument();
+  notifyParamEndEdit(*w, id);
   return {};
 }
 

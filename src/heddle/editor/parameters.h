@@ -7,10 +7,6 @@
 
 #include "heddle/core/error.h"
 
-namespace heddle {
-class componentWrapper;
-}
-
 namespace heddle::editor {
 
 // Parameter access as an editor sees it; safe to use while the audio thread runs.
@@ -24,10 +20,12 @@ class ParameterAccess {
   virtual Error EndEdit(uint32_t id) = 0;
 };
 
+// Names its component by handle, so that a copy kept past the component's release
+// answers "unknown parameter" instead of reaching freed memory.
 class EditorParameters : public ParameterAccess {
  public:
   EditorParameters() = default;
-  explicit EditorParameters(componentWrapper* wrapper) : wrapper_(wrapper) {}
+  explicit EditorParameters(uint64_t component) : component_(component) {}
 
   std::optional<double> Normalized(uint32_t id) const override;
   // Unknown parameter: "invalid argument".
@@ -38,7 +36,7 @@ class EditorParameters : public ParameterAccess {
   Error EndEdit(uint32_t id) override;
 
  private:
-  componentWrapper* wrapper_ = nullptr;
+  uint64_t component_ = 0;
 };
 
 }  // namespace heddle::editor

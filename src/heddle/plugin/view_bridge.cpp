@@ -17,7 +17,7 @@ HandleRegistry<editorViewBridge>& bridges() {
 
 // A tick function stopped from inside its own tick is freed when that tick returns.
 struct tickEntry {
-  editorViewBridge* bridge;
+  uint64_t bridge;
   editor::TickFunc tick;
   int running = 0;
   bool retired = false;
@@ -62,7 +62,8 @@ editorViewBridge* getViewBridge(uint64_t id) { return bridges().get(id); }
 void runEditorTick(uint64_t handle) {
   tickEntry* e = ticks().get(handle);
   if (!e) return;
-  viewHold hold(e->bridge->native);
+  editorViewBridge* b = getViewBridge(e->bridge);
+  viewHold hold(b ? b->native : nullptr);
   struct Running {
     tickEntry* e;
     explicit Running(tickEntry* entry) : e(entry) { ++e->running; }
@@ -74,8 +75,8 @@ void runEditorTick(uint64_t handle) {
 }
 
 editorViewBridge::~editorViewBridge() {
-  // The editor may still stop its timers while it goes, through this bridge.
   view.reset();
+  stopTimers();
 }
 
 bool editorViewBridge::attach(editor::EditorPlatform platform, uintptr_t parent) {
@@ -125,7 +126,7 @@ Result<editor::StopFunc> editorViewBridge::startTimer(std::chrono::nanoseconds i
   if (!tick || interval.count() <= 0) return invalidArgument();
   if (!native || (attachment != editorAttaching && attachment != editorAttached))
     return notImplemented();
-  const uint64_t tickHandle = ticks().add(new tickEntry{this, std::move(tick)});
+  const uint64_t tickHandle = ticks().add(new tickEntry{handle, std::move(tick)});
   const int64_t ns = interval.count();
   const uint64_t ms = uint64_t(ns / 1000000 + (ns % 1000000 != 0 ? 1 : 0));
   void* timer = startPlugViewTimer(native, tickHandle, ms);
@@ -138,11 +139,13 @@ Result<editor::StopFunc> editorViewBridge::startTimer(std::chrono::nanoseconds i
     stopPlugViewTimer(timer);
     retireTick(tickHandle);
   }};
-  return editor::StopFunc([this, id] {
-    auto it = timers.find(id);
-    if (it == timers.end()) return;
+  return editor::StopFunc([bridge = handle, id] {
+    editorViewBridge* b = getViewBridge(bridge);
+    if (!b) return;
+    auto it = b->timers.find(id);
+    if (it == b->timers.end()) return;
     editorTimer t = std::move(it->second);
-    timers.erase(it);
+    b->timers.erase(it);
     t.stop();
   });
 }

@@ -38,6 +38,7 @@ class editorViewBridge {
   Result<editor::StopFunc> startTimer(std::chrono::nanoseconds interval, editor::TickFunc tick);
   void stopTimers();
 
+  uint64_t handle = 0;  // this bridge's own registry entry
   std::unique_ptr<editor::EditorView> view;
   componentImpl* component = nullptr;
   void* native = nullptr;  // the interface-layer view object; null once it is destroyed

@@ -24,7 +24,7 @@ template <typename F>
 tresult withViewBridge(const char* entryPoint, Handle h, F&& body) noexcept {
   return contain(entryPoint, kResultFalse, [&]() -> tresult {
     editorViewBridge* b = getViewBridge(h);
-    if (!b) return kResultFalse;
+    if (!b || !b->view) return kResultFalse;
     struct Hold {
       void* native;
       ~Hold() {
@@ -51,15 +51,36 @@ Handle bridgeEditControllerCreateView(Handle component, void* view, uint8_t* sca
     c.observe("IEditController.createView");
     auto* provider = dynamic_cast<EditorProvider*>(c.processor.get());
     if (!provider) return 0;
+    // Registered first, so that the editor's context can name the bridge by its handle and
+    // outlive it harmlessly.
     auto bridge = std::make_unique<editorViewBridge>();
     editorViewBridge* b = bridge.get();
     b->component = &c;
+    const Handle h = registerViewBridge(b);
+    b->handle = h;
+    struct Unregister {
+      Handle h;
+      bool keep = false;
+      ~Unregister() {
+        if (!keep) unregisterViewBridge(h);
+      }
+    } unregisterUnlessKept{h};
+    const Handle owner = component;
     const editor::EditorContext ctx(
-        editor::EditorParameters(w), [b](editor::EditorSize s) { return b->requestResize(s); },
-        [b](std::chrono::nanoseconds interval, editor::TickFunc tick) {
-          return b->startTimer(interval, std::move(tick));
+        editor::EditorParameters(owner),
+        [h](editor::EditorSize s) -> Error {
+          editorViewBridge* v = getViewBridge(h);
+          return v ? v->requestResize(s) : Error::ofKind(ErrorKind::NotImplemented);
         },
-        [w] { return markEditorDirty(*w); });
+        [h](std::chrono::nanoseconds interval, editor::TickFunc tick) -> Result<editor::StopFunc> {
+          editorViewBridge* v = getViewBridge(h);
+          if (!v) return Error::ofKind(ErrorKind::NotImplemented);
+          return v->startTimer(interval, std::move(tick));
+        },
+        [owner]() -> Error {
+          componentWrapper* cw = getComponent(owner);
+          return cw ? markEditorDirty(*cw) : Error::ofKind(ErrorKind::NotImplemented);
+        });
     b->view = provider->CreateEditor(ctx);
     if (!b->view) return 0;
     const editor::EditorSize size = b->view->InitialSize();
@@ -67,7 +88,7 @@ Handle bridgeEditControllerCreateView(Handle component, void* view, uint8_t* sca
     b->rect = {0, 0, size.Width, size.Height};
     if (scalable && dynamic_cast<editor::ScalableEditor*>(b->view.get())) *scalable = 1;
     b->native = view;
-    const Handle h = registerViewBridge(b);
+    unregisterUnlessKept.keep = true;
     bridge.release();
     return h;
   });

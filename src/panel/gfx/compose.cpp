@@ -51,7 +51,8 @@ std::vector<Taps> distribute(int sourceLength, int destinationLength) {
     halfWidth *= scale;
     argScale = 1 / scale;
   }
-  std::vector<Taps> out(std::size_t(destinationLength));
+  std::vector<Taps> out;
+  out.resize(std::size_t(destinationLength));
   for (int d = 0; d < destinationLength; ++d) {
     const double centre = (d + 0.5) * scale - 0.5;
     const int i = std::max(0, int(std::floor(centre - halfWidth)));

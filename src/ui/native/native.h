@@ -60,20 +60,29 @@ class Window : public std::enable_shared_from_this<Window> {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // Closes the popups first, then the window and (main window) its connection.
   void Close();
+  // Asks the server whether the window still exists.
   bool Alive();
   native::Size Size() const;
   double BackingScale() const { return 1; }
   Point BackingSize() const;
   heddle::Error Resize(native::Size size);
-  // rectangle: the changed area, in the image's coordinates.
+  // rectangle: the changed area, in the image's coordinates. The frame is kept to
+  // repaint exposed areas.
   heddle::Error Present(const RGBAView& image, Rectangle rectangle);
+  // Handles at most limit queued events (and popups' events) without blocking; returns
+  // how many were taken. A popup's own Pump does nothing.
   int Pump(int limit);
+  // Grabs the pointer for a drag; false when another client holds it.
   bool Capture();
   void ReleaseCapture();
+  // Through the embedder once it announced itself, else directly.
   void Focus();
   heddle::Error SetClipboardText(std::string_view text);
+  // The answer arrives later as one EventClipboard.
   void RequestClipboardText();
+  // An override-redirect window holding pointer and keyboard until closed.
   heddle::Result<std::shared_ptr<Window>> OpenPopup(const PopupOptions& options);
 
   bool Closed() const { return closed_; }

@@ -1,0 +1,53 @@
+#include "panel/fontstore/fontstore.h"
+
+#include <mutex>
+#include <stdexcept>
+
+extern "C" {
+extern const std::uint8_t tarnel_font_liberation_sans_regular[];
+extern const std::uint8_t tarnel_font_liberation_sans_regular_end[];
+extern const std::uint8_t tarnel_font_liberation_sans_bold[];
+extern const std::uint8_t tarnel_font_liberation_sans_bold_end[];
+extern const std::uint8_t tarnel_font_besley_bold[];
+extern const std::uint8_t tarnel_font_besley_bold_end[];
+}
+
+namespace panel::fontstore {
+namespace {
+
+std::shared_ptr<const gfx::Font> parseEmbedded(std::span<const std::uint8_t> bytes,
+                                               const char* name) {
+  auto font = gfx::Font::Parse(bytes, true);
+  if (!font) {
+    throw std::runtime_error(heddle::format("fontstore: embedded %s: %v", name, font.error()));
+  }
+  return *font;
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> LiberationSansRegular() {
+  return {tarnel_font_liberation_sans_regular, tarnel_font_liberation_sans_regular_end};
+}
+
+std::span<const std::uint8_t> LiberationSansBold() {
+  return {tarnel_font_liberation_sans_bold, tarnel_font_liberation_sans_bold_end};
+}
+
+std::span<const std::uint8_t> BesleyBold() {
+  return {tarnel_font_besley_bold, tarnel_font_besley_bold_end};
+}
+
+FontPair ParseLiberationSans() {
+  return {parseEmbedded(LiberationSansRegular(), "Liberation Sans Regular"),
+          parseEmbedded(LiberationSansBold(), "Liberation Sans Bold")};
+}
+
+const FontPair& fallbackFonts() {
+  static FontPair pair;
+  static std::once_flag once;
+  std::call_once(once, [] { pair = ParseLiberationSans(); });
+  return pair;
+}
+
+}  // namespace panel::fontstore

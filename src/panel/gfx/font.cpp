@@ -1,0 +1,184 @@
+#include "panel/gfx/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+
+#include <mutex>
+#include <stdexcept>
+
+#include "panel/gfx/compose.h"
+#include "panel/gfx/pair_kerning.h"
+#include "panel/gfx/utf8.h"
+
+namespace panel::gfx {
+namespace {
+
+// One library for the process; making and dropping faces and rendering go through its mutex,
+// while each face is otherwise used by one thread at a time.
+struct Library {
+  FT_Library handle = nullptr;
+  std::mutex mutex;
+};
+
+Library& library() {
+  static Library lib;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (FT_Init_FreeType(&lib.handle) != 0) throw std::runtime_error("font: start FreeType");
+  });
+  return lib;
+}
+
+FT_Face openFace(std::span<const std::uint8_t> bytes, FT_Error& error) {
+  Library& lib = library();
+  std::lock_guard lock(lib.mutex);
+  FT_Face face = nullptr;
+  error = FT_New_Memory_Face(lib.handle, bytes.data(), FT_Long(bytes.size()), 0, &face);
+  return error == 0 ? face : nullptr;
+}
+
+void closeFace(FT_Face face) {
+  Library& lib = library();
+  std::lock_guard lock(lib.mutex);
+  FT_Done_Face(face);
+}
+
+std::int64_t roundedQuotient(std::int64_t n, std::int64_t d) {
+  return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+}
+
+}  // namespace
+
+struct Face::Impl {
+  FT_Face face = nullptr;
+  // Used when the font has no kern table.
+  PairKerning pairs;
+  ~Impl() {
+    if (face != nullptr) closeFace(face);
+  }
+};
+
+heddle::Result<std::shared_ptr<const Font>> Font::Parse(std::span<const std::uint8_t> bytes,
+                                                        bool staticBytes) {
+  auto font = std::make_shared<Font>();
+  if (staticBytes) {
+    font->bytes_ = bytes;
+  } else {
+    font->copy_.assign(bytes.begin(), bytes.end());
+    font->bytes_ = font->copy_;
+  }
+  FT_Error error = 0;
+  FT_Face face = openFace(font->bytes_, error);
+  if (face == nullptr) return heddle::errorf("parse font: error %d", int(error));
+  const bool scalable = FT_IS_SCALABLE(face) && face->units_per_EM > 0;
+  closeFace(face);
+  if (!scalable) return heddle::errorf("parse font: no scalable outlines");
+  return std::shared_ptr<const Font>(std::move(font));
+}
+
+std::unique_ptr<Face> Font::NewFace(std::int32_t size26_6) const {
+  auto impl = std::make_unique<Face::Impl>();
+  FT_Error error = 0;
+  impl->face = openFace(bytes_, error);
+  // The bytes parsed once already; failing now means memory ran out.
+  if (impl->face == nullptr) throw std::runtime_error("font: open face");
+  if (!FT_HAS_KERNING(impl->face)) {
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(impl->face, TTAG_GPOS, 0, nullptr, &length) == 0 && length > 0) {
+      std::vector<std::uint8_t> gpos(length);
+      if (FT_Load_Sfnt_Table(impl->face, TTAG_GPOS, 0, gpos.data(), &length) == 0) {
+        impl->pairs = PairKerning(std::move(gpos));
+      }
+    }
+  }
+  return std::unique_ptr<Face>(new Face(shared_from_this(), std::move(impl), size26_6));
+}
+
+Face::Face(std::shared_ptr<const Font> font, std::unique_ptr<Impl> impl, std::int32_t size)
+    : font_(std::move(font)), impl_(std::move(impl)), size_(size) {}
+
+Face::~Face() = default;
+
+std::int32_t Face::scaled(long units) const {
+  return std::int32_t(roundedQuotient(std::int64_t(units) * size_, impl_->face->units_per_EM));
+}
+
+long Face::kerning(unsigned left, unsigned right) const {
+  if (!impl_->pairs.Empty()) return impl_->pairs.Kern(std::uint16_t(left), std::uint16_t(right));
+  FT_Vector v{0, 0};
+  if (FT_Get_Kerning(impl_->face, left, right, FT_KERNING_UNSCALED, &v) != 0) return 0;
+  return v.x;
+}
+
+std::int32_t Face::Advance(std::string_view utf8) const {
+  std::int32_t total = 0;
+  unsigned previous = 0;
+  bool first = true;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned glyph = FT_Get_Char_Index(impl_->face, NextRune(utf8, i));
+    if (!first) total += scaled(kerning(previous, glyph));
+    FT_Fixed advance = 0;
+    FT_Get_Advance(impl_->face, glyph, FT_LOAD_NO_SCALE, &advance);
+    total += scaled(long(advance));
+    previous = glyph, first = false;
+  }
+  return total;
+}
+
+void Face::Draw(RGBA& dst, std::int32_t penX26_6, int baselineY, Color c,
+                std::string_view utf8) const {
+  Library& lib = library();
+  FT_Face face = impl_->face;
+  std::int32_t pen = penX26_6;
+  unsigned previous = 0;
+  bool first = true;
+  std::vector<std::uint8_t> coverage;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned glyph = FT_Get_Char_Index(face, NextRune(utf8, i));
+    if (!first) pen += scaled(kerning(previous, glyph));
+    previous = glyph, first = false;
+    FT_Fixed advance = 0;
+    FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
+    const std::int32_t penPixel = pen >> 6, fraction = pen & 63;
+    const std::int32_t step = scaled(long(advance));
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0) {
+      pen += step;
+      continue;
+    }
+    // Scale the outline from font units to 26.6 ourselves, at the pen's sub-pixel offset.
+    FT_Outline& outline = face->glyph->outline;
+    for (int p = 0; p < outline.n_points; ++p) {
+      outline.points[p].x = scaled(outline.points[p].x) + fraction;
+      outline.points[p].y = scaled(outline.points[p].y);
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const int x0 = int(box.xMin >> 6), y0 = int(box.yMin >> 6);
+    const int x1 = int((box.xMax + 63) >> 6), y1 = int((box.yMax + 63) >> 6);
+    if (x1 > x0 && y1 > y0) {
+      FT_Outline_Translate(&outline, -x0 * 64, -y0 * 64);
+      const int width = x1 - x0, rows = y1 - y0, pitch = (width + 3) & ~3;
+      coverage.assign(std::size_t(pitch) * rows, 0);
+      FT_Bitmap bitmap{};
+      bitmap.rows = unsigned(rows);
+      bitmap.width = unsigned(width);
+      bitmap.pitch = pitch;
+      bitmap.buffer = coverage.data();
+      bitmap.num_grays = 256;
+      bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+      {
+        std::lock_guard lock(lib.mutex);
+        FT_Outline_Get_Bitmap(lib.handle, &outline, &bitmap);
+      }
+      DrawMask(dst, c, {coverage.data(), pitch, width, rows, {penPixel + x0, baselineY - y1}});
+    }
+    pen += step;
+  }
+}
+
+}  // namespace panel::gfx

@@ -1,0 +1,62 @@
+// Parsed TrueType/OpenType fonts and their faces at one pixel size: measuring with kerning and
+// drawing strings onto RGBA pictures.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "heddle/core/error.h"
+#include "panel/gfx/image.h"
+
+namespace panel::gfx {
+
+class Face;
+
+// The font file's bytes, checked once by the parser; faces are made from it at any size.
+class Font : public std::enable_shared_from_this<Font> {
+ public:
+  // The bytes are copied unless they live for the whole process (embedded data).
+  static heddle::Result<std::shared_ptr<const Font>> Parse(std::span<const std::uint8_t> bytes,
+                                                           bool staticBytes = false);
+  // A face whose em is size26_6 pixels (26.6 fixed point), unhinted.
+  std::unique_ptr<Face> NewFace(std::int32_t size26_6) const;
+
+  std::span<const std::uint8_t> Bytes() const { return bytes_; }
+
+ private:
+  std::vector<std::uint8_t> copy_;
+  std::span<const std::uint8_t> bytes_;
+};
+
+// One face, used by one thread at a time. Glyph advances and kerning are the font's units scaled
+// to 26.6 and rounded, so they do not depend on hinting.
+class Face {
+ public:
+  ~Face();
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+
+  // The string's advance in 26.6: glyph advances plus the kerning of each adjacent pair.
+  std::int32_t Advance(std::string_view utf8) const;
+  // Draws the string from pen x (26.6, image coordinates) on the baseline row, as a uniform
+  // premultiplied colour through each glyph's coverage with the over operator.
+  void Draw(RGBA& dst, std::int32_t penX26_6, int baselineY, Color c, std::string_view utf8) const;
+
+  std::int32_t Size26_6() const { return size_; }
+
+ private:
+  friend class Font;
+  struct Impl;
+  Face(std::shared_ptr<const Font> font, std::unique_ptr<Impl> impl, std::int32_t size);
+  std::int32_t scaled(long units) const;
+  long kerning(unsigned left, unsigned right) const;
+
+  std::shared_ptr<const Font> font_;
+  std::unique_ptr<Impl> impl_;
+  std::int32_t size_;
+};
+
+}  // namespace panel::gfx

@@ -1,0 +1,68 @@
+// Flat toolkit drawing in logical units: the drawing engine for shapes, Liberation Sans for text.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "panel/gfx/font.h"
+#include "panel/gfx/image.h"
+#include "panel/panelkit/fonts.h"
+#include "panel/panelkit/theme.h"
+#include "raster/raster2d.h"
+
+namespace panel::panelkit {
+
+struct point {
+  double x = 0;
+  double y = 0;
+};
+
+// Horizontal placement of text relative to its x.
+enum align : int { alignLeft = 0, alignCenter = 1, alignRight = 2 };
+
+// The n + 3 points of an arc, n = ceil(|to - from|·radius / 1.5), both ends included; angles
+// grow clockwise on screen.
+std::vector<point> arcPoints(double x, double y, double radius, double from, double to);
+
+// Every coordinate and size is logical and multiplied by the scale before it is drawn. Shape
+// colours are drawn opaque; text colours are premultiplied and drawn as given.
+class canvas {
+ public:
+  // Keeps the engine context while the image stays the same, and the faces while the scale does.
+  void target(gfx::RGBA& img, double scale);
+
+  void clear(Color c);
+  void fill(Color c, double x, double y, double w, double h);
+  void round(Color c, double x, double y, double w, double h, double radius);
+  // A 1-unit border in the border colour round the ink.
+  void box(Color ink, Color border, double x, double y, double w, double h, double radius);
+  void disc(Color c, double x, double y, double radius);
+  // An open polyline.
+  void line(std::span<const point> points, Color c, double width);
+  void arc(double x, double y, double radius, double from, double to, double width, Color c);
+  // (x, y) names the baseline point selected by the alignment.
+  void text(double x, double y, double size, bool bold, align a, Color c, std::string_view s);
+
+  double scale() const { return scale_; }
+
+ private:
+  friend struct canvasProbe;
+  gfx::Face& face(double size, bool bold);
+  void prepare(Color c);
+
+  gfx::RGBA* img_ = nullptr;
+  // What the engine image was made over, to tell a different picture from the same one.
+  std::uint8_t* pix_ = nullptr;
+  int stride_ = 0;
+  gfx::Rectangle rect_;
+  std::unique_ptr<raster::Image> engineImage_;
+  std::unique_ptr<raster::Context> ctx_;
+  double scale_ = 0;
+  std::optional<std::map<faceKey, std::unique_ptr<gfx::Face>>> faces_;
+};
+
+}  // namespace panel::panelkit

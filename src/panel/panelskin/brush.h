@@ -1,0 +1,99 @@
+// The software painter of photographic skins: pictures, sprites, shading fields, skin text and
+// cached tiles.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "panel/gfx/font.h"
+#include "panel/gfx/image.h"
+#include "panel/panelskin/shown.h"
+
+namespace panel::panelskin {
+
+using gfx::Color;
+using gfx::RGBA;
+
+// A skin font and its cap height as a fraction of the font size, to centre capitals.
+struct Font {
+  std::shared_ptr<const gfx::Font> font;
+  double capitals = 0;
+};
+
+// Decodes a PNG or JPEG (chosen by the data) into a new premultiplied RGBA picture at 0,0.
+// Throws std::runtime_error when the data does not decode.
+RGBA Picture(std::span<const std::uint8_t> encoded);
+
+// Throws std::runtime_error when the bytes are not a font.
+Font ParseFont(std::span<const std::uint8_t> bytes, double capitals);
+
+// Coordinates and sizes are logical unless said otherwise; Scale gives device pixels per unit.
+// A skin embeds one and calls Reset whenever its scale changes.
+class Brush {
+ public:
+  double Scale = 1;
+
+  // New scale and font; forgets every face, resized copy and tile.
+  void Reset(double scale, Font font);
+
+  // A cached tile over the rectangle (clipped to the plate): repainted from the plate and the
+  // callback only when shown differs from what the tile last showed, then copied into target.
+  // The callback paints in the target's device coordinates.
+  void Part(RGBA& target, const RGBA& plate, std::uint32_t id, const Shown& shown, double x,
+            double y, double w, double h, const std::function<void(RGBA&)>& paint);
+
+  // Blends the colour into every device pixel of the rectangle (clipped to the target) whose
+  // strength, evaluated at the pixel centre in logical coordinates, is above 0.
+  template <typename Strength>
+  void Shade(RGBA& target, double x, double y, double w, double h, Color c, Strength&& strength) {
+    const gfx::Rectangle r = Pixels(x, y, w, h).Intersect(target.Rect);
+    for (int j = r.Min.Y; j < r.Max.Y; ++j) {
+      std::uint8_t* px = target.At(r.Min.X, j);
+      const double ly = (j + 0.5) / Scale;
+      for (int i = r.Min.X; i < r.Max.X; ++i, px += 4) {
+        const double s = strength((i + 0.5) / Scale, ly);
+        if (s > 0) Blend(px, c, s);
+      }
+    }
+  }
+
+  // A resized copy of the source drawn with the over operator.
+  void Sprite(RGBA& target, const RGBA& source, double x, double y, double w, double h);
+  // The source resized to w × h device pixels; cached by source alone, so each source is drawn
+  // at the first size asked until Reset.
+  const RGBA& Resized(const RGBA& source, int w, int h);
+  // Text centred on x, y naming the vertical centre of capitals; premultiplied colour.
+  void Text(RGBA& target, double x, double y, double size, Color c, std::string_view s);
+
+  // Anti-aliasing coverage of a signed distance: clamp(0.5 − distance·Scale, 0, 1).
+  double Cover(double distance) const { return std::clamp(0.5 - distance * Scale, 0.0, 1.0); }
+  // The device rectangle of a logical one, outward to whole pixels.
+  gfx::Rectangle Pixels(double x, double y, double w, double h) const;
+
+  // Mixes the colour into the pixel's R, G, B at the strength (alpha and the colour's alpha are
+  // left out).
+  static void Blend(std::uint8_t* px, Color c, double strength);
+  // Signed distance to a rounded rectangle centred on 0,0, negative inside.
+  static double RoundedBox(double x, double y, double halfWidth, double halfHeight, double radius);
+  // t²(3 − 2t) of t = clamp((v − from)/(to − from), 0, 1); from > to makes a falling step.
+  static double Smooth(double from, double to, double v);
+
+ private:
+  struct part {
+    Shown shown;
+    RGBA img;
+  };
+  gfx::Face& face(double size);
+
+  Font font_;
+  std::map<double, std::unique_ptr<gfx::Face>> faces_;
+  std::map<const RGBA*, RGBA> scaled_;
+  std::map<std::uint32_t, part> parts_;
+};
+
+}  // namespace panel::panelskin

@@ -1,0 +1,41 @@
+// A comparable value of any type: what a cached tile currently shows.
+#pragma once
+
+#include <memory>
+#include <typeinfo>
+#include <utility>
+
+namespace panel::panelskin {
+
+// Empty at first. Two values are equal when they hold the same type and compare equal with its
+// operator==; values of different types are never equal.
+class Shown {
+ public:
+  Shown() = default;
+  template <typename T>
+  Shown(T value) : held_(std::make_shared<holder<T>>(std::move(value))) {}
+
+  bool empty() const { return held_ == nullptr; }
+  friend bool operator==(const Shown& a, const Shown& b) {
+    if (a.held_ == nullptr || b.held_ == nullptr) return a.held_ == b.held_;
+    return a.held_->equals(*b.held_);
+  }
+
+ private:
+  struct base {
+    virtual ~base() = default;
+    virtual bool equals(const base& other) const = 0;
+  };
+  template <typename T>
+  struct holder final : base {
+    explicit holder(T v) : value(std::move(v)) {}
+    bool equals(const base& other) const override {
+      const auto* same = dynamic_cast<const holder*>(&other);
+      return same != nullptr && same->value == value;
+    }
+    T value;
+  };
+  std::shared_ptr<const base> held_;
+};
+
+}  // namespace panel::panelskin

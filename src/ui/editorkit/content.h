@@ -1,0 +1,74 @@
+// What an editor built on the kit supplies: its logical size, its picture and its
+// reactions to events; optional extensions are looked for at each use.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "heddle/editor/editor.h"
+#include "heddle/editor/parameters.h"
+#include "ui/native/event.h"
+#include "ui/native/image.h"
+
+namespace ui::editorkit {
+
+using heddle::editor::EditorKey;
+using heddle::editor::EditorPlatform;
+using heddle::editor::EditorSize;
+// Parameter access for gestures; the framework's EditorParameters is one.
+using Params = heddle::editor::ParameterAccess;
+
+class Kit;
+
+// An RGBA picture that owns its pixels: R, G, B, A bytes, rows Stride bytes apart.
+struct Image {
+  std::vector<uint8_t> Pix;
+  int Stride = 0;
+  native::Rectangle Rect;
+
+  // Transparent black, origin (0, 0).
+  static Image New(int width, int height);
+  native::RGBAView View() const { return {Pix.data(), Stride, Rect}; }
+};
+
+struct Frame {
+  Image RGBA;  // the window's pixel size, origin (0, 0)
+  EditorSize Logical;
+  // Image pixels per logical unit.
+  double ScaleX = 0;
+  double ScaleY = 0;
+};
+
+class Content {
+ public:
+  virtual ~Content() = default;
+  // The layout size in logical units, at scale 1.
+  virtual EditorSize LogicalSize() = 0;
+  // Draws the whole picture.
+  virtual void Paint(Frame& frame) = 0;
+  // Coordinates arrive in logical units. True when the event was used.
+  virtual bool Event(Kit& kit, const native::Event& event) = 0;
+};
+
+// Called on every timer tick after the window's events are handled.
+class Ticker {
+ public:
+  virtual ~Ticker() = default;
+  virtual void Tick(Kit& kit) = 0;
+};
+
+class Attacher {
+ public:
+  virtual ~Attacher() = default;
+  virtual void Attached(Kit& kit) = 0;  // after the window is open
+  virtual void Detached(Kit& kit) = 0;  // after it is closed
+};
+
+// Keys the host forwards through its plug view rather than through the window.
+class HostKeys {
+ public:
+  virtual ~HostKeys() = default;
+  virtual bool HostKey(Kit& kit, EditorKey key, bool down) = 0;
+};
+
+}  // namespace ui::editorkit

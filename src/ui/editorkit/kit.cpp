@@ -1,0 +1,44 @@
+#include "ui/editorkit/kit.h"
+
+#include <algorithm>
+
+#include "ui/editorkit/view.h"
+
+namespace ui::editorkit {
+
+Image Image::New(int width, int height) {
+  Image img;
+  img.Stride = 4 * width;
+  img.Pix.assign(size_t(img.Stride) * height, 0);
+  img.Rect = {{0, 0}, {width, height}};
+  return img;
+}
+
+void Kit::Invalidate() { view_->dirty_ = true; }
+
+bool Kit::Capture() { return view_->win_ && view_->win_->Capture(); }
+
+void Kit::ReleaseCapture() {
+  if (view_->win_) view_->win_->ReleaseCapture();
+}
+
+void Kit::Track(ParamDrag& drag) {
+  auto& tracked = view_->tracked_;
+  if (std::find(tracked.begin(), tracked.end(), &drag) == tracked.end()) tracked.push_back(&drag);
+}
+
+std::shared_ptr<native::Window> Kit::Window() const { return view_->win_; }
+
+std::unique_ptr<heddle::editor::EditorView> New(heddle::editor::EditorContext ctx,
+                                                std::shared_ptr<Content> content,
+                                                Options options) {
+  if (!content) return nullptr;
+  if (options.Tick.count() <= 0) options.Tick = defaultTick;
+  if (options.MinScale <= 0) options.MinScale = 0.5;
+  if (options.MaxScale <= 0) options.MaxScale = defaultMaxScale;
+  if (options.Constrain)
+    return std::make_unique<resizableView>(std::move(ctx), std::move(content), std::move(options));
+  return std::make_unique<view>(std::move(ctx), std::move(content), std::move(options));
+}
+
+}  // namespace ui::editorkit

@@ -1,0 +1,363 @@
+// A host's side of the plug view written for the tests: component handler, plug frame and
+// run loop with reference counts, plus a processor whose editor records what it is asked.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "heddle/bus/configuration.h"
+#include "heddle/editor/context.h"
+#include "heddle/param/builder.h"
+#include "heddle/param/registry.h"
+#include "heddle/plugin/factory.h"
+#include "heddle/plugin/info.h"
+#include "vst3/abi.h"
+
+extern "C" vst3::IPluginFactory* GetPluginFactory();
+
+namespace viewtest {
+
+using namespace vst3;
+using heddle::Error;
+using heddle::editor::EditorContext;
+using heddle::editor::EditorKey;
+using heddle::editor::EditorPlatform;
+using heddle::editor::EditorSize;
+
+template <typename Self, typename Iface>
+Self* from(Iface* i) {
+  return *reinterpret_cast<Self**>(reinterpret_cast<char*>(i) + sizeof(void*));
+}
+
+struct HandlerCall {
+  char kind;  // 'b' begin, 'p' perform, 'e' end
+  uint32_t id;
+  double value;
+  bool operator==(const HandlerCall&) const = default;
+};
+
+struct FakeHandler {
+  struct Iface {
+    const IComponentHandlerVtbl* vtbl;
+    FakeHandler* self;
+  } iface{&vtbl, this};
+  int refs = 1;
+  std::vector<HandlerCall> calls;
+
+  IComponentHandler* get() { return reinterpret_cast<IComponentHandler*>(&iface); }
+
+  static FakeHandler* of(IComponentHandler* h) { return from<FakeHandler>(h); }
+  static tresult query(IComponentHandler* h, const uint8_t* iid, void** obj) {
+    if (sameIID(iid, FUnknown_iid) || sameIID(iid, IComponentHandler_iid)) {
+      ++of(h)->refs;
+      *obj = h;
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  static uint32_t addRef(IComponentHandler* h) { return ++of(h)->refs; }
+  static uint32_t release(IComponentHandler* h) { return --of(h)->refs; }
+  static tresult begin(IComponentHandler* h, ParamID id) {
+    of(h)->calls.push_back({'b', id, 0});
+    return kResultOk;
+  }
+  static tresult perform(IComponentHandler* h, ParamID id, ParamValue v) {
+    of(h)->calls.push_back({'p', id, v});
+    return kResultOk;
+  }
+  static tresult end(IComponentHandler* h, ParamID id) {
+    of(h)->calls.push_back({'e', id, 0});
+    return kResultOk;
+  }
+  static tresult restart(IComponentHandler*, int32_t) { return kResultOk; }
+  static constexpr IComponentHandlerVtbl vtbl = {query, addRef, release, begin,
+                                                 perform, end, restart};
+};
+
+// The host's frame; it answers IRunLoop when offerRunLoop is set. Registered timers are
+// held with one reference each, as a host keeps them, until they are unregistered.
+struct FakeFrame {
+  struct FrameIface {
+    const IPlugFrameVtbl* vtbl;
+    FakeFrame* self;
+  } frame{&frameVtbl, this};
+  struct LoopIface {
+    const IRunLoopVtbl* vtbl;
+    FakeFrame* self;
+  } loop{&loopVtbl, this};
+
+  int frameRefs = 1;
+  int loopRefs = 1;
+  bool offerRunLoop = true;
+  tresult registerResult = kResultOk;
+  tresult resizeResult = kResultOk;
+  struct Resize {
+    IPlugView* view;
+    ViewRect rect;
+  };
+  std::vector<Resize> resizes;
+  std::function<void()> duringResize;
+  struct Timer {
+    ITimerHandler* handler;
+    uint64_t ms;
+  };
+  std::vector<Timer> timers;  // live registrations
+  std::vector<uint64_t> registeredMs;
+  int unregistered = 0;
+
+  IPlugFrame* get() { return reinterpret_cast<IPlugFrame*>(&frame); }
+
+  void fire() {
+    std::vector<Timer> now = timers;
+    for (const Timer& t : now) t.handler->vtbl->onTimer(t.handler);
+  }
+
+  static FakeFrame* of(IPlugFrame* f) { return from<FakeFrame>(f); }
+  static FakeFrame* of(IRunLoop* l) { return from<FakeFrame>(l); }
+
+  static tresult frameQuery(IPlugFrame* f, const uint8_t* iid, void** obj) {
+    FakeFrame* s = of(f);
+    if (sameIID(iid, IRunLoop_iid) && s->offerRunLoop) {
+      ++s->loopRefs;
+      *obj = &s->loop;
+      return kResultOk;
+    }
+    if (sameIID(iid, FUnknown_iid) || sameIID(iid, IPlugFrame_iid)) {
+      ++s->frameRefs;
+      *obj = f;
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  static uint32_t frameAddRef(IPlugFrame* f) { return ++of(f)->frameRefs; }
+  static uint32_t frameRelease(IPlugFrame* f) { return --of(f)->frameRefs; }
+  static tresult resizeView(IPlugFrame* f, IPlugView* view, ViewRect* rect) {
+    FakeFrame* s = of(f);
+    s->resizes.push_back({view, *rect});
+    if (s->duringResize) s->duringResize();
+    return s->resizeResult;
+  }
+  static constexpr IPlugFrameVtbl frameVtbl = {frameQuery, frameAddRef, frameRelease, resizeView};
+
+  static tresult loopQuery(IRunLoop*, const uint8_t*, void** obj) {
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  static uint32_t loopAddRef(IRunLoop* l) { return ++of(l)->loopRefs; }
+  static uint32_t loopRelease(IRunLoop* l) { return --of(l)->loopRefs; }
+  static tresult registerEventHandler(IRunLoop*, IEventHandler*, int) { return kNotImplemented; }
+  static tresult unregisterEventHandler(IRunLoop*, IEventHandler*) { return kNotImplemented; }
+  static tresult registerTimer(IRunLoop* l, ITimerHandler* t, uint64_t ms) {
+    FakeFrame* s = of(l);
+    s->registeredMs.push_back(ms);
+    if (s->registerResult != kResultOk) return s->registerResult;
+    t->vtbl->addRef(t);
+    s->timers.push_back({t, ms});
+    return kResultOk;
+  }
+  static tresult unregisterTimer(IRunLoop* l, ITimerHandler* t) {
+    FakeFrame* s = of(l);
+    for (auto it = s->timers.begin(); it != s->timers.end(); ++it)
+      if (it->handler == t) {
+        s->timers.erase(it);
+        ++s->unregistered;
+        t->vtbl->release(t);
+        return kResultOk;
+      }
+    return kInvalidArgument;
+  }
+  static constexpr IRunLoopVtbl loopVtbl = {loopQuery,     loopAddRef,    loopRelease,
+                                            registerEventHandler, unregisterEventHandler,
+                                            registerTimer, unregisterTimer};
+};
+
+// What the test editor was asked, kept outside the editor so that it survives it.
+struct EditorLog {
+  std::vector<std::string> calls;
+  std::vector<uintptr_t> parents;
+  std::vector<EditorSize> resizes;
+  std::vector<float> scales;
+  std::vector<EditorKey> keys;
+  int ticks = 0;
+  bool destroyed = false;
+  EditorContext ctx;  // a copy of what the editor was given
+};
+
+struct EditorSetup {
+  EditorSize initial{300, 200};
+  bool input = true;
+  bool scalable = false;
+  bool resizable = false;
+  bool timerOnAttach = false;
+  std::chrono::nanoseconds interval{16'000'000};
+  Error attachError;
+  Error resizeError;
+  Error scaleError;
+  std::function<EditorSize(EditorSize)> constrain = [](EditorSize s) { return s; };
+  bool nullEditor = false;
+};
+
+class TestEditor : public heddle::editor::EditorView, public heddle::editor::EditorInput {
+ public:
+  TestEditor(const EditorSetup& setup, EditorLog* log, const EditorContext& ctx)
+      : setup_(setup), log_(log), ctx_(ctx) {
+    log_->ctx = ctx;
+  }
+  ~TestEditor() override { log_->destroyed = true; }
+
+  bool SupportsPlatform(EditorPlatform p) override { return p == "X11EmbedWindowID"; }
+  Error Attach(EditorPlatform, uintptr_t parent) override {
+    log_->calls.push_back("attach");
+    log_->parents.push_back(parent);
+    if (setup_.timerOnAttach) {
+      auto started = ctx_.StartTimer(setup_.interval, [this] { ++log_->ticks; });
+      if (!started) return started.error();
+      stop_ = started.value();
+    }
+    return setup_.attachError;
+  }
+  EditorSize InitialSize() override { return setup_.initial; }
+  Error Resize(EditorSize s) override {
+    log_->resizes.push_back(s);
+    return setup_.resizeError;
+  }
+  void Remove() override { log_->calls.push_back("remove"); }
+  void OnFocus(bool focused) override { log_->calls.push_back(focused ? "focus" : "blur"); }
+  bool OnKey(EditorKey key, bool down) override {
+    log_->keys.push_back(key);
+    log_->calls.push_back(down ? "keydown" : "keyup");
+    return key.Character == 'x';
+  }
+  bool OnWheel(float distance) override {
+    log_->calls.push_back("wheel");
+    return distance > 0;
+  }
+
+  heddle::editor::StopFunc stop_;
+
+ protected:
+  EditorSetup setup_;
+  EditorLog* log_;
+  EditorContext ctx_;
+};
+
+class ScalableTestEditor : public TestEditor, public heddle::editor::ScalableEditor {
+ public:
+  using TestEditor::TestEditor;
+  Error SetScaleFactor(float f) override {
+    log_->scales.push_back(f);
+    return setup_.scaleError;
+  }
+};
+
+class ResizableTestEditor : public TestEditor, public heddle::editor::ResizableEditor {
+ public:
+  using TestEditor::TestEditor;
+  EditorSize ConstrainSize(EditorSize s) override { return setup_.constrain(s); }
+};
+
+// A plain processor of two parameters, reporting host calls; an editor only when asked.
+class ViewProcessor : public heddle::Processor, public heddle::HostCallObserver {
+ public:
+  ViewProcessor() : buses(heddle::bus::Stereo()) {
+    (void)registry.Add({heddle::param::New(0, "A").Build(), heddle::param::New(1, "B").Build()});
+  }
+  heddle::Error Initialize(double, int32_t) override { return {}; }
+  void ProcessAudio(heddle::process::Context&) override {}
+  heddle::Error SetActive(bool) override { return {}; }
+  heddle::bus::Configuration* GetBuses() override { return &buses; }
+  heddle::param::Registry* GetParameters() override { return &registry; }
+  int32_t GetLatencySamples() override { return 0; }
+  int32_t GetTailSamples() override { return 0; }
+  void ObserveHostCall(const heddle::HostCall& call) override {
+    if (call.Method.starts_with("IPlugView") || call.Method == "IEditController.createView")
+      observed.emplace_back(call.Method);
+  }
+
+  heddle::bus::Configuration buses;
+  heddle::param::Registry registry;
+  std::vector<std::string> observed;
+};
+
+class EditorProcessor : public ViewProcessor, public heddle::EditorProvider {
+ public:
+  std::unique_ptr<heddle::editor::EditorView> CreateEditor(const EditorContext& ctx) override {
+    if (setup.nullEditor) return nullptr;
+    if (setup.scalable) return std::make_unique<ScalableTestEditor>(setup, log.get(), ctx);
+    if (setup.resizable) return std::make_unique<ResizableTestEditor>(setup, log.get(), ctx);
+    return std::make_unique<TestEditor>(setup, log.get(), ctx);
+  }
+  EditorSetup setup;
+  std::shared_ptr<EditorLog> log = std::make_shared<EditorLog>();
+};
+
+template <typename P>
+class TestPlugin : public heddle::Plugin {
+ public:
+  explicit TestPlugin(std::string id) : id_(std::move(id)) {}
+  std::unique_ptr<heddle::Processor> CreateProcessor() override {
+    auto p = std::make_unique<P>();
+    last = p.get();
+    return p;
+  }
+  heddle::Info GetInfo() override { return {id_, id_, "1", "Test", "Fx"}; }
+  inline static P* last = nullptr;
+
+ private:
+  std::string id_;
+};
+
+inline void registerClasses() {
+  static const bool done = !heddle::RegisterClasses(
+      {std::make_shared<TestPlugin<EditorProcessor>>("test.editor"),
+       std::make_shared<TestPlugin<ViewProcessor>>("test.noeditor")});
+  ASSERT_TRUE(done);
+}
+
+// One instance as a host holds it: the component and its edit-controller facet.
+struct Instance {
+  IComponent* component = nullptr;
+  IEditController* controller = nullptr;
+
+  explicit Instance(const char* id) {
+    registerClasses();
+    IPluginFactory* f = GetPluginFactory();
+    auto cid = heddle::generateDeterministicUID(id);
+    void* obj = nullptr;
+    EXPECT_EQ(f->vtbl->createInstance(f, reinterpret_cast<const char*>(cid.data()),
+                                      reinterpret_cast<const char*>(IComponent_iid.bytes), &obj),
+              kResultOk);
+    f->vtbl->release(f);
+    component = static_cast<IComponent*>(obj);
+    component->vtbl->queryInterface(component, IEditController_iid.bytes,
+                                    reinterpret_cast<void**>(&controller));
+  }
+  ~Instance() { releaseAll(); }
+  Instance(const Instance&) = delete;
+
+  void releaseAll() {
+    if (controller) controller->vtbl->release(controller);
+    if (component) component->vtbl->release(component);
+    controller = nullptr;
+    component = nullptr;
+  }
+  // The component's reference count, read without changing it.
+  uint32_t refs() {
+    component->vtbl->addRef(component);
+    return component->vtbl->release(component);
+  }
+};
+
+inline uint32_t refsOf(IPlugView* v) {
+  v->vtbl->addRef(v);
+  return v->vtbl->release(v);
+}
+
+}  // namespace viewtest

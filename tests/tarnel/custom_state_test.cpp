@@ -1,0 +1,253 @@
+// The custom chunk: "TRN1", the flag byte and the "PB01" program bank block.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "heddle/state/io.h"
+#include "tarnel/plugin.h"
+#include "tarnel/processor.h"
+#include "tarnel/programbank/bank.h"
+
+namespace tarnel {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void putDouble(Bytes& out, double v) {
+  const uint64_t bits = std::bit_cast<uint64_t>(v);
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+}
+
+Bytes text(const char* s) {
+  return Bytes(s, s + std::strlen(s));
+}
+
+Bytes header(const char* tag, uint8_t flags) {
+  Bytes b = text(tag);
+  b.push_back(flags);
+  return b;
+}
+
+// A bank block of 16 slot values, program-major.
+Bytes bankBlock(const std::vector<double>& slots, const char* tag = "PB01") {
+  Bytes b = text(tag);
+  for (double v : slots) putDouble(b, v);
+  return b;
+}
+
+std::vector<double> distinctSlots() {
+  std::vector<double> s;
+  for (int i = 0; i < 16; ++i) s.push_back(i / 15.0);
+  return s;
+}
+
+Bytes concat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Bytes save(processor& p) {
+  heddle::state::BufferWriter w;
+  EXPECT_FALSE(p.SaveCustomState(w));
+  return w.bytes;
+}
+
+heddle::Error load(processor& p, const Bytes& chunk) {
+  heddle::state::BytesReader r(chunk);
+  return p.LoadCustomState(r);
+}
+
+// The chunk of a fresh instance, written out from the factory program table: linear
+// controls map (plain - min) / (max - min), HPF Frequency log1p(1000 u) / log1p(1000).
+Bytes freshChunk() {
+  const double min[] = {0, -100, -100, -20, 0, 2, 0, -120};
+  const double max[] = {6, 100, 100, 20, 1, 20000, 100, -20};
+  const double table[2][8] = {{0, 0, 0, 0, 0, 100, 0, -75},
+                              {3, 43.5, 41, static_cast<float>(3.9), 0, 565, 9, -75}};
+  std::vector<double> slots;
+  for (const auto& program : table) {
+    for (int c = 0; c < 8; ++c) {
+      const double u = (program[c] - min[c]) / (max[c] - min[c]);
+      slots.push_back(c == 5 ? std::log1p(1000 * u) / std::log1p(1000.0) : u);
+    }
+  }
+  return concat(header("TRN1", 0), bankBlock(slots));
+}
+
+TEST(CustomState, FreshInstanceSavesTheFactoryPrograms) {
+  processor p;
+  const Bytes saved = save(p);
+  ASSERT_EQ(saved.size(), 137u);
+  const Bytes expected = freshChunk();
+  EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 9, expected.begin()));
+  for (size_t i = 0; i < 16; ++i) {
+    double got, want;
+    std::memcpy(&got, &saved[9 + 8 * i], 8);
+    std::memcpy(&want, &expected[9 + 8 * i], 8);
+    EXPECT_DOUBLE_EQ(got, want) << "slot " << i;
+  }
+  processor q;
+  EXPECT_FALSE(load(q, saved));
+  EXPECT_EQ(save(q), saved);
+  EXPECT_EQ(q.flags(), 0u);
+}
+
+TEST(CustomState, AcceptedChunksRestoreBankAndFlags) {
+  struct Case {
+    const char* name;
+    Bytes chunk;
+    uint32_t flags;
+    bool bankReplaced;
+  };
+  const Bytes loaded = bankBlock(distinctSlots());
+  const std::vector<double> edges{0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1, 0};
+  const Case cases[] = {
+      {"header only keeps the bank", header("TRN1", 8), 8, false},
+      {"all four bits", concat(header("TRN1", 15), loaded), 15, true},
+      {"no bits", concat(header("TRN1", 0), loaded), 0, true},
+      {"range ends", concat(header("TRN1", 4), bankBlock(edges)), 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    processor p;
+    // Flags no case restores, so that each case shows the byte replacing them.
+    p.GetParameters()->Get(0)->SetNormalized(1);
+    p.ControllerParameterChanged(0, 1);
+    p.GetParameters()->Get(1)->SetNormalized(0);
+    p.ControllerParameterChanged(1, 0);
+    ASSERT_EQ(p.flags(), 9u);
+    const Bytes before = save(p);
+    const double model = p.GetParameters()->Get(0)->GetNormalized();
+
+    const heddle::Error err = load(p, c.chunk);
+    ASSERT_FALSE(err) << err.text();
+    EXPECT_EQ(p.flags(), c.flags);
+    const Bytes after = save(p);
+    EXPECT_EQ(after[4], c.flags);
+    if (c.bankReplaced)
+      EXPECT_TRUE(std::equal(after.begin() + 5, after.end(), c.chunk.begin() + 5));
+    else
+      EXPECT_TRUE(std::equal(after.begin() + 5, after.end(), before.begin() + 5));
+    // The controls themselves stay where they were.
+    EXPECT_EQ(p.GetParameters()->Get(0)->GetNormalized(), model);
+  }
+}
+
+TEST(CustomState, LoadedBankFeedsTheNextSelection) {
+  processor p;
+  std::vector<double> slots = distinctSlots();
+  ASSERT_FALSE(load(p, concat(header("TRN1", 0), bankBlock(slots))));
+  p.ApplyFactoryProgram(1);
+  for (uint32_t id = 0; id < controlCount; ++id)
+    EXPECT_EQ(p.GetParameters()->Get(id)->GetNormalized(), slots[8 + id]) << id;
+}
+
+TEST(CustomState, RefusedChunksChangeNothing) {
+  struct Case {
+    const char* name;
+    Bytes chunk;
+    const char* message;
+  };
+  const Bytes bank = bankBlock(distinctSlots());
+  std::vector<double> high = distinctSlots();
+  high[11] = 1.5;
+  std::vector<double> nan = distinctSlots();
+  nan[3] = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> negative = distinctSlots();
+  negative[0] = -1e-300;
+  const Bytes truncatedBank(bank.begin(), bank.end() - 1);
+  Bytes longBank = bank;
+  longBank.push_back(0);
+  const Case cases[] = {
+      {"flag byte 16", concat(header("TRN1", 16), bank), "invalid Tarnel state"},
+      {"flag byte 255", concat(header("TRN1", 255), bank), "invalid Tarnel state"},
+      {"wrong tag", concat(header("TRN2", 0), bank), "invalid Tarnel state"},
+      {"value 1.5", concat(header("TRN1", 8), bankBlock(high)), "invalid program bank state"},
+      {"NaN value", concat(header("TRN1", 8), bankBlock(nan)), "invalid program bank state"},
+      {"negative value", concat(header("TRN1", 8), bankBlock(negative)),
+       "invalid program bank state"},
+      {"bank tag", concat(header("TRN1", 8), bankBlock(distinctSlots(), "PB02")),
+       "invalid program bank state"},
+      {"bank one byte short", concat(header("TRN1", 8), truncatedBank),
+       "invalid program bank state"},
+      {"bank one byte long", concat(header("TRN1", 8), longBank), "invalid program bank state"},
+      {"bank far too long", concat(concat(header("TRN1", 8), bank), bank),
+       "invalid program bank state"},
+      {"bank tag only", concat(header("TRN1", 8), text("PB01")), "invalid program bank state"},
+      {"empty", {}, "EOF"},
+      {"short header", text("TRN1"), "unexpected EOF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    processor p;
+    p.GetParameters()->Get(1)->SetNormalized(0);
+    p.ControllerParameterChanged(1, 0);
+    const Bytes before = save(p);
+
+    const heddle::Error err = load(p, c.chunk);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err.text(), c.message);
+    EXPECT_EQ(save(p), before);
+  }
+}
+
+TEST(CustomState, BankErrorIsTheBanksOwn) {
+  processor p;
+  std::vector<double> high = distinctSlots();
+  high[0] = 1.5;
+  EXPECT_TRUE(load(p, concat(header("TRN1", 8), bankBlock(high))).is(programbank::errInvalidState));
+}
+
+class FailingWriter : public heddle::state::Writer {
+ public:
+  explicit FailingWriter(size_t accept) : accept_(accept) {}
+  size_t Write(std::span<const uint8_t> buf, heddle::Error&) override {
+    const size_t n = std::min(buf.size(), accept_);
+    accept_ -= n;
+    return n;
+  }
+
+ private:
+  size_t accept_;
+};
+
+TEST(CustomState, ShortWritesAreReported) {
+  for (size_t accept : {0, 4, 5, 9, 136}) {
+    processor p;
+    FailingWriter w(accept);
+    EXPECT_TRUE(p.SaveCustomState(w).is(heddle::ErrorKind::ShortWrite)) << accept;
+  }
+}
+
+TEST(CreateProcessor, InstancesShareNoState) {
+  tarnelPlugin plugin;
+  std::unique_ptr<heddle::Processor> a = plugin.CreateProcessor();
+  std::unique_ptr<heddle::Processor> b = plugin.CreateProcessor();
+  auto& first = dynamic_cast<processor&>(*a);
+  auto& second = dynamic_cast<processor&>(*b);
+  ASSERT_NE(first.GetParameters(), second.GetParameters());
+  ASSERT_NE(first.GetBuses(), second.GetBuses());
+  const Bytes untouched = save(second);
+
+  ASSERT_FALSE(first.Initialize(48000, 512));
+  first.GetParameters()->Get(1)->SetNormalized(0.1);
+  first.ControllerParameterChanged(1, 0.1);
+  first.ApplyFactoryProgram(1);
+  first.GetParameters()->Get(7)->SetNormalized(1);
+
+  const response::sounding fresh = second.heard();
+  EXPECT_EQ(fresh.rate, 44100);
+  EXPECT_EQ(fresh.flags, 0u);
+  EXPECT_EQ(fresh.values, (dsp::Values{0, 0, 0, 0, 0, 100, 0, -75}));
+  EXPECT_EQ(save(second), untouched);
+  EXPECT_NE(save(first), untouched);
+}
+
+}  // namespace
+}  // namespace tarnel
