@@ -45,6 +45,7 @@ class Context {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const ContextOptions& Options() const { return options_; }
+  const Image& TargetImage() const { return image_; }
 
   // Every pixel becomes the colour; the current path is emptied.
   void ClearAll(Color c) { r2d_.clearAll(c); }

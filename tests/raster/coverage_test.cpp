@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -123,6 +124,87 @@ TEST(RasterCoverage, NonZeroFillsTheStarCentreEvenOddLeavesItOut) {
     EXPECT_EQ(t.at(32, 32)[0], evenOdd ? 0 : 255);
     EXPECT_EQ(t.at(32, 6)[0], 255) << "a point of the star";
     EXPECT_EQ(t.at(2, 60)[0], 0);
+  }
+}
+
+// Area of a polygon inside the unit pixel (px, py), by clipping it to the pixel's four sides.
+double pixelArea(std::vector<P> poly, int px, int py) {
+  auto clip = [](const std::vector<P>& in, auto inside, auto cut) {
+    std::vector<P> out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const P& a = in[i];
+      const P& b = in[(i + 1) % in.size()];
+      if (inside(a)) out.push_back(a);
+      if (inside(a) != inside(b)) out.push_back(cut(a, b));
+    }
+    return out;
+  };
+  auto atX = [](double x) {
+    return [x](const P& a, const P& b) {
+      return P{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+    };
+  };
+  auto atY = [](double y) {
+    return [y](const P& a, const P& b) {
+      return P{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+    };
+  };
+  poly = clip(
+      poly, [&](const P& p) { return p.x >= px; }, atX(px));
+  poly = clip(
+      poly, [&](const P& p) { return p.x <= px + 1; }, atX(px + 1));
+  poly = clip(
+      poly, [&](const P& p) { return p.y >= py; }, atY(py));
+  poly = clip(
+      poly, [&](const P& p) { return p.y <= py + 1; }, atY(py + 1));
+  return poly.size() < 3 ? 0 : shoelace(poly);
+}
+
+// Vertices on whole subpixels, so only the edge stepping stands between the engine and the
+// exact area of each pixel (in 1/256 units, clamped to 255).
+TEST(RasterCoverage, EveryPixelMatchesItsExactArea) {
+  const std::vector<P> tri{{3 + 17 / 256.0, 2 + 201 / 256.0},
+                           {27 + 99 / 256.0, 9 + 3 / 256.0},
+                           {8 + 250 / 256.0, 29 + 128 / 256.0}};
+  TestImage t(32, 32);
+  raster::Image img = t.image();
+  auto ctx = raster::NewContextForImageWithOptions(&img, {});
+  ctx->ClearAll(kBlack);
+  ctx->SetFillColor(kWhite);
+  ctx->ResetPath();
+  ctx->MoveTo(tri[0].x, tri[0].y);
+  ctx->LineTo(tri[1].x, tri[1].y);
+  ctx->LineTo(tri[2].x, tri[2].y);
+  ctx->DrawPath(raster::DrawPathMode::FillOnly);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const double exact = std::min(255.0, pixelArea(tri, x, y) * 256);
+      EXPECT_NEAR(t.at(x, y)[0], exact, 1.0) << x << "," << y;
+    }
+  }
+}
+
+// Under even-odd a pixel covered once fully and once by half is covered by half: 384 folds to 128.
+TEST(RasterCoverage, EvenOddFoldsPartialDoubleCover) {
+  for (bool evenOdd : {false, true}) {
+    TestImage t(8, 8);
+    raster::Image img = t.image();
+    raster::internal::Raster2D r2d;
+    r2d.attach(img.buffer);
+    r2d.clearAll(kBlack);
+    r2d.setFillColor(kWhite);
+    r2d.setEvenOdd(evenOdd);
+    for (double x0 : {1.0, 2.5}) {
+      r2d.path().moveTo(x0, 1);
+      r2d.path().lineTo(x0 + 4, 1);
+      r2d.path().lineTo(x0 + 4, 5);
+      r2d.path().lineTo(x0, 5);
+      r2d.path().endPoly(true);
+    }
+    r2d.drawPath(raster::internal::DrawPathMode::FillOnly);
+    EXPECT_EQ(t.at(2, 3)[0], evenOdd ? 128 : 255);
+    EXPECT_EQ(t.at(3, 3)[0], evenOdd ? 0 : 255);
+    EXPECT_EQ(t.at(1, 3)[0], 255);
   }
 }
 

@@ -98,7 +98,8 @@ TEST(RasterFacade, RoundedRectangleCornersFollowTheArcStep) {
   struct Case {
     double w, h, r, effective;
   };
-  for (const Case c : {Case{100, 60, 10, 10}, Case{100, 60, 3, 3}, Case{40, 20, 30, 10}}) {
+  for (const Case c :
+       {Case{100, 60, 8, 8}, Case{100, 60, 12, 12}, Case{100, 60, 3, 3}, Case{40, 20, 30, 10}}) {
     raster::internal::PathStorage path;
     raster::internal::appendRoundedRect(path, c.w, c.h, 0, 0, c.r);  // corners out of order
     EXPECT_EQ(path.size(), std::size_t(4 * cornerPoints(c.effective) + 1)) << c.r;

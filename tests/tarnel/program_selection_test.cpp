@@ -119,6 +119,18 @@ TEST(ProgramSelection, CurrentProgramAndOutOfRangeChangeNothing) {
   EXPECT_EQ(in.proc.flags(), 0u);
 }
 
+// A state load moves the program parameter without a selection; the parameter then tells
+// which program the control values belong to.
+TEST(ProgramSelection, ProgramParameterNamesTheProgramLeft) {
+  Instance in;
+  in.control(8).SetPlain(1);
+  in.edit(2, 0.9);
+  const std::vector<double> edited = in.normalizedControls();
+  in.select(0);
+  EXPECT_EQ(in.savedSlots(1), edited);
+  EXPECT_EQ(in.proc.settings(), (dsp::Values{0, 0, 0, 0, 0, 100, 0, -75}));
+}
+
 // Without a program parameter the bank remembers the last program it selected itself.
 TEST(ProgramSelection, WithoutProgramParameterTheLastSelectionCounts) {
   processor p;

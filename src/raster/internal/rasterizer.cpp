@@ -93,12 +93,12 @@ bool ScanlineRasterizer::sweepScanline(Scanline& sl) {
         cover += row[i].cover;
       }
       if (area != 0) {
-        const std::uint8_t alpha = coverage((cover << (kShift + 1)) - area);
+        const std::uint8_t alpha = coverage((cover << (kSubpixelShift + 1)) - area);
         if (alpha != 0) sl.addCell(x, alpha);
         ++x;
       }
       if (i < row.size() && row[i].x > x) {
-        const std::uint8_t alpha = coverage(cover << (kShift + 1));
+        const std::uint8_t alpha = coverage(cover << (kSubpixelShift + 1));
         const int end = std::min(row[i].x, clipWidth_);
         if (alpha != 0 && end > x) sl.addRun(x, end - x, alpha);
       }

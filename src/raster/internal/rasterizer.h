@@ -1,6 +1,7 @@
 // The scanline anti-aliasing rasterizer: polygons in, rows of coverage out.
 #pragma once
 
+#include "raster/internal/basics.h"
 #include "raster/internal/cells.h"
 #include "raster/internal/clipper.h"
 #include "raster/internal/gamma.h"
@@ -32,9 +33,10 @@ class ScanlineRasterizer {
   // Fills sl with the next row that has coverage; false at the end.
   bool sweepScanline(Scanline& sl);
 
-  // Coverage of a doubled-area value under the current rule and gamma.
-  std::uint8_t coverage(std::int64_t area) const {
-    std::int64_t c = area >> (2 * kShift + 1 - 8);
+  // Coverage of cover·512 − area (twice the area, in subpixels squared) under the fill rule and
+  // gamma: 256 means a full pixel before the clamp.
+  std::uint8_t coverage(std::int64_t doubledArea) const {
+    std::int64_t c = doubledArea >> (2 * kSubpixelShift + 1 - 8);
     if (c < 0) c = -c;
     if (rule_ == FillRule::EvenOdd) {
       c &= 511;
@@ -45,8 +47,6 @@ class ScanlineRasterizer {
   }
 
  private:
-  static constexpr int kShift = 8;
-
   void edgeTo(double x, double y);
 
   CellRasterizer cells_;

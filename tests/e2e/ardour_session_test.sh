@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A real host saves a session with the amplifier on a track and restores its settings when
+# the session is opened again in a new process.
+set -u
+bundle="$1"
+lua=$(command -v ardour7-lua)
+scanner=/usr/lib/ardour7/ardour-vst3-scanner
+if [ -z "$lua" ] || [ ! -x "$scanner" ]; then
+  echo "SKIP: Ardour 7 (Debian package ardour) is not installed"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home/.vst3"
+cp -r "$bundle" "$work/home/.vst3/"
+export HOME="$work/home"
+# A first start writes the host's configuration; only then does it read the scanner's cache.
+echo 'print("ready")' >"$work/ready.lua"
+timeout 120 "$lua" "$work/ready.lua" >/dev/null 2>&1
+LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" -f "$HOME/.vst3/Tarnel.vst3" >/dev/null 2>&1
+
+cat >"$work/save.lua" <<LUA
+AudioEngine:set_backend("None (Dummy)", "", "")
+AudioEngine:set_sample_rate(48000)
+AudioEngine:start(false)
+local s = create_session("$work/session", "amp", 48000)
+local track = s:new_audio_track(2, 2, nil, 1, "Guitar", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()
+local p = ARDOUR.LuaAPI.new_plugin(s, "Tarnel", ARDOUR.PluginType.VST3, "")
+assert(not p:isnil(), "plug-in not found")
+track:add_processor_by_index(p, 0, nil, true)
+ARDOUR.LuaAPI.set_processor_param(p, 0, 3)
+ARDOUR.LuaAPI.set_processor_param(p, 1, 42.5)
+ARDOUR.LuaAPI.set_processor_param(p, 7, -60)
+s:save_state("", false, false, false, false, false)
+close_session()
+print("saved")
+LUA
+cat >"$work/load.lua" <<LUA
+AudioEngine:set_backend("None (Dummy)", "", "")
+AudioEngine:set_sample_rate(48000)
+AudioEngine:start(false)
+local s = load_session("$work/session", "amp")
+local p = s:route_by_name("Guitar"):nth_plugin(0)
+assert(not p:isnil(), "no plug-in on the track")
+print(string.format("restored model=%.3f drive=%.3f noise=%.3f",
+  ARDOUR.LuaAPI.get_processor_param(p, 0, true), ARDOUR.LuaAPI.get_processor_param(p, 1, true),
+  ARDOUR.LuaAPI.get_processor_param(p, 7, true)))
+close_session()
+LUA
+saved=$(timeout 300 "$lua" "$work/save.lua" 2>&1)
+grep -q "^saved" <<<"$saved" || { echo "$saved"; echo "FAIL: the session was not saved"; exit 1; }
+loaded=$(timeout 300 "$lua" "$work/load.lua" 2>&1)
+line=$(grep "^restored" <<<"$loaded")
+echo "$line"
+[ "$line" = "restored model=3.000 drive=42.500 noise=-60.000" ] || { echo "$loaded"; echo "FAIL"; exit 1; }
+echo "PASS"

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "panel/fontstore/fontstore.h"
+#include "panel/gfx/compose.h"
+#include "panel/panelskin/brush.h"
+
+namespace panel::panelskin {
+namespace {
+
+using gfx::Rectangle;
+
+RGBA filled(Rectangle r, Color c) {
+  RGBA img(r);
+  for (int y = r.Min.Y; y < r.Max.Y; ++y) {
+    for (int x = r.Min.X; x < r.Max.X; ++x) std::memcpy(img.At(x, y), &c, 4);
+  }
+  return img;
+}
+
+Color pixel(const RGBA& img, int x, int y) {
+  Color c;
+  std::memcpy(&c, img.At(x, y), 4);
+  return c;
+}
+
+TEST(BrushBlend, StrengthTable) {
+  const Color ink{200, 100, 0, 7};
+  struct Case {
+    double s;
+    std::uint8_t want[4];
+  };
+  const std::uint8_t old[4] = {10, 20, 250, 77};
+  // new = (old·(256 − c) + ink·c + 128) >> 8 with c = int(s·256 + 0.5).
+  const Case cases[] = {
+      {0, {10, 20, 250, 77}},
+      {-3, {10, 20, 250, 77}},
+      {NAN, {10, 20, 250, 77}},
+      {1, {200, 100, 0, 77}},
+      {2.5, {200, 100, 0, 77}},
+      {0.5, {(10 * 128 + 200 * 128 + 128) >> 8, (20 * 128 + 100 * 128 + 128) >> 8,
+             (250 * 128 + 128) >> 8, 77}},
+      {0.1, {(10 * 230 + 200 * 26 + 128) >> 8, (20 * 230 + 100 * 26 + 128) >> 8,
+             (250 * 230 + 128) >> 8, 77}},
+  };
+  for (const Case& c : cases) {
+    std::uint8_t px[4];
+    std::memcpy(px, old, 4);
+    Brush::Blend(px, ink, c.s);
+    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(px[ch], c.want[ch]) << "s " << c.s << " ch " << ch;
+  }
+}
+
+TEST(BrushShapes, SmoothFallsWhenFromExceedsTo) {
+  for (double v : {-5.0, 0.0, 0.8}) EXPECT_EQ(Brush::Smooth(1.4, 0.8, v), 1);
+  for (double v : {1.4, 1.5, 100.0}) EXPECT_EQ(Brush::Smooth(1.4, 0.8, v), 0);
+  EXPECT_DOUBLE_EQ(Brush::Smooth(1.4, 0.8, 1.1), 0.5);
+  EXPECT_DOUBLE_EQ(Brush::Smooth(0, 1, 0.25), 0.25 * 0.25 * (3 - 0.5));
+  EXPECT_EQ(Brush::Smooth(2, 2, 1.9), 0);
+  EXPECT_EQ(Brush::Smooth(2, 2, 2), 1);
+}
+
+TEST(BrushShapes, RoundedBoxDistances) {
+  EXPECT_DOUBLE_EQ(Brush::RoundedBox(0, 0, 10, 5, 2), -5);
+  EXPECT_DOUBLE_EQ(Brush::RoundedBox(10, 0, 10, 5, 2), 0);
+  EXPECT_DOUBLE_EQ(Brush::RoundedBox(-3, 5, 10, 5, 2), 0);
+  EXPECT_DOUBLE_EQ(Brush::RoundedBox(0, -7, 10, 5, 2), 2);
+  // Beyond the corner the distance is to the corner's circle of radius 2 round (8, 3).
+  EXPECT_DOUBLE_EQ(Brush::RoundedBox(12, 7, 10, 5, 2), std::hypot(4, 4) - 2);
+}
+
+TEST(BrushShapes, CoverAndPixels) {
+  Brush b;
+  b.Scale = 2;
+  EXPECT_EQ(b.Cover(0), 0.5);
+  EXPECT_DOUBLE_EQ(b.Cover(0.1), 0.3);
+  EXPECT_EQ(b.Cover(0.3), 0);
+  EXPECT_EQ(b.Cover(-1), 1);
+  b.Scale = 1.5;
+  EXPECT_EQ(b.Pixels(1, 1, 2, 2), (Rectangle{{1, 1}, {5, 5}}));
+  EXPECT_EQ(b.Pixels(3, 3, -2, -2), (Rectangle{{1, 1}, {5, 5}}));
+  EXPECT_EQ(b.Pixels(2, 2, 2, 2), (Rectangle{{3, 3}, {6, 6}}));
+}
+
+TEST(BrushShade, EvaluatesAtPixelCentresInsideTheClippedRectangle) {
+  Brush b;
+  b.Scale = 2;
+  // A tile-like target whose rectangle does not start at 0,0.
+  RGBA target = filled({{10, 10}, {20, 16}}, Color{0, 0, 0, 255});
+  std::vector<std::pair<double, double>> seen;
+  b.Shade(target, 4, 4, 10, 10, Color{255, 255, 255, 255}, [&](double x, double y) {
+    seen.emplace_back(x, y);
+    return x < 7.5 ? 1.0 : 0.0;
+  });
+  // Pixels (8…27) × (8…27) clipped to (10…19) × (10…15): 10 × 6 calls.
+  ASSERT_EQ(seen.size(), 60u);
+  EXPECT_EQ(seen.front(), (std::pair{10.5 / 2, 10.5 / 2}));
+  EXPECT_EQ(seen.back(), (std::pair{19.5 / 2, 15.5 / 2}));
+  EXPECT_EQ(pixel(target, 14, 12), (Color{255, 255, 255, 255}));  // x centre 7.25
+  EXPECT_EQ(pixel(target, 15, 12), (Color{0, 0, 0, 255}));        // x centre 7.75
+}
+
+TEST(BrushSprite, SecondSizeOfTheSameSourceDrawsTheFirst) {
+  Brush b;
+  b.Reset(1, Font{});
+  const RGBA source = filled({{0, 0}, {8, 8}}, Color{255, 0, 0, 255});
+  RGBA target = filled({{0, 0}, {40, 20}}, Color{0, 0, 0, 255});
+  b.Sprite(target, source, 0, 0, 4, 4);
+  b.Sprite(target, source, 20, 0, 10, 10);
+  EXPECT_EQ(pixel(target, 3, 3), (Color{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(target, 4, 4), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(pixel(target, 23, 3), (Color{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(target, 25, 5), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(&b.Resized(source, 99, 99), &b.Resized(source, 1, 1));
+  EXPECT_EQ(b.Resized(source, 99, 99).Rect, (Rectangle{{0, 0}, {4, 4}}));
+}
+
+TEST(BrushSprite, DrawsOverAtRoundedPositionAndSize) {
+  Brush b;
+  b.Reset(1.5, Font{});
+  RGBA source = filled({{0, 0}, {2, 2}}, Color{0, 0, 0, 0});
+  std::memcpy(source.At(0, 0), "\x80\x00\x00\x80", 4);  // half-transparent red, premultiplied
+  // Position (round(2.5), round(1.5)) = (3, 2); size round(1.4·1.5) = 2, and 0 becomes 1.
+  RGBA target = filled({{0, 0}, {10, 10}}, Color{0, 0, 200, 255});
+  b.Sprite(target, source, 1.667, 1, 1.4, 1.4);
+  EXPECT_EQ(pixel(target, 3, 2).r, 128);
+  EXPECT_NEAR(pixel(target, 3, 2).b, 200 * 127 / 255.0, 0.5);
+  EXPECT_EQ(pixel(target, 4, 3), (Color{0, 0, 200, 255}));
+  EXPECT_EQ(pixel(target, 2, 2), (Color{0, 0, 200, 255}));
+  Brush thin;
+  thin.Reset(1, Font{});
+  RGBA line = filled({{0, 0}, {10, 3}}, Color{0, 0, 0, 255});
+  thin.Sprite(line, filled({{0, 0}, {4, 4}}, Color{9, 9, 9, 255}), 0, 0, 0.2, 0.2);
+  EXPECT_EQ(pixel(line, 0, 0), (Color{9, 9, 9, 255}));
+  EXPECT_EQ(pixel(line, 1, 0), (Color{0, 0, 0, 255}));
+}
+
+TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
+  Brush b;
+  b.Reset(2, Font{});
+  const RGBA plate = filled({{0, 0}, {40, 40}}, Color{10, 20, 30, 255});
+  RGBA target = filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
+  int calls = 0;
+  Rectangle painted;
+  auto paint = [&](RGBA& tile) {
+    ++calls;
+    painted = tile.Rect;
+    // Paint one device pixel in the target's own coordinates.
+    std::memcpy(tile.At(6, 6), "\xFF\xFF\xFF\xFF", 4);
+  };
+  b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(painted, (Rectangle{{5, 5}, {15, 15}}));
+  EXPECT_EQ(pixel(target, 6, 6), (Color{255, 255, 255, 255}));
+  EXPECT_EQ(pixel(target, 7, 7), (Color{10, 20, 30, 255}));  // plate shows through
+  EXPECT_EQ(pixel(target, 4, 4), (Color{0, 0, 0, 255}));     // outside the tile
+
+  // An equal value: the cached tile is copied again without painting.
+  target = filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
+  b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(pixel(target, 6, 6), (Color{255, 255, 255, 255}));
+  EXPECT_EQ(pixel(target, 7, 7), (Color{10, 20, 30, 255}));
+
+  // Same number of another type, then another value: both repaint.
+  b.Part(target, plate, 7, 1L, 2.5, 2.5, 5, 5, paint);
+  EXPECT_EQ(calls, 2);
+  b.Part(target, plate, 7, std::string("on"), 2.5, 2.5, 5, 5, paint);
+  b.Part(target, plate, 7, std::string("on"), 2.5, 2.5, 5, 5, paint);
+  EXPECT_EQ(calls, 3);
+
+  // A repaint starts from the plate again: the old paint is gone where the new one differs.
+  b.Part(target, plate, 7, 2, 2.5, 2.5, 5, 5, [&](RGBA& tile) {
+    ++calls;
+    std::memcpy(tile.At(8, 8), "\x00\xFF\x00\xFF", 4);
+  });
+  EXPECT_EQ(pixel(target, 6, 6), (Color{10, 20, 30, 255}));
+  EXPECT_EQ(pixel(target, 8, 8), (Color{0, 255, 0, 255}));
+
+  // Reset forgets tiles: the first call paints even with a value seen before.
+  b.Reset(2, Font{});
+  b.Part(target, plate, 7, 2, 2.5, 2.5, 5, 5, paint);
+  EXPECT_EQ(calls, 5);
+}
+
+TEST(BrushPart, TileIsClippedToThePlate) {
+  Brush b;
+  b.Reset(1, Font{});
+  const RGBA plate = filled({{0, 0}, {10, 10}}, Color{1, 2, 3, 255});
+  RGBA target = filled({{0, 0}, {20, 20}}, Color{0, 0, 0, 255});
+  Rectangle painted;
+  b.Part(target, plate, 1, 0, 5, 5, 20, 20, [&](RGBA& tile) { painted = tile.Rect; });
+  EXPECT_EQ(painted, (Rectangle{{5, 5}, {10, 10}}));
+  EXPECT_EQ(pixel(target, 9, 9), (Color{1, 2, 3, 255}));
+  EXPECT_EQ(pixel(target, 12, 12), (Color{0, 0, 0, 255}));
+}
+
+TEST(BrushText, CentresOnXAndOnTheMiddleOfCapitals) {
+  const Font font = ParseFont(fontstore::BesleyBold(), 0.7);
+  Brush b;
+  b.Reset(1.5, font);
+  RGBA target = filled({{0, 0}, {200, 80}}, Color{255, 255, 255, 255});
+  const Color brown{58, 18, 8, 255};
+  b.Text(target, 60.3, 20, 12.5, brown, "DRIVE");
+
+  // The same string drawn directly with a face of that size at the pen the brush should use.
+  auto face = font.font->NewFace(std::int32_t(1.5 * 12.5 * 64 + 0.5));
+  const std::int32_t pen = std::int32_t(60.3 * 1.5 * 64) - face->Advance("DRIVE") / 2;
+  const int baseline = int(std::round((20 + 0.7 * 12.5 * 0.5) * 1.5));
+  RGBA want = filled({{0, 0}, {200, 80}}, Color{255, 255, 255, 255});
+  face->Draw(want, pen, baseline, brown, "DRIVE");
+  EXPECT_EQ(std::memcmp(target.Pix, want.Pix, std::size_t(want.Stride) * 80), 0);
+  EXPECT_EQ(baseline, 37);
+
+  // Flat-bottomed capitals sit on the baseline: the last inked row is the one above it.
+  RGBA flat = filled({{0, 0}, {200, 80}}, Color{255, 255, 255, 255});
+  b.Text(flat, 60.3, 20, 12.5, brown, "HE");
+  int lowest = -1;
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      if (pixel(flat, x, y).g != 255) lowest = y;
+    }
+  }
+  EXPECT_EQ(lowest, baseline - 1);
+}
+
+TEST(BrushText, SkinFontKernsFromItsPositioningTable) {
+  const Font font = ParseFont(fontstore::BesleyBold(), 0.7);
+  auto face = font.font->NewFace(40 * 64);
+  EXPECT_LT(face->Advance("AV"), face->Advance("A") + face->Advance("V"));
+  EXPECT_EQ(face->Advance(""), 0);
+}
+
+TEST(BrushFont, GarbageIsAFault) {
+  const std::uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_THROW(ParseFont(junk, 0.7), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace panel::panelskin
