@@ -57,6 +57,7 @@ class Context {
   void FillRectangle(double x, double y, double w, double h);
   void FillRoundedRectangle(double x, double y, double w, double h, double r);
   void FillCircle(double cx, double cy, double r);
+  // A path with a non-finite coordinate is skipped whole, and so is a stroke of non-finite width.
   void DrawPath(DrawPathMode mode) { r2d_.drawPath(mode); }
 
  private:
@@ -69,7 +70,8 @@ class Context {
 };
 
 // A context with every default, opaque black fill and line colours and line width 1. Null when
-// there is no image.
+// there is no image; an image of zero or negative size, or one whose buffer is too small for its
+// rows, gets a context that draws nothing.
 std::unique_ptr<Context> NewContextForImageWithOptions(const Image* image, ContextOptions options);
 
 }  // namespace raster

@@ -27,7 +27,7 @@ class EchoProcessor : public RecordingProcessor {
                            NewInfo(kAudio, kOutput, 2, "Out", kMain, true)},
                           {NewInfo(kEvent, kInput, 16, "Notes In", kMain, true),
                            NewInfo(kEvent, kOutput, 16, "Notes Out", kMain, true)});
-    seen.reserve(100000);
+    seen.reserve(250000);
   }
   void ProcessAudio(heddle::process::Context& ctx) override {
     scratch.clear();

@@ -266,6 +266,42 @@ TEST_F(Timers, RegisteredWithTheRunLoopInWholeMillisecondsAndStopped) {
   v->vtbl->release(v);
 }
 
+TEST_F(Timers, ATickMayStopItselfOrLoseItsViewToTheHost) {
+  IPlugView* v = create();
+  v->vtbl->setFrame(v, frame.get());
+  ASSERT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultOk);
+  EditorContext ctx = log().ctx;
+
+  heddle::editor::StopFunc stop;
+  int selfStopping = 0;
+  auto started = ctx.StartTimer(std::chrono::milliseconds(10), [&] {
+    stop();
+    ++selfStopping;
+  });
+  ASSERT_TRUE(started.ok());
+  stop = started.value();
+  frame.fire();
+  frame.fire();
+  EXPECT_EQ(selfStopping, 1);
+  EXPECT_TRUE(frame.timers.empty());
+
+  bool aliveAfterHostRelease = false;
+  frame.duringResize = [&] {
+    v->vtbl->removed(v);
+    v->vtbl->release(v);
+  };
+  ASSERT_TRUE(ctx.StartTimer(std::chrono::milliseconds(10), [&] {
+                   EXPECT_FALSE(ctx.RequestResize({640, 480}));
+                   aliveAfterHostRelease = !log().destroyed;
+                 }).ok());
+  frame.fire();
+  EXPECT_TRUE(aliveAfterHostRelease) << "the view outlives the tick that lost it";
+  EXPECT_TRUE(log().destroyed);
+  EXPECT_TRUE(frame.timers.empty());
+  EXPECT_EQ(frame.frameRefs, 1);
+  EXPECT_EQ(frame.loopRefs, 1);
+}
+
 TEST_F(Timers, NoRunLoopOrARefusingOneFailsTheAttach) {
   processor->setup.timerOnAttach = true;
   IPlugView* v = create();

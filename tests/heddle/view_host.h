@@ -113,9 +113,14 @@ struct FakeFrame {
 
   IPlugFrame* get() { return reinterpret_cast<IPlugFrame*>(&frame); }
 
+  // One tick for every timer registered now and still registered when its turn comes.
   void fire() {
     std::vector<Timer> now = timers;
-    for (const Timer& t : now) t.handler->vtbl->onTimer(t.handler);
+    for (const Timer& t : now) {
+      bool live = false;
+      for (const Timer& r : timers) live = live || r.handler == t.handler;
+      if (live) t.handler->vtbl->onTimer(t.handler);
+    }
   }
 
   static FakeFrame* of(IPlugFrame* f) { return from<FakeFrame>(f); }

@@ -116,6 +116,26 @@ TEST(RasterFacade, RoundedRectangleCornersFollowTheArcStep) {
   }
 }
 
+TEST(RasterFacade, NonPositiveRadiusGivesSquareCorners) {
+  auto filled = [](void (*fill)(raster::Context&, double), double r) {
+    TestImage t(16, 16);
+    raster::Image img = t.image();
+    auto ctx = raster::NewContextForImageWithOptions(&img, {});
+    ctx->ClearAll(kBlack);
+    ctx->SetFillColor(kWhite);
+    fill(*ctx, r);
+    return t.bytes();
+  };
+  auto rect = [](raster::Context& c, double) { c.FillRectangle(2.25, 3.5, 9.75, 8.125); };
+  auto rounded = [](raster::Context& c, double r) {
+    c.FillRoundedRectangle(2.25, 3.5, 9.75, 8.125, r);
+  };
+  const auto square = filled(rect, 0);
+  EXPECT_EQ(filled(rounded, 0), square);
+  EXPECT_EQ(filled(rounded, -1), square);
+  EXPECT_NE(filled(rounded, 2), square);
+}
+
 TEST(RasterFacade, NegativeStrideStoresFirstRowLast) {
   TestImage t(3, 3);
   raster::Image img = raster::NewImage(t.pixels(), 3, 3, -12);

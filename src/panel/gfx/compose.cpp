@@ -82,9 +82,8 @@ double CatmullRom(double x) {
 }
 
 void Draw(RGBA& dst, Rectangle r, const RGBA& src, Point sp, Op op) {
-  r = r.Intersect(dst.Rect);
   const Point shift{sp.X - r.Min.X, sp.Y - r.Min.Y};
-  const Rectangle s = r.Add(shift).Intersect(src.Rect);
+  const Rectangle s = r.Intersect(dst.Rect).Add(shift).Intersect(src.Rect);
   if (s.Empty()) return;
   r = s.Add({-shift.X, -shift.Y});
   PixmanImage from = wrap(src), to = wrap(dst);

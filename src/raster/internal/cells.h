@@ -12,8 +12,9 @@ namespace raster::internal {
 struct Cell {
   int x = 0;
   int y = 0;
-  int cover = 0;  // signed vertical extent inside the pixel, in subpixels
-  int area = 0;   // twice the signed area left of the edge, in subpixels squared
+  // Wide because a long path can keep adding to one cell.
+  std::int64_t cover = 0;  // signed vertical extent inside the pixel, in subpixels
+  std::int64_t area = 0;   // twice the signed area left of the edge, in subpixels squared
 };
 
 class CellRasterizer {

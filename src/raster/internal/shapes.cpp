@@ -56,7 +56,8 @@ void appendRoundedRect(PathStorage& path, double x1, double y1, double x2, doubl
   if (!finite({x1, y1, x2, y2, r})) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  r = std::fabs(r);
+  // A negative radius (a border inset past a square corner) means square corners.
+  r = std::max(r, 0.0);
   // Radii that do not fit shrink together.
   if (r > 0) r *= std::min({1.0, (y2 - y1) / (2 * r), (x2 - x1) / (2 * r)});
   bool first = true;

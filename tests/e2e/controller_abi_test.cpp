@@ -1,0 +1,157 @@
+#include <cmath>
+#include <limits>
+
+#include "e2e/abi.h"
+#include "hostkit/plugin.h"
+#include "hostkit/utf16.h"
+
+namespace e2e {
+namespace {
+
+using namespace vst3;
+
+class ControllerABI : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plugin = hostkit::Plugin::create(hostkit::openTestBundle());
+    plugin->initialize();
+    c = plugin->controller();
+  }
+  void TearDown() override { plugin->close(); }
+  std::string text(ParamID id, double v) {
+    String128 s{};
+    EXPECT_EQ(c->vtbl->getParamStringByValue(c, id, v, s), kResultOk);
+    return hostkit::utf8FromUtf16(s, 128);
+  }
+  std::unique_ptr<hostkit::Plugin> plugin;
+  IEditController* c = nullptr;
+};
+
+TEST_F(ControllerABI, ParameterInfosOfTheNineParameters) {
+  ASSERT_EQ(c->vtbl->getParameterCount(c), 9);
+  ParameterInfo info{};
+  ASSERT_EQ(c->vtbl->getParameterInfo(c, 8, &info), kResultOk);
+  EXPECT_EQ(info.id, 8u);
+  EXPECT_EQ(std::u16string(info.title), u"Program");
+  EXPECT_EQ(info.flags, 0x8009);
+  EXPECT_EQ(info.stepCount, 1);
+  ASSERT_EQ(c->vtbl->getParameterInfo(c, 5, &info), kResultOk);
+  EXPECT_EQ(std::u16string(info.title), u"HPF Frequency");
+  EXPECT_EQ(std::u16string(info.units), u"Hz");
+  EXPECT_EQ(info.flags, kCanAutomate);
+  EXPECT_EQ(info.unitId, 0);
+  // The default 100 Hz on the curve log1p(1000 n) / log1p(1000) over 2..20000 Hz.
+  EXPECT_NEAR(info.defaultNormalizedValue, std::log1p(1000 * (98.0 / 19998)) / std::log1p(1000), 1e-12);
+  EXPECT_EQ(c->vtbl->getParameterInfo(c, 9, &info), kResultFalse);
+  EXPECT_EQ(c->vtbl->getParameterInfo(c, -1, &info), kResultFalse);
+  EXPECT_EQ(c->vtbl->getParameterInfo(c, 0, nullptr), kResultFalse);
+}
+
+TEST_F(ControllerABI, ValueTextsBothWays) {
+  EXPECT_EQ(text(0, 0.5), "MB 1\"");
+  EXPECT_EQ(text(0, 5.0 / 12), "Radio");
+  EXPECT_EQ(text(5, 1.0), "2e+04");
+  EXPECT_EQ(text(4, 0.75), "STEREO");
+  EXPECT_EQ(text(8, 1.0), "High Gain");
+  String128 s{};
+  EXPECT_EQ(c->vtbl->getParamStringByValue(c, 42, 0.5, s), kResultFalse);
+  EXPECT_EQ(c->vtbl->getParamStringByValue(c, 0, 0.5, nullptr), kResultOk);
+
+  struct Case {
+    ParamID id;
+    const char16_t* text;
+    tresult result;
+    double value;
+  } cases[] = {
+      {3, u"6", kResultOk, 0.65},       {3, u" 6", kResultFalse, 0},
+      {0, u" radio ", kResultOk, 2.0 / 6}, {4, u"Stereo", kResultOk, 1},
+      {3, u"loud", kResultFalse, 0},    {42, u"1", kResultFalse, 0},
+  };
+  for (const Case& k : cases) {
+    String128 in{};
+    std::u16string t(k.text);
+    std::copy(t.begin(), t.end(), in);
+    double v = -1;
+    EXPECT_EQ(c->vtbl->getParamValueByString(c, k.id, in, &v), k.result) << k.id;
+    if (k.result == kResultOk) {
+      EXPECT_DOUBLE_EQ(v, k.value) << k.id;
+    }
+  }
+}
+
+TEST_F(ControllerABI, ConversionsAreExactInverses) {
+  for (ParamID id = 0; id < 8; ++id)
+    for (double n : {0.0, 0.1, 0.37, 0.5, 0.999, 1.0}) {
+      double plain = c->vtbl->normalizedParamToPlain(c, id, n);
+      EXPECT_NEAR(c->vtbl->plainParamToNormalized(c, id, plain), n, 1e-12) << id << " " << n;
+    }
+  EXPECT_EQ(c->vtbl->normalizedParamToPlain(c, 3, 0.75), 10.0);
+  EXPECT_EQ(c->vtbl->normalizedParamToPlain(c, 99, 0.75), 0.75) << "unknown IDs pass through";
+}
+
+TEST_F(ControllerABI, SettingValues) {
+  EXPECT_EQ(c->vtbl->setParamNormalized(c, 2, 1.2), kResultOk);
+  EXPECT_EQ(c->vtbl->getParamNormalized(c, 2), 1.0);
+  EXPECT_EQ(c->vtbl->setParamNormalized(c, 2, std::numeric_limits<double>::quiet_NaN()), kResultOk);
+  EXPECT_EQ(c->vtbl->getParamNormalized(c, 2), 1.0);
+  EXPECT_EQ(c->vtbl->setParamNormalized(c, 42, 0.5), kResultFalse);
+  EXPECT_EQ(c->vtbl->getParamNormalized(c, 42), 0.0);
+}
+
+TEST_F(ControllerABI, ProgramsFromTheController) {
+  // Program 1 loads its table values at once while not processing.
+  EXPECT_EQ(c->vtbl->setParamNormalized(c, 8, 1.0), kResultOk);
+  EXPECT_EQ(c->vtbl->getParamNormalized(c, 8), 1.0);
+  EXPECT_EQ(c->vtbl->normalizedParamToPlain(c, 1, c->vtbl->getParamNormalized(c, 1)), 43.5);
+  EXPECT_EQ(text(5, c->vtbl->getParamNormalized(c, 5)), "565");
+  // 0.4 rounds to program 0, which restores the values program 0 had when it was left.
+  c->vtbl->setParamNormalized(c, 2, 0.9);  // an edit on program 1
+  EXPECT_EQ(c->vtbl->setParamNormalized(c, 8, 0.4), kResultOk);
+  EXPECT_EQ(c->vtbl->getParamNormalized(c, 1), 0.5);
+  EXPECT_EQ(c->vtbl->setParamNormalized(c, 8, 0.5), kResultOk) << "halves round up";
+  EXPECT_EQ(c->vtbl->getParamNormalized(c, 2), 0.9) << "program 1 remembers its edit";
+  EXPECT_EQ(c->vtbl->setParamNormalized(c, 8, std::numeric_limits<double>::infinity()),
+            kResultFalse);
+}
+
+TEST_F(ControllerABI, ProgramChosenWhileProcessingWaitsForTheNextBlock) {
+  plugin->setupProcessing(48000, 64);
+  plugin->activate();
+  float in[64] = {}, out[2][64];
+  const float* ins[2] = {in, in};
+  float* outs[2] = {out[0], out[1]};
+  EXPECT_EQ(c->vtbl->setParamNormalized(c, 8, 1.0), kResultOk);
+  EXPECT_EQ(c->vtbl->getParamNormalized(c, 1), 0.5) << "not applied on the controller thread";
+  plugin->process(ins, outs, 64);
+  EXPECT_EQ(c->vtbl->getParamNormalized(c, 8), 1.0);
+  EXPECT_EQ(c->vtbl->normalizedParamToPlain(c, 1, c->vtbl->getParamNormalized(c, 1)), 43.5);
+}
+
+TEST_F(ControllerABI, UnitAndProgramList) {
+  IUnitInfo* u = plugin->unitInfo();
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u->vtbl->getUnitCount(u), 1);
+  UnitInfo unit{};
+  ASSERT_EQ(u->vtbl->getUnitInfo(u, 0, &unit), kResultOk);
+  EXPECT_EQ(unit.id, 0);
+  EXPECT_EQ(unit.parentUnitId, -1);
+  EXPECT_EQ(unit.programListId, 0);
+  EXPECT_EQ(std::u16string(unit.name), u"Factory Programs");
+  EXPECT_EQ(u->vtbl->getUnitInfo(u, 1, &unit), kInvalidArgument);
+  ProgramListInfo list{};
+  ASSERT_EQ(u->vtbl->getProgramListInfo(u, 0, &list), kResultOk);
+  EXPECT_EQ(list.programCount, 2);
+  String128 name{};
+  ASSERT_EQ(u->vtbl->getProgramName(u, 0, 0, name), kResultOk);
+  EXPECT_EQ(std::u16string(name), u"Tarnel");
+  EXPECT_EQ(u->vtbl->getProgramName(u, 1, 0, name), kResultFalse);
+  EXPECT_EQ(u->vtbl->getProgramName(u, 0, 2, name), kResultFalse);
+  EXPECT_EQ(u->vtbl->getProgramName(u, 0, 0, nullptr), kInvalidArgument);
+  EXPECT_EQ(u->vtbl->selectUnit(u, 0), kResultOk);
+  EXPECT_EQ(u->vtbl->selectUnit(u, 1), kInvalidArgument);
+  EXPECT_EQ(u->vtbl->setUnitProgramData(u, 0, 0, nullptr), kNotImplemented);
+  EXPECT_EQ(u->vtbl->getSelectedUnit(u), 0);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "image_files.h"
+#include "panel/fontstore/fontstore.h"
+#include "panel/gfx/compose.h"
+#include "panel/panelkit/canvas.h"
+#include "panel/panelskin/brush.h"
+
+namespace {
+
+using namespace panel::panelkit;
+using panel::gfx::Rectangle;
+using panel::gfx::RGBA;
+using panel::panelskin::Brush;
+
+constexpr double kScale = 1.5;
+constexpr int kWidth = 480, kHeight = 300;  // 320 × 200 logical
+
+void dial(canvas& c, double x, double y, double r, double value, bool focused, const char* label,
+          const char* text) {
+  const double pi = std::numbers::pi;
+  if (focused) {
+    c.disc(focusColor, x, y, r + 5.5);
+    c.disc(colorBackground, x, y, r + 4);
+  }
+  c.arc(x, y, r, 3 * pi / 4, 9 * pi / 4, r / 5, colorTrack);
+  const double a = 3 * pi / 4 + 3 * pi / 2 * value;
+  if (value > 0) c.arc(x, y, r, 3 * pi / 4, a, r / 5, colorAccent);
+  c.disc(colorBody, x, y, 0.72 * r);
+  const point pointer[] = {{x + std::cos(a) * 0.3 * r, y + std::sin(a) * 0.3 * r},
+                           {x + std::cos(a) * 0.62 * r, y + std::sin(a) * 0.62 * r}};
+  c.line(pointer, colorText, std::max(r / 10, 2.0));
+  c.text(x, y - r - 10, 12, false, alignCenter, colorLabel, label);
+  c.text(x, y + r + 18, 12, true, alignCenter, colorText, text);
+}
+
+// Flat toolkit widgets on the left half.
+void paintCanvas(RGBA& img) {
+  canvas c;
+  c.target(img, kScale);
+  c.clear(colorBackground);
+  c.text(14, 24, 15, true, alignLeft, colorText, "Tarnel");
+  c.fill(colorBorder, 14, 35, 132, 1);
+  dial(c, 45, 90, 24, 0.62, true, "Drive", "6.2");
+  dial(c, 115, 90, 18, 0, false, "Noise", "-60.0 dB");
+  c.round(focusColor, 14 - 2.5, 150 - 2.5, 132 + 5, 24 + 5, 6.5);
+  c.round(colorBackground, 13, 149, 134, 26, 5);
+  c.box(colorBody, colorBorder, 14, 150, 132, 24, 4);
+  c.round(colorAccent, 14 + 2, 152, 66 - 4, 20, 3);
+  c.text(14 + 33, 166.5, 12, true, alignCenter, colorOnAccent, "MONO");
+  c.text(14 + 99, 166.5, 12, false, alignCenter, colorLabel, "STEREO");
+  c.text(146, 190, 10, false, alignRight, colorQuiet, "AVATAR Wave");
+}
+
+// A photographic skin on the right half: plate, shading fields, sprites and skin text.
+void paintBrush(RGBA& img) {
+  Brush b;
+  b.Reset(kScale, panel::panelskin::ParseFont(panel::fontstore::BesleyBold(), 0.7));
+  RGBA plate(Rectangle{{0, 0}, {kWidth, kHeight}});
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint8_t* p = plate.At(x, y);
+      p[0] = std::uint8_t(196 + 40 * y / kHeight), p[1] = std::uint8_t(170 + 30 * y / kHeight);
+      p[2] = 128, p[3] = 255;
+    }
+  }
+  // A knob sprite: a shaded disc picture decoded from PNG, drawn smaller than it is.
+  panel_test::Raw disc{64, 64, 4, {}};
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const double d = std::hypot(x - 31.5, y - 31.5);
+      const double a = std::clamp(30 - d, 0.0, 1.0);
+      const auto shade = std::uint8_t(60 + 120 * (1 - y / 64.0));
+      const std::uint8_t px[4] = {shade, std::uint8_t(shade / 2), 20, std::uint8_t(255 * a)};
+      disc.pixels.insert(disc.pixels.end(), px, px + 4);
+    }
+  }
+  const RGBA skirt = panel::panelskin::Picture(panel_test::encodePng(disc));
+
+  b.Part(img, plate, 1, 0, 160, 0, 160, 200, [&](RGBA& tile) {
+    const panel::gfx::Color brown{58, 18, 8, 255}, shadow{24, 10, 2, 255}, red{168, 20, 8, 255};
+    // Screen frame: a rounded-rectangle outline 0.8 units wide.
+    b.Shade(tile, 170, 18, 140, 60, panel::gfx::Color{92, 54, 20, 255}, [&](double px, double py) {
+      return 0.6 * b.Cover(std::fabs(Brush::RoundedBox(px - 240, py - 48, 68, 28, 1)) - 0.4);
+    });
+    // A sine through the screen, anti-aliased by distance to its samples.
+    b.Shade(tile, 172, 20, 136, 56, red, [&](double px, double py) {
+      const double y = 48 - 20 * std::sin((px - 172) / 136 * 2 * std::numbers::pi);
+      return b.Cover(std::fabs(py - y) - 0.8);
+    });
+    // Soft shadow and ring round a knob, then the knob sprite over it.
+    b.Shade(tile, 190, 95, 80, 80, shadow, [&](double px, double py) {
+      return 0.5 * Brush::Smooth(1.4, 0.8, std::hypot(px - 230, py - 138) / 30);
+    });
+    b.Shade(tile, 190, 90, 80, 80, brown, [&](double px, double py) {
+      return b.Cover(std::fabs(std::hypot(px - 230, py - 130) - 36) - 0.6);
+    });
+    b.Sprite(tile, skirt, 205, 105, 50, 50);
+    b.Text(tile, 230, 184, 12.5, brown, "DRIVE");
+    b.Text(tile, 185, 100, 8.5, brown, "SOFT");
+    b.Text(tile, 275, 100, 8.5, brown, "HARD");
+    b.Text(tile, 240, 48, 11, panel::gfx::Color{122, 20, 8, 255}, "NO SOUND YET");
+  });
+}
+
+RGBA render() {
+  RGBA img(Rectangle{{0, 0}, {kWidth, kHeight}});
+  paintCanvas(img);
+  paintBrush(img);
+  return img;
+}
+
+// Set PANEL_WRITE_PICTURE to a file name to save the rendering for inspection.
+TEST(PanelScene, MatchesReference) {
+  const RGBA actual = render();
+  if (const char* out = std::getenv("PANEL_WRITE_PICTURE")) {
+    ASSERT_TRUE(panel_test::writePng(out, actual));
+  }
+  panel_test::Raw reference;
+  ASSERT_TRUE(panel_test::readPng(panel_test::sourceRoot() + "/tests/panel/data/scene.png", reference));
+  ASSERT_EQ(reference.width, kWidth);
+  ASSERT_EQ(reference.height, kHeight);
+  // Tolerates last-bit differences of the platform's trigonometry and rasteriser, not layout.
+  int worst = 0, differing = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth * 4; ++x) {
+      const int d = std::abs(int(actual.At(0, y)[x]) - int(reference.pixels[std::size_t(y * kWidth * 4 + x)]));
+      worst = std::max(worst, d);
+      differing += d > 0;
+    }
+  }
+  EXPECT_LE(worst, 12);
+  EXPECT_LE(differing, 300);
+}
+
+}  // namespace
