@@ -1,3 +1,5 @@
+#include "panel/panelskin/brush.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "panel/fontstore/fontstore.h"
 #include "panel/gfx/compose.h"
-#include "panel/panelskin/brush.h"
 
 namespace panel::panelskin {
 namespace {
@@ -42,10 +43,12 @@ TEST(BrushBlend, StrengthTable) {
       {NAN, {10, 20, 250, 77}},
       {1, {200, 100, 0, 77}},
       {2.5, {200, 100, 0, 77}},
-      {0.5, {(10 * 128 + 200 * 128 + 128) >> 8, (20 * 128 + 100 * 128 + 128) >> 8,
-             (250 * 128 + 128) >> 8, 77}},
-      {0.1, {(10 * 230 + 200 * 26 + 128) >> 8, (20 * 230 + 100 * 26 + 128) >> 8,
-             (250 * 230 + 128) >> 8, 77}},
+      {0.5,
+       {(10 * 128 + 200 * 128 + 128) >> 8, (20 * 128 + 100 * 128 + 128) >> 8,
+        (250 * 128 + 128) >> 8, 77}},
+      {0.1,
+       {(10 * 230 + 200 * 26 + 128) >> 8, (20 * 230 + 100 * 26 + 128) >> 8, (250 * 230 + 128) >> 8,
+        77}},
   };
   for (const Case& c : cases) {
     std::uint8_t px[4];

@@ -1,9 +1,9 @@
+#include "panel/panelkit/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-
-#include "panel/panelkit/canvas.h"
 
 namespace panel::panelkit {
 
@@ -17,7 +17,9 @@ namespace {
 
 using gfx::RGBA;
 
-RGBA blank(int w, int h) { return RGBA(gfx::Rectangle{{0, 0}, {w, h}}); }
+RGBA blank(int w, int h) {
+  return RGBA(gfx::Rectangle{{0, 0}, {w, h}});
+}
 
 Color pixel(const RGBA& img, int x, int y) {
   const std::uint8_t* p = img.At(x, y);

@@ -1,3 +1,5 @@
+#include "panel/fontstore/fontstore.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "image_files.h"
-#include "panel/fontstore/fontstore.h"
 #include "panel/fontstore/manifest.h"
 #include "panel/panelkit/fonts.h"
 

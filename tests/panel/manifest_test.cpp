@@ -1,8 +1,8 @@
+#include "panel/fontstore/manifest.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "panel/fontstore/manifest.h"
 
 namespace panel::fontstore {
 namespace {
@@ -10,15 +10,15 @@ namespace {
 const std::string hash(64, 'a');
 
 TEST(ParseManifest, ErrorTexts) {
-  const std::string shape =
-      "want SHA-256, size, store path and staged path";
+  const std::string shape = "want SHA-256, size, store path and staged path";
   struct Case {
     std::string text;
     std::string want;
   };
   const Case cases[] = {
       {"abc 12 store staged", "fontstore: manifest line 1: " + shape},
-      {"# head\n\n" + hash + " 12x store staged", "fontstore: manifest line 3: parse integer \"12x\": invalid syntax"},
+      {"# head\n\n" + hash + " 12x store staged",
+       "fontstore: manifest line 3: parse integer \"12x\": invalid syntax"},
       {hash + " 12 store", "fontstore: manifest line 1: " + shape},
       {hash + " 12 store staged extra", "fontstore: manifest line 1: " + shape},
       {hash + "b 12 store staged", "fontstore: manifest line 1: " + shape},
@@ -51,7 +51,7 @@ TEST(ParseManifest, EntriesInFileOrder) {
 }
 
 TEST(ParseManifest, CommentsAndBlanksGiveNoEntries) {
-  for (const char* text : {"", "\n\n", "# one\n#two\n   \t\n", "#" }) {
+  for (const char* text : {"", "\n\n", "# one\n#two\n   \t\n", "#"}) {
     auto got = ParseManifest(text);
     ASSERT_TRUE(got);
     EXPECT_TRUE(got->empty());

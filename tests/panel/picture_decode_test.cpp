@@ -17,8 +17,8 @@ Color pixel(const RGBA& img, int x, int y) {
 }
 
 TEST(Picture, PngWithAlphaIsPremultiplied) {
-  Raw raw{3, 2, 4, {200, 100, 50, 128, 255, 255, 255, 255, 0, 0, 0, 0,  //
-                    9, 8, 7, 255, 255, 0, 0, 1, 90, 60, 30, 255}};
+  Raw raw{3, 2, 4, {200, 100, 50, 128, 255, 255, 255, 255, 0,  0,  0,  0,  //
+                    9,   8,   7,  255, 255, 0,   0,   1,   90, 60, 30, 255}};
   const RGBA img = Picture(panel_test::encodePng(raw));
   ASSERT_EQ(img.Rect, (gfx::Rectangle{{0, 0}, {3, 2}}));
   // c·a/255 rounded: 200·128/255 = 100.4, 100·128/255 = 50.2, 50·128/255 = 25.1.
@@ -58,7 +58,8 @@ TEST(Picture, JpegDecodesToOpaqueRgba) {
 }
 
 TEST(Picture, UndecodableDataIsAFault) {
-  const std::vector<std::uint8_t> png = panel_test::encodePng(Raw{2, 2, 3, std::vector<std::uint8_t>(12, 5)});
+  const std::vector<std::uint8_t> png =
+      panel_test::encodePng(Raw{2, 2, 3, std::vector<std::uint8_t>(12, 5)});
   const std::vector<std::uint8_t> cases[] = {
       {},
       {'G', 'I', 'F', '8', '9', 'a'},

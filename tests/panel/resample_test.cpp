@@ -69,7 +69,8 @@ TEST(CatmullRom, KernelValues) {
 
 TEST(ScaleCatmullRom, RowsFollowTheKernel) {
   const std::vector<double> step = {0, 0, 0, 0, 255, 255, 255, 255};
-  const std::vector<double> stripes = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+  const std::vector<double> stripes = {0, 0, 255, 255, 0, 0, 255, 255,
+                                       0, 0, 255, 255, 0, 0, 255, 255};
   struct Case {
     const std::vector<double>* row;
     int width;

@@ -93,7 +93,7 @@ void paintBrush(RGBA& img) {
       return b.Cover(std::fabs(py - y) - 0.8);
     });
     // Soft shadow and ring round a knob, then the knob sprite over it.
-    b.Shade(tile, 190, 95, 80, 80, shadow, [&](double px, double py) {
+    b.Shade(tile, 186, 94, 88, 88, shadow, [&](double px, double py) {
       return 0.5 * Brush::Smooth(1.4, 0.8, std::hypot(px - 230, py - 138) / 30);
     });
     b.Shade(tile, 190, 90, 80, 80, brown, [&](double px, double py) {
@@ -121,14 +121,16 @@ TEST(PanelScene, MatchesReference) {
     ASSERT_TRUE(panel_test::writePng(out, actual));
   }
   panel_test::Raw reference;
-  ASSERT_TRUE(panel_test::readPng(panel_test::sourceRoot() + "/tests/panel/data/scene.png", reference));
+  ASSERT_TRUE(
+      panel_test::readPng(panel_test::sourceRoot() + "/tests/panel/data/scene.png", reference));
   ASSERT_EQ(reference.width, kWidth);
   ASSERT_EQ(reference.height, kHeight);
   // Tolerates last-bit differences of the platform's trigonometry and rasteriser, not layout.
   int worst = 0, differing = 0;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth * 4; ++x) {
-      const int d = std::abs(int(actual.At(0, y)[x]) - int(reference.pixels[std::size_t(y * kWidth * 4 + x)]));
+      const int d = std::abs(int(actual.At(0, y)[x]) -
+                             int(reference.pixels[std::size_t(y * kWidth * 4 + x)]));
       worst = std::max(worst, d);
       differing += d > 0;
     }

@@ -13,7 +13,9 @@ namespace {
 
 using gfx::RGBA;
 
-RGBA blank(int w, int h) { return RGBA(gfx::Rectangle{{0, 0}, {w, h}}); }
+RGBA blank(int w, int h) {
+  return RGBA(gfx::Rectangle{{0, 0}, {w, h}});
+}
 
 bool samePixels(const RGBA& a, const RGBA& b) {
   if (a.Rect != b.Rect) return false;
@@ -106,10 +108,12 @@ TEST(CanvasText, CentringRoundsThePenToAWholePixel) {
   const std::int32_t pen = std::int32_t(std::lround(x * 64)) - advance / 2;
   const std::int32_t whole = (pen + 32) / 64 * 64;
   ASSERT_NE(pen % 64, 0);
-  EXPECT_TRUE(samePixels(drawn(x, 30, 1, alignCenter, odd), drawn(whole / 64.0, 30, 1, alignLeft, odd)));
+  EXPECT_TRUE(
+      samePixels(drawn(x, 30, 1, alignCenter, odd), drawn(whole / 64.0, 30, 1, alignLeft, odd)));
 
   const std::int32_t right = (std::int32_t(std::lround(x * 64)) - advance + 32) / 64 * 64;
-  EXPECT_TRUE(samePixels(drawn(x, 30, 1, alignRight, odd), drawn(right / 64.0, 30, 1, alignLeft, odd)));
+  EXPECT_TRUE(
+      samePixels(drawn(x, 30, 1, alignRight, odd), drawn(right / 64.0, 30, 1, alignLeft, odd)));
 }
 
 TEST(CanvasText, BaselineIsTheRoundedRow) {

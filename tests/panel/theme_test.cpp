@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "panel/panelkit/theme.h"
+
+#include <gtest/gtest.h>
 
 namespace panel::panelkit {
 namespace {

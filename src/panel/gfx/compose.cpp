@@ -20,7 +20,9 @@ PixmanImage wrap(const RGBA& img) {
                                    reinterpret_cast<std::uint32_t*>(img.Pix), img.Stride)};
 }
 
-std::uint8_t toByte(double v) { return std::uint8_t(v + 0.5); }
+std::uint8_t toByte(double v) {
+  return std::uint8_t(v + 0.5);
+}
 
 // Stores a premultiplied resampled pixel, clamped so that no colour exceeds its alpha.
 void put(std::uint8_t* px, double r, double g, double b, double a, Op op) {
@@ -154,12 +156,8 @@ void TransformCatmullRom(RGBA& dst, Rectangle clip, const Affine& m, const RGBA&
   const double det = m[0] * m[4] - m[1] * m[3];
   if (sr.Empty() || det == 0 || !std::isfinite(det)) return;
   // Destination to source.
-  const Affine d2s{m[4] / det,
-                   -m[1] / det,
-                   (m[1] * m[5] - m[4] * m[2]) / det,
-                   -m[3] / det,
-                   m[0] / det,
-                   (m[3] * m[2] - m[0] * m[5]) / det};
+  const Affine d2s{m[4] / det,  -m[1] / det, (m[1] * m[5] - m[4] * m[2]) / det,
+                   -m[3] / det, m[0] / det,  (m[3] * m[2] - m[0] * m[5]) / det};
 
   // The destination pixels that the source's corners can reach.
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;

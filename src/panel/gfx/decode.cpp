@@ -2,10 +2,11 @@
 
 #include <png.h>
 // jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <jpeglib.h>
 
 namespace panel::gfx {
 namespace {
@@ -63,8 +64,8 @@ void onJpegError(j_common_ptr info) {
 }
 
 // Only plain data lives across the jump; the picture is sized after the header is read.
-bool readJpeg(std::span<const std::uint8_t> data, jpeg_decompress_struct& info, jpegFailure& failure,
-              RGBA* (*allocate)(void*, int, int), void* target) {
+bool readJpeg(std::span<const std::uint8_t> data, jpeg_decompress_struct& info,
+              jpegFailure& failure, RGBA* (*allocate)(void*, int, int), void* target) {
   info.err = jpeg_std_error(&failure.manager);
   failure.manager.error_exit = onJpegError;
   if (setjmp(failure.jump)) {

@@ -17,7 +17,8 @@ RGBA RGBA::Borrow(std::uint8_t* pix, int stride, Rectangle r) {
   if (r.Empty()) return RGBA();
   if (pix == nullptr || reinterpret_cast<std::uintptr_t>(pix) % 4 != 0 || stride < r.Dx() * 4 ||
       stride % 4 != 0) {
-    throw std::invalid_argument("gfx: borrowed pixels need a stride of whole pixels covering a row");
+    throw std::invalid_argument(
+        "gfx: borrowed pixels need a stride of whole pixels covering a row");
   }
   RGBA img;
   img.Pix = pix;

@@ -53,7 +53,9 @@ std::uint32_t glyphClass(const Reader& r, std::size_t at, std::uint16_t glyph) {
 }
 
 // Bytes of a value record of the given format.
-std::size_t valueSize(std::uint32_t format) { return 2 * std::size_t(std::popcount(format & 0xFF)); }
+std::size_t valueSize(std::uint32_t format) {
+  return 2 * std::size_t(std::popcount(format & 0xFF));
+}
 
 // X advance of a value record (bit 2 of its format), or 0.
 int xAdvance(const Reader& r, std::size_t at, std::uint32_t format) {

@@ -5,7 +5,9 @@
 namespace panel::panelkit {
 namespace {
 
-Color opaque(Color c) { return {c.r, c.g, c.b, 255}; }
+Color opaque(Color c) {
+  return {c.r, c.g, c.b, 255};
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ void canvas::prepare(Color c) {
   ctx_->SetLineColor(opaque(c));
 }
 
-void canvas::clear(Color c) { ctx_->ClearAll(opaque(c)); }
+void canvas::clear(Color c) {
+  ctx_->ClearAll(opaque(c));
+}
 
 void canvas::fill(Color c, double x, double y, double w, double h) {
   prepare(c);
@@ -73,8 +77,7 @@ void canvas::line(std::span<const point> points, Color c, double width) {
   ctx_->DrawPath(raster::DrawPathMode::StrokeOnly);
 }
 
-void canvas::arc(double x, double y, double radius, double from, double to, double width,
-                 Color c) {
+void canvas::arc(double x, double y, double radius, double from, double to, double width, Color c) {
   line(arcPoints(x, y, radius, from, to), c, width);
 }
 

@@ -35,6 +35,8 @@ inline constexpr Color colorQuiet = rgb(0x7D7B76);
 inline constexpr Color focusColor = mix(colorAccent, colorBackground, 0.4);
 
 // Texts and marks of a disabled widget turn quiet.
-constexpr Color ink(bool disabled, Color c) { return disabled ? colorQuiet : c; }
+constexpr Color ink(bool disabled, Color c) {
+  return disabled ? colorQuiet : c;
+}
 
 }  // namespace panel::panelkit

@@ -8,9 +8,13 @@ namespace panel::panelskin {
 namespace {
 
 // Device coordinates far outside any picture, kept inside int range.
-int devicePixel(double v) { return int(std::clamp(v, -1e9, 1e9)); }
+int devicePixel(double v) {
+  return int(std::clamp(v, -1e9, 1e9));
+}
 
-int roundPixel(double v) { return devicePixel(std::round(v)); }
+int roundPixel(double v) {
+  return devicePixel(std::round(v));
+}
 
 }  // namespace
 
@@ -57,8 +61,8 @@ void Brush::Sprite(RGBA& target, const RGBA& source, double x, double y, double 
   if (dh <= 0) dh = 1;
   const RGBA& img = Resized(source, dw, dh);
   const gfx::Point at{roundPixel(x * Scale), roundPixel(y * Scale)};
-  gfx::Draw(target, img.Rect.Add({at.X - img.Rect.Min.X, at.Y - img.Rect.Min.Y}), img,
-            img.Rect.Min, gfx::Op::Over);
+  gfx::Draw(target, img.Rect.Add({at.X - img.Rect.Min.X, at.Y - img.Rect.Min.Y}), img, img.Rect.Min,
+            gfx::Op::Over);
 }
 
 const RGBA& Brush::Resized(const RGBA& source, int w, int h) {
