@@ -29,6 +29,8 @@ void pipelineBlock(benchmark::State& state) {
       benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(pipelineBlock)->ArgNames({"block", "changes"})->ArgsProduct({{32, 64, 256, 1024}, {0, 8}});
+BENCHMARK(pipelineBlock)
+    ->ArgNames({"block", "changes"})
+    ->ArgsProduct({{32, 64, 256, 1024}, {0, 8}});
 
 }  // namespace

@@ -13,7 +13,9 @@ namespace bridge {
 
 namespace {
 
-ComponentObject* object(IComponent* c) { return reinterpret_cast<ComponentObject*>(c); }
+ComponentObject* object(IComponent* c) {
+  return reinterpret_cast<ComponentObject*>(c);
+}
 template <typename I>
 ComponentObject* owner(I* facet) {
   return reinterpret_cast<Facet<void>*>(facet)->owner;
@@ -46,7 +48,9 @@ tresult component_queryInterface(IComponent* c, const uint8_t* iid, void** obj) 
   return kResultOk;
 }
 
-uint32_t component_addRef(IComponent* c) { return object(c)->refCount.fetch_add(1) + 1; }
+uint32_t component_addRef(IComponent* c) {
+  return object(c)->refCount.fetch_add(1) + 1;
+}
 
 uint32_t component_release(IComponent* c) {
   ComponentObject* o = object(c);
@@ -64,7 +68,9 @@ tresult component_initialize(IComponent* c, FUnknown* context) {
 tresult component_terminate(IComponent* c) {
   return heddle::bridgeComponentTerminate(object(c)->handle);
 }
-tresult component_getControllerClassId(IComponent*, uint8_t*) { return kNotImplemented; }
+tresult component_getControllerClassId(IComponent*, uint8_t*) {
+  return kNotImplemented;
+}
 tresult component_setIoMode(IComponent* c, int32_t mode) {
   return heddle::bridgeComponentSetIoMode(object(c)->handle, mode);
 }
@@ -93,10 +99,10 @@ tresult component_getState(IComponent* c, IBStream* stream) {
 }
 
 constexpr IComponentVtbl componentVtbl = {
-    component_queryInterface, component_addRef,       component_release,
-    component_initialize,     component_terminate,    component_getControllerClassId,
-    component_setIoMode,      component_getBusCount,  component_getBusInfo,
-    component_getRoutingInfo, component_activateBus,  component_setActive,
+    component_queryInterface, component_addRef,      component_release,
+    component_initialize,     component_terminate,   component_getControllerClassId,
+    component_setIoMode,      component_getBusCount, component_getBusInfo,
+    component_getRoutingInfo, component_activateBus, component_setActive,
     component_setState,       component_getState,
 };
 
@@ -142,16 +148,25 @@ uint32_t audio_getTailSamples(IAudioProcessor* a) {
 }
 
 constexpr IAudioProcessorVtbl audioVtbl = {
-    facet_queryInterface<IAudioProcessor>, facet_addRef<IAudioProcessor>,
-    facet_release<IAudioProcessor>,        audio_setBusArrangements,
-    audio_getBusArrangement,               audio_canProcessSampleSize,
-    audio_getLatencySamples,               audio_setupProcessing,
-    audio_setProcessing,                   audio_process,
+    facet_queryInterface<IAudioProcessor>,
+    facet_addRef<IAudioProcessor>,
+    facet_release<IAudioProcessor>,
+    audio_setBusArrangements,
+    audio_getBusArrangement,
+    audio_canProcessSampleSize,
+    audio_getLatencySamples,
+    audio_setupProcessing,
+    audio_setProcessing,
+    audio_process,
     audio_getTailSamples,
 };
 
-tresult controller_initialize(IEditController*, FUnknown*) { return kResultOk; }
-tresult controller_terminate(IEditController*) { return kResultOk; }
+tresult controller_initialize(IEditController*, FUnknown*) {
+  return kResultOk;
+}
+tresult controller_terminate(IEditController*) {
+  return kResultOk;
+}
 tresult controller_setComponentState(IEditController* e, IBStream* stream) {
   return heddle::bridgeEditControllerSetComponentState(handleOf(e), stream);
 }

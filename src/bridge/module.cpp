@@ -18,7 +18,9 @@ struct FactoryObject {
 
 std::atomic<FactoryObject*> globalFactory{nullptr};
 
-FactoryObject* self(IPluginFactory* f) { return reinterpret_cast<FactoryObject*>(f); }
+FactoryObject* self(IPluginFactory* f) {
+  return reinterpret_cast<FactoryObject*>(f);
+}
 
 tresult factory_queryInterface(IPluginFactory* f, const uint8_t* iid, void** obj) {
   if (!obj) return kInvalidArgument;
@@ -31,7 +33,9 @@ tresult factory_queryInterface(IPluginFactory* f, const uint8_t* iid, void** obj
   return kNoInterface;
 }
 
-uint32_t factory_addRef(IPluginFactory* f) { return self(f)->refCount.fetch_add(1) + 1; }
+uint32_t factory_addRef(IPluginFactory* f) {
+  return self(f)->refCount.fetch_add(1) + 1;
+}
 
 uint32_t factory_release(IPluginFactory* f) {
   FactoryObject* o = self(f);
@@ -50,7 +54,9 @@ tresult factory_getFactoryInfo(IPluginFactory*, PFactoryInfo* info) {
   return kResultOk;
 }
 
-int32_t factory_countClasses(IPluginFactory*) { return heddle::bridgeCountClasses(); }
+int32_t factory_countClasses(IPluginFactory*) {
+  return heddle::bridgeCountClasses();
+}
 
 tresult factory_getClassInfo(IPluginFactory*, int32_t index, PClassInfo* info) {
   if (!info) return kInvalidArgument;
@@ -73,7 +79,7 @@ tresult factory_createInstance(IPluginFactory*, const char* cid, const char* iid
 }
 
 constexpr IPluginFactoryVtbl factoryVtbl = {
-    factory_queryInterface, factory_addRef,       factory_release,       factory_getFactoryInfo,
+    factory_queryInterface, factory_addRef,       factory_release,        factory_getFactoryInfo,
     factory_countClasses,   factory_getClassInfo, factory_createInstance,
 };
 
@@ -94,6 +100,10 @@ extern "C" {
 __attribute__((visibility("default"))) IPluginFactory* GetPluginFactory() {
   return heddleGetPluginFactory();
 }
-__attribute__((visibility("default"))) bool ModuleEntry(void*) { return !heddle::moduleLoadFailed(); }
-__attribute__((visibility("default"))) bool ModuleExit() { return true; }
+__attribute__((visibility("default"))) bool ModuleEntry(void*) {
+  return !heddle::moduleLoadFailed();
+}
+__attribute__((visibility("default"))) bool ModuleExit() {
+  return true;
+}
 }

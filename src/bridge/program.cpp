@@ -11,8 +11,12 @@ namespace bridge {
 
 namespace {
 
-UnitInfoFacet* unit(IUnitInfo* u) { return reinterpret_cast<UnitInfoFacet*>(u); }
-IComponent* ownerOf(IUnitInfo* u) { return reinterpret_cast<IComponent*>(unit(u)->owner); }
+UnitInfoFacet* unit(IUnitInfo* u) {
+  return reinterpret_cast<UnitInfoFacet*>(u);
+}
+IComponent* ownerOf(IUnitInfo* u) {
+  return reinterpret_cast<IComponent*>(unit(u)->owner);
+}
 
 tresult programs_query(IUnitInfo* u, const uint8_t* iid, void** obj) {
   IComponent* o = ownerOf(u);
@@ -27,7 +31,9 @@ uint32_t programs_release(IUnitInfo* u) {
   return o->vtbl->release(o);
 }
 
-int32_t programs_unit_count(IUnitInfo*) { return 1; }
+int32_t programs_unit_count(IUnitInfo*) {
+  return 1;
+}
 
 tresult programs_unit_info(IUnitInfo* u, int32_t index, UnitInfo* info) {
   if (index != 0 || !info) return kInvalidArgument;
@@ -59,24 +65,30 @@ tresult programs_name(IUnitInfo* u, int32_t listId, int32_t program, char16* nam
 tresult programs_attribute(IUnitInfo*, int32_t, int32_t, const char*, char16*) {
   return kResultFalse;
 }
-tresult programs_has_pitch_names(IUnitInfo*, int32_t, int32_t) { return kResultFalse; }
+tresult programs_has_pitch_names(IUnitInfo*, int32_t, int32_t) {
+  return kResultFalse;
+}
 tresult programs_pitch_name(IUnitInfo*, int32_t, int32_t, int16_t, char16*) {
   return kResultFalse;
 }
-int32_t programs_selected_unit(IUnitInfo*) { return kRootUnitId; }
+int32_t programs_selected_unit(IUnitInfo*) {
+  return kRootUnitId;
+}
 tresult programs_select_unit(IUnitInfo*, int32_t id) {
   return id == kRootUnitId ? kResultOk : kInvalidArgument;
 }
 tresult programs_unit_by_bus(IUnitInfo*, int32_t, int32_t, int32_t, int32_t, int32_t*) {
   return kResultFalse;
 }
-tresult programs_set_data(IUnitInfo*, int32_t, int32_t, IBStream*) { return kNotImplemented; }
+tresult programs_set_data(IUnitInfo*, int32_t, int32_t, IBStream*) {
+  return kNotImplemented;
+}
 
 constexpr IUnitInfoVtbl unitInfoVtbl = {
-    programs_query,       programs_add_ref,     programs_release,       programs_unit_count,
-    programs_unit_info,   programs_list_count,  programs_list_info,     programs_name,
+    programs_query,       programs_add_ref,         programs_release,    programs_unit_count,
+    programs_unit_info,   programs_list_count,      programs_list_info,  programs_name,
     programs_attribute,   programs_has_pitch_names, programs_pitch_name, programs_selected_unit,
-    programs_select_unit, programs_unit_by_bus, programs_set_data,
+    programs_select_unit, programs_unit_by_bus,     programs_set_data,
 };
 
 }  // namespace

@@ -37,8 +37,12 @@ struct TimerObject {
   std::atomic<uintptr_t> tick;
 };
 
-ViewObject* object(IPlugView* v) { return reinterpret_cast<ViewObject*>(v); }
-IPlugView* iface(ViewObject* v) { return reinterpret_cast<IPlugView*>(v); }
+ViewObject* object(IPlugView* v) {
+  return reinterpret_cast<ViewObject*>(v);
+}
+IPlugView* iface(ViewObject* v) {
+  return reinterpret_cast<IPlugView*>(v);
+}
 
 template <typename T>
 void addRefOf(T* obj) {
@@ -65,7 +69,9 @@ tresult view_query_interface(IPlugView* v, const uint8_t* iid, void** obj) {
   return kResultOk;
 }
 
-uint32_t view_add_ref(IPlugView* v) { return object(v)->refCount.fetch_add(1) + 1; }
+uint32_t view_add_ref(IPlugView* v) {
+  return object(v)->refCount.fetch_add(1) + 1;
+}
 
 uint32_t view_release(IPlugView* v) {
   ViewObject* o = object(v);
@@ -83,10 +89,11 @@ tresult view_supports_platform(IPlugView* v, const char* type) {
   return heddle::bridgePlugViewSupportsPlatform(object(v)->handle, type);
 }
 tresult view_attach(IPlugView* v, void* parent, const char* type) {
-  return heddle::bridgePlugViewAttach(object(v)->handle, reinterpret_cast<uintptr_t>(parent),
-                                      type);
+  return heddle::bridgePlugViewAttach(object(v)->handle, reinterpret_cast<uintptr_t>(parent), type);
 }
-tresult view_remove(IPlugView* v) { return heddle::bridgePlugViewRemove(object(v)->handle); }
+tresult view_remove(IPlugView* v) {
+  return heddle::bridgePlugViewRemove(object(v)->handle);
+}
 tresult view_wheel(IPlugView* v, float distance) {
   return heddle::bridgePlugViewWheel(object(v)->handle, distance);
 }
@@ -116,15 +123,17 @@ tresult view_set_frame(IPlugView* v, IPlugFrame* frame) {
   return kResultOk;
 }
 
-tresult view_can_resize(IPlugView* v) { return heddle::bridgePlugViewCanResize(object(v)->handle); }
+tresult view_can_resize(IPlugView* v) {
+  return heddle::bridgePlugViewCanResize(object(v)->handle);
+}
 tresult view_constrain_size(IPlugView* v, ViewRect* rect) {
   return heddle::bridgePlugViewConstrainSize(object(v)->handle, rect);
 }
 
 constexpr IPlugViewVtbl viewVtbl = {
-    view_query_interface, view_add_ref,    view_release,          view_supports_platform,
-    view_attach,          view_remove,     view_wheel,            view_key_down,
-    view_key_up,          view_get_size,   view_resize,           view_focus,
+    view_query_interface, view_add_ref,    view_release,        view_supports_platform,
+    view_attach,          view_remove,     view_wheel,          view_key_down,
+    view_key_up,          view_get_size,   view_resize,         view_focus,
     view_set_frame,       view_can_resize, view_constrain_size,
 };
 
@@ -136,8 +145,12 @@ tresult view_scale_query_interface(IPlugViewContentScaleSupport* s, const uint8_
                                    void** obj) {
   return view_query_interface(viewOf(s), iid, obj);
 }
-uint32_t view_scale_add_ref(IPlugViewContentScaleSupport* s) { return view_add_ref(viewOf(s)); }
-uint32_t view_scale_release(IPlugViewContentScaleSupport* s) { return view_release(viewOf(s)); }
+uint32_t view_scale_add_ref(IPlugViewContentScaleSupport* s) {
+  return view_add_ref(viewOf(s));
+}
+uint32_t view_scale_release(IPlugViewContentScaleSupport* s) {
+  return view_release(viewOf(s));
+}
 tresult view_scale_set(IPlugViewContentScaleSupport* s, float factor) {
   return heddle::bridgePlugViewScale(object(viewOf(s))->handle, factor);
 }
@@ -149,7 +162,9 @@ constexpr IPlugViewContentScaleSupportVtbl scaleVtbl = {
     view_scale_set,
 };
 
-TimerObject* timerOf(ITimerHandler* t) { return reinterpret_cast<TimerObject*>(t); }
+TimerObject* timerOf(ITimerHandler* t) {
+  return reinterpret_cast<TimerObject*>(t);
+}
 
 tresult timer_query(ITimerHandler* t, const uint8_t* iid, void** obj) {
   if (!obj || !iid) return kInvalidArgument;
@@ -162,7 +177,9 @@ tresult timer_query(ITimerHandler* t, const uint8_t* iid, void** obj) {
   return kNoInterface;
 }
 
-uint32_t timer_add_ref(ITimerHandler* t) { return timerOf(t)->refCount.fetch_add(1) + 1; }
+uint32_t timer_add_ref(ITimerHandler* t) {
+  return timerOf(t)->refCount.fetch_add(1) + 1;
+}
 
 uint32_t timer_release(ITimerHandler* t) {
   TimerObject* o = timerOf(t);
@@ -207,7 +224,9 @@ namespace heddle {
 
 using namespace bridge;
 
-tresult editor_invalid_argument() { return kInvalidArgument; }
+tresult editor_invalid_argument() {
+  return kInvalidArgument;
+}
 
 tresult requestPlugViewResize(void* view, ViewRect* rect) {
   auto* o = static_cast<ViewObject*>(view);
@@ -260,7 +279,11 @@ void stopPlugViewTimer(void* timer) {
   timer_release(handler);
 }
 
-void retainPlugView(void* view) { view_add_ref(iface(static_cast<ViewObject*>(view))); }
-void releasePlugView(void* view) { view_release(iface(static_cast<ViewObject*>(view))); }
+void retainPlugView(void* view) {
+  view_add_ref(iface(static_cast<ViewObject*>(view)));
+}
+void releasePlugView(void* view) {
+  view_release(iface(static_cast<ViewObject*>(view)));
+}
 
 }  // namespace heddle

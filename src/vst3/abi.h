@@ -53,9 +53,12 @@ inline constexpr IID IEditController_iid = makeIID(0xDCD7BBE3, 0x7742448D, 0xA87
 inline constexpr IID IEditController2_iid = makeIID(0x7F4EFE59, 0xF3204967, 0xAC27A3AE, 0xAFB63038);
 inline constexpr IID IMidiMapping_iid = makeIID(0xDF0FF9F7, 0x49B74669, 0xB63AB732, 0x7ADBF5E5);
 inline constexpr IID IUnitInfo_iid = makeIID(0x3D4BD6B5, 0x913A4FD2, 0xA886E768, 0xA5EB92C1);
-inline constexpr IID IComponentHandler_iid = makeIID(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
-inline constexpr IID IComponentHandler2_iid = makeIID(0xF040B4B3, 0xA36045EC, 0xABCDC045, 0xB4D5A2CC);
-inline constexpr IID IParameterChanges_iid = makeIID(0xA4779663, 0x0BB64A56, 0xB44384A8, 0x466FEB9D);
+inline constexpr IID IComponentHandler_iid =
+    makeIID(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
+inline constexpr IID IComponentHandler2_iid =
+    makeIID(0xF040B4B3, 0xA36045EC, 0xABCDC045, 0xB4D5A2CC);
+inline constexpr IID IParameterChanges_iid =
+    makeIID(0xA4779663, 0x0BB64A56, 0xB44384A8, 0x466FEB9D);
 inline constexpr IID IParamValueQueue_iid = makeIID(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
 inline constexpr IID IEventList_iid = makeIID(0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44);
 inline constexpr IID IConnectionPoint_iid = makeIID(0x70A4156F, 0x6E6E4026, 0x989148BF, 0xAA60D8D1);
@@ -258,9 +261,9 @@ inline constexpr uint32_t kPlaying = 1 << 1, kTempoValid = 1 << 10;
 // ---- interface tables ----------------------------------------------------
 // Each interface is a record whose first member is its table; `self` is that record.
 
-#define TARNEL_FUNKNOWN(T)                                   \
+#define TARNEL_FUNKNOWN(T)                                             \
   tresult (*queryInterface)(T * self, const uint8_t* iid, void** obj); \
-  uint32_t (*addRef)(T * self);                              \
+  uint32_t (*addRef)(T * self);                                        \
   uint32_t (*release)(T * self);
 
 struct FUnknown;
@@ -435,8 +438,7 @@ struct IParameterChangesVtbl {
   TARNEL_FUNKNOWN(IParameterChanges)
   int32_t (*getParameterCount)(IParameterChanges* self);
   IParamValueQueue* (*getParameterData)(IParameterChanges* self, int32_t index);
-  IParamValueQueue* (*addParameterData)(IParameterChanges* self, const ParamID* id,
-                                        int32_t* index);
+  IParamValueQueue* (*addParameterData)(IParameterChanges* self, const ParamID* id, int32_t* index);
 };
 struct IParameterChanges {
   const IParameterChangesVtbl* vtbl;

@@ -33,8 +33,10 @@ TEST(Component, HandlerHeldOnceAndReleasedAtTheFinalRelease) {
   hostkit::ComponentHandler handler;
   {
     Instance inst;
-    ASSERT_EQ(inst.controller->vtbl->setComponentHandler(inst.controller, handler.iface()), kResultOk);
-    ASSERT_EQ(inst.controller->vtbl->setComponentHandler(inst.controller, handler.iface()), kResultOk);
+    ASSERT_EQ(inst.controller->vtbl->setComponentHandler(inst.controller, handler.iface()),
+              kResultOk);
+    ASSERT_EQ(inst.controller->vtbl->setComponentHandler(inst.controller, handler.iface()),
+              kResultOk);
     EXPECT_FALSE(handler.refs().balanced()) << "the plug-in holds the handler";
   }
   EXPECT_TRUE(handler.refs().balanced()) << "released exactly once, at the final release";

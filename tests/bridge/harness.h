@@ -32,10 +32,10 @@ struct Instance {
     vst3::IPluginFactory* f = GetPluginFactory();
     auto cid = heddle::generateDeterministicUID("test.recording");
     void* obj = nullptr;
-    EXPECT_EQ(f->vtbl->createInstance(f, reinterpret_cast<const char*>(cid.data()),
-                                      reinterpret_cast<const char*>(vst3::IComponent_iid.bytes),
-                                      &obj),
-              vst3::kResultOk);
+    EXPECT_EQ(
+        f->vtbl->createInstance(f, reinterpret_cast<const char*>(cid.data()),
+                                reinterpret_cast<const char*>(vst3::IComponent_iid.bytes), &obj),
+        vst3::kResultOk);
     f->vtbl->release(f);
     component = static_cast<vst3::IComponent*>(obj);
     processor = lastCreated;

@@ -33,7 +33,8 @@ class EchoProcessor : public RecordingProcessor {
     scratch.clear();
     ctx.AppendInputEvents(scratch);
     for (const heddle::midi::Event& e : scratch) {
-      if (seen.size() < seen.capacity()) seen.push_back({position, ctx.NumSamples(), e.Offset, e.Note()});
+      if (seen.size() < seen.capacity())
+        seen.push_back({position, ctx.NumSamples(), e.Offset, e.Note()});
       ctx.AddOutputEvent(e);
     }
     position += ctx.NumSamples();

@@ -1,9 +1,10 @@
+#include "heddle/plugin/notifications.h"
+
 #include <gtest/gtest.h>
 
 #include "bridge/component_object.h"
 #include "bridge/harness.h"
 #include "heddle/plugin/component.h"
-#include "heddle/plugin/notifications.h"
 #include "hostkit/component_handler.h"
 
 namespace bridgetest {
@@ -36,10 +37,8 @@ TEST(Notifications, EditsLatencyAndDirtyReachTheHandler) {
   heddle::notifyLatencyChanged(w);
   EXPECT_FALSE(heddle::markEditorDirty(w));
   const std::vector<HandlerCall> want = {
-      {HandlerCall::BeginEdit, 1, 0, 0, ""},
-      {HandlerCall::PerformEdit, 1, 0.25, 0, ""},
-      {HandlerCall::EndEdit, 1, 0, 0, ""},
-      {HandlerCall::RestartComponent, 0, 0, 8, ""},
+      {HandlerCall::BeginEdit, 1, 0, 0, ""}, {HandlerCall::PerformEdit, 1, 0.25, 0, ""},
+      {HandlerCall::EndEdit, 1, 0, 0, ""},   {HandlerCall::RestartComponent, 0, 0, 8, ""},
       {HandlerCall::SetDirty, 0, 0, 1, ""},
   };
   EXPECT_EQ(handler.calls(), want);

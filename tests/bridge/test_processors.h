@@ -33,10 +33,12 @@ inline std::atomic<int> totalTerminations{0};
 // Stereo pass-through with two parameters; records every call into preallocated room.
 class RecordingProcessor : public heddle::Processor,
                            public heddle::TerminatingProcessor,
-                           public heddle::AutomationParameterProcessor {
+                           public heddle::AutomationParameterProcessor,
+                           public heddle::HostCallObserver {
  public:
   RecordingProcessor() : buses(heddle::bus::Stereo()) {
     calls.reserve(100000);
+    hostCalls.reserve(100000);
     automation.reserve(100000);
     (void)registry.Add({heddle::param::New(0, "A").Build(), heddle::param::New(1, "B").Build()});
   }
@@ -78,7 +80,12 @@ class RecordingProcessor : public heddle::Processor,
     if (automation.size() < automation.capacity()) automation.push_back({id, v});
   }
 
+  void ObserveHostCall(const heddle::HostCall& call) override {
+    if (hostCalls.size() < hostCalls.capacity()) hostCalls.push_back(call);
+  }
+
   heddle::bus::Configuration buses;
+  std::vector<heddle::HostCall> hostCalls;
   heddle::param::Registry registry;
   std::vector<Call> calls;
   std::vector<std::pair<uint32_t, double>> automation;

@@ -30,7 +30,9 @@ inline vst3::IPluginFactory* factory() {
   return get ? get() : nullptr;
 }
 
-inline const char* bytes(const vst3::IID& id) { return reinterpret_cast<const char*>(id.bytes); }
+inline const char* bytes(const vst3::IID& id) {
+  return reinterpret_cast<const char*>(id.bytes);
+}
 
 // The class ID of the amplifier: md5("audio.quellmark.tarnel") with the name-based marks.
 inline constexpr uint8_t kTarnelCid[16] = {0x83, 0x82, 0x2b, 0x8c, 0x51, 0xe6, 0x45, 0x1c,

@@ -33,8 +33,8 @@ TEST_F(ComponentABI, AnswersItsFacetsAndRefusesTheRest) {
   ASSERT_NE(units, nullptr) << "the plug-in has factory programs";
   EXPECT_EQ(units->vtbl->getProgramListCount(units), 1);
   release(units);
-  for (const IID* refused : {&IMidiMapping_iid, &IConnectionPoint_iid, &IEditController2_iid,
-                             &IPluginFactory_iid}) {
+  for (const IID* refused :
+       {&IMidiMapping_iid, &IConnectionPoint_iid, &IEditController2_iid, &IPluginFactory_iid}) {
     EXPECT_EQ(query<FUnknown>(unknown(), *refused), nullptr);
   }
   EXPECT_EQ(query<IComponent>(unknown(), IPluginBase_iid), component);
@@ -46,8 +46,8 @@ TEST_F(ComponentABI, FacetsShareOneCountAndFindEachOther) {
   ASSERT_NE(audio, nullptr);
   EXPECT_EQ(audio->vtbl->addRef(audio), 3u);
   EXPECT_EQ(audio->vtbl->release(audio), 2u);
-  auto* controller = query<IEditController>(reinterpret_cast<FUnknown*>(audio),
-                                            IEditController_iid);
+  auto* controller =
+      query<IEditController>(reinterpret_cast<FUnknown*>(audio), IEditController_iid);
   ASSERT_NE(controller, nullptr);
   EXPECT_NE(static_cast<void*>(controller), static_cast<void*>(audio));
   EXPECT_EQ(controller->vtbl->addRef(controller), 4u) << "the query added one reference";
@@ -63,7 +63,8 @@ TEST_F(ComponentABI, FixedAnswersOfTheSingleObjectModel) {
   EXPECT_EQ(component->vtbl->getControllerClassId(component, cid), kNotImplemented);
   RoutingInfo in{}, out{};
   EXPECT_EQ(component->vtbl->getRoutingInfo(component, &in, &out), kNotImplemented);
-  for (int32_t mode : {0, 1, 2, -7, 99}) EXPECT_EQ(component->vtbl->setIoMode(component, mode), kResultOk);
+  for (int32_t mode : {0, 1, 2, -7, 99})
+    EXPECT_EQ(component->vtbl->setIoMode(component, mode), kResultOk);
 
   auto* controller = query<IEditController>(unknown(), IEditController_iid);
   EXPECT_EQ(controller->vtbl->initialize(controller, nullptr), kResultOk);

@@ -41,7 +41,8 @@ TEST_F(ControllerABI, ParameterInfosOfTheNineParameters) {
   EXPECT_EQ(info.flags, kCanAutomate);
   EXPECT_EQ(info.unitId, 0);
   // The default 100 Hz on the curve log1p(1000 n) / log1p(1000) over 2..20000 Hz.
-  EXPECT_NEAR(info.defaultNormalizedValue, std::log1p(1000 * (98.0 / 19998)) / std::log1p(1000), 1e-12);
+  EXPECT_NEAR(info.defaultNormalizedValue, std::log1p(1000 * (98.0 / 19998)) / std::log1p(1000),
+              1e-12);
   EXPECT_EQ(c->vtbl->getParameterInfo(c, 9, &info), kResultFalse);
   EXPECT_EQ(c->vtbl->getParameterInfo(c, -1, &info), kResultFalse);
   EXPECT_EQ(c->vtbl->getParameterInfo(c, 0, nullptr), kResultFalse);
@@ -63,9 +64,9 @@ TEST_F(ControllerABI, ValueTextsBothWays) {
     tresult result;
     double value;
   } cases[] = {
-      {3, u"6", kResultOk, 0.65},       {3, u" 6", kResultFalse, 0},
+      {3, u"6", kResultOk, 0.65},          {3, u" 6", kResultFalse, 0},
       {0, u" radio ", kResultOk, 2.0 / 6}, {4, u"Stereo", kResultOk, 1},
-      {3, u"loud", kResultFalse, 0},    {42, u"1", kResultFalse, 0},
+      {3, u"loud", kResultFalse, 0},       {42, u"1", kResultFalse, 0},
   };
   for (const Case& k : cases) {
     String128 in{};

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
 
 #include "hostkit/plugin.h"
 #include "hostkit/test_bundle.h"
 #include "support/realtime_probe.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,7 +30,8 @@ TEST(RealtimeABI, AmplifierProcessesWithoutHeapOrLocks) {
       for (int i = 0; i < block; ++i) inL[i] = inR[i] = 0.3f * std::sin(0.05f * (b * block + i));
       changes.clear();
       events.clear();
-      for (uint32_t id = 0; id < 8; ++id) changes.add(id, (b * 13 + id * 29) % block, ((b + id) % 17) / 16.0);
+      for (uint32_t id = 0; id < 8; ++id)
+        changes.add(id, (b * 13 + id * 29) % block, ((b + id) % 17) / 16.0);
       events.addNoteOn(b % block, 0, 64, 0.8f);
       plugin->process(in, out, block, &changes, &events);
       for (float s : outL) energy += s * s;

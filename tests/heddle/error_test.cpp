@@ -13,10 +13,14 @@ TEST(Error, KindTexts) {
     ErrorKind kind;
     const char* text;
   } cases[] = {
-      {ErrorKind::NotImplemented, "not implemented"}, {ErrorKind::InvalidArgument, "invalid argument"},
-      {ErrorKind::NilStream, "nil stream"},           {ErrorKind::ShortRead, "short read"},
-      {ErrorKind::InvalidLength, "invalid length"},   {ErrorKind::StreamFailure, "stream failure"},
-      {ErrorKind::ShortWrite, "short write"},         {static_cast<ErrorKind>(-99), "unknown error"},
+      {ErrorKind::NotImplemented, "not implemented"},
+      {ErrorKind::InvalidArgument, "invalid argument"},
+      {ErrorKind::NilStream, "nil stream"},
+      {ErrorKind::ShortRead, "short read"},
+      {ErrorKind::InvalidLength, "invalid length"},
+      {ErrorKind::StreamFailure, "stream failure"},
+      {ErrorKind::ShortWrite, "short write"},
+      {static_cast<ErrorKind>(-99), "unknown error"},
   };
   for (const auto& c : cases) EXPECT_EQ(Error::ofKind(c.kind).text(), c.text);
 }
@@ -39,12 +43,12 @@ TEST(Format, ShortestG) {
     double v;
     const char* text;
   } cases[] = {
-      {0, "0"},          {1, "1"},
-      {0.1, "0.1"},      {100000, "100000"},
-      {1e6, "1e+06"},    {1234567, "1.234567e+06"},
+      {0, "0"},           {1, "1"},
+      {0.1, "0.1"},       {100000, "100000"},
+      {1e6, "1e+06"},     {1234567, "1.234567e+06"},
       {0.0001, "0.0001"}, {0.00001, "1e-05"},
-      {-2.5, "-2.5"},    {44100, "44100"},
-      {1e300, "1e+300"}, {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {-2.5, "-2.5"},     {44100, "44100"},
+      {1e300, "1e+300"},  {std::numeric_limits<double>::quiet_NaN(), "NaN"},
       {INFINITY, "+Inf"}, {-INFINITY, "-Inf"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatG(c.v), c.text) << c.v;

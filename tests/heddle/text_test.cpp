@@ -30,7 +30,9 @@ TEST(CopyStringToChar8, CutsAtCharacterBoundaryAndZeroFills) {
   }
 }
 
-std::u16string field(const char16_t* f) { return std::u16string(f); }
+std::u16string field(const char16_t* f) {
+  return std::u16string(f);
+}
 
 TEST(PutUTF16, TerminatesAndKeepsSurrogatePairsWhole) {
   char16_t buf[128];
@@ -43,7 +45,9 @@ TEST(PutUTF16, TerminatesAndKeepsSurrogatePairsWhole) {
   putUTF16(buf, std::string(125, 'x') + "\xf0\x9f\x8e\xb8");
   EXPECT_EQ(field(buf), std::u16string(125, u'x') + u"\U0001F3B8");
 
-  putUTF16(buf, "a\xff" "b");
+  putUTF16(buf,
+           "a\xff"
+           "b");
   EXPECT_EQ(field(buf), u"a\uFFFDb");
 }
 

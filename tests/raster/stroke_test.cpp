@@ -122,3 +122,22 @@ TEST(RasterStroke, NegativeWidthStrokesLikeItsMagnitude) {
 }
 
 }  // namespace
+
+TEST(RasterStroke, ClosedPathGetsJoinsAllRound) {
+  // FillRectangle leaves a closed polygon as the current path; stroking it draws a ring.
+  TestImage t(40, 40);
+  raster::Image img = t.image();
+  auto ctx = raster::NewContextForImageWithOptions(&img, {});
+  ctx->ClearAll(kBlack);
+  ctx->SetFillColor(kBlack);
+  ctx->FillRectangle(10, 10, 20, 20);
+  ctx->SetLineColor(kWhite);
+  ctx->SetLineWidth(2);
+  ctx->DrawPath(raster::DrawPathMode::StrokeOnly);
+  // Outer edge: the square grown by 1 with rounded corners; inner edge: the square shrunk by 1.
+  const double ring = 20 * 20 + 4 * 20 * 1 + 4 * arcFanArea(1, M_PI / 2) - 18 * 18;
+  EXPECT_NEAR(t.coveredArea(), ring, 0.05);
+  EXPECT_EQ(t.at(20, 20)[0], 0) << "the inside stays open";
+  EXPECT_EQ(t.at(10, 20)[0], 255);
+  EXPECT_EQ(t.at(10, 10)[0], 255) << "the inner corner is mitered square";
+}

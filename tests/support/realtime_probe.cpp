@@ -84,7 +84,11 @@ RealtimeProbe::RealtimeProbe() {
   counted = {};
   probing = true;
 }
-RealtimeProbe::~RealtimeProbe() { probing = false; }
-RealtimeCounts RealtimeProbe::counts() const { return counted; }
+RealtimeProbe::~RealtimeProbe() {
+  probing = false;
+}
+RealtimeCounts RealtimeProbe::counts() const {
+  return counted;
+}
 
 }  // namespace testsupport

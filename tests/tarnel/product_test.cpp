@@ -1,9 +1,10 @@
+#include "tarnel/product/product.h"
+
 #include <gtest/gtest.h>
 
 #include "heddle/plugin/factory.h"
 #include "heddle/plugin/module_state.h"
 #include "tarnel/plugin.h"
-#include "tarnel/product/product.h"
 
 namespace tarnel::product {
 namespace {

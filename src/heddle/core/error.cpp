@@ -5,14 +5,22 @@ namespace heddle {
 namespace {
 const char* kindText(ErrorKind kind) {
   switch (kind) {
-    case ErrorKind::NotImplemented: return "not implemented";
-    case ErrorKind::InvalidArgument: return "invalid argument";
-    case ErrorKind::NilStream: return "nil stream";
-    case ErrorKind::ShortRead: return "short read";
-    case ErrorKind::InvalidLength: return "invalid length";
-    case ErrorKind::StreamFailure: return "stream failure";
-    case ErrorKind::ShortWrite: return "short write";
-    default: return "unknown error";
+    case ErrorKind::NotImplemented:
+      return "not implemented";
+    case ErrorKind::InvalidArgument:
+      return "invalid argument";
+    case ErrorKind::NilStream:
+      return "nil stream";
+    case ErrorKind::ShortRead:
+      return "short read";
+    case ErrorKind::InvalidLength:
+      return "invalid length";
+    case ErrorKind::StreamFailure:
+      return "stream failure";
+    case ErrorKind::ShortWrite:
+      return "short write";
+    default:
+      return "unknown error";
   }
 }
 }  // namespace
@@ -51,7 +59,9 @@ const std::string& Error::text() const {
   return rep_ ? rep_->text : none;
 }
 
-ErrorKind Error::kind() const { return rep_ ? rep_->kind : ErrorKind::Message; }
+ErrorKind Error::kind() const {
+  return rep_ ? rep_->kind : ErrorKind::Message;
+}
 
 const Error& Error::cause() const {
   static const Error none;

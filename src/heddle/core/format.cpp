@@ -49,40 +49,70 @@ std::string formatFloat(F v) {
 
 std::string valueText(const FormatArg& a) {
   switch (a.type) {
-    case FormatArg::Type::Text: return std::string(a.text);
-    case FormatArg::Type::Signed: return std::to_string(a.i);
-    case FormatArg::Type::Unsigned: return std::to_string(a.u);
-    case FormatArg::Type::Double: return formatG(a.d);
-    case FormatArg::Type::Float: return formatG(static_cast<float>(a.d));
-    case FormatArg::Type::Bool: return a.u ? "true" : "false";
-    case FormatArg::Type::Err: return *a.err ? a.err->text() : "<nil>";
+    case FormatArg::Type::Text:
+      return std::string(a.text);
+    case FormatArg::Type::Signed:
+      return std::to_string(a.i);
+    case FormatArg::Type::Unsigned:
+      return std::to_string(a.u);
+    case FormatArg::Type::Double:
+      return formatG(a.d);
+    case FormatArg::Type::Float:
+      return formatG(static_cast<float>(a.d));
+    case FormatArg::Type::Bool:
+      return a.u ? "true" : "false";
+    case FormatArg::Type::Err:
+      return *a.err ? a.err->text() : "<nil>";
   }
   return {};
 }
 
 }  // namespace
 
-std::string formatG(double v) { return formatFloat(v); }
-std::string formatG(float v) { return formatFloat(v); }
+std::string formatG(double v) {
+  return formatFloat(v);
+}
+std::string formatG(float v) {
+  return formatFloat(v);
+}
 
 std::string quote(std::string_view s) {
   std::string out = "\"";
   for (size_t i = 0; i < s.size(); ++i) {
     unsigned char c = s[i];
     switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\a': out += "\\a"; continue;
-      case '\b': out += "\\b"; continue;
-      case '\f': out += "\\f"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\v': out += "\\v"; continue;
+      case '"':
+        out += "\\\"";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '\a':
+        out += "\\a";
+        continue;
+      case '\b':
+        out += "\\b";
+        continue;
+      case '\f':
+        out += "\\f";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\v':
+        out += "\\v";
+        continue;
     }
     size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     bool valid = len > 0 && i + len <= s.size();
-    for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(s[i + k]) >> 6) == 2;
+    for (size_t k = 1; valid && k < len; ++k)
+      valid = (static_cast<unsigned char>(s[i + k]) >> 6) == 2;
     if (!valid || c < 0x20 || c == 0x7f) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02x", c);

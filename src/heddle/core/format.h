@@ -33,7 +33,8 @@ struct FormatArg {
   FormatArg(double v) : type(Type::Double), d(v) {}
   FormatArg(float v) : type(Type::Float), d(v) {}
   FormatArg(const Error& e) : type(Type::Err), err(&e) {}
-  template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+  template <typename T,
+            std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
   FormatArg(T v) {
     if constexpr (std::is_signed_v<T>) {
       type = Type::Signed;

@@ -18,8 +18,12 @@ uint64_t registerComponent(componentWrapper* wrapper) {
   wrapper->id = id;
   return id;
 }
-componentWrapper* unregisterComponent(uint64_t id) { return components().remove(id); }
-componentWrapper* getComponent(uint64_t id) { return components().get(id); }
+componentWrapper* unregisterComponent(uint64_t id) {
+  return components().remove(id);
+}
+componentWrapper* getComponent(uint64_t id) {
+  return components().get(id);
+}
 
 componentImpl::componentImpl(std::unique_ptr<Processor> p) : processor(std::move(p)) {
   hostCallObserver = dynamic_cast<HostCallObserver*>(processor.get());

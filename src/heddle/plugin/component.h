@@ -24,7 +24,7 @@ struct ProcessSetup {
   int32_t MaxSamplesPerBlock = 0;
   double SampleRate = 0;
 };
-}
+}  // namespace process
 namespace programs {
 class factoryPrograms;
 }
@@ -86,7 +86,8 @@ class componentImpl {
   void collectInputEvents(vst3::IEventList* events);
   void collectParameterChanges(process::Context& ctx, vst3::IParameterChanges* changes);
   void processSampleAccurate(process::Context& ctx, vst3::IEventList* outputEvents);
-  void applyParameterChanges(process::Context& ctx, std::span<const process::ParameterChange> group);
+  void applyParameterChanges(process::Context& ctx,
+                             std::span<const process::ParameterChange> group);
   void processChunk(process::Context& ctx, int start, int end, vst3::IEventList* outputEvents);
   void sendOutputNotes(process::Context& ctx, int start, vst3::IEventList* outputEvents);
 };

@@ -15,9 +15,13 @@ std::atomic<const std::vector<factoryClass>*> publishedClasses{nullptr};
 
 }  // namespace
 
-void SetFactoryInfo(FactoryInfo info) { factoryInfo() = std::move(info); }
+void SetFactoryInfo(FactoryInfo info) {
+  factoryInfo() = std::move(info);
+}
 
-const FactoryInfo& globalFactoryInfo() { return factoryInfo(); }
+const FactoryInfo& globalFactoryInfo() {
+  return factoryInfo();
+}
 
 Error RegisterClasses(const std::vector<std::shared_ptr<Plugin>>& plugins) {
   if (plugins.empty()) return errorf("register classes: at least one plugin is required");
@@ -28,7 +32,8 @@ Error RegisterClasses(const std::vector<std::shared_ptr<Plugin>>& plugins) {
     if (Error err = info.ValidateUID()) return errorf("register class %d: %w", i, err);
     ClassID cid = info.UID();
     for (const factoryClass& earlier : *list)
-      if (earlier.cid == cid) return errorf("register class %d: duplicate class ID for %q", i, info.ID);
+      if (earlier.cid == cid)
+        return errorf("register class %d: duplicate class ID for %q", i, info.ID);
     list->push_back({plugins[i], cid, info.Name});
   }
   // A replaced list stays alive: readers on other threads may still walk it.

@@ -26,7 +26,8 @@ inline vst3::tresult componentHandler_endEdit(vst3::IComponentHandler* h, uint32
   return h && h->vtbl && h->vtbl->endEdit ? h->vtbl->endEdit(h, id) : vst3::kResultFalse;
 }
 inline void componentHandler_latencyChanged(vst3::IComponentHandler* h) {
-  if (h && h->vtbl && h->vtbl->restartComponent) h->vtbl->restartComponent(h, vst3::kLatencyChanged);
+  if (h && h->vtbl && h->vtbl->restartComponent)
+    h->vtbl->restartComponent(h, vst3::kLatencyChanged);
 }
 vst3::tresult componentHandler_setDirty(vst3::IComponentHandler* h);
 

@@ -15,7 +15,9 @@ ClassID generateDeterministicUID(const std::string& id) {
   return digest;
 }
 
-ClassID Info::UID() const { return generateDeterministicUID(ID); }
+ClassID Info::UID() const {
+  return generateDeterministicUID(ID);
+}
 
 Error Info::ValidateUID() const {
   if (ID.empty()) return errorf("plugin ID cannot be empty");

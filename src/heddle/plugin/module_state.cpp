@@ -8,7 +8,11 @@ namespace {
 std::atomic<bool> loadFailed{false};
 }
 
-void markModuleLoadFailed() { loadFailed.store(true); }
-bool moduleLoadFailed() { return loadFailed.load(); }
+void markModuleLoadFailed() {
+  loadFailed.store(true);
+}
+bool moduleLoadFailed() {
+  return loadFailed.load();
+}
 
 }  // namespace heddle

@@ -83,9 +83,8 @@ void notifyLatencyChanged(componentWrapper& w) {
 }
 
 Error markEditorDirty(componentWrapper& w) {
-  tresult r = withHandler(w, [&](IComponentHandler* h) {
-    return h ? componentHandler_setDirty(h) : kNotImplemented;
-  });
+  tresult r = withHandler(
+      w, [&](IComponentHandler* h) { return h ? componentHandler_setDirty(h) : kNotImplemented; });
   return r == kResultOk ? Error() : Error::ofKind(ErrorKind::NotImplemented);
 }
 

@@ -181,8 +181,9 @@ void componentImpl::mapAudioBuffers(process::Context& ctx, const ProcessData& da
 }
 
 void componentImpl::collectInputEvents(IEventList* events) {
-  midi::collectInputEvents(blockEvents, eventList_count(events),
-                           [&](int32_t i, midi::HostEvent& e) { return eventList_get(events, i, &e); });
+  midi::collectInputEvents(
+      blockEvents, eventList_count(events),
+      [&](int32_t i, midi::HostEvent& e) { return eventList_get(events, i, &e); });
 }
 
 void componentImpl::collectParameterChanges(process::Context& ctx, IParameterChanges* changes) {
@@ -275,8 +276,8 @@ void componentImpl::processChunk(process::Context& ctx, int start, int end, IEve
       ctx.Output.swap(blockOutput);
       ctx.SetNumSamples(blockLength);
     }
-  } restore{*this, ctx, multi, blockInput, blockOutput, savedIn, savedOut, blockTransport,
-            shifted, blockLength};
+  } restore{*this,   ctx,      multi,          blockInput, blockOutput,
+            savedIn, savedOut, blockTransport, shifted,    blockLength};
 
   midi::publishInputEvents(blockEvents, start, end, ctx.Events().Input());
   if (shifted) {

@@ -23,14 +23,14 @@ class Context;
 namespace state {
 class Reader;
 class Writer;
-}
+}  // namespace state
 namespace programs {
 struct FactoryProgramList;
 }
 namespace editor {
 class EditorView;
 struct EditorContext;
-}
+}  // namespace editor
 
 class Processor {
  public:

@@ -48,16 +48,26 @@ struct viewHold {
   }
 };
 
-Error notImplemented() { return Error::ofKind(ErrorKind::NotImplemented); }
-Error invalidArgument() { return Error::ofKind(ErrorKind::InvalidArgument); }
+Error notImplemented() {
+  return Error::ofKind(ErrorKind::NotImplemented);
+}
+Error invalidArgument() {
+  return Error::ofKind(ErrorKind::InvalidArgument);
+}
 
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 }  // namespace
 
-uint64_t registerViewBridge(editorViewBridge* bridge) { return bridges().add(bridge); }
-editorViewBridge* unregisterViewBridge(uint64_t id) { return bridges().remove(id); }
-editorViewBridge* getViewBridge(uint64_t id) { return bridges().get(id); }
+uint64_t registerViewBridge(editorViewBridge* bridge) {
+  return bridges().add(bridge);
+}
+editorViewBridge* unregisterViewBridge(uint64_t id) {
+  return bridges().remove(id);
+}
+editorViewBridge* getViewBridge(uint64_t id) {
+  return bridges().get(id);
+}
 
 void runEditorTick(uint64_t handle) {
   tickEntry* e = ticks().get(handle);

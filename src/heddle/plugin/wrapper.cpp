@@ -1,10 +1,11 @@
 // Factory and component lifecycle entry points.
+#include "heddle/plugin/wrapper.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "heddle/plugin/factory.h"
 #include "heddle/plugin/text.h"
-#include "heddle/plugin/wrapper.h"
 #include "heddle/programs/factory_programs.h"
 
 using namespace vst3;

@@ -35,11 +35,11 @@ tresult bridgeComponentGetBusInfo(Handle h, int32_t type, int32_t dir, int32_t i
 }
 
 tresult bridgeComponentActivateBus(Handle h, int32_t type, int32_t dir, int32_t index, bool state) {
-  return withComponent("bridgeComponentActivateBus", h, kResultFalse, kResultFalse,
-                       [&](componentImpl& c) {
-                         c.observe("IComponent.activateBus", type, dir, index, state ? 1.0 : 0.0);
-                         return resultOf(bus::HostActivateBus(c.busConfig, type, dir, index, state));
-                       });
+  return withComponent(
+      "bridgeComponentActivateBus", h, kResultFalse, kResultFalse, [&](componentImpl& c) {
+        c.observe("IComponent.activateBus", type, dir, index, state ? 1.0 : 0.0);
+        return resultOf(bus::HostActivateBus(c.busConfig, type, dir, index, state));
+      });
 }
 
 tresult bridgeComponentSetActive(Handle h, bool state) {

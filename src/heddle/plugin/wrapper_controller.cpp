@@ -44,23 +44,22 @@ int32_t bridgeEditControllerGetParameterCount(Handle h) {
 }
 
 tresult bridgeEditControllerGetParameterInfo(Handle h, int32_t index, ParameterInfo* info) {
-  return withComponent(
-      "bridgeEditControllerGetParameterInfo", h, kResultFalse, kResultFalse,
-      [&](componentImpl& c) {
-        c.observe("IEditController.getParameterInfo", index);
-        param::Registry* r = c.processor->GetParameters();
-        auto p = r ? r->GetByIndex(index) : nullptr;
-        if (!p || !info) return kResultFalse;
-        info->id = p->ID;
-        putUTF16(info->title, p->Name);
-        putUTF16(info->shortTitle, p->ShortName);
-        putUTF16(info->units, p->Unit);
-        info->stepCount = p->StepCount;
-        info->defaultNormalizedValue = p->DefaultValue;
-        info->unitId = p->UnitID;
-        info->flags = static_cast<int32_t>(p->Flags);
-        return kResultOk;
-      });
+  return withComponent("bridgeEditControllerGetParameterInfo", h, kResultFalse, kResultFalse,
+                       [&](componentImpl& c) {
+                         c.observe("IEditController.getParameterInfo", index);
+                         param::Registry* r = c.processor->GetParameters();
+                         auto p = r ? r->GetByIndex(index) : nullptr;
+                         if (!p || !info) return kResultFalse;
+                         info->id = p->ID;
+                         putUTF16(info->title, p->Name);
+                         putUTF16(info->shortTitle, p->ShortName);
+                         putUTF16(info->units, p->Unit);
+                         info->stepCount = p->StepCount;
+                         info->defaultNormalizedValue = p->DefaultValue;
+                         info->unitId = p->UnitID;
+                         info->flags = static_cast<int32_t>(p->Flags);
+                         return kResultOk;
+                       });
 }
 
 tresult bridgeEditControllerGetParamStringByValue(Handle h, uint32_t id, double value,
@@ -178,16 +177,15 @@ tresult bridgeFactoryProgramListInfo(Handle h, int32_t index, ProgramListInfo* i
 }
 
 tresult bridgeFactoryProgramName(Handle h, int32_t listId, int32_t index, char16_t* name) {
-  return withComponent("bridgeFactoryProgramName", h, kResultFalse, kResultFalse,
-                       [&](componentImpl& c) {
-                         if (!c.programs || !name) return kResultFalse;
-                         const programs::FactoryProgramList& list = c.programs->list();
-                         if (listId != list.ID || index < 0 ||
-                             static_cast<size_t>(index) >= list.Names.size())
-                           return kResultFalse;
-                         putUTF16(name, list.Names[index]);
-                         return kResultOk;
-                       });
+  return withComponent(
+      "bridgeFactoryProgramName", h, kResultFalse, kResultFalse, [&](componentImpl& c) {
+        if (!c.programs || !name) return kResultFalse;
+        const programs::FactoryProgramList& list = c.programs->list();
+        if (listId != list.ID || index < 0 || static_cast<size_t>(index) >= list.Names.size())
+          return kResultFalse;
+        putUTF16(name, list.Names[index]);
+        return kResultOk;
+      });
 }
 
 }  // namespace heddle

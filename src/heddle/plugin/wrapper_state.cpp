@@ -20,11 +20,13 @@ tresult getState(componentWrapper& w, IBStream* stream) {
   return resultOf(err);
 }
 
-tresult setState(componentWrapper& w, IBStream* stream) {
+// `observed` names the host call to report with the length read, when there is one.
+tresult setState(componentWrapper& w, IBStream* stream, const char* observed = nullptr) {
   if (!stream) return kResultFalse;
   stream::StreamWrapper s(stream);
   auto bytes = s.ReadAll();
   if (!bytes) return kResultFalse;
+  if (observed) w.component->observe(observed, static_cast<int64_t>(bytes.value().size()));
   Processor* p = w.component->processor.get();
   auto* latency = dynamic_cast<LatencyChangeProcessor*>(p);
   const int32_t before = latency ? p->GetLatencySamples() : 0;
@@ -53,7 +55,7 @@ tresult bridgeComponentGetState(Handle h, IBStream* stream) {
 
 tresult bridgeComponentSetState(Handle h, IBStream* stream) {
   return withWrapper("bridgeComponentSetState", h, [&](componentWrapper& w) {
-    return setState(w, stream);
+    return setState(w, stream, "IComponent.setState");
   });
 }
 

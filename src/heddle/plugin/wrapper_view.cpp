@@ -16,7 +16,9 @@ namespace {
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
-bool fitsInt32(int64_t v) { return v >= kInt32Min && v <= kInt32Max; }
+bool fitsInt32(int64_t v) {
+  return v >= kInt32Min && v <= kInt32Max;
+}
 
 // The host may drop its last reference from inside a call the editor makes; the extra
 // reference keeps the view, its bridge and the component alive until the call is over.
@@ -122,9 +124,8 @@ tresult bridgePlugViewAttach(Handle h, uintptr_t parent, const char* type) {
 }
 
 tresult bridgePlugViewRemove(Handle h) {
-  return withViewBridge("bridgePlugViewRemove", h, [&](editorViewBridge& b) {
-    return b.remove() ? kResultOk : kResultFalse;
-  });
+  return withViewBridge("bridgePlugViewRemove", h,
+                        [&](editorViewBridge& b) { return b.remove() ? kResultOk : kResultFalse; });
 }
 
 tresult bridgePlugViewWheel(Handle h, float distance) {
@@ -189,8 +190,7 @@ tresult bridgePlugViewConstrainSize(Handle h, ViewRect* rect) {
     const editor::EditorSize s = resizable->ConstrainSize({int32_t(width), int32_t(height)});
     const int64_t right = int64_t(rect->left) + s.Width;
     const int64_t bottom = int64_t(rect->top) + s.Height;
-    if (s.Width < 1 || s.Height < 1 || right > kInt32Max || bottom > kInt32Max)
-      return kResultFalse;
+    if (s.Width < 1 || s.Height < 1 || right > kInt32Max || bottom > kInt32Max) return kResultFalse;
     rect->right = int32_t(right);
     rect->bottom = int32_t(bottom);
     return kResultOk;

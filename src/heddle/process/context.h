@@ -76,7 +76,9 @@ class Context {
   void ClearInputEvents() { eventBuffer->ClearInput(); }
   void ClearOutputEvents() { eventBuffer->ClearOutput(); }
   void ClearAllEvents() { eventBuffer->ClearAll(); }
-  bool AppendOutputEvents(midi::EventList& dst) const { return eventBuffer->AppendOutputEvents(dst); }
+  bool AppendOutputEvents(midi::EventList& dst) const {
+    return eventBuffer->AppendOutputEvents(dst);
+  }
   bool AddOutputEvent(const midi::Event& e) { return eventBuffer->AddOutputEvent(e); }
   void ReserveOutputEvents(size_t n) { eventBuffer->ReserveOutputEvents(n); }
   // The events of this (sub-)block, offsets relative to its start.

@@ -87,6 +87,8 @@ void factoryPrograms::setProcessing(bool on) {
     selection_.fetch_and(~processingBit);
 }
 
-void factoryPrograms::dropPending() { selection_.fetch_and(processingBit); }
+void factoryPrograms::dropPending() {
+  selection_.fetch_and(processingBit);
+}
 
 }  // namespace heddle::programs

@@ -24,13 +24,14 @@ struct Library {
   std::mutex mutex;
 };
 
+// Never destroyed: faces held by other statics close themselves during exit.
 Library& library() {
-  static Library lib;
+  static Library* lib = new Library;
   static std::once_flag once;
   std::call_once(once, [] {
-    if (FT_Init_FreeType(&lib.handle) != 0) throw std::runtime_error("font: start FreeType");
+    if (FT_Init_FreeType(&lib->handle) != 0) throw std::runtime_error("font: start FreeType");
   });
-  return lib;
+  return *lib;
 }
 
 FT_Face openFace(std::span<const std::uint8_t> bytes, FT_Error& error) {

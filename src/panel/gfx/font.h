@@ -24,8 +24,6 @@ class Font : public std::enable_shared_from_this<Font> {
   // A face whose em is size26_6 pixels (26.6 fixed point), unhinted.
   std::unique_ptr<Face> NewFace(std::int32_t size26_6) const;
 
-  std::span<const std::uint8_t> Bytes() const { return bytes_; }
-
  private:
   std::vector<std::uint8_t> copy_;
   std::span<const std::uint8_t> bytes_;
@@ -44,8 +42,6 @@ class Face {
   // Draws the string from pen x (26.6, image coordinates) on the baseline row, as a uniform
   // premultiplied colour through each glyph's coverage with the over operator.
   void Draw(RGBA& dst, std::int32_t penX26_6, int baselineY, Color c, std::string_view utf8) const;
-
-  std::int32_t Size26_6() const { return size_; }
 
  private:
   friend class Font;

@@ -44,9 +44,4 @@ RGBA RGBA::Clone() const {
   return copy;
 }
 
-Color Premultiply(Color c) {
-  auto scale = [&](std::uint8_t v) { return std::uint8_t((v * c.a + 127) / 255); };
-  return {scale(c.r), scale(c.g), scale(c.b), c.a};
-}
-
 }  // namespace panel::gfx

@@ -67,7 +67,4 @@ class RGBA {
   std::vector<std::uint8_t> owned_;
 };
 
-// The colour with R, G, B scaled by its alpha, for the compositing calls.
-Color Premultiply(Color c);
-
 }  // namespace panel::gfx

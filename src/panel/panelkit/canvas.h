@@ -47,8 +47,6 @@ class canvas {
   // (x, y) names the baseline point selected by the alignment.
   void text(double x, double y, double size, bool bold, align a, Color c, std::string_view s);
 
-  double scale() const { return scale_; }
-
  private:
   friend struct canvasProbe;
   gfx::Face& face(double size, bool bold);

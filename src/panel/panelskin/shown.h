@@ -15,7 +15,6 @@ class Shown {
   template <typename T>
   Shown(T value) : held_(std::make_shared<holder<T>>(std::move(value))) {}
 
-  bool empty() const { return held_ == nullptr; }
   friend bool operator==(const Shown& a, const Shown& b) {
     if (a.held_ == nullptr || b.held_ == nullptr) return a.held_ == b.held_;
     return a.held_->equals(*b.held_);

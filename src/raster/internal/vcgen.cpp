@@ -13,8 +13,14 @@ namespace {
 // Points closer than this are one point.
 constexpr double kCoincident = 1e-14;
 
+// Overflows only for coordinates past 1e154, which then make the shape non-finite and skipped.
 double distance(Point a, Point b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+Point reversed(Point d) {
+  return {-d.x, -d.y};
 }
 
 }  // namespace
@@ -46,18 +52,17 @@ void StrokeGenerator::arc(Point centre, Point from, double startAngle, double sw
   emit(to.x, to.y);
 }
 
-// Round cap at v0 for the segment towards v1: half a turn around the back of v0.
-void StrokeGenerator::cap(Point v0, Point v1, double len) {
-  const double ox = halfWidth_ * (v1.y - v0.y) / len;
-  const double oy = -halfWidth_ * (v1.x - v0.x) / len;
-  arc(v0, {v0.x - ox, v0.y - oy}, std::atan2(-oy, -ox), kPi, {v0.x + ox, v0.y + oy});
+// Round cap at v of the segment leaving v along d: half a turn around the back of v.
+void StrokeGenerator::cap(Point v, Point d) {
+  const double ox = halfWidth_ * d.y;
+  const double oy = -halfWidth_ * d.x;
+  arc(v, {v.x - ox, v.y - oy}, std::atan2(-oy, -ox), kPi, {v.x + ox, v.y + oy});
 }
 
 // Corner at v1 on the side the offsets (dy, −dx)·w point to.
-void StrokeGenerator::join(Point v0, Point v1, Point v2, double len1, double len2) {
+void StrokeGenerator::join(Point v1, Point d1, Point d2, double len1, double len2) {
   const double w = halfWidth_;
-  const double d1x = (v1.x - v0.x) / len1, d1y = (v1.y - v0.y) / len1;
-  const double d2x = (v2.x - v1.x) / len2, d2y = (v2.y - v1.y) / len2;
+  const double d1x = d1.x, d1y = d1.y, d2x = d2.x, d2y = d2.y;
   const Point o1{w * d1y, -w * d1x};
   const Point o2{w * d2y, -w * d2x};
   const double cross = d1x * d2y - d1y * d2x;
@@ -84,9 +89,10 @@ void StrokeGenerator::join(Point v0, Point v1, Point v2, double len1, double len
     return;
   }
   // A corner this flat is indistinguishable from its miter point: its sagitta w·(1 − cos(θ/2))
-  // is below the epsilon, with cos(θ/2) = √((1 + cos θ)/2).
-  const double halfCos = std::sqrt(std::max(0.0, (1 + dot) / 2));
-  if ((w - w * halfCos) * scale_ < epsilon_ && 1 + dot > 0) {
+  // is below the epsilon. With cos(θ/2) = √((1 + cos θ)/2) and epsilon w/1024 that is
+  // cos θ > 2·(1 − 1/(1024·s))² − 1.
+  const double c = 1 - epsilon_ / (w * scale_);
+  if (c > 0 && dot > 2 * c * c - 1) {
     miterPoint();
     return;
   }
@@ -107,30 +113,39 @@ void StrokeGenerator::stroke(std::span<const Point> points, bool closed, Scanlin
   const std::size_t n = points_.size();
   if (n < 2) return;
   lengths_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) lengths_[i] = distance(points_[i], points_[(i + 1) % n]);
+  directions_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point a = points_[i], b = points_[(i + 1) % n];
+    const double len = distance(a, b);
+    lengths_[i] = len;
+    directions_[i] = {(b.x - a.x) / len, (b.y - a.y) / len};
+  }
 
   out_ = &out;
   const std::vector<Point>& p = points_;
   const std::vector<double>& len = lengths_;
+  const std::vector<Point>& dir = directions_;
   if (!closed) {
     first_ = true;
-    cap(p[0], p[1], len[0]);
-    for (std::size_t i = 1; i + 1 < n; ++i) join(p[i - 1], p[i], p[i + 1], len[i - 1], len[i]);
-    cap(p[n - 1], p[n - 2], len[n - 2]);
-    for (std::size_t i = n - 2; i > 0; --i) join(p[i + 1], p[i], p[i - 1], len[i], len[i - 1]);
+    cap(p[0], dir[0]);
+    for (std::size_t i = 1; i + 1 < n; ++i) join(p[i], dir[i - 1], dir[i], len[i - 1], len[i]);
+    cap(p[n - 1], reversed(dir[n - 2]));
+    for (std::size_t i = n - 2; i > 0; --i) {
+      join(p[i], reversed(dir[i]), reversed(dir[i - 1]), len[i], len[i - 1]);
+    }
     out.closePolygon();
     return;
   }
   first_ = true;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t prev = (i + n - 1) % n, next = (i + 1) % n;
-    join(p[prev], p[i], p[next], len[prev], len[i]);
+    const std::size_t prev = (i + n - 1) % n;
+    join(p[i], dir[prev], dir[i], len[prev], len[i]);
   }
   out.closePolygon();
   first_ = true;
   for (std::size_t k = n; k > 0; --k) {
-    const std::size_t i = k % n, prev = (i + 1) % n, next = (i + n - 1) % n;
-    join(p[prev], p[i], p[next], len[i], len[next]);
+    const std::size_t i = k % n, prev = (i + n - 1) % n;
+    join(p[i], reversed(dir[i]), reversed(dir[prev]), len[i], len[prev]);
   }
   out.closePolygon();
 }

@@ -24,15 +24,18 @@ class StrokeGenerator {
 
  private:
   void emit(double x, double y);
-  void cap(Point v0, Point v1, double len);
-  void join(Point v0, Point v1, Point v2, double len1, double len2);
+  // d: unit direction from the cap's end into the line; d1, d2: unit directions of travel into
+  // and out of the corner; len1, len2: the lengths of those two segments.
+  void cap(Point v, Point d);
+  void join(Point v, Point d1, Point d2, double len1, double len2);
   void arc(Point centre, Point from, double startAngle, double sweep, Point to);
 
   double halfWidth_ = 0.5;
   double epsilon_ = 0.5 / 1024;
   double scale_ = 1;
   std::vector<Point> points_;
-  std::vector<double> lengths_;
+  std::vector<double> lengths_;    // segment i runs from point i to point i + 1 (mod n)
+  std::vector<Point> directions_;  // unit vector of segment i
   ScanlineRasterizer* out_ = nullptr;
   bool first_ = true;
 };

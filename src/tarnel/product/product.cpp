@@ -25,7 +25,8 @@ void Product::MustRegister() const {
 }
 
 Product Tarnel() {
-  return {"Tarnel", {"Quellmark", "https://quellmark.audio", ""}, {std::make_shared<tarnelPlugin>()}};
+  return {
+      "Tarnel", {"Quellmark", "https://quellmark.audio", ""}, {std::make_shared<tarnelPlugin>()}};
 }
 
 }  // namespace tarnel::product

@@ -40,7 +40,9 @@ std::unique_ptr<Bank> Bank::New(std::vector<heddle::param::Parameter*> controls,
   return b;
 }
 
-void Bank::BindSelector(heddle::param::Parameter* selector) { selector_.store(selector); }
+void Bank::BindSelector(heddle::param::Parameter* selector) {
+  selector_.store(selector);
+}
 
 void Bank::Select(int32_t index) {
   if (index < 0 || index >= count_) return;

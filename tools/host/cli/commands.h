@@ -14,5 +14,6 @@ int runPrograms(const Words& words);
 int runState(const Words& words);
 int runRender(const Words& words);
 int runGenGuitar(const Words& words);
+int runStress(const Words& words);
 
 }  // namespace cli

@@ -19,7 +19,8 @@ const char* kUsage =
     "[--float]\n"
     "  tarnel-host state save BUNDLE FILE [--set NAME_OR_ID=VALUE ...] [--normalized]\n"
     "  tarnel-host state load BUNDLE FILE\n"
-    "  tarnel-host gen-guitar OUT.wav [--seconds S] [--rate R]\n";
+    "  tarnel-host gen-guitar OUT.wav [--seconds S] [--rate R]\n"
+    "  tarnel-host stress BUNDLE [--calls N] [--seed S] [--threads]\n";
 
 }  // namespace
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     if (command == "state") return cli::runState(words);
     if (command == "render") return cli::runRender(words);
     if (command == "gen-guitar") return cli::runGenGuitar(words);
+    if (command == "stress") return cli::runStress(words);
     if (command == "help" || command == "--help" || command == "-h") {
       std::fputs(kUsage, stdout);
       return 0;

@@ -66,8 +66,7 @@ struct Instance {
 };
 
 struct Tally {
-  std::atomic<uint64_t> calls{0}, processCalls{0}, processedFrames{0}, roundTrips{0},
-      instances{0};
+  std::atomic<uint64_t> calls{0}, processCalls{0}, processedFrames{0}, roundTrips{0}, instances{0};
 };
 
 // Makes random calls on instances and checks each answer. One caller per thread; the
