@@ -19,7 +19,9 @@ struct Fixture : ::testing::Test {
   FakeFrame frame;
   FakeHandler handler;
 
-  IPlugView* create() { return instance.controller->vtbl->createView(instance.controller, "editor"); }
+  IPlugView* create() {
+    return instance.controller->vtbl->createView(instance.controller, "editor");
+  }
   EditorLog& log() { return *processor->log; }
   static void* parent(uintptr_t id) { return reinterpret_cast<void*>(id); }
 };
@@ -74,8 +76,7 @@ TEST_F(ViewObject, ReferenceCountsAndInterfaces) {
   EXPECT_EQ(refsOf(v), 3u);
 
   obj = v;
-  EXPECT_EQ(v->vtbl->queryInterface(v, IPlugViewContentScaleSupport_iid.bytes, &obj),
-            kNoInterface);
+  EXPECT_EQ(v->vtbl->queryInterface(v, IPlugViewContentScaleSupport_iid.bytes, &obj), kNoInterface);
   EXPECT_EQ(obj, nullptr) << "not a scalable editor";
   obj = v;
   EXPECT_EQ(v->vtbl->queryInterface(v, IPlugFrame_iid.bytes, &obj), kNoInterface);
@@ -158,10 +159,10 @@ TEST_F(Attachment, AttachRemoveAndReattach) {
   EXPECT_EQ(v->vtbl->attached(v, parent(9), "X11EmbedWindowID"), kResultOk);
   EXPECT_EQ(log().calls, (std::vector<std::string>{"attach", "remove", "attach"}));
 
-  const std::vector<std::string> observed = {
-      "IEditController.createView", "IPlugView.attached", "IPlugView.removed",
-      "IPlugView.attached",         "IPlugView.attached", "IPlugView.removed",
-      "IPlugView.removed",          "IPlugView.attached"};
+  const std::vector<std::string> observed = {"IEditController.createView", "IPlugView.attached",
+                                             "IPlugView.removed",          "IPlugView.attached",
+                                             "IPlugView.attached",         "IPlugView.removed",
+                                             "IPlugView.removed",          "IPlugView.attached"};
   EXPECT_EQ(processor->observed, observed) << "reports come before the state checks";
 
   EXPECT_EQ(v->vtbl->release(v), 0u) << "released while attached";
@@ -209,8 +210,8 @@ TEST_F(Timers, RegisteredWithTheRunLoopInWholeMillisecondsAndStopped) {
   processor->setup.timerOnAttach = true;
   IPlugView* v = create();
   EditorContext& ctx = log().ctx;
-  EXPECT_TRUE(ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(
-      ErrorKind::NotImplemented))
+  EXPECT_TRUE(
+      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(ErrorKind::NotImplemented))
       << "before attached";
   v->vtbl->setFrame(v, frame.get());
   ASSERT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultOk);
@@ -250,18 +251,18 @@ TEST_F(Timers, RegisteredWithTheRunLoopInWholeMillisecondsAndStopped) {
   EXPECT_EQ(late->vtbl->queryInterface(late, nullptr, &obj), kInvalidArgument);
   EXPECT_EQ(late->vtbl->release(late), 0u);
 
-  EXPECT_TRUE(ctx.StartTimer(std::chrono::nanoseconds(0), [] {}).error().is(
-      ErrorKind::InvalidArgument));
-  EXPECT_TRUE(ctx.StartTimer(std::chrono::milliseconds(5), nullptr).error().is(
-      ErrorKind::InvalidArgument));
+  EXPECT_TRUE(
+      ctx.StartTimer(std::chrono::nanoseconds(0), [] {}).error().is(ErrorKind::InvalidArgument));
+  EXPECT_TRUE(
+      ctx.StartTimer(std::chrono::milliseconds(5), nullptr).error().is(ErrorKind::InvalidArgument));
 
   EXPECT_EQ(v->vtbl->removed(v), kResultOk);
   EXPECT_TRUE(frame.timers.empty());
   EXPECT_EQ(frame.loopRefs, 1);
   frame.fire();
   EXPECT_EQ(log().ticks, 2);
-  EXPECT_TRUE(ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(
-      ErrorKind::NotImplemented))
+  EXPECT_TRUE(
+      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(ErrorKind::NotImplemented))
       << "after removed";
   v->vtbl->release(v);
 }
@@ -290,10 +291,12 @@ TEST_F(Timers, ATickMayStopItselfOrLoseItsViewToTheHost) {
     v->vtbl->removed(v);
     v->vtbl->release(v);
   };
-  ASSERT_TRUE(ctx.StartTimer(std::chrono::milliseconds(10), [&] {
-                   EXPECT_FALSE(ctx.RequestResize({640, 480}));
-                   aliveAfterHostRelease = !log().destroyed;
-                 }).ok());
+  ASSERT_TRUE(ctx.StartTimer(std::chrono::milliseconds(10),
+                             [&] {
+                               EXPECT_FALSE(ctx.RequestResize({640, 480}));
+                               aliveAfterHostRelease = !log().destroyed;
+                             })
+                  .ok());
   frame.fire();
   EXPECT_TRUE(aliveAfterHostRelease) << "the view outlives the tick that lost it";
   EXPECT_TRUE(log().destroyed);
@@ -526,8 +529,8 @@ TEST_F(Edits, StaleHandlesAfterReleaseAnswerDefinedResults) {
   EXPECT_TRUE(params.BeginEdit(0).is(ErrorKind::InvalidArgument));
   EXPECT_TRUE(params.PerformEdit(0, 0.5).is(ErrorKind::InvalidArgument));
   EXPECT_TRUE(ctx.RequestResize({10, 10}).is(ErrorKind::NotImplemented));
-  EXPECT_TRUE(ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(
-      ErrorKind::NotImplemented));
+  EXPECT_TRUE(
+      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(ErrorKind::NotImplemented));
   EXPECT_TRUE(ctx.MarkDirty().is(ErrorKind::NotImplemented));
   EXPECT_EQ(handler.calls.size(), 1u);
 
@@ -550,8 +553,8 @@ TEST_F(Edits, StaleHandlesAfterReleaseAnswerDefinedResults) {
 TEST(EditorContext, WithoutHostServicesAnswersNotImplemented) {
   EditorContext ctx;
   EXPECT_TRUE(ctx.RequestResize({10, 10}).is(ErrorKind::NotImplemented));
-  EXPECT_TRUE(ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(
-      ErrorKind::NotImplemented));
+  EXPECT_TRUE(
+      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(ErrorKind::NotImplemented));
   EXPECT_TRUE(ctx.MarkDirty().is(ErrorKind::NotImplemented));
   EXPECT_EQ(ctx.Parameters.Normalized(0), std::nullopt);
 }

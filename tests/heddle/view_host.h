@@ -76,8 +76,8 @@ struct FakeHandler {
     return kResultOk;
   }
   static tresult restart(IComponentHandler*, int32_t) { return kResultOk; }
-  static constexpr IComponentHandlerVtbl vtbl = {query, addRef, release, begin,
-                                                 perform, end, restart};
+  static constexpr IComponentHandlerVtbl vtbl = {query,   addRef, release, begin,
+                                                 perform, end,    restart};
 };
 
 // The host's frame; it answers IRunLoop when offerRunLoop is set. Registered timers are
@@ -178,9 +178,9 @@ struct FakeFrame {
       }
     return kInvalidArgument;
   }
-  static constexpr IRunLoopVtbl loopVtbl = {loopQuery,     loopAddRef,    loopRelease,
-                                            registerEventHandler, unregisterEventHandler,
-                                            registerTimer, unregisterTimer};
+  static constexpr IRunLoopVtbl loopVtbl = {
+      loopQuery,     loopAddRef,     loopRelease, registerEventHandler, unregisterEventHandler,
+      registerTimer, unregisterTimer};
 };
 
 // What the test editor was asked, kept outside the editor so that it survives it.
@@ -319,10 +319,18 @@ class TestPlugin : public heddle::Plugin {
   std::string id_;
 };
 
+// Further classes a test program registers along with the two above, set before the first
+// Instance is made.
+inline std::vector<std::shared_ptr<heddle::Plugin>> extraClasses;
+
 inline void registerClasses() {
-  static const bool done = !heddle::RegisterClasses(
-      {std::make_shared<TestPlugin<EditorProcessor>>("test.editor"),
-       std::make_shared<TestPlugin<ViewProcessor>>("test.noeditor")});
+  static const bool done = [] {
+    std::vector<std::shared_ptr<heddle::Plugin>> all = {
+        std::make_shared<TestPlugin<EditorProcessor>>("test.editor"),
+        std::make_shared<TestPlugin<ViewProcessor>>("test.noeditor")};
+    all.insert(all.end(), extraClasses.begin(), extraClasses.end());
+    return !heddle::RegisterClasses(all);
+  }();
   ASSERT_TRUE(done);
 }
 

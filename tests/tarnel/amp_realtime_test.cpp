@@ -1,33 +1,11 @@
 // The audio path allocates nothing, including when the settings change between blocks.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <span>
 #include <vector>
 
+#include "support/realtime_probe.h"
 #include "tarnel/dsp/amp_core.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// The pair is malloc/free underneath, which GCC cannot see through under sanitizers.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace tarnel::dsp {
 namespace {
@@ -40,7 +18,7 @@ TEST(AudioPath, AllocatesNothingPerBlock) {
   const std::vector<std::span<float>> out{outL, outR};
   Values values{0, 0, 0, 0, 0, 100, 0, -75};
 
-  const long before = allocations.load();
+  testsupport::RealtimeProbe probe;
   for (int b = 0; b < 200; ++b) {
     values[modelValue] = b % 7;
     values[driveValue] = (b % 5) * 50.0 - 100;
@@ -49,7 +27,8 @@ TEST(AudioPath, AllocatesNothingPerBlock) {
     if (b % 17 == 0) core.reset.store(true);
     core.ProcessAudio(in, out, 256, values);
   }
-  EXPECT_EQ(allocations.load(), before);
+  EXPECT_EQ(probe.counts().allocations, 0u);
+  EXPECT_EQ(probe.counts().mutexLocks, 0u);
 }
 
 }  // namespace

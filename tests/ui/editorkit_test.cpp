@@ -264,7 +264,7 @@ TEST(ParamDrag, GesturesAreBalancedAndClamped) {
   drag.End();
   drag.End();
   drag.Set(0.1);
-  const std::vector<std::string> calls = {"begin 1", "perform 1 1", "perform 1 0", "end 1",
+  const std::vector<std::string> calls = {"begin 1", "perform 1 1",    "perform 1 0", "end 1",
                                           "begin 2", "perform 2 0.75", "end 2"};
   EXPECT_EQ(params.calls, calls);
 

@@ -11,7 +11,9 @@ namespace heddle::editor {
 
 namespace {
 
-Error invalidArgument() { return Error::ofKind(ErrorKind::InvalidArgument); }
+Error invalidArgument() {
+  return Error::ofKind(ErrorKind::InvalidArgument);
+}
 
 // The wrapper, when the component is live and knows the parameter.
 componentWrapper* lookup(uint64_t component, uint32_t id) {

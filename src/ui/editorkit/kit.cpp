@@ -14,9 +14,13 @@ Image Image::New(int width, int height) {
   return img;
 }
 
-void Kit::Invalidate() { view_->dirty_ = true; }
+void Kit::Invalidate() {
+  view_->dirty_ = true;
+}
 
-bool Kit::Capture() { return view_->win_ && view_->win_->Capture(); }
+bool Kit::Capture() {
+  return view_->win_ && view_->win_->Capture();
+}
 
 void Kit::ReleaseCapture() {
   if (view_->win_) view_->win_->ReleaseCapture();
@@ -27,11 +31,12 @@ void Kit::Track(ParamDrag& drag) {
   if (std::find(tracked.begin(), tracked.end(), &drag) == tracked.end()) tracked.push_back(&drag);
 }
 
-std::shared_ptr<native::Window> Kit::Window() const { return view_->win_; }
+std::shared_ptr<native::Window> Kit::Window() const {
+  return view_->win_;
+}
 
 std::unique_ptr<heddle::editor::EditorView> New(heddle::editor::EditorContext ctx,
-                                                std::shared_ptr<Content> content,
-                                                Options options) {
+                                                std::shared_ptr<Content> content, Options options) {
   if (!content) return nullptr;
   if (options.Tick.count() <= 0) options.Tick = defaultTick;
   if (options.MinScale <= 0) options.MinScale = 0.5;

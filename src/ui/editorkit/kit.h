@@ -56,7 +56,6 @@ class Kit {
 // Null without a content. The view is an EditorInput and a ScalableEditor, and a
 // ResizableEditor when options.Constrain is present.
 std::unique_ptr<heddle::editor::EditorView> New(heddle::editor::EditorContext ctx,
-                                                std::shared_ptr<Content> content,
-                                                Options options);
+                                                std::shared_ptr<Content> content, Options options);
 
 }  // namespace ui::editorkit

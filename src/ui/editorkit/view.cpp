@@ -10,7 +10,9 @@ using heddle::Error;
 
 namespace {
 
-Error fail(const char* text) { return Error::message(text); }
+Error fail(const char* text) {
+  return Error::message(text);
+}
 
 bool pointerKind(native::EventKind k) {
   return k >= native::EventPointerDown && k <= native::EventWheel;
@@ -31,9 +33,8 @@ view::~view() {
 
 bool view::SupportsPlatform(EditorPlatform platform) {
   if (!native::Supports(platform)) return false;
-  return opts_.Platforms.empty() ||
-         std::find(opts_.Platforms.begin(), opts_.Platforms.end(), platform) !=
-             opts_.Platforms.end();
+  return opts_.Platforms.empty() || std::find(opts_.Platforms.begin(), opts_.Platforms.end(),
+                                              platform) != opts_.Platforms.end();
 }
 
 Error view::Attach(EditorPlatform platform, uintptr_t parent) {

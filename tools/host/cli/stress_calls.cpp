@@ -52,6 +52,16 @@ vst3::FUnknown* unknown(void* iface) {
   return static_cast<vst3::FUnknown*>(iface);
 }
 
+// "id=value ..." of every parameter, for a report that can be understood without a replay.
+std::string parameterValues(Instance& in) {
+  vst3::IEditController* e = in.plugin->controller();
+  std::string text;
+  for (int32_t id = 0; id < e->vtbl->getParameterCount(e); ++id)
+    text += (text.empty() ? "" : " ") + std::to_string(id) + "=" +
+            str(e->vtbl->getParamNormalized(e, uint32_t(id)));
+  return text;
+}
+
 }  // namespace
 
 double Dice::oddNormalized() {
@@ -1081,10 +1091,10 @@ void Caller::process(Instance& in) {
       const float x = outPtrs[ch][i];
       if (!on)
         expect(x == kUntouched, "wrote output while not processing");
-      else
-        expect(std::isfinite(x) && std::fabs(x) <= kOutputBound,
-               "output channel " + std::to_string(ch) + " sample " + std::to_string(i) + " is " +
-                   str(x) + " for input of amplitude " + str(amplitude));
+      else if (!std::isfinite(x) || std::fabs(x) > kOutputBound)
+        expect(false, "output channel " + std::to_string(ch) + " sample " + std::to_string(i) +
+                          " is " + str(x) + " for input of amplitude " + str(amplitude) +
+                          "; parameters now " + parameterValues(in));
     }
   }
 }

@@ -1,0 +1,151 @@
+// The whole editor path as a host sees it: a plug view whose editor is built with the kit,
+// attached to a window of a private X server, ticked through the host's run loop, with a
+// mouse drag arriving at the host's component handler as one gesture.
+#include <gtest/gtest.h>
+
+#include "heddle/view_host.h"
+#include "ui/editorkit/kit.h"
+#include "xserver.h"
+
+namespace {
+
+using namespace viewtest;
+namespace kit = ui::editorkit;
+namespace native = ui::native;
+
+// A vertical fader for parameter 0: drag up to raise it, 100 logical units for the range.
+class Fader : public kit::Content, public kit::Attacher {
+ public:
+  explicit Fader(heddle::editor::EditorParameters params) : params_(params) {
+    drag_.Params = &params_;
+    drag_.Range = 100;
+  }
+  EditorSize LogicalSize() override { return {200, 100}; }
+  void Paint(kit::Frame& frame) override {
+    ++paints;
+    lastFrame = frame.RGBA.Rect;
+  }
+  bool Event(kit::Kit& k, const native::Event& e) override {
+    switch (e.Kind) {
+      case native::EventPointerDown:
+        k.Track(drag_);
+        k.Capture();
+        return !drag_.Begin(0, e.X, e.Y);
+      case native::EventPointerMove:
+        if (!drag_.Active()) return false;
+        drag_.Set(start_ + (-e.Y - drag_.Last()) / drag_.Range);
+        k.Invalidate();
+        return true;
+      case native::EventPointerUp:
+        drag_.End();
+        k.ReleaseCapture();
+        return true;
+      default:
+        return false;
+    }
+  }
+  void Attached(kit::Kit&) override { start_ = params_.Normalized(0).value_or(0); }
+  void Detached(kit::Kit&) override {}
+
+  int paints = 0;
+  native::Rectangle lastFrame;
+
+ private:
+  heddle::editor::EditorParameters params_;
+  kit::ParamDrag drag_;
+  double start_ = 0;
+};
+
+class KitProcessor : public ViewProcessor, public heddle::EditorProvider {
+ public:
+  std::unique_ptr<heddle::editor::EditorView> CreateEditor(const EditorContext& ctx) override {
+    fader = std::make_shared<Fader>(ctx.Parameters);
+    kit::Options o;
+    o.Input = native::InputHover;
+    return kit::New(ctx, fader, o);
+  }
+  std::shared_ptr<Fader> fader;
+};
+
+const bool registered = [] {
+  extraClasses.push_back(std::make_shared<TestPlugin<KitProcessor>>("test.kit"));
+  return true;
+}();
+
+struct EditorHost : ::testing::Test {
+  void SetUp() override {
+    if (!uitest::XServer::get().running())
+      GTEST_SKIP() << "no X server for the hosted editor: " << uitest::kXvfb
+                   << " is missing or could not start";
+    x = std::make_unique<uitest::Client>();
+  }
+  std::unique_ptr<uitest::Client> x;
+};
+
+TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
+  ASSERT_TRUE(registered);
+  Instance instance("test.kit");
+  FakeFrame frame;
+  FakeHandler handler;
+  instance.controller->vtbl->setComponentHandler(instance.controller, handler.get());
+  KitProcessor* processor = TestPlugin<KitProcessor>::last;
+
+  IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
+  ASSERT_NE(v, nullptr);
+  ViewRect r{};
+  ASSERT_EQ(v->vtbl->getSize(v, &r), kResultOk);
+  EXPECT_EQ(r.right, 200);
+  EXPECT_EQ(r.bottom, 100);
+  EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
+
+  const xcb_window_t parent = x->parent(400, 300);
+  ASSERT_EQ(v->vtbl->attached(v, reinterpret_cast<void*>(uintptr_t(parent)), "X11EmbedWindowID"),
+            kResultOk);
+  ASSERT_EQ(frame.timers.size(), 1u);
+  EXPECT_EQ(frame.timers[0].ms, 16u);
+  EXPECT_EQ(processor->fader->paints, 1);
+  const auto children = x->children(parent);
+  ASSERT_EQ(children.size(), 1u);
+  const xcb_window_t w = children[0];
+
+  ViewRect doubled{0, 0, 400, 200};
+  EXPECT_EQ(v->vtbl->onSize(v, &doubled), kResultFalse) << "a fixed-size editor";
+
+  xcb_button_press_event_t down{};
+  down.response_type = XCB_BUTTON_PRESS;
+  down.detail = 1;
+  down.event = w;
+  down.event_x = 50;
+  down.event_y = 80;
+  x->send(w, XCB_EVENT_MASK_BUTTON_PRESS, down);
+  xcb_motion_notify_event_t move{};
+  move.response_type = XCB_MOTION_NOTIFY;
+  move.event = w;
+  move.event_x = 50;
+  move.event_y = 55;  // 25 units up: a quarter of the range
+  move.state = XCB_BUTTON_MASK_1;
+  x->send(w, XCB_EVENT_MASK_BUTTON_MOTION, move);
+  move.event_y = -200;  // far beyond the top
+  x->send(w, XCB_EVENT_MASK_BUTTON_MOTION, move);
+  xcb_button_release_event_t up = down;
+  up.response_type = XCB_BUTTON_RELEASE;
+  x->send(w, XCB_EVENT_MASK_BUTTON_RELEASE, up);
+  frame.fire();
+
+  const double start = 0;  // parameter 0's default
+  const std::vector<HandlerCall> expected = {
+      {'b', 0, 0}, {'p', 0, start + 0.25}, {'p', 0, 1.0}, {'e', 0, 0}};
+  EXPECT_EQ(handler.calls, expected);
+  EXPECT_EQ(processor->registry.Find(0)->GetNormalized(), 1.0) << "the value changed at once";
+  EXPECT_EQ(processor->fader->paints, 3) << "a repaint after each invalidating event only";
+
+  EXPECT_EQ(v->vtbl->removed(v), kResultOk);
+  EXPECT_TRUE(frame.timers.empty());
+  x->sync();
+  EXPECT_TRUE(x->children(parent).empty()) << "the child window is gone";
+  EXPECT_EQ(v->vtbl->release(v), 0u);
+  EXPECT_EQ(frame.frameRefs, 1);
+  EXPECT_EQ(frame.loopRefs, 1);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Paints the amp head's pictures into the given directory.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "artwork.h"
+#include "encode.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <output directory>\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  struct Output {
+    const char* name;
+    std::function<artwork::Picture()> paint;
+  };
+  const Output outputs[] = {
+      {"panel.jpg", artwork::paintPanel},
+      {"skirt.png", artwork::paintSkirt},
+      {"pointer.png", artwork::paintPointer},
+      {"keyOff.png", [] { return artwork::paintKey(false); }},
+      {"keyOn.png", [] { return artwork::paintKey(true); }},
+      {"jewelOff.png", [] { return artwork::paintJewel(false); }},
+      {"jewelOn.png", [] { return artwork::paintJewel(true); }},
+      {"toggle.png", artwork::paintToggle},
+  };
+  for (const Output& o : outputs) {
+    const artwork::Picture p = o.paint();
+    const std::string name = o.name;
+    const bool jpeg = name.ends_with(".jpg");
+    const auto bytes = jpeg ? artwork::encodeJpeg(p, 88) : artwork::encodePng(p);
+    if (bytes.empty() || !artwork::writeFile(dir + "/" + name, bytes)) {
+      std::fprintf(stderr, "tarnel-artwork: cannot write %s/%s\n", dir.c_str(), o.name);
+      return 1;
+    }
+    std::printf("%s %dx%d %zu bytes\n", o.name, p.width(), p.height(), bytes.size());
+  }
+  return 0;
+}

@@ -1,0 +1,69 @@
+// The cream pointer cap: a moulded chicken-head with a raised spine, a domed hub and an
+// inlaid line from the hub to the tip.
+#include <cmath>
+
+#include "artwork.h"
+#include "shapes.h"
+#include "surface.h"
+
+namespace artwork {
+
+namespace {
+
+// Pivot at 0.605 of the height; the picture is 68 units high.
+constexpr double kHeight = 68, kWidth = kHeight * 112 / 282;
+constexpr double kPivotX = kWidth / 2, kPivotY = 0.605 * kHeight;
+constexpr double kBack = 17, kBackRadius = 11.2, kTip = 37.2, kTipRadius = 3.0, kHub = 8.5;
+
+}  // namespace
+
+Picture paintPointer() {
+  const Frame f{112, 282, 112 / kWidth, 282 / kHeight};
+  Outline points = circle(kPivotX, kPivotY + kBack, kBackRadius);
+  for (Point q : circle(kPivotX, kPivotY - kTip, kTipRadius)) points.push_back(q);
+  const Outline hull = convexHull(points);
+  const Mask cap = fill(f, {hull});
+  const Mask line = stroke(f, {{{kPivotX, kPivotY - 13}, {kPivotX, kPivotY - kTip + 2.4}}}, 1.5);
+  const Mask lineShade = stroke(f, {{{kPivotX, kPivotY - 12.6}, {kPivotX, kPivotY - kTip + 2.8}}}, 2.3);
+
+  // Rounded moulding from the outline, a spine along the axis and a dome on the hub.
+  const float px = float(f.sx);
+  Mask height = blurred(cap, 1.4f * px);
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) {
+      const float u = float(f.x(x) - kPivotX), v = float(f.y(y) - kPivotY);
+      const float along = -v;
+      const float g = std::clamp((along + float(kBack)) / float(kBack + kTip), 0.0f, 1.0f);
+      const float half = float(kBackRadius) + (float(kTipRadius) - float(kBackRadius)) * g;
+      const float q = std::min(1.0f, std::fabs(u) / half);
+      const float spine = std::sqrt(1 - q * q);
+      const float r = std::hypot(u, v);
+      const float dome = std::max(0.0f, 1 - (r / float(kHub)) * (r / float(kHub)));
+      float h = height.at(x, y);
+      h = h * h * (3 - 2 * h);
+      height.at(x, y) = cap.at(x, y) * (2.0f * h + 0.45f * half * spine * h + 1.6f * dome * dome) * px;
+    }
+  height = blurred(height, 0.6f * px);
+
+  Picture p(f.width, f.height);
+  const Color cream = rgb(236, 222, 186);
+  const Color deep = rgb(150, 118, 74);
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) {
+      const float cover = cap.at(x, y);
+      if (cover <= 0) continue;
+      const Vec n = normalOf(height, x, y, 1.0f);
+      const float grain = fbm(float(f.x(x)) * 1.6f, float(f.y(y)) * 1.6f, 3, 31) - 0.5f;
+      Color c = mix(deep, cream, clamp01(0.05f + 1.05f * diffuse(n)));
+      c = c * (1 + 0.05f * grain);
+      // Lacquer gloss: a tight highlight and a broad sheen.
+      c = c + grey(0.38f * specular(n, 45) + 0.10f * specular(n, 8));
+      // The inlaid line, with a soft groove round it.
+      c = mix(c, c * 0.82f, lineShade.at(x, y));
+      c = mix(c, rgb(60, 24, 12), line.at(x, y));
+      p.set(x, y, c, cover);
+    }
+  return p;
+}
+
+}  // namespace artwork
