@@ -6,6 +6,8 @@ function(tarnel_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # Test data is found from the source tree, the bundle under test from the environment.
+  target_compile_definitions(${name} PRIVATE TARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TARNEL_BUNDLE=${PROJECT_BINARY_DIR}/Tarnel.vst3;TARNEL_SOURCE=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "TARNEL_BUNDLE=${PROJECT_BINARY_DIR}/Tarnel.vst3")
 endfunction()

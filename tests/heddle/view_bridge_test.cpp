@@ -184,6 +184,23 @@ TEST_F(Attachment, FailedAttachStopsItsTimersAndCanBeRetried) {
   v->vtbl->release(v);
 }
 
+TEST_F(Attachment, AFaultDuringAttachIsContainedAndUndone) {
+  processor->setup.timerOnAttach = true;
+  IPlugView* v = create();
+  v->vtbl->setFrame(v, frame.get());
+  log().throwOnAttach = true;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultFalse);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("heddle: panic in bridgePlugViewAttach: editor fault"), std::string::npos)
+      << err;
+  EXPECT_TRUE(frame.timers.empty());
+  EXPECT_EQ(frame.loopRefs, 1);
+  log().throwOnAttach = false;
+  EXPECT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultOk) << "detached again";
+  v->vtbl->release(v);
+}
+
 TEST_F(Attachment, InputReachesTheEditorOnlyWhileAttached) {
   IPlugView* v = create();
   EXPECT_EQ(v->vtbl->onWheel(v, 1), kResultFalse);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -192,7 +193,8 @@ struct EditorLog {
   std::vector<EditorKey> keys;
   int ticks = 0;
   bool destroyed = false;
-  EditorContext ctx;  // a copy of what the editor was given
+  bool throwOnAttach = false;  // after starting the timer
+  EditorContext ctx;           // a copy of what the editor was given
 };
 
 struct EditorSetup {
@@ -226,6 +228,7 @@ class TestEditor : public heddle::editor::EditorView, public heddle::editor::Edi
       if (!started) return started.error();
       stop_ = started.value();
     }
+    if (log_->throwOnAttach) throw std::runtime_error("editor fault");
     return setup_.attachError;
   }
   EditorSize InitialSize() override { return setup_.initial; }

@@ -78,9 +78,6 @@ bool readPng(const std::string& path, Raw& out) {
   return png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr) != 0;
 }
 
-std::string sourceRoot() {
-  const char* root = std::getenv("TARNEL_SOURCE");
-  return root != nullptr ? root : PANEL_SOURCE_ROOT;
-}
+std::string sourceRoot() { return PANEL_SOURCE_ROOT; }
 
 }  // namespace panel_test

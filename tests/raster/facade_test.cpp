@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "raster/internal/path.h"
 #include "raster/internal/shapes.h"
@@ -293,6 +294,64 @@ TEST(RasterFacade, DrawPathModesPickTheirColours) {
             (std::array<int, 4>{200, 0, 0, 200}));
   EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::FillWithLineColor); }),
             (std::array<int, 4>{0, 200, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// Random shapes with coordinates from tiny to huge, some not finite: nothing may land outside
+// the buffer and every call must return.
+TEST(RasterClipping, RandomWildShapesStayInsideTheBuffer) {
+  std::mt19937 rng(99);
+  const double wild[] = {0,
+                         0.5,
+                         -0.5,
+                         3.3,
+                         7.9,
+                         12.1,
+                         -40,
+                         55,
+                         1e3,
+                         -1e3,
+                         1e9,
+                         -1e9,
+                         1e15,
+                         -1e15,
+                         1e300,
+                         -1e300,
+                         std::numeric_limits<double>::quiet_NaN(),
+                         std::numeric_limits<double>::infinity()};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(wild) - 1);
+  std::uniform_real_distribution<double> near(-4, 20);
+  auto value = [&] { return rng() % 3 == 0 ? wild[pick(rng)] : near(rng); };
+  TestImage t(16, 16);
+  raster::Image img = t.image();
+  auto ctx = raster::NewContextForImageWithOptions(&img, {});
+  ctx->ClearAll(kBlack);
+  for (int i = 0; i < 600; ++i) {
+    ctx->SetFillColor({std::uint8_t(rng()), std::uint8_t(rng()), 255, std::uint8_t(rng())});
+    ctx->SetLineColor({255, std::uint8_t(rng()), 0, 255});
+    switch (i % 4) {
+      case 0:
+        ctx->FillRectangle(value(), value(), value(), value());
+        break;
+      case 1:
+        ctx->FillRoundedRectangle(value(), value(), value(), value(), value());
+        break;
+      case 2:
+        ctx->FillCircle(value(), value(), value());
+        break;
+      case 3:
+        ctx->SetLineWidth(value());
+        ctx->ResetPath();
+        ctx->MoveTo(value(), value());
+        for (int k = 0; k < 5; ++k) ctx->LineTo(value(), value());
+        ctx->DrawPath(raster::DrawPathMode::StrokeOnly);
+        break;
+    }
+  }
+  EXPECT_TRUE(t.guardsIntact());
 }
 
 }  // namespace

@@ -25,10 +25,8 @@ TEST(RasterPicture, SceneMatchesReference) {
   if (const char* out = std::getenv("RASTER_WRITE_PICTURE")) {
     ASSERT_TRUE(raster_test::writePng(out, actual));
   }
-  const char* root = std::getenv("TARNEL_SOURCE");
-  if (root == nullptr) root = RASTER_SOURCE_ROOT;
   raster_test::RgbaPicture reference;
-  ASSERT_TRUE(raster_test::readPng(std::string(root) + "/tests/raster/data/scene.png", reference));
+  ASSERT_TRUE(raster_test::readPng(TARNEL_SOURCE_DIR "/tests/raster/data/scene.png", reference));
   ASSERT_EQ(reference.width, kWidth);
   ASSERT_EQ(reference.height, kHeight);
   // Tolerates last-bit differences of the platform's trigonometry, not shape changes.

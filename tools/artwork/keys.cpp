@@ -23,8 +23,8 @@ Picture paintKey(bool on) {
     }
   // The face is slightly concave so the finger sits in it: a gentle dish across.
   Picture p(f.width, f.height);
-  const Color ivory = on ? rgb(255, 214, 128) : rgb(236, 226, 200);
-  const Color shade = on ? rgb(214, 128, 40) : rgb(160, 146, 116);
+  const Color ivory = on ? rgb(255, 214, 128) : rgb(240, 228, 198);
+  const Color shade = on ? rgb(214, 128, 40) : rgb(156, 136, 100);
   for (int y = 0; y < f.height; ++y)
     for (int x = 0; x < f.width; ++x) {
       const float cover = outline.at(x, y);

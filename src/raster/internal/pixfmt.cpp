@@ -7,13 +7,24 @@ namespace raster::internal {
 
 namespace {
 
-// Copies a 16-pixel block at a time: a fixed-size copy the compiler turns into wide stores.
+// Long rows are filled by doubling copies of their own start, which lets the C library's
+// memcpy pick the widest stores the processor has.
 void fillRow(std::uint8_t* p, int len, Rgba8 c) {
   constexpr int kBlock = 16;
   std::uint8_t block[4 * kBlock];
   for (int i = 0; i < kBlock; ++i) std::memcpy(block + 4 * i, &c, 4);
-  for (; len >= kBlock; len -= kBlock, p += 4 * kBlock) std::memcpy(p, block, sizeof block);
-  for (; len > 0; --len, p += 4) std::memcpy(p, block, 4);
+  if (len < 4 * kBlock) {
+    for (; len >= kBlock; len -= kBlock, p += 4 * kBlock) std::memcpy(p, block, sizeof block);
+    for (; len > 0; --len, p += 4) std::memcpy(p, block, 4);
+    return;
+  }
+  const std::size_t total = std::size_t(len) * 4;
+  std::memcpy(p, block, sizeof block);
+  for (std::size_t done = sizeof block; done < total;) {
+    const std::size_t n = std::min(done, total - done);
+    std::memcpy(p + done, p, n);
+    done += n;
+  }
 }
 
 // An opaque colour over an opaque pixel: the plain blend is a lerp per channel.

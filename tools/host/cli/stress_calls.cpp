@@ -31,6 +31,11 @@ constexpr float kUntouched = 0.3125f;
 // cabinet 1.1 times the soft-drive boost 150.55 times 2 for stereo, and a final high-pass
 // whose impulse response sums to at most 2: about 87000.
 constexpr float kOutputBound = 1e5f;
+// When the bound applies: settled this long, at an ordinary sample rate.
+constexpr int64_t kSettleFrames = 1 << 16;
+bool ordinaryRate(double rate) {
+  return rate >= 8000 && rate <= 192000;
+}
 
 std::string str(double v) {
   char b[40];
@@ -163,6 +168,7 @@ void Caller::close(std::unique_ptr<Instance> in) {
 }
 
 void Caller::bringUp(Instance& in, double rate, int32_t maxBlock) {
+  in.settledFrames.store(0);
   initialize(in);
   vst3::IEditController* c = in.plugin->controller();
   begin("IEditController.setComponentHandler");
@@ -178,6 +184,7 @@ void Caller::bringUp(Instance& in, double rate, int32_t maxBlock) {
 }
 
 void Caller::bringDown(Instance& in) {
+  in.settledFrames.store(0);
   setProcessing(in, false);
   setActive(in, false);
   vst3::IEditController* c = in.plugin->controller();
@@ -283,6 +290,7 @@ void Caller::factoryCall() {
 // ---- calls on one instance ----------------------------------------------------------
 
 void Caller::anyCall(Instance& in) {
+  in.settledFrames.store(0);
   switch (dice_.below(20)) {
     case 0:
       initialize(in);
@@ -321,6 +329,7 @@ void Caller::anyCall(Instance& in) {
 }
 
 void Caller::controllerCall(Instance& in) {
+  in.settledFrames.store(0);
   switch (dice_.below(11)) {
     case 0:
       getState(in, false);
@@ -476,7 +485,9 @@ void Caller::setupProcessing(Instance& in, double rate, int32_t block) {
   const float asFloat = float(rate);
   const bool rateOk = asFloat > 0 && std::isfinite(asFloat);
   expectResult(r, {rateOk ? kResultOk : kResultFalse});
-  if (r == kResultOk && block > 0) in.maxBlock.store(block);
+  if (r != kResultOk) return;
+  if (block > 0) in.maxBlock.store(block);
+  in.rate.store(rate);
 }
 
 void Caller::setActive(Instance& in, bool state) {
@@ -1069,6 +1080,10 @@ void Caller::process(Instance& in) {
 
   const bool nullData = dice_.chance(0.02);
   const bool on = in.processing.load();
+  const bool automated = data.inputParameterChanges && changes_.parameterCount() > 0;
+  const bool settled = !concurrent_ && !automated && in.settledFrames.load() >= kSettleFrames &&
+                       ordinaryRate(in.rate.load());
+  if (automated) in.settledFrames.store(0);
   begin("IAudioProcessor.process(" + std::to_string(frames) + " frames, " + layout +
         (data.symbolicSampleSize ? ", 64-bit" : "") + (nullData ? ", null data" : "") +
         (on ? "" : ", not processing") + ")");
@@ -1084,6 +1099,7 @@ void Caller::process(Instance& in) {
   } else {
     expectResult(r, {kResultOk});
     tally_.processedFrames.fetch_add(uint64_t(frames), std::memory_order_relaxed);
+    if (!automated) in.settledFrames.fetch_add(frames);
   }
   for (int ch = 0; ch < kMaxChannels; ++ch) {
     if (!outPtrs[ch]) continue;
@@ -1091,7 +1107,7 @@ void Caller::process(Instance& in) {
       const float x = outPtrs[ch][i];
       if (!on)
         expect(x == kUntouched, "wrote output while not processing");
-      else if (!std::isfinite(x) || std::fabs(x) > kOutputBound)
+      else if (!std::isfinite(x) || (settled && std::fabs(x) > kOutputBound))
         expect(false, "output channel " + std::to_string(ch) + " sample " + std::to_string(i) +
                           " is " + str(x) + " for input of amplitude " + str(amplitude) +
                           "; parameters now " + parameterValues(in));

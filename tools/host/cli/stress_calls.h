@@ -63,6 +63,11 @@ struct Instance {
   std::unique_ptr<hostkit::Plugin> plugin;
   std::atomic<bool> processing{false};  // the last accepted setProcessing was true
   std::atomic<int32_t> maxBlock{8192};  // of the last accepted setupProcessing
+  std::atomic<double> rate{48000};      // likewise
+  // Frames processed since anything but audio reached the instance. The engine steps its
+  // coefficients without touching its filter states, so right after a change the output
+  // may ring far above its steady-state bound.
+  std::atomic<int64_t> settledFrames{0};
 };
 
 struct Tally {
