@@ -7,7 +7,9 @@
 
 #include "heddle/bus/configuration.h"
 #include "heddle/process/context.h"
+#include "panel/panelkit/view.h"
 #include "tarnel/dsp/amp_coefficients.h"
+#include "tarnel/editor/layout.h"
 
 namespace tarnel {
 
@@ -124,6 +126,12 @@ Error processor::LoadCustomState(heddle::state::Reader& r) {
   if (Error err = bank->Load(r)) return err;
   core.flags.store(header[4]);
   return {};
+}
+
+std::unique_ptr<heddle::editor::EditorView> processor::CreateEditor(
+    const heddle::editor::EditorContext& ctx) {
+  return panel::panelkit::NewEditor(ctx, panel::panelkit::RegistrySource(parameters),
+                                    editor::layout(*this));
 }
 
 }  // namespace tarnel

@@ -28,7 +28,8 @@ class processor : public heddle::Processor,
                   public heddle::AutomationParameterProcessor,
                   public heddle::ControllerParameterProcessor,
                   public heddle::FactoryProgramProvider,
-                  public heddle::StatefulProcessor {
+                  public heddle::StatefulProcessor,
+                  public heddle::EditorProvider {
  public:
   processor();
   ~processor() override;
@@ -47,6 +48,9 @@ class processor : public heddle::Processor,
   void ApplyFactoryProgram(int32_t index) override;
   heddle::Error SaveCustomState(heddle::state::Writer& w) override;
   heddle::Error LoadCustomState(heddle::state::Reader& r) override;
+  // The amp head over this instance's parameters; null when the panel cannot be built.
+  std::unique_ptr<heddle::editor::EditorView> CreateEditor(
+      const heddle::editor::EditorContext& ctx) override;
 
   // Plain value of control id for a normalized value, exactly as the engine sees it.
   double plainAt(uint32_t id, double normalized) const;

@@ -10,7 +10,9 @@ namespace artwork {
 
 namespace {
 
-std::uint8_t byte(float v) { return std::uint8_t(std::lround(clamp01(v) * 255)); }
+std::uint8_t byte(float v) {
+  return std::uint8_t(std::lround(clamp01(v) * 255));
+}
 
 void appendPng(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));

@@ -44,7 +44,8 @@ Picture paintKey(bool on) {
         body = body * (1 + 0.035f * (fbm(u * 0.9f, v * 0.9f, 3, on ? 51 : 52) - 0.5f));
         if (on) {
           // Light from behind the key: brightest in the middle, fading to the rim.
-          const float glow = std::exp(-std::pow((u - 32) / 26, 2.0f) - std::pow((v - 22) / 15, 2.0f));
+          const float glow =
+              std::exp(-std::pow((u - 32) / 26, 2.0f) - std::pow((v - 22) / 15, 2.0f));
           body = body + rgb(60, 40, 10) * glow;
         } else {
           // The top is a little whiter, the lower half a little yellowed.
@@ -52,7 +53,8 @@ Picture paintKey(bool on) {
         }
         body = body + grey(0.30f * specular(n, 30));
         // A broad gloss band across the upper face.
-        body = body + grey((on ? 0.05f : 0.08f) * smoothstep(3.0f, 6.0f, v) * (1 - smoothstep(8.0f, 14.0f, v)));
+        body = body + grey((on ? 0.05f : 0.08f) * smoothstep(3.0f, 6.0f, v) *
+                           (1 - smoothstep(8.0f, 14.0f, v)));
         c = mix(back, body, fc);
       }
       p.set(x, y, c, cover);

@@ -11,15 +11,31 @@ struct Color {
   float r = 0, g = 0, b = 0;
 };
 
-inline Color operator+(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Color operator-(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-inline Color operator*(Color a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-inline Color mix(Color a, Color b, float t) { return a + (b - a) * t; }
-inline Color rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
-inline Color grey(float v) { return {v, v, v}; }
+inline Color operator+(Color a, Color b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Color operator-(Color a, Color b) {
+  return {a.r - b.r, a.g - b.g, a.b - b.b};
+}
+inline Color operator*(Color a, float k) {
+  return {a.r * k, a.g * k, a.b * k};
+}
+inline Color operator*(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
+inline Color mix(Color a, Color b, float t) {
+  return a + (b - a) * t;
+}
+inline Color rgb(int r, int g, int b) {
+  return {r / 255.0f, g / 255.0f, b / 255.0f};
+}
+inline Color grey(float v) {
+  return {v, v, v};
+}
 
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 inline float smoothstep(float from, float to, float v) {
   const float t = clamp01((v - from) / (to - from));
   return t * t * (3 - 2 * t);
@@ -29,7 +45,10 @@ inline float smoothstep(float from, float to, float v) {
 class Picture {
  public:
   Picture(int width, int height)
-      : width_(width), height_(height), color_(size_t(width) * height), alpha_(size_t(width) * height) {}
+      : width_(width),
+        height_(height),
+        color_(size_t(width) * height),
+        alpha_(size_t(width) * height) {}
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -13,7 +13,7 @@ namespace {
 // Pivot at 0.605 of the height; the picture is 68 units high.
 constexpr double kHeight = 68, kWidth = kHeight * 112 / 282;
 constexpr double kPivotX = kWidth / 2, kPivotY = 0.605 * kHeight;
-constexpr double kBack = 17, kBackRadius = 11.2, kTip = 37.2, kTipRadius = 3.0, kHub = 8.5;
+constexpr double kBack = 16.2, kBackRadius = 10.2, kTip = 37.2, kTipRadius = 3.0, kHub = 8.5;
 
 }  // namespace
 
@@ -24,7 +24,8 @@ Picture paintPointer() {
   const Outline hull = convexHull(points);
   const Mask cap = fill(f, {hull});
   const Mask line = stroke(f, {{{kPivotX, kPivotY - 13}, {kPivotX, kPivotY - kTip + 2.4}}}, 1.5);
-  const Mask lineShade = stroke(f, {{{kPivotX, kPivotY - 12.6}, {kPivotX, kPivotY - kTip + 2.8}}}, 2.3);
+  const Mask lineShade =
+      stroke(f, {{{kPivotX, kPivotY - 12.6}, {kPivotX, kPivotY - kTip + 2.8}}}, 2.3);
 
   // Rounded moulding from the outline, a spine along the axis and a dome on the hub.
   const float px = float(f.sx);
@@ -41,12 +42,13 @@ Picture paintPointer() {
       const float dome = std::max(0.0f, 1 - (r / float(kHub)) * (r / float(kHub)));
       float h = height.at(x, y);
       h = h * h * (3 - 2 * h);
-      height.at(x, y) = cap.at(x, y) * (2.0f * h + 0.45f * half * spine * h + 1.6f * dome * dome) * px;
+      height.at(x, y) =
+          cap.at(x, y) * (2.0f * h + 0.45f * half * spine * h + 1.6f * dome * dome) * px;
     }
   height = blurred(height, 0.6f * px);
 
   Picture p(f.width, f.height);
-  const Color cream = rgb(236, 222, 186);
+  const Color cream = rgb(242, 228, 192);
   const Color deep = rgb(150, 118, 74);
   for (int y = 0; y < f.height; ++y)
     for (int x = 0; x < f.width; ++x) {
@@ -57,7 +59,8 @@ Picture paintPointer() {
       Color c = mix(deep, cream, clamp01(0.05f + 1.05f * diffuse(n)));
       c = c * (1 + 0.05f * grain);
       // Lacquer gloss: a tight highlight and a broad sheen.
-      c = c + grey(0.38f * specular(n, 45) + 0.10f * specular(n, 8));
+      c = c * (0.78f + 0.22f * n.z);
+      c = c + grey(0.24f * specular(n, 70) + 0.08f * specular(n, 10));
       // The inlaid line, with a soft groove round it.
       c = mix(c, c * 0.82f, lineShade.at(x, y));
       c = mix(c, rgb(60, 24, 12), line.at(x, y));

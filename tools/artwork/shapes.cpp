@@ -14,7 +14,9 @@ namespace {
 constexpr double kTau = 2 * std::numbers::pi;
 
 // Fine enough that no facet shows at the largest radius painted.
-int segmentsFor(double r) { return std::max(24, int(std::ceil(r * 6))); }
+int segmentsFor(double r) {
+  return std::max(24, int(std::ceil(r * 6)));
+}
 
 template <typename Draw>
 Mask render(const Frame& f, Draw&& draw) {
@@ -49,12 +51,15 @@ Outline ellipse(double cx, double cy, double rx, double ry) {
   return o;
 }
 
-Outline circle(double cx, double cy, double r) { return ellipse(cx, cy, r, r); }
+Outline circle(double cx, double cy, double r) {
+  return ellipse(cx, cy, r, r);
+}
 
 Outline roundedRect(double x, double y, double w, double h, double r) {
   Outline o;
   const int n = std::max(6, int(std::ceil(r * 3)));
-  const Point corners[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+  const Point corners[4] = {
+      {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
   for (int c = 0; c < 4; ++c) {
     const double start = -kTau / 4 + c * kTau / 4;
     for (int i = 0; i <= n; ++i) {

@@ -17,7 +17,8 @@ constexpr int kTeeth = 64;
 
 // A normal tilted away from the centre by `tilt` radians, plus a sideways lean.
 Vec tilted(float ca, float sa, float tilt, float lean) {
-  return normalized({ca * std::sin(tilt) - sa * lean, sa * std::sin(tilt) + ca * lean, std::cos(tilt)});
+  return normalized(
+      {ca * std::sin(tilt) - sa * lean, sa * std::sin(tilt) + ca * lean, std::cos(tilt)});
 }
 
 Color spunTop(float r, float a) {
@@ -41,8 +42,10 @@ Picture paintSkirt() {
   const Frame f{244, 249, 244 / 60.0, 249 / 60.0};
   const Mask body = fill(f, {circle(kCentre, kCentre, kRim)});
   // Grooves cut into the spun top.
-  const Mask grooves = stroke(f, {circle(kCentre, kCentre, 14.5), circle(kCentre, kCentre, 19.5)}, 0.35);
-  const Mask groovesLit = stroke(f, {circle(kCentre, kCentre + 0.35, 14.5), circle(kCentre, kCentre + 0.35, 19.5)}, 0.3);
+  const Mask grooves =
+      stroke(f, {circle(kCentre, kCentre, 14.5), circle(kCentre, kCentre, 19.5)}, 0.35);
+  const Mask groovesLit = stroke(
+      f, {circle(kCentre, kCentre + 0.35, 14.5), circle(kCentre, kCentre + 0.35, 19.5)}, 0.3);
   Picture p(f.width, f.height);
   for (int py = 0; py < f.height; ++py)
     for (int px = 0; px < f.width; ++px) {

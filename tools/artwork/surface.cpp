@@ -9,10 +9,13 @@ Vec normalized(Vec v) {
   return l > 0 ? v * (1 / l) : Vec{0, 0, 1};
 }
 
-Vec lightDirection() { return normalized({-0.42f, -0.62f, 0.66f}); }
+Vec lightDirection() {
+  return normalized({-0.42f, -0.62f, 0.66f});
+}
 
 float hash01(std::int32_t x, std::int32_t y, std::uint32_t seed) {
-  std::uint32_t h = std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+  std::uint32_t h =
+      std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
   h ^= h >> 16;
   h *= 0x7feb352du;
   h ^= h >> 15;
@@ -50,7 +53,9 @@ Vec normalOf(const Mask& height, int x, int y, float gain) {
   return normalized({-dx, -dy, 1});
 }
 
-float diffuse(Vec n) { return std::max(0.0f, dot(n, lightDirection())); }
+float diffuse(Vec n) {
+  return std::max(0.0f, dot(n, lightDirection()));
+}
 
 float specular(Vec n, float power) {
   const Vec half = normalized(lightDirection() + Vec{0, 0, 1});
@@ -61,7 +66,8 @@ Color chrome(Vec n) {
   // Reflect the view ray (0, 0, −1) about n.
   const float k = 2 * n.z;
   const Vec r = normalized({n.x * k, n.y * k, n.z * k - 1});
-  const float up = -r.y;
+  // The horizon sits below the straight-back view, so a face turned to the viewer shows sky.
+  const float up = 0.85f * -r.y + 0.4f * r.z;
   const Color sky = mix(rgb(150, 158, 170), rgb(236, 240, 246), smoothstep(0.0f, 0.75f, up));
   const Color floor = mix(rgb(92, 76, 52), rgb(26, 22, 18), smoothstep(0.0f, 0.6f, -up));
   Color c = mix(floor, sky, smoothstep(-0.06f, 0.06f, up));

@@ -11,9 +11,15 @@ namespace artwork {
 struct Vec {
   float x = 0, y = 0, z = 0;
 };
-inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec operator*(Vec a, float k) { return {a.x * k, a.y * k, a.z * k}; }
-inline float dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec operator+(Vec a, Vec b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec operator*(Vec a, float k) {
+  return {a.x * k, a.y * k, a.z * k};
+}
+inline float dot(Vec a, Vec b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vec normalized(Vec v);
 
 // Screen axes: x right, y down, z out of the picture towards the viewer.

@@ -15,7 +15,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr double kWidth = 48, kHeight = 48.0 * 172 / 220;
 constexpr double kPivotX = 18, kPivotY = kHeight / 2;
 constexpr double kWasher = 12.2, kNut = 8.6, kBushing = 5.0, kHole = 3.2;
-constexpr double kBatAngle = -0.17, kBatLength = 23.2, kBatBase = 3.7, kBatNeck = 2.3, kBall = 3.9;
+constexpr double kBatAngle = -0.17, kBatLength = 23.2, kBatBase = 4.2, kBatNeck = 2.6, kBall = 4.3;
 
 Vec radialTilt(float ca, float sa, float tilt) {
   return normalized({ca * std::sin(tilt), sa * std::sin(tilt), std::cos(tilt)});
@@ -52,9 +52,9 @@ Picture paintToggle() {
         // Turned washer: concentric rings and a bow tie of light.
         const Vec l = lightDirection();
         const float bow = std::pow(std::fabs(std::cos(a - std::atan2(l.y, l.x))), 10.0f);
-        float w = 0.52f + 0.36f * bow + 0.07f * (noise(r * 20, 0.5f, 13) - 0.5f);
+        float w = 0.42f + 0.45f * bow + 0.07f * (noise(r * 20, 0.5f, 13) - 0.5f);
         w *= 1 - 0.45f * smoothstep(float(kWasher) - 1.0f, float(kWasher), r);
-        p.over(px, py, mix(rgb(104, 106, 112), rgb(244, 246, 250), clamp01(w)), washer.at(px, py));
+        p.over(px, py, mix(rgb(70, 72, 78), rgb(236, 238, 242), clamp01(w)), washer.at(px, py));
       }
       if (nut.at(px, py) > 0) {
         // Flat top with chamfered corners towards each of the six faces.
@@ -63,7 +63,8 @@ Picture paintToggle() {
         const float apothem = float(kNut) * std::cos(kPi / 6);
         const float across = r * std::cos(a - face);
         const float chamfer = smoothstep(apothem - 1.6f, apothem - 0.6f, across);
-        const Vec n = normalized({std::cos(face) * 0.75f * chamfer, std::sin(face) * 0.75f * chamfer, 1});
+        const Vec n =
+            normalized({std::cos(face) * 0.75f * chamfer, std::sin(face) * 0.75f * chamfer, 1});
         Color c = chrome(n) * (0.92f + 0.08f * noise(u * 3, v * 0.4f, 17));
         p.over(px, py, c, nut.at(px, py));
       }

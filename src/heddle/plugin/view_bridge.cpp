@@ -37,17 +37,6 @@ void retireTick(uint64_t handle) {
     delete e;
 }
 
-// Keeps the view object, and with it the bridge, alive while a tick runs.
-struct viewHold {
-  void* native;
-  explicit viewHold(void* view) : native(view) {
-    if (native) retainPlugView(native);
-  }
-  ~viewHold() {
-    if (native) releasePlugView(native);
-  }
-};
-
 Error notImplemented() {
   return Error::ofKind(ErrorKind::NotImplemented);
 }
@@ -58,6 +47,13 @@ Error invalidArgument() {
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 }  // namespace
+
+viewHold::viewHold(void* view) : native(view) {
+  if (native) retainPlugView(native);
+}
+viewHold::~viewHold() {
+  if (native) releasePlugView(native);
+}
 
 uint64_t registerViewBridge(editorViewBridge* bridge) {
   return bridges().add(bridge);

@@ -54,6 +54,17 @@ uint64_t registerViewBridge(editorViewBridge* bridge);
 editorViewBridge* unregisterViewBridge(uint64_t id);
 editorViewBridge* getViewBridge(uint64_t id);
 
+// One reference on the interface-layer view object for as long as it lives. The host may
+// drop its last reference from inside a call the editor makes; the hold keeps the view,
+// its bridge and its component alive until the call is over.
+struct viewHold {
+  explicit viewHold(void* view);
+  ~viewHold();
+  viewHold(const viewHold&) = delete;
+  viewHold& operator=(const viewHold&) = delete;
+  void* native;
+};
+
 // Runs the tick function registered under the handle, if it still is.
 void runEditorTick(uint64_t tick);
 

@@ -20,20 +20,12 @@ bool fitsInt32(int64_t v) {
   return v >= kInt32Min && v <= kInt32Max;
 }
 
-// The host may drop its last reference from inside a call the editor makes; the extra
-// reference keeps the view, its bridge and the component alive until the call is over.
 template <typename F>
 tresult withViewBridge(const char* entryPoint, Handle h, F&& body) noexcept {
   return contain(entryPoint, kResultFalse, [&]() -> tresult {
     editorViewBridge* b = getViewBridge(h);
     if (!b || !b->view) return kResultFalse;
-    struct Hold {
-      void* native;
-      ~Hold() {
-        if (native) releasePlugView(native);
-      }
-    } hold{b->native};
-    if (hold.native) retainPlugView(hold.native);
+    viewHold hold(b->native);
     return body(*b);
   });
 }

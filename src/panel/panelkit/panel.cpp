@@ -14,7 +14,6 @@ namespace {
 
 constexpr milliseconds doubleClickTime{400};
 constexpr double doubleClickSlop = 4;
-constexpr milliseconds repeatDelay{400};
 constexpr milliseconds repeatInterval{50};
 constexpr double dragRange = 200;  // logical units of vertical travel over the whole range
 constexpr double fineDivisor = 10;

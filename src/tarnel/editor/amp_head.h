@@ -1,0 +1,76 @@
+// The skin of the amp head: the photographic front plate, knobs, model keys, stereo switch and
+// the screen that plots the tone and the clipper of what the processor currently plays.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "panel/gfx/image.h"
+#include "panel/panelkit/panel.h"
+#include "panel/panelskin/brush.h"
+#include "tarnel/response/sounding.h"
+
+namespace tarnel {
+class processor;
+}
+
+namespace tarnel::editor {
+
+using panel::gfx::Color;
+using panel::gfx::RGBA;
+using panel::panelkit::State;
+
+inline constexpr Color brown{58, 18, 8, 255};     // printed texts, scale rings and ticks, rules
+inline constexpr Color sepia{92, 54, 20, 255};    // grid lines, screen frames, reference sine
+inline constexpr Color tint{208, 112, 24, 255};   // fill below the response curve
+inline constexpr Color red{168, 20, 8, 255};      // focus marks
+inline constexpr Color shadow{24, 10, 2, 255};    // all cast shadows
+inline constexpr Color glow{255, 216, 112, 255};  // round the lit model key
+inline constexpr Color trace{122, 20, 8, 255};    // the screen's curves and notices
+inline constexpr Color jewelGlow{255, 70, 40, 255};
+inline constexpr Color engraved{114, 103, 75, 114};  // premultiplied highlight under text
+
+inline constexpr uint32_t screenTile = 0xFFFFFFFF;
+
+// The screen's logarithmic frequency axis: 20 Hz at x 374, 20 kHz at x 600.
+double axis(double frequency);
+// 0 at +6 dB (y 72) to 1 at -42 dB (y 158).
+double level(double decibels);
+
+class ampHead final : public panel::panelkit::Skin {
+ public:
+  // The processor must outlive the skin.
+  explicit ampHead(const processor& p) : p_(p) {}
+
+  void Paint(RGBA& image, double scale, const std::vector<State>& states) override;
+  // True when the processor's settings changed since the last paint.
+  bool Tick() override;
+
+ private:
+  void resize(int width, int height, double scale);
+  void paintStill();
+  void paintGrid();
+  void paintTitle();
+  void paintScreen(RGBA& tile);
+  void paintKnob(RGBA& tile, std::string_view name, double x, const State& state);
+  void paintPointer(RGBA& tile, double x, double y, double angle);
+  void paintKeys(RGBA& tile, const State& state);
+  void paintRoute(RGBA& tile, const State& state);
+
+  // A polyline of y(x) sampled four times per device pixel, drawn into the screen's rows.
+  template <typename F>
+  void curve(RGBA& img, Color c, bool fill, F&& y, double from, double to, double w, double s);
+  void line(RGBA& img, double x0, double y0, double x1, double y1, double w, Color c, double s);
+  // Engraved text centred on x, y naming the middle of the capitals.
+  void print(RGBA& img, std::string_view text, double x, double y, double size);
+
+  panel::panelskin::Brush brush_;
+  const processor& p_;
+  RGBA plate_;
+  RGBA still_;
+  std::optional<std::vector<State>> states_;
+  response::sounding heard_;
+};
+
+}  // namespace tarnel::editor

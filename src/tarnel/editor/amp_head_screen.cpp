@@ -1,0 +1,90 @@
+// The screen: the tone response of the current settings (or the silent D.I. notice) and one
+// period of the clipper's wave shape beside a reference sine.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "tarnel/editor/amp_head.h"
+
+namespace tarnel::editor {
+
+namespace {
+
+constexpr double screenTop = 72, screenBottom = 158;
+constexpr double sampleTop = 52, sampleBottom = 178;
+
+// Distance from p to the segment a-b.
+double segmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+  const double t = length2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0)
+                               : 0.0;
+  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+}  // namespace
+
+template <typename F>
+void ampHead::curve(RGBA& img, Color c, bool fill, F&& y, double from, double to, double w,
+                    double s) {
+  const double scale = brush_.Scale;
+  const double b = 1 / (4 * scale);
+  const double span = (to - from) / b;
+  if (!(span >= 1)) return;
+  const int last = int(span);  // samples 0..last
+  std::vector<double> ys(last + 1);
+  for (int i = 0; i <= last; ++i) {
+    const double v = y(from + i * b);
+    ys[i] = std::isnan(v) ? sampleBottom : std::clamp(v, sampleTop, sampleBottom);
+  }
+  const panel::gfx::Rectangle area =
+      panel::gfx::Rectangle{{int(std::floor(from * scale)), int(std::floor(screenTop * scale))},
+                            {int(std::ceil(to * scale)), int(std::ceil(screenBottom * scale))}}
+          .Intersect(img.Rect);
+  const int reach = int(std::ceil((1 + w / 2) * scale * 4));
+  for (int px = area.Min.X; px < area.Max.X; ++px) {
+    const double xl = (px + 0.5) / scale;
+    const int t = int((xl - from) / b);
+    const int lo = std::max(t - reach, 0), hi = std::min(last, t + reach);
+    if (lo > hi) continue;
+    const double middle = ys[std::clamp(t, 0, last)];
+    const auto [low, high] = std::minmax_element(ys.begin() + lo, ys.begin() + hi + 1);
+    const double top = *low - w - 1, bottom = *high + w + 1;
+    for (int py = area.Min.Y; py < area.Max.Y; ++py) {
+      const double yl = (py + 0.5) / scale;
+      std::uint8_t* pixel = img.At(px, py);
+      if (fill && yl > middle) panel::panelskin::Brush::Blend(pixel, tint, 0.16);
+      if (yl < top || yl > bottom) continue;
+      double d = segmentDistance(xl, yl, from + lo * b, ys[lo], from + lo * b, ys[lo]);
+      for (int i = lo; i < hi; ++i)
+        d = std::min(d, segmentDistance(xl, yl, from + i * b, ys[i], from + (i + 1) * b, ys[i + 1]));
+      panel::panelskin::Brush::Blend(pixel, c, s * std::clamp(0.5 - (d - w / 2) * scale, 0.0, 1.0));
+    }
+  }
+}
+
+void ampHead::paintScreen(RGBA& tile) {
+  const response::tone t = heard_.tone();
+  if (!t.silent()) {
+    const double to = std::min(axis(heard_.rate / 2), 600.0);
+    curve(
+        tile, trace, true,
+        [&](double x) {
+          return 72 + 86 * (6 - t.decibels(20 * std::pow(1000.0, (x - 374) / 226))) / 48;
+        },
+        374, to, 1.7, 1);
+  } else {
+    brush_.Text(tile, 487, 107, 12, trace, "NO SOUND YET AT 44.1 kHz");
+    brush_.Text(tile, 487, 123, 11, trace, "Switch to another model and back");
+  }
+  constexpr double pi = std::numbers::pi;
+  curve(
+      tile, sepia, false, [](double x) { return 115 - 31 * std::sin(2 * pi * (x - 626) / 72); },
+      626, 698, 1.1, 0.45);
+  const response::waveShape shape = heard_.shape();
+  curve(
+      tile, trace, false, [&](double x) { return 115 - 31 * shape((x - 626) / 72); }, 626, 698,
+      1.7, 1);
+}
+
+}  // namespace tarnel::editor

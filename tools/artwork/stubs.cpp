@@ -1,4 +1,0 @@
-#include "artwork.h"
-namespace artwork {
-Picture paintPanel() { return Picture(1536, 1024); }
-}
