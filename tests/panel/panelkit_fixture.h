@@ -2,6 +2,7 @@
 // records what the panel asks of it, and a clock the test moves.
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -112,6 +113,12 @@ inline std::shared_ptr<heddle::param::Registry> testRegistry() {
 inline std::string frequencyText(const Parameter& p, double normalized) {
   const double plain = p.Denormalize(normalized);
   return heddle::param::formatFixed(plain, plain < 100 ? 1 : 0) + " Hz";
+}
+
+inline native::Event eventOf(native::EventKind kind) {
+  native::Event e;
+  e.Kind = kind;
+  return e;
 }
 
 inline native::Event pointer(native::EventKind kind, double x, double y,

@@ -5,13 +5,6 @@
 
 #include <cstddef>
 
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-}
-
 namespace {
 thread_local bool probing = false;
 thread_local testsupport::RealtimeCounts counted;
@@ -22,7 +15,24 @@ F next(const char* name) {
 }
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// A sanitizer owns the heap and must see every allocation; it reports them to a hook.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+const bool hooked = __sanitizer_install_malloc_and_free_hooks(
+    [](const volatile void*, size_t) {
+      if (probing) ++counted.allocations;
+    },
+    [](const volatile void*) {});
+}  // namespace
+#else
 extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+
 void* malloc(size_t n) {
   if (probing) ++counted.allocations;
   return __libc_malloc(n);
@@ -46,6 +56,10 @@ void* aligned_alloc(size_t align, size_t n) {
   if (probing) ++counted.allocations;
   return __libc_memalign(align, n);
 }
+}
+#endif
+
+extern "C" {
 int pthread_mutex_lock(pthread_mutex_t* m) {
   static auto real = next<int (*)(pthread_mutex_t*)>("pthread_mutex_lock");
   if (probing) ++counted.mutexLocks;

@@ -23,7 +23,7 @@ Picture paintPointer() {
   for (Point q : circle(kPivotX, kPivotY - kTip, kTipRadius)) points.push_back(q);
   const Outline hull = convexHull(points);
   const Mask cap = fill(f, {hull});
-  const Mask line = stroke(f, {{{kPivotX, kPivotY - 13}, {kPivotX, kPivotY - kTip + 2.4}}}, 1.5);
+  const Mask line = stroke(f, {{{kPivotX, kPivotY - 13}, {kPivotX, kPivotY - kTip + 2.4}}}, 1.3);
   const Mask lineShade =
       stroke(f, {{{kPivotX, kPivotY - 12.6}, {kPivotX, kPivotY - kTip + 2.8}}}, 2.3);
 

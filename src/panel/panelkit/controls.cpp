@@ -42,8 +42,8 @@ heddle::Result<std::unique_ptr<widget>> Selector::build(base b) const {
 heddle::Result<std::unique_ptr<widget>> Choice::build(base b) const {
   auto n = names(b, Choices);
   if (!n) return n.error();
-  return std::unique_ptr<widget>(
-      std::make_unique<choice>(std::move(b), rect{X, Y, W, rowHeight}, LabelX, std::move(n.value())));
+  return std::unique_ptr<widget>(std::make_unique<choice>(std::move(b), rect{X, Y, W, rowHeight},
+                                                          LabelX, std::move(n.value())));
 }
 
 heddle::Result<std::unique_ptr<widget>> NumberField::build(base b) const {
@@ -64,7 +64,9 @@ int dial::hit(double x, double y) const {
   return partNone;
 }
 
-void dial::enter(Panel& p) { p.open(*this); }
+void dial::enter(Panel& p) {
+  p.open(*this);
+}
 
 void dial::press(Panel& p, int part, double x, double y) {
   if (part == partField) {
@@ -157,11 +159,17 @@ void selector::paint(canvas& c, const look& l) const {
 
 // choice
 
-int choice::hit(double x, double y) const { return box_.contains(x, y) ? partKnob : partNone; }
+int choice::hit(double x, double y) const {
+  return box_.contains(x, y) ? partKnob : partNone;
+}
 
-void choice::enter(Panel& p) { p.openList(*this); }
+void choice::enter(Panel& p) {
+  p.openList(*this);
+}
 
-void choice::press(Panel& p, int, double, double) { p.openList(*this); }
+void choice::press(Panel& p, int, double, double) {
+  p.openList(*this);
+}
 
 bool choice::turn(Panel& p, double notches) {
   p.set(*this, data().moved(p.value(*this), -notches));
@@ -192,7 +200,9 @@ int numberField::hit(double x, double y) const {
   return partField;
 }
 
-void numberField::enter(Panel& p) { p.open(*this); }
+void numberField::enter(Panel& p) {
+  p.open(*this);
+}
 
 void numberField::press(Panel& p, int part, double, double) {
   if (part == partField) {

@@ -61,14 +61,18 @@ entry::entry(widget* on, std::string_view opened)
   selectAll();
 }
 
-std::pair<int, int> entry::span() const { return {std::min(anchor, caret), std::max(anchor, caret)}; }
+std::pair<int, int> entry::span() const {
+  return {std::min(anchor, caret), std::max(anchor, caret)};
+}
 
 std::string entry::selected() const {
   const auto [from, to] = span();
   return utf8Of(std::u32string_view(text).substr(from, to - from));
 }
 
-std::string entry::utf8() const { return utf8Of(text); }
+std::string entry::utf8() const {
+  return utf8Of(text);
+}
 
 void entry::selectAll() {
   anchor = 0;

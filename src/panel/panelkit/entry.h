@@ -19,7 +19,7 @@ struct entry {
   widget* w = nullptr;
   std::u32string text;
   int caret = 0;
-  int anchor = 0;  // the other end of the selection
+  int anchor = 0;      // the other end of the selection
   std::string before;  // the text the entry was opened with
 
   // Opened with everything selected.

@@ -12,7 +12,9 @@ namespace {
 
 constexpr native::Modifiers chordMods = native::ModControl | native::ModAlt | native::ModMeta;
 
-bool segmented(const widget& w) { return w.kind() == kind::selector || w.kind() == kind::choice; }
+bool segmented(const widget& w) {
+  return w.kind() == kind::selector || w.kind() == kind::choice;
+}
 
 // A Control chord's letter by raw key, whatever character the layout gives it.
 uint32_t shortcut(const native::Event& e) {

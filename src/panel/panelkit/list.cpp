@@ -16,7 +16,9 @@ namespace {
 // The press that closed a list on its own button must not open it again.
 constexpr std::chrono::milliseconds reopenGuard{250};
 
-const choice& dropDown(const widget* w) { return static_cast<const choice&>(*w); }
+const choice& dropDown(const widget* w) {
+  return static_cast<const choice&>(*w);
+}
 
 }  // namespace
 

@@ -9,7 +9,7 @@ inline constexpr double listPadding = 4;  // above the first row and below the l
 inline constexpr double listRow = 24;
 
 struct list {
-  widget* of = nullptr;  // the drop-down
+  widget* of = nullptr;          // the drop-down
   double width = 0, height = 0;  // logical units of the popup
   int hover = 0;
   int down = -1;  // row pressed with the left button

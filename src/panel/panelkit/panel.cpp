@@ -98,7 +98,7 @@ void Panel::set(widget& w, double v) {
 bool Panel::hold(widget& w) {
   const uint64_t counter = attachment_;
   if (!w.data().Edit) {
-    if (drag_.Begin(w.data().ID, lastX_, lastY_) || !drag_.Active()) return false;
+    if (drag_.Begin(w.data().ID, 0, 0) || !drag_.Active()) return false;
   }
   if (!attached(counter)) {
     drag_.End();

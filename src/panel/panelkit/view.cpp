@@ -18,27 +18,44 @@ constexpr int16_t hostControl = 8;
 
 constexpr uint32_t noRawKey = 0xFFFF;
 
-void logLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void logLine(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 // VST 3 virtual key codes.
 native::Key hostKey(int code) {
   switch (code) {
-    case 1: return native::KeyBackspace;
-    case 2: return native::KeyTab;
+    case 1:
+      return native::KeyBackspace;
+    case 2:
+      return native::KeyTab;
     case 4:
-    case 19: return native::KeyEnter;
-    case 6: return native::KeyEscape;
-    case 7: return native::KeySpace;
-    case 9: return native::KeyEnd;
-    case 10: return native::KeyHome;
-    case 11: return native::KeyLeft;
-    case 12: return native::KeyUp;
-    case 13: return native::KeyRight;
-    case 14: return native::KeyDown;
-    case 15: return native::KeyPageUp;
-    case 16: return native::KeyPageDown;
-    case 22: return native::KeyDelete;
-    default: return native::KeyNone;
+    case 19:
+      return native::KeyEnter;
+    case 6:
+      return native::KeyEscape;
+    case 7:
+      return native::KeySpace;
+    case 9:
+      return native::KeyEnd;
+    case 10:
+      return native::KeyHome;
+    case 11:
+      return native::KeyLeft;
+    case 12:
+      return native::KeyUp;
+    case 13:
+      return native::KeyRight;
+    case 14:
+      return native::KeyDown;
+    case 15:
+      return native::KeyPageUp;
+    case 16:
+      return native::KeyPageDown;
+    case 22:
+      return native::KeyDelete;
+    default:
+      return native::KeyNone;
   }
 }
 
@@ -103,9 +120,13 @@ void editor::Attached(ui::editorkit::Kit& kit) {
   panel_->Attach(*this);
 }
 
-void editor::Detached(ui::editorkit::Kit&) { panel_->Detach(); }
+void editor::Detached(ui::editorkit::Kit&) {
+  panel_->Detach();
+}
 
-void editor::Tick(ui::editorkit::Kit&) { panel_->Tick(); }
+void editor::Tick(ui::editorkit::Kit&) {
+  panel_->Tick();
+}
 
 bool editor::HostKey(ui::editorkit::Kit&, EditorKey key, bool down) {
   // The window delivers keys itself once it has focus; the host's copy would act twice.
@@ -152,8 +173,8 @@ void editor::RequestClipboardText() {
 void editor::SetClipboardText(std::string_view text) {
   const auto w = kit_ ? kit_->Window() : nullptr;
   if (!w) return;
-  const heddle::Error err = w->Closed() ? heddle::Error::message("native: window closed")
-                                        : w->SetClipboardText(text);
+  const heddle::Error err =
+      w->Closed() ? heddle::Error::message("native: window closed") : w->SetClipboardText(text);
   if (err) logLine(heddle::format("panelkit: copy: %v", err));
 }
 

@@ -54,7 +54,7 @@ class editor final : public ui::editorkit::Content,
   std::unique_ptr<Panel> panel_;
   ui::editorkit::Kit* kit_ = nullptr;
   std::shared_ptr<ui::native::Window> popup_;
-  gfx::RGBA frame_;  // the popup's pixels
+  gfx::RGBA frame_;          // the popup's pixels
   bool nativeKeys_ = false;  // the window delivered a key press since it last lost focus
 };
 

@@ -600,7 +600,7 @@ void Caller::roundTrip(const std::vector<uint8_t>& blob) {
 
 std::vector<uint8_t> Caller::blobToLoad() {
   std::vector<uint8_t> blob = pool_.any(dice_);
-  switch (dice_.below(6)) {
+  switch (dice_.below(7)) {
     case 0:
       if (!blob.empty()) blob.resize(size_t(dice_.below(int32_t(blob.size()))));
       break;
@@ -617,6 +617,25 @@ std::vector<uint8_t> Caller::blobToLoad() {
       if (blob.size() >= 6 && dice_.chance(0.5)) std::memcpy(blob.data(), "HEDDLE", 6);
       break;
     }
+    case 4:  // believable header, lying counts and lengths
+      if (blob.size() >= 26) {
+        const uint32_t version = dice_.pick({0u, 1u, 1u, 2u, 3u, 0xFFFFFFFFu});
+        std::memcpy(blob.data() + 6, &version, 4);
+        if (dice_.chance(0.5)) {
+          const int32_t count = dice_.pick({-1, 0, 8, 10, 1 << 20, kIntMax, kIntMin});
+          std::memcpy(blob.data() + 10, &count, 4);
+        }
+        int32_t n = 0;
+        std::memcpy(&n, blob.data() + 10, 4);
+        const size_t lengthAt = 18 + 12 * size_t(std::max(n, 0));
+        if (n >= 0 && lengthAt + 8 <= blob.size()) {
+          const uint64_t length =
+              dice_.pick({uint64_t(0), uint64_t(1), uint64_t(67108864), uint64_t(67108865),
+                          ~uint64_t(0), uint64_t(blob.size()), uint64_t(1) << 63});
+          std::memcpy(blob.data() + lengthAt, &length, 8);
+        }
+      }
+      break;
     default:  // as saved
       break;
   }

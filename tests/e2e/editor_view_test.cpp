@@ -1,0 +1,230 @@
+// The real bundle's editor embedded in a window of a private X server: a knob dragged with
+// synthetic X events reaches the host's component handler as one gesture and changes the
+// sound the component renders.
+//
+// TARNEL_SCREENSHOT=<file.png> also saves a screenshot of the server's screen with the editor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hostkit/plugin.h"
+#include "hostkit/test_bundle.h"
+#include "ui/xserver.h"
+#include "vst3/abi.h"
+
+namespace {
+
+using namespace vst3;
+
+template <typename Self, typename Iface>
+Self* owner(Iface* i) {
+  return *reinterpret_cast<Self**>(reinterpret_cast<char*>(i) + sizeof(void*));
+}
+
+// The host's plug frame with a run loop whose timers the test fires by hand.
+struct hostFrame {
+  struct frameIface {
+    const IPlugFrameVtbl* vtbl;
+    hostFrame* self;
+  } frame{&frameVtbl, this};
+  struct loopIface {
+    const IRunLoopVtbl* vtbl;
+    hostFrame* self;
+  } loop{&loopVtbl, this};
+  std::vector<ITimerHandler*> timers;
+
+  IPlugFrame* get() { return reinterpret_cast<IPlugFrame*>(&frame); }
+  void fire() {
+    const std::vector<ITimerHandler*> now = timers;
+    for (ITimerHandler* t : now) t->vtbl->onTimer(t);
+  }
+
+  static tresult frameQuery(IPlugFrame* f, const uint8_t* iid, void** obj) {
+    hostFrame* s = owner<hostFrame>(f);
+    if (sameIID(iid, IRunLoop_iid)) {
+      *obj = &s->loop;
+      return kResultOk;
+    }
+    if (sameIID(iid, FUnknown_iid) || sameIID(iid, IPlugFrame_iid)) {
+      *obj = f;
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  // The frame and loop live for the whole test; counts are not needed.
+  static uint32_t frameRef(IPlugFrame*) { return 1; }
+  static tresult resizeView(IPlugFrame*, IPlugView*, ViewRect*) { return kResultFalse; }
+  static constexpr IPlugFrameVtbl frameVtbl = {frameQuery, frameRef, frameRef, resizeView};
+
+  static tresult loopQuery(IRunLoop*, const uint8_t*, void** obj) {
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  static uint32_t loopRef(IRunLoop*) { return 1; }
+  static tresult noHandlers(IRunLoop*, IEventHandler*, int) { return kNotImplemented; }
+  static tresult noHandler(IRunLoop*, IEventHandler*) { return kNotImplemented; }
+  static tresult registerTimer(IRunLoop* l, ITimerHandler* t, uint64_t) {
+    t->vtbl->addRef(t);
+    owner<hostFrame>(l)->timers.push_back(t);
+    return kResultOk;
+  }
+  static tresult unregisterTimer(IRunLoop* l, ITimerHandler* t) {
+    auto& timers = owner<hostFrame>(l)->timers;
+    for (auto it = timers.begin(); it != timers.end(); ++it)
+      if (*it == t) {
+        timers.erase(it);
+        t->vtbl->release(t);
+        return kResultOk;
+      }
+    return kInvalidArgument;
+  }
+  static constexpr IRunLoopVtbl loopVtbl = {loopQuery,  loopRef,       loopRef,        noHandlers,
+                                            noHandler,  registerTimer, unregisterTimer};
+};
+
+// One block of a 220 Hz sine through the component, both channels.
+std::vector<float> render(hostkit::Plugin& plugin) {
+  constexpr int frames = 2048;
+  std::vector<float> in(frames), outL(frames), outR(frames);
+  for (int i = 0; i < frames; ++i)
+    in[i] = float(0.4 * std::sin(2 * std::numbers::pi * 220 * i / 48000.0));
+  const float* ins[2] = {in.data(), in.data()};
+  float* outs[2] = {outL.data(), outR.data()};
+  EXPECT_EQ(plugin.process(ins, outs, frames), kResultOk);
+  outL.insert(outL.end(), outR.begin(), outR.end());
+  return outL;
+}
+
+template <typename E>
+E pointerEvent(uint8_t type, xcb_window_t w, int x, int y, uint16_t state) {
+  E e{};
+  e.response_type = type;
+  e.detail = type == XCB_MOTION_NOTIFY ? 0 : 1;
+  e.root = 0;
+  e.event = w;
+  e.child = 0;
+  e.event_x = int16_t(x);
+  e.event_y = int16_t(y);
+  e.root_x = int16_t(x);
+  e.root_y = int16_t(y);
+  e.state = state;
+  e.same_screen = 1;
+  return e;
+}
+
+TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
+  if (!hostkit::findTestBundle()) GTEST_SKIP() << "TARNEL_BUNDLE does not name a built bundle";
+  uitest::XServer& server = uitest::XServer::get();
+  if (!server.running()) GTEST_SKIP() << "no Xvfb at " << uitest::kXvfb << " could be started";
+
+  auto plugin = hostkit::Plugin::create(hostkit::openTestBundle());
+  plugin->initialize();
+  plugin->setupProcessing(48000, 2048);
+  plugin->activate();
+  for (int i = 0; i < 4; ++i) render(*plugin);  // past the start-up transient
+  const std::vector<float> before = render(*plugin);
+
+  IEditController* c = plugin->controller();
+  ASSERT_NE(c, nullptr);
+  IPlugView* view = c->vtbl->createView(c, "editor");
+  ASSERT_NE(view, nullptr) << "the processor offers no editor";
+  ViewRect size{};
+  ASSERT_EQ(view->vtbl->getSize(view, &size), kResultOk);
+  EXPECT_EQ(size.right - size.left, 768);
+  EXPECT_EQ(size.bottom - size.top, 512);
+
+  uitest::Client client;
+  const xcb_window_t parent = client.parent(768, 512);
+  hostFrame frame;
+  ASSERT_EQ(view->vtbl->setFrame(view, frame.get()), kResultOk);
+  ASSERT_EQ(view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(parent)),
+                                 "X11EmbedWindowID"),
+            kResultOk);
+  ASSERT_FALSE(frame.timers.empty()) << "the editor ticks on the host's run loop";
+
+  auto pump = [&] {
+    frame.fire();
+    client.sync();
+  };
+  // The painted head has the photographic plate's many colours.
+  xcb_window_t child = 0;
+  auto painted = [&] {
+    const auto children = client.children(parent);
+    if (children.empty()) return false;
+    child = children.front();
+    const auto px = client.pixels(child, 768, 512);
+    if (px.empty()) return false;
+    std::vector<uint32_t> sample;
+    for (size_t i = 0; i < px.size(); i += 997) sample.push_back(px[i] & 0xFFFFFF);
+    std::sort(sample.begin(), sample.end());
+    return std::unique(sample.begin(), sample.end()) - sample.begin() > 60;
+  };
+  ASSERT_TRUE(uitest::until(pump, painted)) << "the editor window was never painted";
+
+  if (const char* shot = std::getenv("TARNEL_SCREENSHOT")) {
+    const std::string command = "import -display " + server.display() + " -window root " + shot;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  plugin->handler().clearCalls();
+  // Drive sits at 93, 270; 40 units upward drag a fifth of the range.
+  constexpr uint16_t button1 = XCB_BUTTON_MASK_1;
+  client.send(child, XCB_EVENT_MASK_BUTTON_PRESS,
+              pointerEvent<xcb_button_press_event_t>(XCB_BUTTON_PRESS, child, 93, 270, 0));
+  pump();
+  for (int y = 265; y >= 230; y -= 5) {
+    client.send(child, XCB_EVENT_MASK_POINTER_MOTION,
+                pointerEvent<xcb_motion_notify_event_t>(XCB_MOTION_NOTIFY, child, 93, y, button1));
+    pump();
+  }
+  client.send(child, XCB_EVENT_MASK_BUTTON_RELEASE,
+              pointerEvent<xcb_button_release_event_t>(XCB_BUTTON_RELEASE, child, 93, 230, button1));
+  auto ended = [&] {
+    for (const auto& call : plugin->handler().calls())
+      if (call.kind == hostkit::HandlerCall::EndEdit) return true;
+    return false;
+  };
+  ASSERT_TRUE(uitest::until(pump, ended)) << "no end of the gesture reached the host";
+
+  const auto calls = plugin->handler().calls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls.front().kind, hostkit::HandlerCall::BeginEdit);
+  EXPECT_EQ(calls.front().id, 1u);
+  EXPECT_EQ(calls.back().kind, hostkit::HandlerCall::EndEdit);
+  EXPECT_EQ(calls.back().id, 1u);
+  double last = 0;
+  for (size_t i = 1; i + 1 < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].kind, hostkit::HandlerCall::PerformEdit) << i;
+    EXPECT_EQ(calls[i].id, 1u) << i;
+    EXPECT_GE(calls[i].value, last) << "an upward drag only raises the value";
+    last = calls[i].value;
+  }
+  // 40 of the 200 units that sweep the whole range, from the default 0.5.
+  EXPECT_NEAR(last, 0.7, 1e-9);
+  EXPECT_NEAR(plugin->normalized(1), 0.7, 1e-9);
+
+  for (int i = 0; i < 4; ++i) render(*plugin);
+  const std::vector<float> after = render(*plugin);
+  double change = 0, energy = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    change += std::fabs(after[i] - before[i]);
+    energy += std::fabs(before[i]);
+  }
+  EXPECT_GT(energy, 1) << "the default sound is not silent";
+  EXPECT_GT(change, 0.05 * energy) << "more drive, a different sound";
+
+  EXPECT_EQ(view->vtbl->removed(view), kResultOk);
+  EXPECT_TRUE(frame.timers.empty());
+  EXPECT_EQ(view->vtbl->release(view), 0u);
+  plugin->close();
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The whole amp head rendered offscreen, against reference pictures in data/.
+//
+// TARNEL_WRITE_PICTURES=<dir> writes the rendered pictures there (to look at them, or to
+// replace the references after a deliberate change of the artwork or the skin).
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "editor_fixture.h"
+#include "panel/gfx/decode.h"
+#include "panel/gfx/image.h"
+#include "tarnel/editor/layout.h"
+
+namespace {
+
+namespace panelkit = panel::panelkit;
+using panel::gfx::RGBA;
+
+struct scene {
+  tarnel::processor p;
+  std::shared_ptr<editortest::registryParams> params =
+      std::make_shared<editortest::registryParams>(p);
+  editortest::grantingWindow window;
+  std::unique_ptr<panelkit::Panel> panel;
+
+  explicit scene(double rate) {
+    EXPECT_FALSE(p.Initialize(rate, 512));
+    auto built = panelkit::New(params, panelkit::RegistrySource(*p.GetParameters()),
+                               tarnel::editor::layout(p));
+    if (!built) throw std::runtime_error(built.error().text());
+    panel = std::move(built.value());
+    panel->Attach(window);
+  }
+  void set(uint32_t id, double plain) {
+    auto param = p.GetParameters()->Get(id);
+    param->SetNormalized(param->Normalize(plain));
+    p.ControllerParameterChanged(id, param->GetNormalized());
+  }
+  void key(ui::native::Key k) {
+    ui::native::Event e;
+    e.Kind = ui::native::EventKeyDown;
+    e.Key = k;
+    panel->Event(e);
+  }
+  RGBA render(double scale) {
+    RGBA img(panel::gfx::Rectangle{{0, 0}, {int(768 * scale), int(512 * scale)}});
+    panel->Paint(img, scale);
+    return img;
+  }
+};
+
+// The editor's pictures are opaque, so premultiplied and straight pixels are the same.
+bool writePng(const std::string& path, const RGBA& img) {
+  png_image out{};
+  out.version = PNG_IMAGE_VERSION;
+  out.width = png_uint_32(img.Rect.Dx());
+  out.height = png_uint_32(img.Rect.Dy());
+  out.format = PNG_FORMAT_RGBA;
+  return png_image_write_to_file(&out, path.c_str(), 0, img.Pix, img.Stride, nullptr) != 0;
+}
+
+void compareWithReference(const RGBA& img, const std::string& name) {
+  const char* root = std::getenv("TARNEL_SOURCE");
+  ASSERT_NE(root, nullptr) << "TARNEL_SOURCE names the source tree";
+  if (const char* dir = std::getenv("TARNEL_WRITE_PICTURES")) {
+    ASSERT_TRUE(writePng(std::string(dir) + "/" + name, img));
+  }
+  std::ifstream file(std::string(root) + "/tests/tarnel/data/" + name, std::ios::binary);
+  ASSERT_TRUE(file) << name;
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  auto decoded = panel::gfx::Decode(bytes);
+  ASSERT_TRUE(decoded) << name << ": " << decoded.error().text();
+  const RGBA& want = decoded.value();
+  ASSERT_EQ(want.Rect.Dx(), img.Rect.Dx());
+  ASSERT_EQ(want.Rect.Dy(), img.Rect.Dy());
+  // Font rasterisers and JPEG decoders may differ by a level here and there; the layout,
+  // sprites, shading and curves may not.
+  long long total = 0;
+  int far = 0;
+  const int width = want.Rect.Dx(), height = want.Rect.Dy();
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* got = img.At(0, y);
+    const uint8_t* ref = want.At(0, y);
+    for (int i = 0; i < width * 4; ++i) {
+      const int d = std::abs(int(got[i]) - int(ref[i]));
+      total += d;
+      if (d > 24) ++far;
+    }
+  }
+  const double pixels = double(width) * height;
+  EXPECT_LT(double(total) / (pixels * 4), 0.5) << name << ": mean difference per channel";
+  EXPECT_LT(far, pixels * 0.002) << name << ": channels more than 24 levels off";
+}
+
+TEST(EditorPicture, FreshInstanceAtScaleOne) {
+  scene s(48000);
+  compareWithReference(s.render(1), "editor_fresh_1x.png");
+}
+
+// The high-gain program in stereo through a 4x12 cabinet, with the Drive knob focused by Tab,
+// painted for a window of twice the logical size.
+TEST(EditorPicture, HighGainStereoFocusedAtScaleTwo) {
+  scene s(48000);
+  s.p.ApplyFactoryProgram(1);
+  s.set(0, 5);
+  s.set(4, 1);
+  s.key(ui::native::KeyTab);
+  compareWithReference(s.render(2), "editor_high_gain_2x.png");
+}
+
+}  // namespace

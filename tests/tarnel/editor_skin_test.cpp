@@ -1,0 +1,315 @@
+// What the amp head shows for the processor's settings and the widgets' states.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "panel/gfx/compose.h"
+#include "panel/gfx/image.h"
+#include "tarnel/editor/amp_head.h"
+#include "tarnel/editor/artwork.h"
+#include "tarnel/editor/layout.h"
+#include "tarnel/editor/value_text.h"
+#include "tarnel/processor.h"
+
+namespace {
+
+using panel::gfx::RGBA;
+using panel::panelkit::State;
+using tarnel::editor::ampHead;
+
+void set(tarnel::processor& p, uint32_t id, double plain) {
+  auto param = p.GetParameters()->Get(id);
+  param->SetNormalized(param->Normalize(plain));
+  p.ControllerParameterChanged(id, param->GetNormalized());
+}
+
+// The states the panel hands the skin for the processor's current values.
+std::vector<State> statesOf(tarnel::processor& p) {
+  std::vector<State> out;
+  auto normalized = [&](uint32_t id) { return p.GetParameters()->Get(id)->GetNormalized(); };
+  auto text = [&](uint32_t id) {
+    return tarnel::editor::valueText(id, p.plainAt(id, normalized(id)));
+  };
+  for (const auto& k : tarnel::editor::knobs) out.push_back({k.id, normalized(k.id), text(k.id)});
+  out.push_back({0, tarnel::editor::modelValue(p, normalized(0)), text(0)});
+  out.push_back({4, tarnel::editor::processValue(p, normalized(4)), text(4)});
+  return out;
+}
+
+State& stateOf(std::vector<State>& states, uint32_t id) {
+  for (State& s : states)
+    if (s.ID == id) return s;
+  throw std::logic_error("no state");
+}
+
+RGBA paint(ampHead& skin, const std::vector<State>& states, double scale = 1) {
+  RGBA img(panel::gfx::Rectangle{{0, 0}, {int(768 * scale), int(512 * scale)}});
+  skin.Paint(img, scale, states);
+  return img;
+}
+
+bool samePixel(const RGBA& a, const RGBA& b, int x, int y) {
+  const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+  return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+}
+
+// Pixels that differ between the pictures inside the logical rectangle, at scale 1.
+int differences(const RGBA& a, const RGBA& b, int x, int y, int w, int h) {
+  int n = 0;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) n += !samePixel(a, b, i, j);
+  return n;
+}
+
+double luminance(const RGBA& img, int x, int y, int w, int h) {
+  double sum = 0;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) {
+      const uint8_t* p = img.At(i, j);
+      sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    }
+  return sum / (w * h);
+}
+
+// Pixel centre y in the column at which the colour is nearest the screen's trace colour.
+int traceRow(const RGBA& img, int x, int from, int to) {
+  int best = -1;
+  double bestDistance = 1e9;
+  for (int y = from; y < to; ++y) {
+    const uint8_t* p = img.At(x, y);
+    const double d = std::hypot(p[0] - 122.0, p[1] - 20.0, p[2] - 8.0);
+    if (d < bestDistance) bestDistance = d, best = y;
+  }
+  return best;
+}
+
+// Inside the response screen, between the grid lines, well below any curve that reaches -30 dB.
+constexpr int belowX = 480, belowY = 152;
+
+TEST(EditorSkin, ResponseCurveFollowsTheToneAt48k) {
+  tarnel::processor p;
+  ASSERT_FALSE(p.Initialize(48000, 512));
+  ampHead skin(p);
+  const RGBA img = paint(skin, statesOf(p));
+  // Default D.I. with the 100 Hz input high-pass: -6.0 dB at 1 kHz (the model's 0.5 trim)
+  // is y = 72 + 86·12/48 = 93.5, at x = 374 + 226·log1000(50) ≈ 502.0.
+  EXPECT_NEAR(traceRow(img, 502, 72, 158), 93, 1);
+  // About -43.4 dB at 20 Hz clamps the curve to the bottom of the screen.
+  EXPECT_NEAR(traceRow(img, 374, 72, 158), 157, 1.5);
+}
+
+TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
+  tarnel::processor p;
+  ASSERT_FALSE(p.Initialize(44100, 512));
+  ampHead skin(p);
+  std::vector<State> states = statesOf(p);
+  const RGBA silent = paint(skin, states);
+
+  set(p, 0, 2);
+  EXPECT_TRUE(skin.Tick());
+  stateOf(states, 0) = {0, 2.0 / 6, "Radio"};
+  const RGBA radio = paint(skin, states);
+  EXPECT_FALSE(skin.Tick());
+
+  set(p, 0, 0);
+  stateOf(states, 0) = {0, 0, "D.I."};
+  const RGBA back = paint(skin, states);
+
+  tarnel::processor other;
+  ASSERT_FALSE(other.Initialize(48000, 512));
+  ampHead reference(other);
+  const RGBA at48k = paint(reference, statesOf(other));
+
+  // The notice is printed across the middle of the screen, where the curve at -6 dB is not.
+  const int noticeInk = differences(silent, back, 400, 100, 175, 28);
+  EXPECT_GT(noticeInk, 200);
+  // No fill below a curve while silent; D.I. after Radio is drawn and filled.
+  EXPECT_FALSE(samePixel(silent, back, belowX, belowY));
+  EXPECT_FALSE(samePixel(radio, silent, belowX, belowY));
+  EXPECT_TRUE(samePixel(back, at48k, belowX, belowY));
+  EXPECT_NEAR(traceRow(back, 502, 72, 158), 93, 1.5);
+}
+
+// A fresh instance at 44100 Hz with D.I. shows the bare screen outside its notice.
+RGBA bareScreen() {
+  tarnel::processor p;
+  EXPECT_FALSE(p.Initialize(44100, 512));
+  ampHead skin(p);
+  return paint(skin, statesOf(p));
+}
+
+TEST(EditorSkin, CurveStopsAtNyquistBelow20k) {
+  const RGBA bare = bareScreen();
+  struct rateCase {
+    double rate;
+    int lastFilled;  // x of a column still below the curve
+    int firstBare;   // x of the first column past its end, or 0 when it reaches 600
+  };
+  // axis(16000) = 374 + 226·log1000(800) ≈ 592.7.
+  const rateCase cases[] = {{32000, 591, 594}, {44100.5, 598, 0}, {48000, 598, 0}};
+  for (const rateCase& c : cases) {
+    tarnel::processor p;
+    ASSERT_FALSE(p.Initialize(c.rate, 512));
+    ampHead skin(p);
+    const RGBA img = paint(skin, statesOf(p));
+    EXPECT_FALSE(samePixel(img, bare, c.lastFilled, belowY)) << c.rate;
+    if (c.firstBare) {
+      for (int x = c.firstBare; x < 600; ++x)
+        for (int y = 73; y < 158; ++y)
+          ASSERT_TRUE(samePixel(img, bare, x, y)) << c.rate << " at " << x << ", " << y;
+    }
+  }
+}
+
+TEST(EditorSkin, ModelValueLightsItsKey) {
+  tarnel::processor p;
+  ampHead skin(p);
+  std::vector<State> states = statesOf(p);
+  for (int model = 0; model < 7; ++model) {
+    stateOf(states, 0) = {0, model / 6.0, std::string(tarnel::modelNames[model])};
+    const RGBA img = paint(skin, states);
+    int brightest = -1;
+    double best = -1;
+    for (int i = 0; i < 7; ++i) {
+      // The key's face, left of its labels' middle.
+      const double l = luminance(img, 44 + 66 * i + 6, 412, 12, 34);
+      if (l > best) best = l, brightest = i;
+    }
+    EXPECT_EQ(brightest, model);
+  }
+}
+
+TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
+  tarnel::processor p;
+  ampHead skin(p);
+  std::vector<State> states = statesOf(p);
+  stateOf(states, 4) = {4, tarnel::editor::processValue(p, 0.49), "MONO"};
+  const RGBA mono = paint(skin, states);
+  stateOf(states, 4) = {4, tarnel::editor::processValue(p, 0.51), "STEREO"};
+  const RGBA stereo = paint(skin, states);
+
+  auto redness = [](const RGBA& img) {
+    double r = 0;
+    for (int y = 414; y < 444; ++y)
+      for (int x = 523; x < 553; ++x) r += img.At(x, y)[0] - 0.5 * (img.At(x, y)[1] + img.At(x, y)[2]);
+    return r;
+  };
+  EXPECT_GT(redness(stereo), redness(mono) * 1.2 + 1000);
+
+  // The bat is thrown towards the active word: its picture and the mirrored one, 12 units apart.
+  const auto& art = tarnel::editor::loadArtwork();
+  auto leftmostInk = [](const RGBA& img) {
+    for (int x = 600; x < 700; ++x)
+      for (int y = 412; y < 446; ++y) {
+        const uint8_t* q = img.At(x, y);
+        if (std::abs(q[0] - q[2]) < 200 && q[0] + q[1] + q[2] > 420) return x;
+      }
+    return -1;
+  };
+  (void)art;
+  EXPECT_LT(leftmostInk(mono), leftmostInk(stereo));
+}
+
+TEST(EditorSkin, DrivePointerSweepsFromSoftToHard) {
+  tarnel::processor p;
+  ampHead skin(p);
+  std::vector<State> states = statesOf(p);
+  // 30 units from the pivot along -135° and +135° from straight up.
+  const int softX = int(93 - 30 * std::sqrt(0.5)), hardX = int(93 + 30 * std::sqrt(0.5));
+  const int lowY = int(270 + 30 * std::sqrt(0.5));
+  stateOf(states, 1).Value = 0;
+  const RGBA soft = paint(skin, states);
+  stateOf(states, 1).Value = 1;
+  const RGBA hard = paint(skin, states);
+  stateOf(states, 1).Value = 0.5;
+  const RGBA middle = paint(skin, states);
+  EXPECT_GT(luminance(soft, softX - 2, lowY - 2, 5, 5), luminance(hard, softX - 2, lowY - 2, 5, 5) + 20);
+  EXPECT_GT(luminance(hard, hardX - 2, lowY - 2, 5, 5), luminance(soft, hardX - 2, lowY - 2, 5, 5) + 20);
+  EXPECT_GT(luminance(middle, 91, 238, 5, 5), luminance(soft, 91, 238, 5, 5) + 20);
+  // Only the Drive knob's tile changed.
+  EXPECT_EQ(differences(soft, hard, 0, 0, 768, 209) + differences(soft, hard, 151, 209, 617, 303), 0);
+}
+
+TEST(EditorSkin, FocusTurnsTheScaleRed) {
+  tarnel::processor p;
+  ampHead skin(p);
+  std::vector<State> states = statesOf(p);
+  const RGBA plain = paint(skin, states);
+  stateOf(states, 2).Focused = true;
+  const RGBA focused = paint(skin, states);
+  // The top of the Bias ring (radius 45 above 209, 270) and a long tick at 0°.
+  for (int y : {225, 219}) {
+    const uint8_t* f = focused.At(209, y);
+    const uint8_t* u = plain.At(209, y);
+    EXPECT_GT(f[0] - f[1], 90) << y;
+    EXPECT_LT(u[0] - u[1], 60) << y;
+  }
+}
+
+TEST(EditorSkin, FocusedModelKeysOutlineOnlyTheLitKey) {
+  tarnel::processor p;
+  ampHead skin(p);
+  std::vector<State> states = statesOf(p);
+  stateOf(states, 0) = {0, 3 / 6.0, "MB 1\""};
+  const RGBA plain = paint(skin, states);
+  stateOf(states, 0).Focused = true;
+  const RGBA focused = paint(skin, states);
+  const int lit = 44 + 66 * 3;
+  EXPECT_GT(differences(plain, focused, lit - 4, 404, 72, 50), 100);
+  EXPECT_EQ(differences(plain, focused, 35, 400, lit - 4 - 35, 60), 0);
+  EXPECT_EQ(differences(plain, focused, lit + 68, 400, 513 - lit - 68, 60), 0);
+}
+
+TEST(EditorSkin, TypingHidesThePrintedValue) {
+  tarnel::processor p;
+  ampHead skin(p);
+  std::vector<State> states = statesOf(p);
+  State& output = stateOf(states, 3);
+  output.Text = "1.5 dB";
+  const RGBA one = paint(skin, states);
+  output.Text = "-7 dB";
+  const RGBA other = paint(skin, states);
+  EXPECT_GT(differences(one, other, 325 - 48, 337, 96, 20), 50);
+  output.Typing = true;
+  const RGBA typingOne = paint(skin, states);
+  output.Text = "1.5 dB";
+  const RGBA typingOther = paint(skin, states);
+  EXPECT_EQ(differences(typingOne, typingOther, 0, 0, 768, 512), 0);
+  EXPECT_GT(differences(typingOne, one, 325 - 48, 337, 96, 20), 50);
+}
+
+TEST(EditorSkin, DoubleSizeWindowPaintsThePlateAtThePicturesOwnSize) {
+  tarnel::processor p;
+  ampHead skin(p);
+  const RGBA img = paint(skin, statesOf(p), 2);
+  const RGBA& panel = tarnel::editor::loadArtwork().panel;
+  ASSERT_EQ(panel.Rect.Dx(), 1536);
+  ASSERT_EQ(panel.Rect.Dy(), 1024);
+  // The top left corner is the bare plate.
+  int off = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 300; ++x)
+      for (int c = 0; c < 3; ++c) off += std::abs(img.At(x, y)[c] - panel.At(x, y)[c]) > 1;
+  EXPECT_EQ(off, 0);
+}
+
+TEST(EditorSkin, TickReportsChangedSettingsOnly) {
+  tarnel::processor p;
+  ASSERT_FALSE(p.Initialize(48000, 512));
+  ampHead skin(p);
+  EXPECT_FALSE(skin.Tick()) << "nothing painted yet";
+  const std::vector<State> states = statesOf(p);
+  const RGBA before = paint(skin, states);
+  EXPECT_FALSE(skin.Tick());
+  set(p, 5, 800);  // the input high-pass moves the response
+  EXPECT_TRUE(skin.Tick());
+  EXPECT_TRUE(skin.Tick()) << "until painted";
+  const RGBA after = paint(skin, states);
+  EXPECT_FALSE(skin.Tick());
+  EXPECT_GT(differences(before, after, 374, 72, 226, 86), 500);
+  // Same states: the knobs did not move, only the screen changed.
+  EXPECT_EQ(differences(before, after, 0, 200, 768, 312), 0);
+}
+
+}  // namespace
