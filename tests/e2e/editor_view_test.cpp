@@ -2,7 +2,7 @@
 // synthetic X events reaches the host's component handler as one gesture and changes the
 // sound the component renders.
 //
-// TARNEL_SCREENSHOT=<file.png> also saves a screenshot of the server's screen with the editor.
+// TARNEL_SCREENSHOT=<file.png> also saves a screenshot of the server's screen after the drag.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,8 +86,8 @@ struct hostFrame {
       }
     return kInvalidArgument;
   }
-  static constexpr IRunLoopVtbl loopVtbl = {loopQuery,  loopRef,       loopRef,        noHandlers,
-                                            noHandler,  registerTimer, unregisterTimer};
+  static constexpr IRunLoopVtbl loopVtbl = {loopQuery, loopRef,       loopRef,        noHandlers,
+                                            noHandler, registerTimer, unregisterTimer};
 };
 
 // One block of a 220 Hz sine through the component, both channels.
@@ -145,9 +145,9 @@ TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
   const xcb_window_t parent = client.parent(768, 512);
   hostFrame frame;
   ASSERT_EQ(view->vtbl->setFrame(view, frame.get()), kResultOk);
-  ASSERT_EQ(view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(parent)),
-                                 "X11EmbedWindowID"),
-            kResultOk);
+  ASSERT_EQ(
+      view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(parent)), "X11EmbedWindowID"),
+      kResultOk);
   ASSERT_FALSE(frame.timers.empty()) << "the editor ticks on the host's run loop";
 
   auto pump = [&] {
@@ -169,11 +169,6 @@ TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
   };
   ASSERT_TRUE(uitest::until(pump, painted)) << "the editor window was never painted";
 
-  if (const char* shot = std::getenv("TARNEL_SCREENSHOT")) {
-    const std::string command = "import -display " + server.display() + " -window root " + shot;
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  }
-
   plugin->handler().clearCalls();
   // Drive sits at 93, 270; 40 units upward drag a fifth of the range.
   constexpr uint16_t button1 = XCB_BUTTON_MASK_1;
@@ -185,8 +180,9 @@ TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
                 pointerEvent<xcb_motion_notify_event_t>(XCB_MOTION_NOTIFY, child, 93, y, button1));
     pump();
   }
-  client.send(child, XCB_EVENT_MASK_BUTTON_RELEASE,
-              pointerEvent<xcb_button_release_event_t>(XCB_BUTTON_RELEASE, child, 93, 230, button1));
+  client.send(
+      child, XCB_EVENT_MASK_BUTTON_RELEASE,
+      pointerEvent<xcb_button_release_event_t>(XCB_BUTTON_RELEASE, child, 93, 230, button1));
   auto ended = [&] {
     for (const auto& call : plugin->handler().calls())
       if (call.kind == hostkit::HandlerCall::EndEdit) return true;
@@ -210,6 +206,12 @@ TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
   // 40 of the 200 units that sweep the whole range, from the default 0.5.
   EXPECT_NEAR(last, 0.7, 1e-9);
   EXPECT_NEAR(plugin->normalized(1), 0.7, 1e-9);
+
+  if (const char* shot = std::getenv("TARNEL_SCREENSHOT")) {
+    for (int i = 0; i < 10; ++i) pump();  // the repaint after the release
+    const std::string command = "import -display " + server.display() + " -window root " + shot;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
 
   for (int i = 0; i < 4; ++i) render(*plugin);
   const std::vector<float> after = render(*plugin);

@@ -204,6 +204,25 @@ TEST_F(EntryTest, PointerPlacesTheCaretAndDoubleClickSelectsAll) {
   EXPECT_EQ(entryText(), "4");
 }
 
+TEST_F(EntryTest, DoubleClickInANumberFieldDropsTheEntryAndResets) {
+  auto field = std::make_shared<pk::NumberField>();
+  field->ID = 9;
+  field->X = 100;
+  field->Y = 100;
+  field->W = 120;
+  build({"Test", 800, 300, {field}, nullptr});
+  param(9).SetNormalized(0.5);
+  click(160, 110);  // the value box between the arrows opens the entry
+  type("3");
+  later(100);
+  params->calls.clear();
+  click(160, 110);
+  EXPECT_NEAR(param(9).GetPlain(), 10, 1e-9) << "Time's default";
+  EXPECT_EQ(params->calls.size(), 3u) << "the reset only; the typed 3 was dropped";
+  send(keyDown(native::KeyEnter));
+  EXPECT_NEAR(param(9).GetPlain(), 10, 1e-9) << "Enter opens a new entry, nothing typed";
+}
+
 TEST_F(EntryTest, ControlLettersWorkByRawKey) {
   openAt(500);
   // A layout whose C key types a Cyrillic letter: the raw key still names c.

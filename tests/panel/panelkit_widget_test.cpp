@@ -330,7 +330,12 @@ TEST_F(WidgetTest, StatesCarryDisplayedValueAndText) {
   EXPECT_EQ(states[1].ID, 0u);
   EXPECT_EQ(states[1].Value, 1.0);
   EXPECT_EQ(states[1].Text, "HIGH");
-  EXPECT_FALSE(states[1].Typing);
+  EXPECT_FALSE(states[0].Typing);
+  click(100, 154);  // the dial's value text
+  const auto typing = paintStates();
+  EXPECT_TRUE(typing[0].Typing);
+  EXPECT_TRUE(typing[0].Focused);
+  EXPECT_FALSE(typing[1].Typing);
 }
 
 TEST_F(WidgetTest, RefusedGestureOrCaptureStartsNoDrag) {

@@ -29,7 +29,7 @@ TEST(EditorLayout, SixDialsThenModelKeysThenStereoSwitch) {
   ASSERT_NE(l.Skin, nullptr);
   ASSERT_EQ(l.Controls.size(), 8u);
 
-  const dialCase dials[] = {{1, "Drive", 93},     {2, "Bias", 209},      {3, "Output", 325},
+  const dialCase dials[] = {{1, "Drive", 93},      {2, "Bias", 209},      {3, "Output", 325},
                             {5, "Frequency", 441}, {6, "Resonance", 557}, {7, "Noise", 673}};
   for (int i = 0; i < 6; ++i) {
     const auto* d = dynamic_cast<const panelkit::Dial*>(l.Controls[i].get());
@@ -75,8 +75,13 @@ TEST(EditorLayout, SelectorsShowWholeModelsAndTheProcessSide) {
   struct valueCase {
     double normalized, shown;
   };
-  const valueCase models[] = {{0, 0},           {1.0 / 6, 1.0 / 6}, {2.0 / 6, 2.0 / 6},
-                              {2.5 / 6, 2.0 / 6}, {3.5 / 6, 4.0 / 6}, {0.99, 1}, {1, 1}};
+  const valueCase models[] = {{0, 0},
+                              {1.0 / 6, 1.0 / 6},
+                              {2.0 / 6, 2.0 / 6},
+                              {2.5 / 6, 2.0 / 6},
+                              {3.5 / 6, 4.0 / 6},
+                              {0.99, 1},
+                              {1, 1}};
   for (const valueCase& c : models) EXPECT_EQ(model.Value(c.normalized), c.shown) << c.normalized;
   const valueCase routes[] = {{0, 0}, {0.49, 0}, {0.5, 0}, {0.51, 1}, {1, 1}};
   for (const valueCase& c : routes) EXPECT_EQ(route.Value(c.normalized), c.shown) << c.normalized;
@@ -91,8 +96,8 @@ struct attachedPanel {
   std::unique_ptr<panelkit::Panel> panel;
 
   attachedPanel() {
-    auto built =
-        panelkit::New(params, panelkit::RegistrySource(*p.GetParameters()), tarnel::editor::layout(p));
+    auto built = panelkit::New(params, panelkit::RegistrySource(*p.GetParameters()),
+                               tarnel::editor::layout(p));
     if (!built) throw std::runtime_error(built.error().text());
     panel = std::move(built.value());
     panel->Attach(window);

@@ -3,7 +3,6 @@
 // TARNEL_WRITE_PICTURES=<dir> writes the rendered pictures there (to look at them, or to
 // replace the references after a deliberate change of the artwork or the skin).
 #include <gtest/gtest.h>
-
 #include <png.h>
 
 #include <cstdlib>
@@ -67,7 +66,7 @@ bool writePng(const std::string& path, const RGBA& img) {
 
 void compareWithReference(const RGBA& img, const std::string& name) {
   const char* root = std::getenv("TARNEL_SOURCE");
-  ASSERT_NE(root, nullptr) << "TARNEL_SOURCE names the source tree";
+  if (root == nullptr) root = TARNEL_SOURCE_ROOT;
   if (const char* dir = std::getenv("TARNEL_WRITE_PICTURES")) {
     ASSERT_TRUE(writePng(std::string(dir) + "/" + name, img));
   }

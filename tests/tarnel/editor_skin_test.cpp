@@ -62,13 +62,12 @@ int differences(const RGBA& a, const RGBA& b, int x, int y, int w, int h) {
   return n;
 }
 
-double luminance(const RGBA& img, int x, int y, int w, int h) {
+// Mean red minus blue: high on the warm pictures (lit keys, the cream pointer), about zero on
+// chrome.
+double warmth(const RGBA& img, int x, int y, int w, int h) {
   double sum = 0;
   for (int j = y; j < y + h; ++j)
-    for (int i = x; i < x + w; ++i) {
-      const uint8_t* p = img.At(i, j);
-      sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-    }
+    for (int i = x; i < x + w; ++i) sum += img.At(i, j)[0] - img.At(i, j)[2];
   return sum / (w * h);
 }
 
@@ -95,8 +94,8 @@ TEST(EditorSkin, ResponseCurveFollowsTheToneAt48k) {
   // Default D.I. with the 100 Hz input high-pass: -6.0 dB at 1 kHz (the model's 0.5 trim)
   // is y = 72 + 86·12/48 = 93.5, at x = 374 + 226·log1000(50) ≈ 502.0.
   EXPECT_NEAR(traceRow(img, 502, 72, 158), 93, 1);
-  // About -43.4 dB at 20 Hz clamps the curve to the bottom of the screen.
-  EXPECT_NEAR(traceRow(img, 374, 72, 158), 157, 1.5);
+  // About -5.1 dB at 100 Hz: y ≈ 91.9 at x = 374 + 226·log1000(5) ≈ 426.6.
+  EXPECT_NEAR(traceRow(img, 426, 72, 158), 91, 1);
 }
 
 TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
@@ -173,7 +172,7 @@ TEST(EditorSkin, ModelValueLightsItsKey) {
     double best = -1;
     for (int i = 0; i < 7; ++i) {
       // The key's face, left of its labels' middle.
-      const double l = luminance(img, 44 + 66 * i + 6, 412, 12, 34);
+      const double l = warmth(img, 44 + 66 * i + 6, 412, 12, 34);
       if (l > best) best = l, brightest = i;
     }
     EXPECT_EQ(brightest, model);
@@ -192,43 +191,53 @@ TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
   auto redness = [](const RGBA& img) {
     double r = 0;
     for (int y = 414; y < 444; ++y)
-      for (int x = 523; x < 553; ++x) r += img.At(x, y)[0] - 0.5 * (img.At(x, y)[1] + img.At(x, y)[2]);
+      for (int x = 523; x < 553; ++x)
+        r += img.At(x, y)[0] - 0.5 * (img.At(x, y)[1] + img.At(x, y)[2]);
     return r;
   };
   EXPECT_GT(redness(stereo), redness(mono) * 1.2 + 1000);
 
-  // The bat is thrown towards the active word: its picture and the mirrored one, 12 units apart.
-  const auto& art = tarnel::editor::loadArtwork();
-  auto leftmostInk = [](const RGBA& img) {
-    for (int x = 600; x < 700; ++x)
-      for (int y = 412; y < 446; ++y) {
+  // The chrome bat is thrown towards the active word.
+  // The chrome bat is thrown towards the active word: the middle of the chrome's extent.
+  auto chromeMiddle = [](const RGBA& img) {
+    int left = 680, right = 600;
+    for (int y = 410; y < 448; ++y)
+      for (int x = 600; x < 680; ++x) {
         const uint8_t* q = img.At(x, y);
-        if (std::abs(q[0] - q[2]) < 200 && q[0] + q[1] + q[2] > 420) return x;
+        if (q[2] >= q[0] && q[0] > 120) left = std::min(left, x), right = std::max(right, x);
       }
-    return -1;
+    return (left + right) / 2.0;
   };
-  (void)art;
-  EXPECT_LT(leftmostInk(mono), leftmostInk(stereo));
+  EXPECT_LT(chromeMiddle(mono), 640);
+  EXPECT_GT(chromeMiddle(stereo), 640);
 }
 
 TEST(EditorSkin, DrivePointerSweepsFromSoftToHard) {
   tarnel::processor p;
   ampHead skin(p);
   std::vector<State> states = statesOf(p);
-  // 30 units from the pivot along -135° and +135° from straight up.
-  const int softX = int(93 - 30 * std::sqrt(0.5)), hardX = int(93 + 30 * std::sqrt(0.5));
-  const int lowY = int(270 + 30 * std::sqrt(0.5));
+  // 18 units from the pivot along -135° and +135° from straight up, on the chrome skirt
+  // unless the cream pointer lies there.
+  const int softX = int(93 - 18 * std::sqrt(0.5)), hardX = int(93 + 18 * std::sqrt(0.5));
+  const int lowY = int(270 + 18 * std::sqrt(0.5));
   stateOf(states, 1).Value = 0;
   const RGBA soft = paint(skin, states);
   stateOf(states, 1).Value = 1;
   const RGBA hard = paint(skin, states);
   stateOf(states, 1).Value = 0.5;
   const RGBA middle = paint(skin, states);
-  EXPECT_GT(luminance(soft, softX - 2, lowY - 2, 5, 5), luminance(hard, softX - 2, lowY - 2, 5, 5) + 20);
-  EXPECT_GT(luminance(hard, hardX - 2, lowY - 2, 5, 5), luminance(soft, hardX - 2, lowY - 2, 5, 5) + 20);
-  EXPECT_GT(luminance(middle, 91, 238, 5, 5), luminance(soft, 91, 238, 5, 5) + 20);
+  auto pointerAt = [](const RGBA& img, int x, int y) {
+    return warmth(img, x - 2, y - 2, 5, 5) > 25;
+  };
+  EXPECT_TRUE(pointerAt(soft, softX, lowY));
+  EXPECT_FALSE(pointerAt(soft, hardX, lowY));
+  EXPECT_TRUE(pointerAt(hard, hardX, lowY));
+  EXPECT_FALSE(pointerAt(hard, softX, lowY));
+  EXPECT_TRUE(pointerAt(middle, 93, 252));
+  EXPECT_FALSE(pointerAt(soft, 93, 252));
   // Only the Drive knob's tile changed.
-  EXPECT_EQ(differences(soft, hard, 0, 0, 768, 209) + differences(soft, hard, 151, 209, 617, 303), 0);
+  EXPECT_EQ(differences(soft, hard, 0, 0, 768, 209) + differences(soft, hard, 151, 209, 617, 303),
+            0);
 }
 
 TEST(EditorSkin, FocusTurnsTheScaleRed) {

@@ -14,8 +14,8 @@ struct label {
   const char* text;
 };
 
-constexpr label frequencyLabels[] = {{20, "20"},     {50, "50"},   {100, "100"}, {200, "200"},
-                                     {500, "500"},   {1000, "1k"}, {2000, "2k"}, {5000, "5k"},
+constexpr label frequencyLabels[] = {{20, "20"},     {50, "50"},    {100, "100"}, {200, "200"},
+                                     {500, "500"},   {1000, "1k"},  {2000, "2k"}, {5000, "5k"},
                                      {10000, "10k"}, {20000, "20k"}};
 
 struct levelLine {

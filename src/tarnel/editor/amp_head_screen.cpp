@@ -17,8 +17,8 @@ constexpr double sampleTop = 52, sampleBottom = 178;
 // Distance from p to the segment a-b.
 double segmentDistance(double px, double py, double ax, double ay, double bx, double by) {
   const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
-  const double t = length2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0)
-                               : 0.0;
+  const double t =
+      length2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0) : 0.0;
   return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
@@ -57,7 +57,8 @@ void ampHead::curve(RGBA& img, Color c, bool fill, F&& y, double from, double to
       if (yl < top || yl > bottom) continue;
       double d = segmentDistance(xl, yl, from + lo * b, ys[lo], from + lo * b, ys[lo]);
       for (int i = lo; i < hi; ++i)
-        d = std::min(d, segmentDistance(xl, yl, from + i * b, ys[i], from + (i + 1) * b, ys[i + 1]));
+        d = std::min(d,
+                     segmentDistance(xl, yl, from + i * b, ys[i], from + (i + 1) * b, ys[i + 1]));
       panel::panelskin::Brush::Blend(pixel, c, s * std::clamp(0.5 - (d - w / 2) * scale, 0.0, 1.0));
     }
   }
@@ -83,8 +84,8 @@ void ampHead::paintScreen(RGBA& tile) {
       626, 698, 1.1, 0.45);
   const response::waveShape shape = heard_.shape();
   curve(
-      tile, trace, false, [&](double x) { return 115 - 31 * shape((x - 626) / 72); }, 626, 698,
-      1.7, 1);
+      tile, trace, false, [&](double x) { return 115 - 31 * shape((x - 626) / 72); }, 626, 698, 1.7,
+      1);
 }
 
 }  // namespace tarnel::editor

@@ -1,7 +1,7 @@
 // The row of model keys and the stereo switch with its jewel lamp.
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "tarnel/editor/amp_head.h"
@@ -23,7 +23,7 @@ struct keyName {
   int count;
 };
 constexpr keyName keyNames[] = {{{"D.I."}, 1},   {{"SPEAKER", "SIM"}, 2}, {{"RADIO"}, 1},
-                                {{"MB 1\""}, 1}, {{"MB 8\""}, 1},        {{"4x12 ^"}, 1},
+                                {{"MB 1\""}, 1}, {{"MB 8\""}, 1},         {{"4x12 ^"}, 1},
                                 {{"4x12 >"}, 1}};
 
 }  // namespace

@@ -42,9 +42,15 @@ gfx::RGBA mirrored(const gfx::RGBA& src) {
 
 artwork decode() {
 #define TARNEL_DECODE(name) picture(tarnel_artwork_##name, tarnel_artwork_##name##_end)
-  artwork a{TARNEL_DECODE(panel),    TARNEL_DECODE(skirt),   TARNEL_DECODE(pointer),
-            TARNEL_DECODE(keyOff),   TARNEL_DECODE(keyOn),   TARNEL_DECODE(jewelOff),
-            TARNEL_DECODE(jewelOn),  TARNEL_DECODE(toggle),  {},
+  artwork a{TARNEL_DECODE(panel),
+            TARNEL_DECODE(skirt),
+            TARNEL_DECODE(pointer),
+            TARNEL_DECODE(keyOff),
+            TARNEL_DECODE(keyOn),
+            TARNEL_DECODE(jewelOff),
+            TARNEL_DECODE(jewelOn),
+            TARNEL_DECODE(toggle),
+            {},
             panelskin::ParseFont(panel::fontstore::BesleyBold(), 0.7)};
 #undef TARNEL_DECODE
   a.toggleMono = mirrored(a.toggle);

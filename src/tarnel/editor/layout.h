@@ -23,14 +23,12 @@ struct knob {
 };
 
 // In panel order; dial i sits at x = 93 + 116·i.
-inline constexpr std::array<knob, 6> knobs = {{{1, "Drive"},
-                                               {2, "Bias"},
-                                               {3, "Output"},
-                                               {5, "Frequency"},
-                                               {6, "Resonance"},
-                                               {7, "Noise"}}};
+inline constexpr std::array<knob, 6> knobs = {
+    {{1, "Drive"}, {2, "Bias"}, {3, "Output"}, {5, "Frequency"}, {6, "Resonance"}, {7, "Noise"}}};
 
-inline constexpr double knobX(int i) { return 93 + 116.0 * i; }
+inline constexpr double knobX(int i) {
+  return 93 + 116.0 * i;
+}
 
 // The displayed value of the model keys: the model number over 6.
 double modelValue(const processor& p, double normalized);

@@ -997,6 +997,7 @@ void Caller::process(Instance& in) {
       break;
   }
   frames = std::min(frames, kMaxFrames);
+  const bool negative = dice_.chance(0.01);  // taken as an empty block
 
   // Channel layout of the one input and one output bus a host passes.
   float* inPtrs[kMaxChannels];
@@ -1015,7 +1016,7 @@ void Caller::process(Instance& in) {
   vst3::ProcessData data{};
   data.processMode = dice_.chance(0.9) ? 0 : dice_.pick({1, 2});
   data.symbolicSampleSize = dice_.chance(0.97) ? vst3::kSample32 : vst3::kSample64;
-  data.numSamples = frames;
+  data.numSamples = negative ? -1 - dice_.below(1000) : frames;
   data.numInputs = data.numOutputs = 1;
   data.inputs = inBus;
   data.outputs = outBus;
@@ -1103,11 +1104,12 @@ void Caller::process(Instance& in) {
   const bool settled = !concurrent_ && !automated && in.settledFrames.load() >= kSettleFrames &&
                        ordinaryRate(in.rate.load());
   if (automated) in.settledFrames.store(0);
-  begin("IAudioProcessor.process(" + std::to_string(frames) + " frames, " + layout +
+  begin("IAudioProcessor.process(" + std::to_string(data.numSamples) + " frames, " + layout +
         (data.symbolicSampleSize ? ", 64-bit" : "") + (nullData ? ", null data" : "") +
         (on ? "" : ", not processing") + ")");
   const auto r = p->vtbl->process(p, nullData ? nullptr : &data);
   tally_.processCalls.fetch_add(1, std::memory_order_relaxed);
+  if (negative) frames = 0;
   if (nullData) return expectResult(r, {kResultFalse});
   expect(changes_.balanced() && events_.refs().balanced() && outEvents_.refs().balanced(),
          "a host list was left with references");
