@@ -102,6 +102,12 @@ TEST(EditorPicture, FreshInstanceAtScaleOne) {
   compareWithReference(s.render(1), "editor_fresh_1x.png");
 }
 
+// D.I. at exactly 44100 Hz plays nothing until another model was chosen: the screen says so.
+TEST(EditorPicture, SilentDIAt44100AtScaleOne) {
+  scene s(44100);
+  compareWithReference(s.render(1), "editor_silent_1x.png");
+}
+
 // The high-gain program in stereo through a 4x12 cabinet, with the Drive knob focused by Tab,
 // painted for a window of twice the logical size.
 TEST(EditorPicture, HighGainStereoFocusedAtScaleTwo) {

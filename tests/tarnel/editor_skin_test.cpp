@@ -1,10 +1,11 @@
 // What the amp head shows for the processor's settings and the widgets' states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
-#include "panel/gfx/compose.h"
 #include "panel/gfx/image.h"
 #include "tarnel/editor/amp_head.h"
 #include "tarnel/editor/artwork.h"
@@ -198,18 +199,25 @@ TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
   EXPECT_GT(redness(stereo), redness(mono) * 1.2 + 1000);
 
   // The chrome bat is thrown towards the active word.
-  // The chrome bat is thrown towards the active word: the middle of the chrome's extent.
-  auto chromeMiddle = [](const RGBA& img) {
-    int left = 680, right = 600;
+  // The chrome bat is thrown towards the active word: its thin lever reaches farther from the
+  // round nut (the tallest chrome column) on that side.
+  auto leverReach = [](const RGBA& img) {
+    int counts[80] = {};
     for (int y = 410; y < 448; ++y)
       for (int x = 600; x < 680; ++x) {
         const uint8_t* q = img.At(x, y);
-        if (q[2] >= q[0] && q[0] > 120) left = std::min(left, x), right = std::max(right, x);
+        counts[x - 600] += q[2] >= q[0] && q[0] > 120;
       }
-    return (left + right) / 2.0;
+    int left = 80, right = -1, nut = 0;
+    for (int i = 0; i < 80; ++i) {
+      if (counts[i] == 0) continue;
+      left = std::min(left, i), right = std::max(right, i);
+      if (counts[i] > counts[nut]) nut = i;
+    }
+    return (right - nut) - (nut - left);  // > 0: thrown right
   };
-  EXPECT_LT(chromeMiddle(mono), 640);
-  EXPECT_GT(chromeMiddle(stereo), 640);
+  EXPECT_LT(leverReach(mono), -8);
+  EXPECT_GT(leverReach(stereo), 8);
 }
 
 TEST(EditorSkin, DrivePointerSweepsFromSoftToHard) {

@@ -1,6 +1,7 @@
 #include "heddle/plugin/factory.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace heddle {
 
@@ -12,6 +13,14 @@ FactoryInfo& factoryInfo() {
 }
 
 std::atomic<const std::vector<factoryClass>*> publishedClasses{nullptr};
+
+// Every list ever published. A replaced list stays alive, since readers on other threads
+// may still walk it, and stays owned, so that it is not lost either.
+std::mutex listsMu;
+std::vector<std::unique_ptr<std::vector<factoryClass>>>& publishedLists() {
+  static std::vector<std::unique_ptr<std::vector<factoryClass>>> lists;
+  return lists;
+}
 
 }  // namespace
 
@@ -36,8 +45,9 @@ Error RegisterClasses(const std::vector<std::shared_ptr<Plugin>>& plugins) {
         return errorf("register class %d: duplicate class ID for %q", i, info.ID);
     list->push_back({plugins[i], cid, info.Name});
   }
-  // A replaced list stays alive: readers on other threads may still walk it.
-  publishedClasses.store(list.release(), std::memory_order_release);
+  std::lock_guard lock(listsMu);
+  publishedClasses.store(list.get(), std::memory_order_release);
+  publishedLists().push_back(std::move(list));
   return {};
 }
 

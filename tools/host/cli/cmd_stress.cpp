@@ -59,17 +59,22 @@ void runSequential(Caller& caller, stress::Tally& tally, uint64_t calls) {
   for (auto& in : live) caller.close(std::move(in));
 }
 
-// Three threads as a host runs them: setup and activation on the main thread, then
-// controller and state calls on one thread while another processes audio.
+// The threads a host runs: setup and activation on the main thread, then controller and
+// state calls on a UI thread while audio runs. Two slots, each on its own audio thread as
+// multi-core hosts process them, so that state shared between instances is raced as well.
 void runThreaded(uint64_t seed, std::shared_ptr<hostkit::Module> module, stress::BlobPool& pool,
                  stress::Tally& tally, uint64_t calls) {
   Caller main(seed, module, pool, tally, true);
-  Caller audio(seed ^ 0xA0D10, module, pool, tally, true);
+  Caller audioA(seed ^ 0xA0D10, module, pool, tally, true);
+  Caller audioB(seed ^ 0xB0D10, module, pool, tally, true);
   Caller ui(seed ^ 0x1CEu, module, pool, tally, true);
   while (tally.calls.load() < calls) {
-    auto in = main.create();
-    main.bringUp(*in, main.dice().chance(0.7) ? 48000 : main.oddRate(),
-                 main.dice().chance(0.7) ? 512 : main.oddBlock());
+    std::unique_ptr<Instance> slots[2];
+    for (auto& in : slots) {
+      in = main.create();
+      main.bringUp(*in, main.dice().chance(0.7) ? 48000 : main.oddRate(),
+                   main.dice().chance(0.7) ? 512 : main.oddBlock());
+    }
     const uint64_t phaseEnd = std::min(calls, tally.calls.load() + 2000);
     std::string failure;
     std::mutex failureMu;
@@ -82,13 +87,18 @@ void runThreaded(uint64_t seed, std::shared_ptr<hostkit::Module> module, stress:
         if (!failed.exchange(true)) failure = e.what();
       }
     };
-    std::thread audioThread(run, std::ref(audio), [&](Caller& c) { c.process(*in); });
-    std::thread uiThread(run, std::ref(ui), [&](Caller& c) { c.controllerCall(*in); });
-    audioThread.join();
-    uiThread.join();
+    std::thread threads[] = {
+        std::thread(run, std::ref(audioA), [&](Caller& c) { c.process(*slots[0]); }),
+        std::thread(run, std::ref(audioB), [&](Caller& c) { c.process(*slots[1]); }),
+        std::thread(run, std::ref(ui),
+                    [&](Caller& c) { c.controllerCall(*slots[c.dice().below(2)]); }),
+    };
+    for (auto& t : threads) t.join();
     if (failed) throw stress::Violation(failure);
-    if (main.dice().chance(0.7)) main.bringDown(*in);
-    main.close(std::move(in));
+    for (auto& in : slots) {
+      if (main.dice().chance(0.7)) main.bringDown(*in);
+      main.close(std::move(in));
+    }
   }
 }
 
