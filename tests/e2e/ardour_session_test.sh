@@ -13,6 +13,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home/.vst3"
 cp -r "$bundle" "$work/home/.vst3/"
+# The host trusts its scan cache only when the cache's whole-second time is not older than
+# the library's, so give the copy a whole-second time.
+touch -d "@$(($(date +%s) - 60))" "$work/home/.vst3/Tarnel.vst3/Contents/x86_64-linux/Tarnel.so"
 export HOME="$work/home"
 # A first start writes the host's configuration; only then does it read the scanner's cache.
 echo 'print("ready")' >"$work/ready.lua"

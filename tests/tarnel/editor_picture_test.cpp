@@ -65,12 +65,11 @@ bool writePng(const std::string& path, const RGBA& img) {
 }
 
 void compareWithReference(const RGBA& img, const std::string& name) {
-  const char* root = std::getenv("TARNEL_SOURCE");
-  if (root == nullptr) root = TARNEL_SOURCE_ROOT;
+  const std::string root = TARNEL_SOURCE_DIR;
   if (const char* dir = std::getenv("TARNEL_WRITE_PICTURES")) {
     ASSERT_TRUE(writePng(std::string(dir) + "/" + name, img));
   }
-  std::ifstream file(std::string(root) + "/tests/tarnel/data/" + name, std::ios::binary);
+  std::ifstream file(root + "/tests/tarnel/data/" + name, std::ios::binary);
   ASSERT_TRUE(file) << name;
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
   auto decoded = panel::gfx::Decode(bytes);
