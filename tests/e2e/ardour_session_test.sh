@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A real host saves a session with the amplifier on a track and restores its settings when
-# the session is opened again in a new process.
+# A real host plays a session with the amplifier on a track, saves it, and restores its
+# settings when the session is opened again in a new process.
 set -u
 bundle="$1"
 lua=$(command -v ardour7-lua)
@@ -33,7 +33,10 @@ assert(not p:isnil(), "plug-in not found")
 track:add_processor_by_index(p, 0, nil, true)
 ARDOUR.LuaAPI.set_processor_param(p, 0, 3)
 ARDOUR.LuaAPI.set_processor_param(p, 1, 42.5)
-ARDOUR.LuaAPI.set_processor_param(p, 7, -60)
+ARDOUR.LuaAPI.set_processor_param(p, 7, -40)
+-- The track has no recording; what the meter sees is the amplifier's own input noise.
+ARDOUR.LuaAPI.usleep(1500000)
+print(string.format("playing peak=%.1f", track:peak_meter():meter_level(0, ARDOUR.MeterType.MeterPeak)))
 s:save_state("", false, false, false, false, false)
 close_session()
 print("saved")
@@ -43,17 +46,29 @@ AudioEngine:set_backend("None (Dummy)", "", "")
 AudioEngine:set_sample_rate(48000)
 AudioEngine:start(false)
 local s = load_session("$work/session", "amp")
-local p = s:route_by_name("Guitar"):nth_plugin(0)
+local track = s:route_by_name("Guitar")
+local p = track:nth_plugin(0)
 assert(not p:isnil(), "no plug-in on the track")
+ARDOUR.LuaAPI.usleep(1500000)
+print(string.format("playing peak=%.1f", track:peak_meter():meter_level(0, ARDOUR.MeterType.MeterPeak)))
 print(string.format("restored model=%.3f drive=%.3f noise=%.3f",
   ARDOUR.LuaAPI.get_processor_param(p, 0, true), ARDOUR.LuaAPI.get_processor_param(p, 1, true),
   ARDOUR.LuaAPI.get_processor_param(p, 7, true)))
 close_session()
 LUA
+# Audio ran through the plug-in: its noise reaches the track's meter at a sane level.
+playing() {
+  local peak
+  peak=$(sed -n 's/^playing peak=//p' <<<"$1")
+  echo "track peak: $peak dB"
+  awk -v p="$peak" 'BEGIN { exit !(p > -80 && p < -10) }' || { echo "$1"; echo "FAIL: $2"; exit 1; }
+}
 saved=$(timeout 300 "$lua" "$work/save.lua" 2>&1)
 grep -q "^saved" <<<"$saved" || { echo "$saved"; echo "FAIL: the session was not saved"; exit 1; }
+playing "$saved" "no sound through the plug-in"
 loaded=$(timeout 300 "$lua" "$work/load.lua" 2>&1)
+playing "$loaded" "no sound through the restored plug-in"
 line=$(grep "^restored" <<<"$loaded")
 echo "$line"
-[ "$line" = "restored model=3.000 drive=42.500 noise=-60.000" ] || { echo "$loaded"; echo "FAIL"; exit 1; }
+[ "$line" = "restored model=3.000 drive=42.500 noise=-40.000" ] || { echo "$loaded"; echo "FAIL"; exit 1; }
 echo "PASS"

@@ -1,0 +1,130 @@
+// A full repaint of the eight-knob panel beside the same shapes drawn straight with the
+// drawing engine, at scale 1 and 2: per-frame CPU times and the panel's share over the engine.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panel/gfx/image.h"
+#include "panel/knob_panel.h"  // from tests/
+#include "raster/raster2d.h"
+
+namespace {
+
+using knobpanel::knobCount;
+using knobpanel::knobX;
+using knobpanel::knobY;
+
+// The flat dials' shapes without their texts: track and value arcs, body, pointer and value box.
+class engineScene {
+ public:
+  explicit engineScene(double scale)
+      : s_(scale),
+        width_(int(knobpanel::panelWidth * scale)),
+        height_(int(knobpanel::panelHeight * scale)),
+        pixels_(std::size_t(width_) * height_ * 4) {
+    image_ = raster::NewImage(pixels_, width_, height_, width_ * 4);
+    ctx_ = raster::NewContextForImageWithOptions(&image_, {});
+  }
+
+  void draw() {
+    raster::Context& c = *ctx_;
+    c.ClearAll({38, 40, 44, 255});
+    const double r = 40, from = 0.75 * M_PI, sweep = 1.5 * M_PI;
+    for (int i = 0; i < knobCount; ++i) {
+      const double x = knobX(i), y = knobY(i), a = from + sweep * (i + 1) / 10.0;
+      arc(x, y, r, from, from + sweep, r / 5, {70, 72, 80, 255});
+      arc(x, y, r, from, a, r / 5, {242, 169, 59, 255});
+      c.SetFillColor({30, 31, 34, 255});
+      c.FillCircle(x * s_, y * s_, 0.72 * r * s_);
+      const double p[] = {x + std::cos(a) * 0.3 * r, y + std::sin(a) * 0.3 * r,
+                          x + std::cos(a) * 0.62 * r, y + std::sin(a) * 0.62 * r};
+      line(p, 4, 4, {220, 222, 228, 255});
+      c.SetFillColor({90, 94, 104, 255});
+      c.FillRoundedRectangle((x - 36) * s_, (y + r + 4) * s_, 72 * s_, 20 * s_, 4 * s_);
+      c.SetFillColor({30, 31, 34, 255});
+      c.FillRoundedRectangle((x - 35) * s_, (y + r + 5) * s_, 70 * s_, 18 * s_, 3 * s_);
+    }
+  }
+
+ private:
+  void line(const double* xy, int n, double width, raster::Color colour) {
+    ctx_->SetLineColor(colour);
+    ctx_->SetLineWidth(width * s_);
+    ctx_->ResetPath();
+    ctx_->MoveTo(xy[0] * s_, xy[1] * s_);
+    for (int i = 2; i < n; i += 2) ctx_->LineTo(xy[i] * s_, xy[i + 1] * s_);
+    ctx_->DrawPath(raster::DrawPathMode::StrokeOnly);
+  }
+
+  // The toolkit's tessellation in device pixels: n = ⌈|to − from|·r/1.5⌉ and n + 3 points.
+  void arc(double x, double y, double r, double from, double to, double width, raster::Color c) {
+    const int n = int(std::ceil(std::fabs(to - from) * r * s_ / 1.5));
+    points_.clear();
+    for (int i = 0; i <= n + 2; ++i) {
+      const double t = from + i * (to - from) / (n + 2);
+      points_.push_back(x + std::cos(t) * r);
+      points_.push_back(y + std::sin(t) * r);
+    }
+    line(points_.data(), int(points_.size()), width, c);
+  }
+
+  double s_;
+  int width_, height_;
+  std::vector<std::uint8_t> pixels_;
+  raster::Image image_;
+  std::unique_ptr<raster::Context> ctx_;
+  std::vector<double> points_;
+};
+
+// CPU time of this thread, so that other load on the machine counts against neither.
+double threadSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
+
+void repaint(benchmark::State& state, double scale) {
+  knobpanel::knobPanel knobs;
+  panel::gfx::RGBA frame({{0, 0},
+                          {int(knobpanel::panelWidth * scale), int(knobpanel::panelHeight * scale)}});
+  engineScene engine(scale);
+  // First frames outside the timing: glyph caches and buffers grow once.
+  knobs.panel->Paint(frame, scale);
+  engine.draw();
+  double panelSeconds = 0, engineSeconds = 0;
+  for (auto _ : state) {
+    const double t0 = threadSeconds();
+    knobs.panel->Paint(frame, scale);
+    const double t1 = threadSeconds();
+    engine.draw();
+    const double t2 = threadSeconds();
+    benchmark::DoNotOptimize(frame.Pix);
+    panelSeconds += t1 - t0;
+    engineSeconds += t2 - t1;
+    state.SetIterationTime(t1 - t0);
+  }
+  const double n = double(state.iterations());
+  state.counters["panel_ms"] = 1e3 * panelSeconds / n;
+  state.counters["engine_scene_ms"] = 1e3 * engineSeconds / n;
+  state.counters["panel_over_engine"] = engineSeconds > 0 ? panelSeconds / engineSeconds : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const double scale : {1.0, 2.0}) {
+    const std::string name = "knob_panel_repaint/scale" + std::to_string(int(scale));
+    benchmark::RegisterBenchmark(name.c_str(), repaint, scale)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,26 @@
+// Repainting a settled panel reuses what the first paint built: no heap allocation at all.
+#include <gtest/gtest.h>
+
+#include "knob_panel.h"
+#include "support/realtime_probe.h"
+
+namespace {
+
+TEST(PanelRepaint, SecondPaintOfEightKnobsAllocatesNothing) {
+  for (const double scale : {1.0, 2.0}) {
+    knobpanel::knobPanel knobs;
+    panel::gfx::RGBA frame({{0, 0},
+                            {int(knobpanel::panelWidth * scale),
+                             int(knobpanel::panelHeight * scale)}});
+    knobs.panel->Paint(frame, scale);
+    testsupport::RealtimeCounts counts;
+    {
+      testsupport::RealtimeProbe probe;
+      knobs.panel->Paint(frame, scale);
+      counts = probe.counts();
+    }
+    EXPECT_EQ(counts.allocations, 0u) << "scale " << scale;
+  }
+}
+
+}  // namespace

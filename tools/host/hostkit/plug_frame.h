@@ -1,0 +1,39 @@
+// The host's IPlugFrame for one plug-in view. It also answers IRunLoop, as a Linux host's
+// frame must, with the run loop it was built with.
+#pragma once
+
+#include <functional>
+
+#include "hostkit/ref_count.h"
+#include "hostkit/run_loop.h"
+#include "vst3/abi.h"
+
+namespace hostkit {
+
+class PlugFrame {
+ public:
+  // Resizes the host's window around the view; false when the window cannot take the size.
+  using ResizeWindow = std::function<bool(int32_t width, int32_t height)>;
+
+  PlugFrame(RunLoop& loop, ResizeWindow resizeWindow);
+  PlugFrame(const PlugFrame&) = delete;
+  PlugFrame& operator=(const PlugFrame&) = delete;
+
+  vst3::IPlugFrame* iface() { return &facet_.iface; }
+  const RefCount& refs() const { return refs_; }
+  // Only this view's resize requests are served; none before it is set.
+  void setView(vst3::IPlugView* view) { view_ = view; }
+
+ private:
+  vst3::tresult queryInterface(const uint8_t* iid, void** obj);
+  vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* rect);
+  static const vst3::IPlugFrameVtbl kVtbl;
+
+  Facet<vst3::IPlugFrame, PlugFrame> facet_{{&kVtbl}, this};
+  RefCount refs_;
+  RunLoop& loop_;
+  ResizeWindow resizeWindow_;
+  vst3::IPlugView* view_ = nullptr;
+};
+
+}  // namespace hostkit

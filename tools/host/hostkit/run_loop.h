@@ -1,0 +1,69 @@
+// The host's Linux IRunLoop: timers and descriptor handlers served from one poll() loop on
+// the UI thread, which may watch descriptors of its own (the host's X connection) as well.
+#pragma once
+
+#include <poll.h>
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "hostkit/ref_count.h"
+#include "vst3/abi.h"
+
+namespace hostkit {
+
+class RunLoop {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  RunLoop() = default;
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+  // Gives back the references held for handlers the plug-in never unregistered.
+  ~RunLoop();
+
+  vst3::IRunLoop* iface() { return &facet_.iface; }
+  const RefCount& refs() const { return refs_; }
+
+  size_t timerCount() const { return timers_.size(); }
+  size_t handlerCount() const { return handlers_.size(); }
+
+  // Waits until a timer is due, a registered descriptor or one of `own` is ready, or
+  // `limit` has passed; then runs every handler whose descriptor is ready and every timer
+  // that is due. The caller reads `own[i].revents` afterwards. A handler or timer
+  // unregistered by an earlier callback of the same round is not called.
+  void runOnce(std::span<pollfd> own, Clock::duration limit);
+
+ private:
+  struct Timer {
+    uint64_t serial;
+    vst3::ITimerHandler* handler;
+    Clock::duration interval;
+    Clock::time_point due;
+  };
+  struct Handler {
+    uint64_t serial;
+    vst3::IEventHandler* handler;
+    int fd;
+    bool invalid;  // poll() called the descriptor invalid; not watched until re-registered
+  };
+
+  vst3::tresult queryInterface(const uint8_t* iid, void** obj);
+  vst3::tresult registerEventHandler(vst3::IEventHandler* handler, int fd);
+  vst3::tresult unregisterEventHandler(vst3::IEventHandler* handler);
+  vst3::tresult registerTimer(vst3::ITimerHandler* handler, uint64_t milliseconds);
+  vst3::tresult unregisterTimer(vst3::ITimerHandler* handler);
+  void fireTimer(uint64_t serial);
+  void fireHandler(uint64_t serial, int fd);
+  static const vst3::IRunLoopVtbl kVtbl;
+
+  Facet<vst3::IRunLoop, RunLoop> facet_{{&kVtbl}, this};
+  RefCount refs_;
+  uint64_t nextSerial_ = 1;
+  std::vector<Timer> timers_;
+  std::vector<Handler> handlers_;
+};
+
+}  // namespace hostkit
