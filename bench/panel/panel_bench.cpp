@@ -90,8 +90,8 @@ double threadSeconds() {
 
 void repaint(benchmark::State& state, double scale) {
   knobpanel::knobPanel knobs;
-  panel::gfx::RGBA frame({{0, 0},
-                          {int(knobpanel::panelWidth * scale), int(knobpanel::panelHeight * scale)}});
+  panel::gfx::RGBA frame(
+      {{0, 0}, {int(knobpanel::panelWidth * scale), int(knobpanel::panelHeight * scale)}});
   engineScene engine(scale);
   // First frames outside the timing: glyph caches and buffers grow once.
   knobs.panel->Paint(frame, scale);

@@ -20,8 +20,7 @@ constexpr int frameWidth = 1536;
 constexpr int frameHeight = 1024;
 
 double seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // rows: 0 for the whole frame, else that many rows from the middle.

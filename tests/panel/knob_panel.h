@@ -84,8 +84,8 @@ struct knobPanel {
       layout.Controls.push_back(std::move(dial));
     }
     if (heddle::Error err = registry->Add(params)) throw std::runtime_error(err.text());
-    auto made = pk::New(std::make_shared<registryParams>(registry),
-                        pk::RegistrySource(*registry), std::move(layout));
+    auto made = pk::New(std::make_shared<registryParams>(registry), pk::RegistrySource(*registry),
+                        std::move(layout));
     if (!made) throw std::runtime_error(made.error().text());
     panel = std::move(made.value());
     panel->Attach(window);

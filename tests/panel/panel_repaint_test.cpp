@@ -9,9 +9,8 @@ namespace {
 TEST(PanelRepaint, SecondPaintOfEightKnobsAllocatesNothing) {
   for (const double scale : {1.0, 2.0}) {
     knobpanel::knobPanel knobs;
-    panel::gfx::RGBA frame({{0, 0},
-                            {int(knobpanel::panelWidth * scale),
-                             int(knobpanel::panelHeight * scale)}});
+    panel::gfx::RGBA frame(
+        {{0, 0}, {int(knobpanel::panelWidth * scale), int(knobpanel::panelHeight * scale)}});
     knobs.panel->Paint(frame, scale);
     testsupport::RealtimeCounts counts;
     {

@@ -13,9 +13,8 @@ extern const std::uint8_t tarnel_font_besley_bold_end[];
 }
 
 namespace panel::fontstore {
-namespace {
 
-std::shared_ptr<const gfx::Font> parseEmbedded(std::span<const std::uint8_t> bytes,
+std::shared_ptr<const gfx::Font> ParseEmbedded(std::span<const std::uint8_t> bytes,
                                                const char* name) {
   auto font = gfx::Font::Parse(bytes, true);
   if (!font) {
@@ -23,8 +22,6 @@ std::shared_ptr<const gfx::Font> parseEmbedded(std::span<const std::uint8_t> byt
   }
   return *font;
 }
-
-}  // namespace
 
 std::span<const std::uint8_t> LiberationSansRegular() {
   return {tarnel_font_liberation_sans_regular, tarnel_font_liberation_sans_regular_end};
@@ -39,8 +36,8 @@ std::span<const std::uint8_t> BesleyBold() {
 }
 
 FontPair ParseLiberationSans() {
-  return {parseEmbedded(LiberationSansRegular(), "Liberation Sans Regular"),
-          parseEmbedded(LiberationSansBold(), "Liberation Sans Bold")};
+  return {ParseEmbedded(LiberationSansRegular(), "Liberation Sans Regular"),
+          ParseEmbedded(LiberationSansBold(), "Liberation Sans Bold")};
 }
 
 const FontPair& fallbackFonts() {

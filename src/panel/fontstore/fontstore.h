@@ -19,6 +19,11 @@ struct FontPair {
   std::shared_ptr<const gfx::Font> bold;
 };
 
+// Parses one embedded font file, borrowing its bytes; throws std::runtime_error naming the font
+// when it does not parse.
+std::shared_ptr<const gfx::Font> ParseEmbedded(std::span<const std::uint8_t> bytes,
+                                               const char* name);
+
 // Parses both toolkit fonts; throws std::runtime_error when an embedded font does not parse.
 FontPair ParseLiberationSans();
 

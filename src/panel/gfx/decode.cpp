@@ -63,11 +63,18 @@ void onJpegError(j_common_ptr info) {
   std::longjmp(failure->jump, 1);
 }
 
+// The library only warns about damaged data (a cut file, a broken segment) and decodes the rest
+// as grey: for a picture that is a failure like any other.
+void onJpegMessage(j_common_ptr info, int level) {
+  if (level < 0) onJpegError(info);
+}
+
 // Only plain data lives across the jump; the picture is sized after the header is read.
 bool readJpeg(std::span<const std::uint8_t> data, jpeg_decompress_struct& info,
               jpegFailure& failure, RGBA* (*allocate)(void*, int, int), void* target) {
   info.err = jpeg_std_error(&failure.manager);
   failure.manager.error_exit = onJpegError;
+  failure.manager.emit_message = onJpegMessage;
   if (setjmp(failure.jump)) {
     jpeg_destroy_decompress(&info);
     return false;

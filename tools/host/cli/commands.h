@@ -15,5 +15,6 @@ int runState(const Words& words);
 int runRender(const Words& words);
 int runGenGuitar(const Words& words);
 int runStress(const Words& words);
+int runEditor(const Words& words);
 
 }  // namespace cli

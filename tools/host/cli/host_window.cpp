@@ -33,11 +33,13 @@ HostWindow::~HostWindow() {
   xcb_disconnect(c_);
 }
 
-int HostWindow::fd() const { return xcb_get_file_descriptor(c_); }
+int HostWindow::fd() const {
+  return xcb_get_file_descriptor(c_);
+}
 
 uint32_t HostWindow::atom(const char* name) {
-  auto* r = xcb_intern_atom_reply(
-      c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
+  auto* r =
+      xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
   const uint32_t a = r ? r->atom : 0;
   std::free(r);
   return a;
@@ -49,14 +51,14 @@ void HostWindow::show(WindowSize size, const std::string& title, bool fixedSize)
   fixed_ = fixedSize;
   const uint32_t values[] = {screen_->black_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
   xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen_->root, 0, 0, uint16_t(size.width),
-                    uint16_t(size.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                    screen_->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+                    uint16_t(size.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
 
   // The title is UTF-8; older window managers read WM_NAME, newer ones _NET_WM_NAME.
   const uint32_t utf8 = atom("UTF8_STRING");
   for (uint32_t name : {uint32_t(XCB_ATOM_WM_NAME), atom("_NET_WM_NAME")})
-    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, name, utf8, 8,
-                        uint32_t(title.size()), title.data());
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, name, utf8, 8, uint32_t(title.size()),
+                        title.data());
   static constexpr char wmClass[] = "tarnel-host\0Tarnel-host";
   xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                       sizeof wmClass, wmClass);
@@ -127,6 +129,8 @@ WindowEvents HostWindow::takeEvents() {
   return out;
 }
 
-void HostWindow::flush() { xcb_flush(c_); }
+void HostWindow::flush() {
+  xcb_flush(c_);
+}
 
 }  // namespace cli

@@ -17,8 +17,8 @@ struct WindowSize {
 
 // What the host's X connection delivered since the last look.
 struct WindowEvents {
-  bool closeRequested = false;         // WM_DELETE_WINDOW, or the window was destroyed
-  std::optional<WindowSize> resized;   // the latest size the window manager gave it
+  bool closeRequested = false;        // WM_DELETE_WINDOW, or the window was destroyed
+  std::optional<WindowSize> resized;  // the latest size the window manager gave it
 };
 
 class HostWindow {

@@ -20,7 +20,8 @@ const char* kUsage =
     "  tarnel-host state save BUNDLE FILE [--set NAME_OR_ID=VALUE ...] [--normalized]\n"
     "  tarnel-host state load BUNDLE FILE\n"
     "  tarnel-host gen-guitar OUT.wav [--seconds S] [--rate R]\n"
-    "  tarnel-host stress BUNDLE [--calls N] [--seed S] [--threads]\n";
+    "  tarnel-host stress BUNDLE [--calls N] [--seed S] [--threads]\n"
+    "  tarnel-host editor BUNDLE [--state FILE] [--save-state FILE] [--scale S] [--seconds N]\n";
 
 }  // namespace
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     if (command == "render") return cli::runRender(words);
     if (command == "gen-guitar") return cli::runGenGuitar(words);
     if (command == "stress") return cli::runStress(words);
+    if (command == "editor") return cli::runEditor(words);
     if (command == "help" || command == "--help" || command == "-h") {
       std::fputs(kUsage, stdout);
       return 0;

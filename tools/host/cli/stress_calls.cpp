@@ -27,9 +27,9 @@ constexpr int32_t kMaxFrames = 1 << 17;
 constexpr int kMaxChannels = 3;
 // Output samples are preset to this; a call that must not touch the output leaves it.
 constexpr float kUntouched = 0.3125f;
-// The engine's own worst case: clipper 3.7, comb 1 + 0.96 + 1.6, trim 10 dB-wise 10 times
-// cabinet 1.1 times the soft-drive boost 150.55 times 2 for stereo, and a final high-pass
-// whose impulse response sums to at most 2: about 87000.
+// The engine's steady-state worst case: clipper 3.7 times the loudest cabinet (trim 1.1,
+// comb 1 + 1.7 + 0.82), Output +20 dB, the soft-drive boost of up to 150.55, 2 for the
+// stereo trim, and a final high-pass whose impulse response sums to at most 2: about 86000.
 constexpr float kOutputBound = 1e5f;
 // When the bound applies: settled this long, at an ordinary sample rate.
 constexpr int64_t kSettleFrames = 1 << 16;

@@ -35,8 +35,8 @@ RunLoop::~RunLoop() {
 }
 
 tresult RunLoop::queryInterface(const uint8_t* iid, void** obj) {
-  const bool ours = iid && (vst3::sameIID(iid, vst3::FUnknown_iid) ||
-                            vst3::sameIID(iid, vst3::IRunLoop_iid));
+  const bool ours =
+      iid && (vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IRunLoop_iid));
   return answerQuery(obj, ours ? iface() : nullptr, refs_);
 }
 

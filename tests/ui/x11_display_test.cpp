@@ -1,0 +1,69 @@
+// Opening the embedded window where no X server can be reached: a defined error, nothing left
+// open, and the next attempt is not disturbed by the last.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "ui/native/native.h"
+#include "xserver.h"
+
+namespace ui::native {
+namespace {
+
+// Restores DISPLAY as the test found it.
+class displayVariable {
+ public:
+  displayVariable() {
+    if (const char* d = std::getenv("DISPLAY")) saved_ = d;
+  }
+  ~displayVariable() {
+    if (saved_) {
+      setenv("DISPLAY", saved_->c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+  }
+  displayVariable(const displayVariable&) = delete;
+  displayVariable& operator=(const displayVariable&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST(X11Display, UnsetOrUnreachableDisplayIsAConnectionError) {
+  displayVariable restore;
+  ASSERT_NE(access("/tmp/.X11-unix/X9999", F_OK), 0) << "display :9999 must not exist here";
+  struct Case {
+    const char* name;
+    const char* display;  // null: unset
+  } cases[] = {
+      {"unset", nullptr},
+      {"empty", ""},
+      {"no server on the display", ":9999"},
+      {"not a display name", "no display at all"},
+  };
+  Options o;
+  o.Size = {300, 200};
+  o.Handler = [](Window&, const Event&) { return true; };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      if (c.display) {
+        setenv("DISPLAY", c.display, 1);
+      } else {
+        unsetenv("DISPLAY");
+      }
+      const int fds = uitest::openDescriptors();
+      auto r = Open(kX11EmbedWindowID, 0x200001, o);
+      ASSERT_FALSE(r.ok()) << c.name;
+      const std::string text = r.error().text();
+      EXPECT_EQ(text.rfind("native: X11 connection failed (error ", 0), 0u)
+          << c.name << ": " << text;
+      EXPECT_EQ(uitest::openDescriptors(), fds) << c.name << ": the connection is closed again";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ui::native
