@@ -175,7 +175,9 @@ TEST_F(Attachment, FailedAttachStopsItsTimersAndCanBeRetried) {
   processor->setup.attachError = heddle::errorf("no window");
   IPlugView* v = create();
   v->vtbl->setFrame(v, frame.get());
+  testing::internal::CaptureStderr();
   EXPECT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultFalse);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "heddle: attach editor: no window\n");
   EXPECT_EQ(frame.registeredMs, std::vector<uint64_t>{16});
   EXPECT_TRUE(frame.timers.empty());
   EXPECT_EQ(frame.unregistered, 1);

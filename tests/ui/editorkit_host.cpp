@@ -3,6 +3,10 @@
 // mouse drag arriving at the host's component handler as one gesture.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "heddle/view_host.h"
 #include "ui/editorkit/kit.h"
 #include "xserver.h"
@@ -144,6 +148,75 @@ TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
   x->sync();
   EXPECT_TRUE(x->children(parent).empty()) << "the child window is gone";
   EXPECT_EQ(v->vtbl->release(v), 0u);
+  EXPECT_EQ(frame.frameRefs, 1);
+  EXPECT_EQ(frame.loopRefs, 1);
+}
+
+// With no reachable X server the host gets a plain refusal and a line on stderr, and the view
+// stays usable: removing it (once or twice) and releasing it answer as for a detached view.
+TEST(EditorHostWithoutServer, UnreachableDisplayRefusesTheAttachWithADiagnostic) {
+  ASSERT_TRUE(registered);
+  std::optional<std::string> display;
+  if (const char* d = std::getenv("DISPLAY")) display = d;
+  ASSERT_NE(access("/tmp/.X11-unix/X9999", F_OK), 0) << "display :9999 must not exist here";
+  setenv("DISPLAY", ":9999", 1);
+  {
+    Instance instance("test.kit");
+    FakeFrame frame;
+    KitProcessor* processor = TestPlugin<KitProcessor>::last;
+    IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
+    const int fds = uitest::openDescriptors();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(
+        v->vtbl->attached(v, reinterpret_cast<void*>(uintptr_t(0x200001)), "X11EmbedWindowID"),
+        kResultFalse);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("heddle: "), std::string::npos) << err;
+    EXPECT_NE(err.find("native: X11 connection failed"), std::string::npos) << err;
+    EXPECT_EQ(err.find("panic"), std::string::npos) << err;
+    EXPECT_EQ(uitest::openDescriptors(), fds) << "no connection left open";
+    EXPECT_TRUE(frame.timers.empty());
+    EXPECT_EQ(processor->fader->paints, 0);
+    EXPECT_EQ(v->vtbl->removed(v), kResultFalse);
+    EXPECT_EQ(v->vtbl->removed(v), kResultFalse);
+    EXPECT_EQ(v->vtbl->release(v), 0u);
+    EXPECT_EQ(frame.frameRefs, 1);
+    EXPECT_EQ(frame.loopRefs, 1);
+  }
+  if (display) {
+    setenv("DISPLAY", display->c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
+}
+
+// A second removed is refused; a host that never calls removed still gets the window closed
+// and the timer stopped when it releases the view.
+TEST_F(EditorHost, RemovedTwiceOrNeverLeavesNothingBehind) {
+  Instance instance("test.kit");
+  FakeFrame frame;
+  IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
+  const xcb_window_t parent = x->parent(400, 300);
+  void* handle = reinterpret_cast<void*>(uintptr_t(parent));
+
+  ASSERT_EQ(v->vtbl->attached(v, handle, "X11EmbedWindowID"), kResultOk);
+  EXPECT_EQ(v->vtbl->removed(v), kResultOk);
+  EXPECT_EQ(v->vtbl->removed(v), kResultFalse);
+  x->sync();
+  EXPECT_TRUE(x->children(parent).empty());
+
+  ASSERT_EQ(v->vtbl->attached(v, handle, "X11EmbedWindowID"), kResultOk) << "attachable again";
+  x->sync();
+  EXPECT_EQ(x->children(parent).size(), 1u);
+  EXPECT_EQ(frame.timers.size(), 1u);
+  EXPECT_EQ(v->vtbl->release(v), 0u) << "released while attached";
+  EXPECT_TRUE(frame.timers.empty());
+  x->sync();
+  EXPECT_TRUE(x->children(parent).empty()) << "the child window is gone";
   EXPECT_EQ(frame.frameRefs, 1);
   EXPECT_EQ(frame.loopRefs, 1);
 }

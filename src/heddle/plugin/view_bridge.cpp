@@ -1,5 +1,6 @@
 #include "heddle/plugin/view_bridge.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "heddle/plugin/bridge_view_api.h"
@@ -97,7 +98,11 @@ bool editorViewBridge::attach(editor::EditorPlatform platform, uintptr_t parent)
       b.attachment = editorDetached;
     }
   } unwind{*this};
-  if (view->Attach(platform, parent)) return false;
+  if (Error err = view->Attach(platform, parent)) {
+    // The host only sees kResultFalse; the reason goes where the user can find it.
+    std::fprintf(stderr, "heddle: attach editor: %s\n", err.text().c_str());
+    return false;
+  }
   attachment = editorAttached;
   return true;
 }

@@ -1,6 +1,8 @@
 // editor: the plug-in's editor in a window of its own, served by the host's run loop, with
 // every edit gesture it sends printed as a line on stdout.
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
