@@ -329,4 +329,29 @@ TEST(EditorSkin, TickReportsChangedSettingsOnly) {
   EXPECT_EQ(differences(before, after, 0, 200, 768, 312), 0);
 }
 
+// The kept knob, key and switch bases and the kept still picture must not show through: a skin
+// that painted other states, focus and scales before paints what a new skin paints.
+TEST(EditorSkin, RepaintsMatchAFreshSkin) {
+  tarnel::processor p;
+  ampHead used(p);
+  std::vector<State> states = statesOf(p);
+  struct step {
+    uint32_t focused;  // control id, or none
+    double drive, stereo, scale;
+  };
+  constexpr uint32_t none = 99;
+  const step steps[] = {{none, 0.5, 0, 1}, {1, 0.1, 1, 1}, {none, 0.9, 1, 1}, {0, 0.9, 0, 1},
+                        {1, 0.3, 1, 2},    {4, 0.7, 1, 2}, {none, 0.2, 0, 1}};
+  for (const step& s : steps) {
+    for (State& st : states) st.Focused = st.ID == s.focused;
+    stateOf(states, 1).Value = s.drive;
+    stateOf(states, 4).Value = s.stereo;
+    const RGBA got = paint(used, states, s.scale);
+    ampHead fresh(p);
+    const RGBA want = paint(fresh, states, s.scale);
+    EXPECT_EQ(differences(got, want, 0, 0, 768 * int(s.scale), 512 * int(s.scale)), 0)
+        << "focus " << s.focused << ", drive " << s.drive << ", scale " << s.scale;
+  }
+}
+
 }  // namespace

@@ -12,6 +12,15 @@ namespace tarnel::editor {
 
 namespace gfx = panel::gfx;
 
+namespace {
+
+bool sameIDs(const std::vector<State>& a, const std::vector<State>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const State& x, const State& y) { return x.ID == y.ID; });
+}
+
+}  // namespace
+
 double axis(double frequency) {
   return 374 + 226 * std::log(frequency / 20) / std::log(1000.0);
 }
@@ -27,9 +36,10 @@ void ampHead::Paint(RGBA& image, double scale, const std::vector<State>& states)
     resize(width, height, scale);
   const response::sounding h = p_.heard();
   if (!states_ || *states_ != states || h != heard_) {
+    const bool sameTiles = states_ && sameIDs(*states_, states);
     states_ = states;
     heard_ = h;
-    paintStill();
+    paintStill(sameTiles);
   }
   gfx::Draw(image, image.Rect, still_, still_.Rect.Min, gfx::Op::Src);
 }
@@ -42,6 +52,7 @@ void ampHead::resize(int width, int height, double scale) {
   const artwork& art = loadArtwork();
   brush_.Reset(scale, art.font);
   states_.reset();
+  bases_.clear();
   const gfx::Rectangle r{{0, 0}, {width, height}};
   plate_ = RGBA(r);
   still_ = RGBA(r);
@@ -50,8 +61,10 @@ void ampHead::resize(int width, int height, double scale) {
   paintTitle();
 }
 
-void ampHead::paintStill() {
-  gfx::Draw(still_, still_.Rect, plate_, plate_.Rect.Min, gfx::Op::Src);
+void ampHead::paintStill(bool sameTiles) {
+  // Every tile copies itself over its rectangle, so outside the tiles still only needs the
+  // plate when the tiles themselves changed.
+  if (!sameTiles) gfx::Draw(still_, still_.Rect, plate_, plate_.Rect.Min, gfx::Op::Src);
   brush_.Part(still_, plate_, screenTile, heard_, 338, 60, 378, 120,
               [this](RGBA& tile) { paintScreen(tile); });
   for (const State& state : *states_) {
@@ -72,15 +85,32 @@ void ampHead::paintStill() {
   }
 }
 
+void ampHead::base(RGBA& tile, std::uint32_t id, bool focused,
+                   const std::function<void(RGBA&)>& paint) {
+  const auto key = std::pair(id, focused);
+  if (auto kept = bases_.find(key); kept != bases_.end()) {
+    gfx::Draw(tile, tile.Rect, kept->second, kept->second.Rect.Min, gfx::Op::Src);
+    return;
+  }
+  paint(tile);
+  RGBA copy(tile.Rect);
+  gfx::Draw(copy, copy.Rect, tile, tile.Rect.Min, gfx::Op::Src);
+  bases_.emplace(key, std::move(copy));
+}
+
 void ampHead::line(RGBA& img, double x0, double y0, double x1, double y1, double w, Color c,
                    double s) {
   const double dx = x1 - x0, dy = y1 - y0, length2 = dx * dx + dy * dy;
+  // Coverage is 0 from half a device pixel beyond the edge.
+  const double reach = w / 2 + 0.5 / brush_.Scale, reach2 = reach * reach;
   brush_.Shade(img, std::min(x0, x1) - w - 1, std::min(y0, y1) - w - 1, std::fabs(dx) + 2 * w + 2,
                std::fabs(dy) + 2 * w + 2, c, [&](double px, double py) {
                  double t = length2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / length2 : 0;
                  t = std::clamp(t, 0.0, 1.0);
-                 const double d = std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
-                 return s * brush_.Cover(d - w / 2);
+                 const double ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
+                 const double d2 = ex * ex + ey * ey;
+                 if (d2 >= reach2) return 0.0;
+                 return s * brush_.Cover(std::sqrt(d2) - w / 2);
                });
 }
 

@@ -2,8 +2,11 @@
 // the screen that plots the tone and the clipper of what the processor currently plays.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "panel/gfx/image.h"
@@ -49,12 +52,17 @@ class ampHead final : public panel::panelkit::Skin {
 
  private:
   void resize(int width, int height, double scale);
-  void paintStill();
+  // sameTiles: the states hold the same controls as at the last paint.
+  void paintStill(bool sameTiles);
   void paintGrid();
   void paintTitle();
   void paintScreen(RGBA& tile);
   void paintKnob(RGBA& tile, std::string_view name, double x, const State& state);
+  // What of a knob its value does not move: ring, ticks, cast shadow, skirt and name.
+  void paintKnobBase(RGBA& tile, std::string_view name, double x, bool focused);
   void paintPointer(RGBA& tile, double x, double y, double angle);
+  // Fills the tile (holding the plate) with its base, painted by paint the first time.
+  void base(RGBA& tile, std::uint32_t id, bool focused, const std::function<void(RGBA&)>& paint);
   void paintKeys(RGBA& tile, const State& state);
   void paintRoute(RGBA& tile, const State& state);
 
@@ -70,6 +78,9 @@ class ampHead final : public panel::panelkit::Skin {
   RGBA plate_;
   RGBA still_;
   std::optional<std::vector<State>> states_;
+  // Tiles with what their control's value does not move painted over the plate, by tile id and
+  // focus; emptied by resize.
+  std::map<std::pair<std::uint32_t, bool>, RGBA> bases_;
   response::sounding heard_;
 };
 

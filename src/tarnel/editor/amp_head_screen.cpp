@@ -14,12 +14,13 @@ namespace {
 constexpr double screenTop = 72, screenBottom = 158;
 constexpr double sampleTop = 52, sampleBottom = 178;
 
-// Distance from p to the segment a-b.
-double segmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+// Squared distance from p to the segment a-b: the nearest segment is found without roots.
+double segmentDistance2(double px, double py, double ax, double ay, double bx, double by) {
   const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
   const double t =
       length2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0) : 0.0;
-  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+  const double ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+  return ex * ex + ey * ey;
 }
 
 }  // namespace
@@ -42,6 +43,8 @@ void ampHead::curve(RGBA& img, Color c, bool fill, F&& y, double from, double to
                             {int(std::ceil(to * scale)), int(std::ceil(screenBottom * scale))}}
           .Intersect(img.Rect);
   const int reach = int(std::ceil((1 + w / 2) * scale * 4));
+  // Coverage is 0 from half a device pixel beyond the line's edge.
+  const double edge = w / 2 + 0.5 / scale, reach2 = edge * edge;
   for (int px = area.Min.X; px < area.Max.X; ++px) {
     const double xl = (px + 0.5) / scale;
     const int t = int((xl - from) / b);
@@ -50,15 +53,26 @@ void ampHead::curve(RGBA& img, Color c, bool fill, F&& y, double from, double to
     const double middle = ys[std::clamp(t, 0, last)];
     const auto [low, high] = std::minmax_element(ys.begin() + lo, ys.begin() + hi + 1);
     const double top = *low - w - 1, bottom = *high + w + 1;
+    // Segments more than the coverage's reach to the left or right cannot colour the column.
+    const int near0 = std::max(lo, int(std::floor((xl - edge - from) / b)) - 1);
+    const int near1 = std::min(hi, int(std::ceil((xl + edge - from) / b)) + 1);
     for (int py = area.Min.Y; py < area.Max.Y; ++py) {
       const double yl = (py + 0.5) / scale;
       std::uint8_t* pixel = img.At(px, py);
       if (fill && yl > middle) panel::panelskin::Brush::Blend(pixel, tint, 0.16);
       if (yl < top || yl > bottom) continue;
-      double d = segmentDistance(xl, yl, from + lo * b, ys[lo], from + lo * b, ys[lo]);
-      for (int i = lo; i < hi; ++i)
-        d = std::min(d,
-                     segmentDistance(xl, yl, from + i * b, ys[i], from + (i + 1) * b, ys[i + 1]));
+      // Segments whose heights lie farther above or below than the nearest so far are skipped.
+      double d2 = reach2;
+      auto nearer = [&](int i, int j) {
+        const double gap =
+            std::max({std::min(ys[i], ys[j]) - yl, yl - std::max(ys[i], ys[j]), 0.0});
+        if (gap * gap >= d2) return;
+        d2 = std::min(d2, segmentDistance2(xl, yl, from + i * b, ys[i], from + j * b, ys[j]));
+      };
+      nearer(lo, lo);
+      for (int i = near0; i < near1; ++i) nearer(i, i + 1);
+      if (d2 >= reach2) continue;
+      const double d = std::sqrt(d2);
       panel::panelskin::Brush::Blend(pixel, c, s * std::clamp(0.5 - (d - w / 2) * scale, 0.0, 1.0));
     }
   }

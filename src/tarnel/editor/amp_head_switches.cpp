@@ -32,9 +32,11 @@ void ampHead::paintKeys(RGBA& tile, const State& state) {
   const artwork& art = loadArtwork();
   const int lit = int(std::round(6 * state.Value));
 
-  brush_.Shade(tile, 35, 404, 478, 56, shadow, [](double px, double py) {
-    const double d = Brush::RoundedBox(px - 274, py - 432, 230, 21, 5);
-    return 0.55 * smoothstep(std::clamp((5 - d) / 8, 0.0, 1.0));
+  base(tile, 0, false, [this](RGBA& t) {
+    brush_.Shade(t, 35, 404, 478, 56, shadow, [](double px, double py) {
+      const double d = Brush::RoundedBox(px - 274, py - 432, 230, 21, 5);
+      return 0.55 * smoothstep(std::clamp((5 - d) / 8, 0.0, 1.0));
+    });
   });
   for (int i = 0; i < 7; ++i) {
     const double x = 44 + 66.0 * i;
@@ -65,19 +67,22 @@ void ampHead::paintRoute(RGBA& tile, const State& state) {
   const artwork& art = loadArtwork();
   const bool on = state.Value > 0.5;
 
-  brush_.Shade(tile, 511, 406, 54, 54, shadow, [](double px, double py) {
-    return 0.55 * Brush::Smooth(24, 16, std::hypot(px - 538, py - 432));
+  // The switch's shadow lies clear of the jewel and its glow, so both shadows go first.
+  base(tile, 4, false, [this](RGBA& t) {
+    brush_.Shade(t, 511, 406, 54, 54, shadow, [](double px, double py) {
+      return 0.55 * Brush::Smooth(24, 16, std::hypot(px - 538, py - 432));
+    });
+    brush_.Shade(t, 614, 407, 52, 52, shadow, [](double px, double py) {
+      return 0.55 * Brush::Smooth(23, 15, std::hypot(px - 640, py - 432));
+    });
   });
   brush_.Sprite(tile, on ? art.jewelOn : art.jewelOff, 519, 410, 38, 38);
   if (on)
     brush_.Shade(tile, 509, 400, 58, 58, jewelGlow, [](double px, double py) {
-      const double d = std::hypot(px - 538, py - 429) / 19;
-      return 0.38 * std::exp(-d * d);
+      const double dx = px - 538, dy = py - 429;
+      return 0.38 * std::exp(-(dx * dx + dy * dy) / (19 * 19));
     });
 
-  brush_.Shade(tile, 614, 407, 52, 52, shadow, [](double px, double py) {
-    return 0.55 * Brush::Smooth(23, 15, std::hypot(px - 640, py - 432));
-  });
   const double height = 48.0 * 172 / 220, y = 429 - height / 2;
   if (on)
     brush_.Sprite(tile, art.toggle, 622, y, 48, height);
