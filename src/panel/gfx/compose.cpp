@@ -2,7 +2,10 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,12 @@ struct PixmanImage {
 PixmanImage wrap(const RGBA& img) {
   return {pixman_image_create_bits(PIXMAN_a8b8g8r8, img.Rect.Dx(), img.Rect.Dy(),
                                    reinterpret_cast<std::uint32_t*>(img.Pix), img.Stride)};
+}
+
+// x·y/255 rounded to nearest, exactly.
+unsigned mul255(unsigned x, unsigned y) {
+  const unsigned t = x * y + 0x80;
+  return (t + (t >> 8)) >> 8;
 }
 
 std::uint8_t toByte(double v) {
@@ -88,26 +97,39 @@ void Draw(RGBA& dst, Rectangle r, const RGBA& src, Point sp, Op op) {
   const Rectangle s = r.Intersect(dst.Rect).Add(shift).Intersect(src.Rect);
   if (s.Empty()) return;
   r = s.Add({-shift.X, -shift.Y});
+  if (op == Op::Src) {
+    // A plain copy needs no compositor images, so whole-frame copies allocate nothing.
+    const std::size_t row = std::size_t(r.Dx()) * 4;
+    for (int y = 0; y < r.Dy(); ++y) {
+      std::memmove(dst.At(r.Min.X, r.Min.Y + y), src.At(s.Min.X, s.Min.Y + y), row);
+    }
+    return;
+  }
   PixmanImage from = wrap(src), to = wrap(dst);
-  pixman_image_composite32(op == Op::Src ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, from.image, nullptr,
-                           to.image, s.Min.X - src.Rect.Min.X, s.Min.Y - src.Rect.Min.Y, 0, 0,
-                           r.Min.X - dst.Rect.Min.X, r.Min.Y - dst.Rect.Min.Y, r.Dx(), r.Dy());
+  pixman_image_composite32(PIXMAN_OP_OVER, from.image, nullptr, to.image, s.Min.X - src.Rect.Min.X,
+                           s.Min.Y - src.Rect.Min.Y, 0, 0, r.Min.X - dst.Rect.Min.X,
+                           r.Min.Y - dst.Rect.Min.Y, r.Dx(), r.Dy());
 }
 
 void DrawMask(RGBA& dst, Color c, const Mask& mask) {
   const Rectangle m{mask.Origin, {mask.Origin.X + mask.Width, mask.Origin.Y + mask.Height}};
   const Rectangle r = m.Intersect(dst.Rect);
   if (r.Empty() || c.a == 0) return;
-  const pixman_color_t colour{std::uint16_t(c.r * 257), std::uint16_t(c.g * 257),
-                              std::uint16_t(c.b * 257), std::uint16_t(c.a * 257)};
-  PixmanImage solid{pixman_image_create_solid_fill(&colour)};
-  PixmanImage coverage{pixman_image_create_bits(
-      PIXMAN_a8, mask.Width, mask.Height,
-      reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(mask.Pix)), mask.Pitch)};
-  PixmanImage to = wrap(dst);
-  pixman_image_composite32(PIXMAN_OP_OVER, solid.image, coverage.image, to.image, 0, 0,
-                           r.Min.X - m.Min.X, r.Min.Y - m.Min.Y, r.Min.X - dst.Rect.Min.X,
-                           r.Min.Y - dst.Rect.Min.Y, r.Dx(), r.Dy());
+  // Composited here rather than through pixman so that no image is made per glyph; the
+  // arithmetic is pixman's own for a solid source through an a8 mask, bit for bit.
+  const unsigned colour[4] = {c.r, c.g, c.b, c.a};
+  for (int y = r.Min.Y; y < r.Max.Y; ++y) {
+    const std::uint8_t* coverage = mask.Pix + std::ptrdiff_t(y - m.Min.Y) * mask.Pitch;
+    std::uint8_t* px = dst.At(r.Min.X, y);
+    for (int x = r.Min.X; x < r.Max.X; ++x, px += 4) {
+      const unsigned k = coverage[x - m.Min.X];
+      if (k == 0) continue;
+      const unsigned keep = 255 - mul255(colour[3], k);
+      for (int ch = 0; ch < 4; ++ch) {
+        px[ch] = std::uint8_t(std::min(255u, mul255(colour[ch], k) + mul255(px[ch], keep)));
+      }
+    }
+  }
 }
 
 void ScaleCatmullRom(RGBA& dst, Rectangle dr, const RGBA& src, Rectangle sr, Op op) {

@@ -9,6 +9,7 @@
 
 #include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "panel/gfx/compose.h"
 #include "panel/gfx/pair_kerning.h"
@@ -54,10 +55,47 @@ std::int64_t roundedQuotient(std::int64_t n, std::int64_t d) {
 
 }  // namespace
 
+// A glyph's coverage at one sub-pixel pen phase; left and top place it from the pen's whole
+// pixel on the baseline. Empty for glyphs without ink.
+struct glyphMask {
+  int left = 0, top = 0, width = 0, rows = 0, pitch = 0;
+  std::vector<std::uint8_t> coverage;
+};
+
+// Rendered glyphs of one face, keyed by glyph index and pen phase. Dropped whole when it grows
+// past its bounds, which text of a panel never reaches.
+class glyphCache {
+ public:
+  static constexpr std::size_t maxGlyphs = 4096;
+  static constexpr std::size_t maxBytes = std::size_t(8) << 20;
+
+  const glyphMask* find(unsigned glyph, std::int32_t phase) const {
+    const auto it = masks_.find(key(glyph, phase));
+    return it == masks_.end() ? nullptr : &it->second;
+  }
+  const glyphMask& add(unsigned glyph, std::int32_t phase, glyphMask mask) {
+    if (masks_.size() >= maxGlyphs || bytes_ + mask.coverage.size() > maxBytes) {
+      masks_.clear();
+      bytes_ = 0;
+    }
+    bytes_ += mask.coverage.size();
+    return masks_.insert_or_assign(key(glyph, phase), std::move(mask)).first->second;
+  }
+
+ private:
+  static std::uint64_t key(unsigned glyph, std::int32_t phase) {
+    return std::uint64_t(glyph) << 6 | std::uint64_t(phase);
+  }
+  std::unordered_map<std::uint64_t, glyphMask> masks_;
+  std::size_t bytes_ = 0;
+};
+
 struct Face::Impl {
   FT_Face face = nullptr;
   // Used when the font has no kern table.
   PairKerning pairs;
+  // Used by the face's one thread, like the face itself.
+  glyphCache glyphs;
   ~Impl() {
     if (face != nullptr) closeFace(face);
   }
@@ -130,55 +168,65 @@ std::int32_t Face::Advance(std::string_view utf8) const {
   return total;
 }
 
+glyphMask Face::render(unsigned glyph, std::int32_t phase) const {
+  FT_Face face = impl_->face;
+  glyphMask mask;
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0) {
+    return mask;
+  }
+  // Scale the outline from font units to 26.6 ourselves, at the pen's sub-pixel offset.
+  FT_Outline& outline = face->glyph->outline;
+  for (int p = 0; p < outline.n_points; ++p) {
+    outline.points[p].x = scaled(outline.points[p].x) + phase;
+    outline.points[p].y = scaled(outline.points[p].y);
+  }
+  FT_BBox box;
+  FT_Outline_Get_CBox(&outline, &box);
+  const int x0 = int(box.xMin >> 6), y0 = int(box.yMin >> 6);
+  const int x1 = int((box.xMax + 63) >> 6), y1 = int((box.yMax + 63) >> 6);
+  if (x1 <= x0 || y1 <= y0) return mask;
+  FT_Outline_Translate(&outline, -x0 * 64, -y0 * 64);
+  mask.left = x0, mask.top = y1, mask.width = x1 - x0, mask.rows = y1 - y0;
+  mask.pitch = (mask.width + 3) & ~3;
+  mask.coverage.assign(std::size_t(mask.pitch) * std::size_t(mask.rows), 0);
+  FT_Bitmap bitmap{};
+  bitmap.rows = unsigned(mask.rows);
+  bitmap.width = unsigned(mask.width);
+  bitmap.pitch = mask.pitch;
+  bitmap.buffer = mask.coverage.data();
+  bitmap.num_grays = 256;
+  bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+  Library& lib = library();
+  std::lock_guard lock(lib.mutex);
+  FT_Outline_Get_Bitmap(lib.handle, &outline, &bitmap);
+  return mask;
+}
+
 void Face::Draw(RGBA& dst, std::int32_t penX26_6, int baselineY, Color c,
                 std::string_view utf8) const {
-  Library& lib = library();
   FT_Face face = impl_->face;
   std::int32_t pen = penX26_6;
   unsigned previous = 0;
   bool first = true;
-  std::vector<std::uint8_t> coverage;
   for (std::size_t i = 0; i < utf8.size();) {
     const unsigned glyph = FT_Get_Char_Index(face, NextRune(utf8, i));
     if (!first) pen += scaled(kerning(previous, glyph));
     previous = glyph, first = false;
     FT_Fixed advance = 0;
     FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
-    const std::int32_t penPixel = pen >> 6, fraction = pen & 63;
-    const std::int32_t step = scaled(long(advance));
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
-        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0) {
-      pen += step;
-      continue;
+    const std::int32_t penPixel = pen >> 6, phase = pen & 63;
+    const glyphMask* mask = impl_->glyphs.find(glyph, phase);
+    if (mask == nullptr) mask = &impl_->glyphs.add(glyph, phase, render(glyph, phase));
+    if (mask->width > 0) {
+      DrawMask(dst, c,
+               {mask->coverage.data(),
+                mask->pitch,
+                mask->width,
+                mask->rows,
+                {penPixel + mask->left, baselineY - mask->top}});
     }
-    // Scale the outline from font units to 26.6 ourselves, at the pen's sub-pixel offset.
-    FT_Outline& outline = face->glyph->outline;
-    for (int p = 0; p < outline.n_points; ++p) {
-      outline.points[p].x = scaled(outline.points[p].x) + fraction;
-      outline.points[p].y = scaled(outline.points[p].y);
-    }
-    FT_BBox box;
-    FT_Outline_Get_CBox(&outline, &box);
-    const int x0 = int(box.xMin >> 6), y0 = int(box.yMin >> 6);
-    const int x1 = int((box.xMax + 63) >> 6), y1 = int((box.yMax + 63) >> 6);
-    if (x1 > x0 && y1 > y0) {
-      FT_Outline_Translate(&outline, -x0 * 64, -y0 * 64);
-      const int width = x1 - x0, rows = y1 - y0, pitch = (width + 3) & ~3;
-      coverage.assign(std::size_t(pitch) * rows, 0);
-      FT_Bitmap bitmap{};
-      bitmap.rows = unsigned(rows);
-      bitmap.width = unsigned(width);
-      bitmap.pitch = pitch;
-      bitmap.buffer = coverage.data();
-      bitmap.num_grays = 256;
-      bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-      {
-        std::lock_guard lock(lib.mutex);
-        FT_Outline_Get_Bitmap(lib.handle, &outline, &bitmap);
-      }
-      DrawMask(dst, c, {coverage.data(), pitch, width, rows, {penPixel + x0, baselineY - y1}});
-    }
-    pen += step;
+    pen += scaled(long(advance));
   }
 }
 

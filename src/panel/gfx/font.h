@@ -14,6 +14,7 @@
 namespace panel::gfx {
 
 class Face;
+struct glyphMask;
 
 // The font file's bytes, checked once by the parser; faces are made from it at any size.
 class Font : public std::enable_shared_from_this<Font> {
@@ -29,8 +30,9 @@ class Font : public std::enable_shared_from_this<Font> {
   std::span<const std::uint8_t> bytes_;
 };
 
-// One face, used by one thread at a time. Glyph advances and kerning are the font's units scaled
-// to 26.6 and rounded, so they do not depend on hinting.
+// One face, used by one thread at a time; it keeps the glyphs it drew, so that drawing text again
+// allocates nothing. Glyph advances and kerning are the font's units scaled to 26.6 and rounded,
+// so they do not depend on hinting.
 class Face {
  public:
   ~Face();
@@ -49,6 +51,8 @@ class Face {
   Face(std::shared_ptr<const Font> font, std::unique_ptr<Impl> impl, std::int32_t size);
   std::int32_t scaled(long units) const;
   long kerning(unsigned left, unsigned right) const;
+  // The glyph's coverage with the pen at phase 64ths of a pixel right of a whole pixel.
+  glyphMask render(unsigned glyph, std::int32_t phase) const;
 
   std::shared_ptr<const Font> font_;
   std::unique_ptr<Impl> impl_;

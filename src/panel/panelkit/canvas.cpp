@@ -12,16 +12,21 @@ Color opaque(Color c) {
 }  // namespace
 
 std::vector<point> arcPoints(double x, double y, double radius, double from, double to) {
+  std::vector<point> pts;
+  arcPoints(pts, x, y, radius, from, to);
+  return pts;
+}
+
+void arcPoints(std::vector<point>& out, double x, double y, double radius, double from, double to) {
   const double segments = std::ceil(std::fabs(to - from) * radius / 1.5);
   // A non-finite or absurd sweep would ask for unbounded memory.
   const int n = std::isfinite(segments) ? int(std::clamp(segments, 0.0, 1e6)) : 0;
-  std::vector<point> pts;
-  pts.reserve(std::size_t(n) + 3);
+  out.clear();
+  out.reserve(std::size_t(n) + 3);
   for (int i = 0; i <= n + 2; ++i) {
     const double a = from + i * (to - from) / (n + 2);
-    pts.push_back({x + std::cos(a) * radius, y + std::sin(a) * radius});
+    out.push_back({x + std::cos(a) * radius, y + std::sin(a) * radius});
   }
-  return pts;
 }
 
 void canvas::target(gfx::RGBA& img, double scale) {
@@ -78,7 +83,8 @@ void canvas::line(std::span<const point> points, Color c, double width) {
 }
 
 void canvas::arc(double x, double y, double radius, double from, double to, double width, Color c) {
-  line(arcPoints(x, y, radius, from, to), c, width);
+  arcPoints(arc_, x, y, radius, from, to);
+  line(arc_, c, width);
 }
 
 gfx::Face& canvas::face(double size, bool bold) {

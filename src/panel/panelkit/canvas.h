@@ -27,6 +27,8 @@ enum align : int { alignLeft = 0, alignCenter = 1, alignRight = 2 };
 // The n + 3 points of an arc, n = ceil(|to - from|·radius / 1.5), both ends included; angles
 // grow clockwise on screen.
 std::vector<point> arcPoints(double x, double y, double radius, double from, double to);
+// The same points into out, whose capacity is kept.
+void arcPoints(std::vector<point>& out, double x, double y, double radius, double from, double to);
 
 // Every coordinate and size is logical and multiplied by the scale before it is drawn. Shape
 // colours are drawn opaque; text colours are premultiplied and drawn as given.
@@ -61,6 +63,7 @@ class canvas {
   std::unique_ptr<raster::Context> ctx_;
   double scale_ = 0;
   std::optional<std::map<faceKey, std::unique_ptr<gfx::Face>>> faces_;
+  std::vector<point> arc_;  // reused by every arc
 };
 
 }  // namespace panel::panelkit

@@ -20,7 +20,7 @@ void paintValue(canvas& c, const look& l, const base& b, const rect& field, doub
     l.typing->paint(c, field);
     return;
   }
-  c.text(x, y, 12, true, alignCenter, ink(l.disabled, colorText), b.shown(l.value));
+  c.text(x, y, 12, true, alignCenter, ink(l.disabled, colorText), b.shownText(l.value));
 }
 
 }  // namespace

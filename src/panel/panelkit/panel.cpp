@@ -283,36 +283,46 @@ void Panel::Tick() {
     nudgeHeld(*held_);
   }
   const bool animated = layout_.Skin && layout_.Skin->Tick();
-  if (animated || !painted_ || *painted_ != looks()) invalidate();
+  if (animated || !painted_) {
+    invalidate();
+    return;
+  }
+  looks(ticked_);
+  if (*painted_ != ticked_) invalidate();
 }
 
-std::vector<look> Panel::looks() const {
-  std::vector<look> out;
-  out.reserve(widgets_.size());
+void Panel::looks(std::vector<look>& out) const {
+  out.clear();
   for (const auto& w : widgets_) {
     out.push_back({value(*w), w.get() == focus_, !w->data().enabled(),
                    entry_ && entry_->w == w.get() ? &*entry_ : nullptr});
   }
-  return out;
 }
 
-std::vector<State> Panel::states(const std::vector<look>& painted) const {
-  std::vector<State> out;
-  out.reserve(widgets_.size());
+void Panel::states(const std::vector<look>& painted, std::vector<State>& out) const {
+  out.resize(widgets_.size());
   for (size_t i = 0; i < widgets_.size(); ++i) {
     const base& b = widgets_[i]->data();
     const look& l = painted[i];
-    out.push_back({b.ID, l.value, b.shown(l.value), l.focused, l.disabled, l.typing != nullptr});
+    State& s = out[i];
+    s.ID = b.ID;
+    s.Value = l.value;
+    // Assigned, not rebuilt, so that the text keeps its capacity.
+    s.Text.assign(b.shownText(l.value));
+    s.Focused = l.focused;
+    s.Disabled = l.disabled;
+    s.Typing = l.typing != nullptr;
   }
-  return out;
 }
 
 void Panel::Paint(gfx::RGBA& image, double scale) {
   canvas_.target(image, scale);
-  painted_ = looks();
+  if (!painted_) painted_.emplace();
+  looks(*painted_);
   const std::vector<look>& painted = *painted_;
   if (layout_.Skin) {
-    layout_.Skin->Paint(image, scale, states(painted));
+    states(painted, states_);
+    layout_.Skin->Paint(image, scale, states_);
     for (size_t i = 0; i < widgets_.size(); ++i) {
       if (painted[i].typing) painted[i].typing->paint(canvas_, *widgets_[i]->field());
     }

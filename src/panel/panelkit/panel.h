@@ -34,6 +34,7 @@ struct Common {
   std::function<bool()> Enabled;
   // Normalized value to the value shown and compared; edits still write the normalized value.
   std::function<double(double)> Value;
+  // A function of the value alone: the panel keeps the text while the value stays.
   std::function<std::string(double)> Format;
   // Typed text to a plain value.
   std::function<std::optional<double>(std::string_view)> Parse;
@@ -244,8 +245,9 @@ class Panel {
   void nextFocus(bool back);
   bool keyEquivalent(const ui::native::Event& e);
   void nudgeHeld(widget& w);
-  std::vector<look> looks() const;
-  std::vector<State> states(const std::vector<look>& painted) const;
+  // Into out, whose capacity is kept.
+  void looks(std::vector<look>& out) const;
+  void states(const std::vector<look>& painted, std::vector<State>& out) const;
 
   // Text entry.
   void open(widget& w);
@@ -280,6 +282,9 @@ class Panel {
   std::optional<list> list_;
   closedRecord closed_;
   std::optional<std::vector<look>> painted_;
+  // Kept across ticks and paints so that a settled panel allocates nothing.
+  std::vector<look> ticked_;
+  std::vector<State> states_;
 };
 
 }  // namespace panel::panelkit

@@ -66,6 +66,14 @@ std::string base::shown(double v) const {
   return text;
 }
 
+const std::string& base::shownText(double v) const {
+  if (textValue_ != v) {
+    text_ = shown(v);
+    textValue_ = v;
+  }
+  return text_;
+}
+
 bool base::enabled() const {
   return (param->Flags & readOnlyFlag) == 0 && (!Enabled || Enabled());
 }

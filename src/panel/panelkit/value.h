@@ -37,8 +37,10 @@ struct base : Common {
   // The value of choice i.
   double at(int i) const;
   std::string shown(double v) const;
+  // shown(v), kept while v stays the value last asked for: value texts depend on the value alone.
+  const std::string& shownText(double v) const;
   bool enabled() const;
-  std::string label() const { return Label.empty() ? param->Name : Label; }
+  const std::string& label() const { return Label.empty() ? param->Name : Label; }
   // The normalized default, snapped.
   double reset() const { return snap(param->DefaultValue); }
 
@@ -48,6 +50,10 @@ struct base : Common {
   std::optional<double> parse(std::string_view text, double v) const;
   std::optional<double> factor(std::string_view unit, double v) const;
   std::optional<double> plain(bool ok, double p) const;
+
+ private:
+  mutable std::optional<double> textValue_;
+  mutable std::string text_;
 };
 
 // The choice names of a segmented or drop-down widget; sets steps from given names.
