@@ -1,6 +1,8 @@
 // The editor's snapshot, its change detection, and the tone and wave-shape curves.
 #include <gtest/gtest.h>
 
+#include "tarnel/reference_cabinets.h"
+
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -29,24 +31,9 @@ double single(double x) {
 }
 
 // The tone path, written out from the engine's formulas.
-struct cabinet {
-  double lowpass, highpass, trim, mix[2], delays[2];
-};
-const cabinet cabinets[7] = {
-    {0, 25, 0.5, {0, 0}, {0, 0}},
-    {2700, 382, 0.53, {0, 0}, {0, 0}},
-    {1685, 25, 1.1, {-1.7, 0.82}, {1.0 / 6546, 1.0 / 4315}},
-    {1385, 25, 0.98, {-0.53, 0.21}, {1.0 / 7345, 1.0 / 1193}},
-    {1685, 25, 0.96, {-0.85, 0.41}, {1.0 / 6546, 1.0 / 3315}},
-    {2795, 459, 0.59, {-0.29, 0.38}, {0.0010183299389002038, 0.0004163197335553705}},
-    {1744, 382, 0.3, {-0.96, 1.6}, {1.0 / 356, 1.0 / 1263}},
-};
-
-double pole(double frequency, double rate) {
-  const double w = frequency * 0.647 / rate;
-  const double c = 2 - 1.996002 * std::cos(w);
-  return (std::sqrt(c * c - 1.5984004e-5) - c) / -0.003998;
-}
+using tarnel_test::Cabinet;
+using tarnel_test::kCabinets;
+using tarnel_test::onePole;
 
 double expectedDecibels(double rate, int model, double hpf, double resonance, bool latch,
                         double f) {
@@ -61,11 +48,11 @@ double expectedDecibels(double rate, int model, double hpf, double resonance, bo
   const double a1 = -2 * cosine / (1 + alpha);
   const double a2 = (1 - alpha) / (1 + alpha);
 
-  const cabinet& cab = cabinets[model];
+  const Cabinet& cab = kCabinets[model];
   double lp = 0, hp = 0;
   if (latch || rate != 44100 || model != 0) {
-    if (cab.lowpass > 0) lp = single(pole(cab.lowpass, rate));
-    hp = single(pole(cab.highpass, rate));
+    if (cab.lowpass > 0) lp = single(onePole(cab.lowpass, rate));
+    hp = single(onePole(cab.highpass, rate));
   }
   const double trim = single(cab.trim * std::pow(1 - lp, 4));
 
