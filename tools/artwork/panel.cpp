@@ -232,19 +232,25 @@ std::vector<Outline> nameStrokes(double x0, double top, double h) {
   return out;
 }
 
+// A raised polished-gold rim between two nested shapes, lit from both of its edges.
+void goldRim(Panel& s, const Mask& outer, const Mask& inner, float outerSoftness,
+             float innerSoftness) {
+  const Mask rim = blurred(outer, outerSoftness * float(kScale));
+  const Mask rimIn = blurred(inner, innerSoftness * float(kScale));
+  s.apply(minus(outer, inner), [&](int px, int py, Color) {
+    const Vec a = normalOf(rim, px, py, 3.0f * float(kScale));
+    const Vec b = normalOf(rimIn, px, py, -3.0f * float(kScale));
+    return polishedGold(normalized({a.x + b.x, a.y + b.y, 1}));
+  });
+}
+
 void paintBadge(Panel& s) {
   const double x = 48, y = 60, w = 276, h = 120;
   const Mask outer = fill(s.f, {roundedRect(x, y, w, h, 9)});
   const Mask inner = fill(s.f, {roundedRect(x + 3.2, y + 3.2, w - 6.4, h - 6.4, 6.5)});
   s.dropShadow(outer, 1.6f, 0.5, 1.8, 0.6f);
   // Raised gold rim.
-  const Mask rim = blurred(outer, 1.0f * float(kScale));
-  const Mask rimIn = blurred(inner, 0.8f * float(kScale));
-  s.apply(minus(outer, inner), [&](int px, int py, Color) {
-    const Vec a = normalOf(rim, px, py, 3.0f * float(kScale));
-    const Vec b = normalOf(rimIn, px, py, -3.0f * float(kScale));
-    return polishedGold(normalized({a.x + b.x, a.y + b.y, 1}));
-  });
+  goldRim(s, outer, inner, 1.0f, 0.8f);
   // Oxblood enamel field with a soft glaze.
   s.apply(inner, [&](int px, int py, Color) {
     const float u = float(s.f.x(px)), v = float(s.f.y(py));
@@ -284,13 +290,7 @@ void paintScreenBezel(Panel& s) {
   const Mask outer = fill(s.f, {roundedRect(x, y, w, h, 8)});
   const Mask inner = fill(s.f, {roundedRect(x + 2.6, y + 2.6, w - 5.2, h - 5.2, 6)});
   s.dropShadow(outer, 1.4f, 0.4, 1.5, 0.5f);
-  const Mask rim = blurred(outer, 0.9f * float(kScale));
-  const Mask rimIn = blurred(inner, 0.7f * float(kScale));
-  s.apply(minus(outer, inner), [&](int px, int py, Color) {
-    const Vec a = normalOf(rim, px, py, 3.0f * float(kScale));
-    const Vec b = normalOf(rimIn, px, py, -3.0f * float(kScale));
-    return polishedGold(normalized({a.x + b.x, a.y + b.y, 1}));
-  });
+  goldRim(s, outer, inner, 0.9f, 0.7f);
   // Cream enamel, smooth, with a faint cloud.
   s.apply(inner, [&](int px, int py, Color) {
     const float u = float(s.f.x(px)), v = float(s.f.y(py));
