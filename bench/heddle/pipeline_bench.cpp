@@ -7,15 +7,15 @@
 
 namespace {
 
-void pipelineBlock(benchmark::State& state) {
+void PipelineBlock(benchmark::State& state) {
   const int block = static_cast<int>(state.range(0));
-  const int changesPerBlock = static_cast<int>(state.range(1));
+  const int changes_per_block = static_cast<int>(state.range(1));
   bridgetest::Instance inst;
-  inst.start(48000, block);
+  inst.Start(48000, block);
   bridgetest::Buffers buf(block);
   hostkit::ParameterChanges changes(2, 8);
-  for (int k = 0; k < changesPerBlock; ++k) changes.add(k % 2, k * block / 8, k / 8.0);
-  if (changesPerBlock) buf.data.inputParameterChanges = changes.iface();
+  for (int k = 0; k < changes_per_block; ++k) changes.Add(k % 2, k * block / 8, k / 8.0);
+  if (changes_per_block) buf.data.inputParameterChanges = changes.Iface();
   inst.processor->calls.clear();
   for (auto _ : state) {
     inst.audio->vtbl->process(inst.audio, &buf.data);
@@ -24,12 +24,12 @@ void pipelineBlock(benchmark::State& state) {
   }
   // Time per iteration is the cost of one block; "budget" is that cost as a share of the
   // block's duration at 48 kHz.
-  const double audioSeconds = static_cast<double>(state.iterations()) * block / 48000.0;
+  const double audio_seconds = static_cast<double>(state.iterations()) * block / 48000.0;
   state.counters["budget"] =
-      benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(audio_seconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(pipelineBlock)
+BENCHMARK(PipelineBlock)
     ->ArgNames({"block", "changes"})
     ->ArgsProduct({{32, 64, 256, 1024}, {0, 8}});
 

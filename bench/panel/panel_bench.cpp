@@ -15,35 +15,35 @@
 
 namespace {
 
-using knobpanel::knobCount;
-using knobpanel::knobX;
-using knobpanel::knobY;
+using knobpanel::kKnobCount;
+using knobpanel::KnobX;
+using knobpanel::KnobY;
 
 // The flat dials' shapes without their texts: track and value arcs, body, pointer and value box.
-class engineScene {
+class EngineScene {
  public:
-  explicit engineScene(double scale)
+  explicit EngineScene(double scale)
       : s_(scale),
-        width_(int(knobpanel::panelWidth * scale)),
-        height_(int(knobpanel::panelHeight * scale)),
+        width_(int(knobpanel::kPanelWidth * scale)),
+        height_(int(knobpanel::kPanelHeight * scale)),
         pixels_(std::size_t(width_) * height_ * 4) {
     image_ = raster::NewImage(pixels_, width_, height_, width_ * 4);
     ctx_ = raster::NewContextForImageWithOptions(&image_, {});
   }
 
-  void draw() {
+  void Draw() {
     raster::Context& c = *ctx_;
     c.ClearAll({38, 40, 44, 255});
     const double r = 40, from = 0.75 * M_PI, sweep = 1.5 * M_PI;
-    for (int i = 0; i < knobCount; ++i) {
-      const double x = knobX(i), y = knobY(i), a = from + sweep * (i + 1) / 10.0;
-      arc(x, y, r, from, from + sweep, r / 5, {70, 72, 80, 255});
-      arc(x, y, r, from, a, r / 5, {242, 169, 59, 255});
+    for (int i = 0; i < kKnobCount; ++i) {
+      const double x = KnobX(i), y = KnobY(i), a = from + sweep * (i + 1) / 10.0;
+      Arc(x, y, r, from, from + sweep, r / 5, {70, 72, 80, 255});
+      Arc(x, y, r, from, a, r / 5, {242, 169, 59, 255});
       c.SetFillColor({30, 31, 34, 255});
       c.FillCircle(x * s_, y * s_, 0.72 * r * s_);
       const double p[] = {x + std::cos(a) * 0.3 * r, y + std::sin(a) * 0.3 * r,
                           x + std::cos(a) * 0.62 * r, y + std::sin(a) * 0.62 * r};
-      line(p, 4, 4, {220, 222, 228, 255});
+      Line(p, 4, 4, {220, 222, 228, 255});
       c.SetFillColor({90, 94, 104, 255});
       c.FillRoundedRectangle((x - 36) * s_, (y + r + 4) * s_, 72 * s_, 20 * s_, 4 * s_);
       c.SetFillColor({30, 31, 34, 255});
@@ -52,17 +52,17 @@ class engineScene {
   }
 
  private:
-  void line(const double* xy, int n, double width, raster::Color colour) {
+  void Line(const double* xy, int n, double width, raster::Color colour) {
     ctx_->SetLineColor(colour);
     ctx_->SetLineWidth(width * s_);
     ctx_->ResetPath();
     ctx_->MoveTo(xy[0] * s_, xy[1] * s_);
     for (int i = 2; i < n; i += 2) ctx_->LineTo(xy[i] * s_, xy[i + 1] * s_);
-    ctx_->DrawPath(raster::DrawPathMode::StrokeOnly);
+    ctx_->DrawPath(raster::DrawPathMode::kStrokeOnly);
   }
 
   // The toolkit's tessellation in device pixels: n = ⌈|to − from|·r/1.5⌉ and n + 3 points.
-  void arc(double x, double y, double r, double from, double to, double width, raster::Color c) {
+  void Arc(double x, double y, double r, double from, double to, double width, raster::Color c) {
     const int n = int(std::ceil(std::fabs(to - from) * r * s_ / 1.5));
     points_.clear();
     for (int i = 0; i <= n + 2; ++i) {
@@ -70,7 +70,7 @@ class engineScene {
       points_.push_back(x + std::cos(t) * r);
       points_.push_back(y + std::sin(t) * r);
     }
-    line(points_.data(), int(points_.size()), width, c);
+    Line(points_.data(), int(points_.size()), width, c);
   }
 
   double s_;
@@ -82,36 +82,36 @@ class engineScene {
 };
 
 // CPU time of this thread, so that other load on the machine counts against neither.
-double threadSeconds() {
+double ThreadSeconds() {
   timespec ts;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
 }
 
-void repaint(benchmark::State& state, double scale) {
-  knobpanel::knobPanel knobs;
+void Repaint(benchmark::State& state, double scale) {
+  knobpanel::KnobPanel knobs;
   panel::gfx::RGBA frame(
-      {{0, 0}, {int(knobpanel::panelWidth * scale), int(knobpanel::panelHeight * scale)}});
-  engineScene engine(scale);
+      {{0, 0}, {int(knobpanel::kPanelWidth * scale), int(knobpanel::kPanelHeight * scale)}});
+  EngineScene engine(scale);
   // First frames outside the timing: glyph caches and buffers grow once.
   knobs.panel->Paint(frame, scale);
-  engine.draw();
-  double panelSeconds = 0, engineSeconds = 0;
+  engine.Draw();
+  double panel_seconds = 0, engine_seconds = 0;
   for (auto _ : state) {
-    const double t0 = threadSeconds();
+    const double t0 = ThreadSeconds();
     knobs.panel->Paint(frame, scale);
-    const double t1 = threadSeconds();
-    engine.draw();
-    const double t2 = threadSeconds();
-    benchmark::DoNotOptimize(frame.Pix);
-    panelSeconds += t1 - t0;
-    engineSeconds += t2 - t1;
+    const double t1 = ThreadSeconds();
+    engine.Draw();
+    const double t2 = ThreadSeconds();
+    benchmark::DoNotOptimize(frame.pix);
+    panel_seconds += t1 - t0;
+    engine_seconds += t2 - t1;
     state.SetIterationTime(t1 - t0);
   }
   const double n = double(state.iterations());
-  state.counters["panel_ms"] = 1e3 * panelSeconds / n;
-  state.counters["engine_scene_ms"] = 1e3 * engineSeconds / n;
-  state.counters["panel_over_engine"] = engineSeconds > 0 ? panelSeconds / engineSeconds : 0;
+  state.counters["panel_ms"] = 1e3 * panel_seconds / n;
+  state.counters["engine_scene_ms"] = 1e3 * engine_seconds / n;
+  state.counters["panel_over_engine"] = engine_seconds > 0 ? panel_seconds / engine_seconds : 0;
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ void repaint(benchmark::State& state, double scale) {
 int main(int argc, char** argv) {
   for (const double scale : {1.0, 2.0}) {
     const std::string name = "knob_panel_repaint/scale" + std::to_string(int(scale));
-    benchmark::RegisterBenchmark(name.c_str(), repaint, scale)
+    benchmark::RegisterBenchmark(name.c_str(), Repaint, scale)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
   }

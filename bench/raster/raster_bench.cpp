@@ -34,20 +34,20 @@ struct Arc {
   Rgb c;
 };
 
-enum class Kind { Rounded, Circles, LinesW2, LinesW4, Arcs, Frame };
-const char* kindName(Kind k) {
+enum class Kind { kRounded, kCircles, kLinesW2, kLinesW4, kArcs, kFrame };
+const char* KindName(Kind k) {
   switch (k) {
-    case Kind::Rounded:
+    case Kind::kRounded:
       return "rounded";
-    case Kind::Circles:
+    case Kind::kCircles:
       return "circles";
-    case Kind::LinesW2:
+    case Kind::kLinesW2:
       return "lines_w2";
-    case Kind::LinesW4:
+    case Kind::kLinesW4:
       return "lines_w4";
-    case Kind::Arcs:
+    case Kind::kArcs:
       return "arcs";
-    case Kind::Frame:
+    case Kind::kFrame:
       return "frame";
   }
   return "";
@@ -107,60 +107,60 @@ class Ours {
     ctx_ = raster::NewContextForImageWithOptions(&image_, {});
   }
 
-  void draw(const Scene& s, Kind k) {
+  void Draw(const Scene& s, Kind k) {
     raster::Context& c = *ctx_;
-    if (k == Kind::Frame) c.ClearAll({29, 29, 31, 255});
-    if (k == Kind::Rounded || k == Kind::Frame) {
+    if (k == Kind::kFrame) c.ClearAll({29, 29, 31, 255});
+    if (k == Kind::kRounded || k == Kind::kFrame) {
       for (const RoundRect& r : s.rounded) {
-        c.SetFillColor(colour(r.c));
+        c.SetFillColor(Colour(r.c));
         c.FillRoundedRectangle(r.x, r.y, r.w, r.h, r.r);
       }
     }
-    if (k == Kind::Circles || k == Kind::Frame) {
+    if (k == Kind::kCircles || k == Kind::kFrame) {
       for (const Disc& d : s.discs) {
-        c.SetFillColor(colour(d.c));
+        c.SetFillColor(Colour(d.c));
         c.FillCircle(d.x, d.y, d.r);
       }
     }
-    if (k == Kind::Arcs || k == Kind::Frame) {
-      for (const Arc& a : s.arcs) arc(a);
+    if (k == Kind::kArcs || k == Kind::kFrame) {
+      for (const Arc& a : s.arcs) StrokeArc(a);
     }
-    if (k == Kind::LinesW2 || k == Kind::Frame) {
-      for (const Polyline& p : s.lines2) line(p.xy, p.width, p.c);
+    if (k == Kind::kLinesW2 || k == Kind::kFrame) {
+      for (const Polyline& p : s.lines2) Line(p.xy, p.width, p.c);
     }
-    if (k == Kind::LinesW4 || k == Kind::Frame) {
-      for (const Polyline& p : s.lines4) line(p.xy, p.width, p.c);
+    if (k == Kind::kLinesW4 || k == Kind::kFrame) {
+      for (const Polyline& p : s.lines4) Line(p.xy, p.width, p.c);
     }
   }
 
  private:
-  static raster::Color colour(Rgb c) { return {c.r, c.g, c.b, 255}; }
+  static raster::Color Colour(Rgb c) { return {c.r, c.g, c.b, 255}; }
 
-  void line(const std::vector<double>& xy, double width, Rgb c) {
-    ctx_->SetLineColor(colour(c));
+  void Line(const std::vector<double>& xy, double width, Rgb c) {
+    ctx_->SetLineColor(Colour(c));
     ctx_->SetLineWidth(width);
     ctx_->ResetPath();
     ctx_->MoveTo(xy[0], xy[1]);
     for (std::size_t i = 2; i < xy.size(); i += 2) ctx_->LineTo(xy[i], xy[i + 1]);
-    ctx_->DrawPath(raster::DrawPathMode::StrokeOnly);
+    ctx_->DrawPath(raster::DrawPathMode::kStrokeOnly);
   }
 
   // The toolkit's tessellation: n = ⌈|to − from|·r/1.5⌉ and n + 3 points.
-  void arc(const Arc& a) {
+  void StrokeArc(const Arc& a) {
     const int n = int(std::ceil(std::fabs(a.to - a.from) * a.r / 1.5));
-    arcPoints_.clear();
+    arc_points_.clear();
     for (int i = 0; i <= n + 2; ++i) {
       const double t = a.from + i * (a.to - a.from) / (n + 2);
-      arcPoints_.push_back(a.x + std::cos(t) * a.r);
-      arcPoints_.push_back(a.y + std::sin(t) * a.r);
+      arc_points_.push_back(a.x + std::cos(t) * a.r);
+      arc_points_.push_back(a.y + std::sin(t) * a.r);
     }
-    line(arcPoints_, a.width, a.c);
+    Line(arc_points_, a.width, a.c);
   }
 
   std::vector<std::uint8_t> pixels_;
   raster::Image image_;
   std::unique_ptr<raster::Context> ctx_;
-  std::vector<double> arcPoints_;
+  std::vector<double> arc_points_;
 };
 
 class Cairo {
@@ -178,12 +178,12 @@ class Cairo {
   Cairo(const Cairo&) = delete;
   Cairo& operator=(const Cairo&) = delete;
 
-  void draw(const Scene& s, Kind k) {
-    if (k == Kind::Frame) {
-      source({29, 29, 31});
+  void Draw(const Scene& s, Kind k) {
+    if (k == Kind::kFrame) {
+      Source({29, 29, 31});
       cairo_paint(cr_);
     }
-    if (k == Kind::Rounded || k == Kind::Frame) {
+    if (k == Kind::kRounded || k == Kind::kFrame) {
       for (const RoundRect& r : s.rounded) {
         const double rr = std::min({r.r, r.w / 2, r.h / 2});
         cairo_new_sub_path(cr_);
@@ -192,46 +192,46 @@ class Cairo {
         cairo_arc(cr_, r.x + rr, r.y + r.h - rr, rr, M_PI / 2, M_PI);
         cairo_arc(cr_, r.x + rr, r.y + rr, rr, M_PI, 1.5 * M_PI);
         cairo_close_path(cr_);
-        source(r.c);
+        Source(r.c);
         cairo_fill(cr_);
       }
     }
-    if (k == Kind::Circles || k == Kind::Frame) {
+    if (k == Kind::kCircles || k == Kind::kFrame) {
       for (const Disc& d : s.discs) {
         cairo_new_sub_path(cr_);
         cairo_arc(cr_, d.x, d.y, d.r, 0, 2 * M_PI);
-        source(d.c);
+        Source(d.c);
         cairo_fill(cr_);
       }
     }
-    if (k == Kind::Arcs || k == Kind::Frame) {
+    if (k == Kind::kArcs || k == Kind::kFrame) {
       for (const Arc& a : s.arcs) {
         cairo_new_path(cr_);
         cairo_arc(cr_, a.x, a.y, a.r, a.from, a.to);
-        stroke(a.width, a.c);
+        Stroke(a.width, a.c);
       }
     }
-    if (k == Kind::LinesW2 || k == Kind::Frame) {
-      for (const Polyline& p : s.lines2) line(p);
+    if (k == Kind::kLinesW2 || k == Kind::kFrame) {
+      for (const Polyline& p : s.lines2) Line(p);
     }
-    if (k == Kind::LinesW4 || k == Kind::Frame) {
-      for (const Polyline& p : s.lines4) line(p);
+    if (k == Kind::kLinesW4 || k == Kind::kFrame) {
+      for (const Polyline& p : s.lines4) Line(p);
     }
     cairo_surface_flush(surface_);
   }
 
  private:
-  void source(Rgb c) { cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
-  void stroke(double width, Rgb c) {
+  void Source(Rgb c) { cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
+  void Stroke(double width, Rgb c) {
     cairo_set_line_width(cr_, width);
-    source(c);
+    Source(c);
     cairo_stroke(cr_);
   }
-  void line(const Polyline& p) {
+  void Line(const Polyline& p) {
     cairo_new_path(cr_);
     cairo_move_to(cr_, p.xy[0], p.xy[1]);
     for (std::size_t i = 2; i < p.xy.size(); i += 2) cairo_line_to(cr_, p.xy[i], p.xy[i + 1]);
-    stroke(p.width, p.c);
+    Stroke(p.width, p.c);
   }
 
   cairo_surface_t* surface_;
@@ -239,34 +239,34 @@ class Cairo {
 };
 
 // CPU time of this thread: other work on a busy machine does not count against either engine.
-double threadSeconds() {
+double ThreadSeconds() {
   timespec ts;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
 }
 
-void compare(benchmark::State& state, Kind kind, int width, int height, double scale) {
+void Compare(benchmark::State& state, Kind kind, int width, int height, double scale) {
   const Scene scene(scale);
   Ours ours(width, height);
   Cairo cairo(width, height);
   // Both draw a full frame first so that neither pays for first-use growth inside the timing.
-  ours.draw(scene, Kind::Frame);
-  cairo.draw(scene, Kind::Frame);
-  double oursSeconds = 0, cairoSeconds = 0;
+  ours.Draw(scene, Kind::kFrame);
+  cairo.Draw(scene, Kind::kFrame);
+  double ours_seconds = 0, cairo_seconds = 0;
   for (auto _ : state) {
-    const double t0 = threadSeconds();
-    ours.draw(scene, kind);
-    const double t1 = threadSeconds();
-    cairo.draw(scene, kind);
-    const double t2 = threadSeconds();
-    oursSeconds += t1 - t0;
-    cairoSeconds += t2 - t1;
+    const double t0 = ThreadSeconds();
+    ours.Draw(scene, kind);
+    const double t1 = ThreadSeconds();
+    cairo.Draw(scene, kind);
+    const double t2 = ThreadSeconds();
+    ours_seconds += t1 - t0;
+    cairo_seconds += t2 - t1;
     state.SetIterationTime(t1 - t0);
   }
   const double n = double(state.iterations());
-  state.counters["ours_ms"] = 1e3 * oursSeconds / n;
-  state.counters["cairo_ms"] = 1e3 * cairoSeconds / n;
-  state.counters["ratio"] = oursSeconds > 0 ? cairoSeconds / oursSeconds : 0;
+  state.counters["ours_ms"] = 1e3 * ours_seconds / n;
+  state.counters["cairo_ms"] = 1e3 * cairo_seconds / n;
+  state.counters["ratio"] = ours_seconds > 0 ? cairo_seconds / ours_seconds : 0;
 }
 
 }  // namespace
@@ -277,11 +277,11 @@ int main(int argc, char** argv) {
     double scale;
   };
   for (const Size size : {Size{768, 512, 1.0}, Size{1536, 1024, 2.0}}) {
-    for (Kind k :
-         {Kind::Rounded, Kind::Circles, Kind::LinesW2, Kind::LinesW4, Kind::Arcs, Kind::Frame}) {
-      const std::string name = std::string("raster_vs_cairo/") + kindName(k) + "/" +
+    for (Kind k : {Kind::kRounded, Kind::kCircles, Kind::kLinesW2, Kind::kLinesW4, Kind::kArcs,
+                   Kind::kFrame}) {
+      const std::string name = std::string("raster_vs_cairo/") + KindName(k) + "/" +
                                std::to_string(size.w) + "x" + std::to_string(size.h);
-      benchmark::RegisterBenchmark(name.c_str(), compare, k, size.w, size.h, size.scale)
+      benchmark::RegisterBenchmark(name.c_str(), Compare, k, size.w, size.h, size.scale)
           ->UseManualTime()
           ->Unit(benchmark::kMicrosecond);
     }

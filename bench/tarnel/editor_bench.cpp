@@ -22,15 +22,15 @@ namespace {
 namespace pk = panel::panelkit;
 
 // CPU time of this thread: the figures are for one core whatever else the machine runs.
-double threadSeconds() {
+double ThreadSeconds() {
   timespec ts;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
 }
 
-class processorParams final : public ui::editorkit::Params {
+class ProcessorParams final : public ui::editorkit::Params {
  public:
-  explicit processorParams(tarnel::processor& p) : p_(p) {}
+  explicit ProcessorParams(tarnel::Processor& p) : p_(p) {}
   std::optional<double> Normalized(uint32_t id) const override {
     auto param = p_.GetParameters()->Get(id);
     if (!param) return std::nullopt;
@@ -44,11 +44,11 @@ class processorParams final : public ui::editorkit::Params {
   heddle::Error EndEdit(uint32_t) override { return {}; }
 
  private:
-  tarnel::processor& p_;
+  tarnel::Processor& p_;
 };
 
 // As the kit does: an invalidation asks for one paint at the next tick.
-class countingWindow final : public pk::Window {
+class CountingWindow final : public pk::Window {
  public:
   bool Capture() override { return true; }
   void CloseList() override {}
@@ -64,9 +64,9 @@ class countingWindow final : public pk::Window {
 };
 
 // The amp head's skin, counting its paints.
-class countingSkin final : public pk::Skin {
+class CountingSkin final : public pk::Skin {
  public:
-  explicit countingSkin(std::shared_ptr<pk::Skin> inner) : inner_(std::move(inner)) {}
+  explicit CountingSkin(std::shared_ptr<pk::Skin> inner) : inner_(std::move(inner)) {}
   void Paint(panel::gfx::RGBA& image, double scale, const std::vector<pk::State>& states) override {
     ++paints;
     inner_->Paint(image, scale, states);
@@ -79,71 +79,71 @@ class countingSkin final : public pk::Skin {
   std::shared_ptr<pk::Skin> inner_;
 };
 
-struct editor {
-  tarnel::processor p;
-  countingWindow window;
-  std::shared_ptr<countingSkin> skin;
+struct Editor {
+  tarnel::Processor p;
+  CountingWindow window;
+  std::shared_ptr<CountingSkin> skin;
   std::unique_ptr<pk::Panel> panel;
   panel::gfx::RGBA frame;
   double scale;
 
-  explicit editor(double s)
+  explicit Editor(double s)
       : frame({{0, 0},
-               {int(std::lround(tarnel::editor::editorWidth * s)),
-                int(std::lround(tarnel::editor::editorHeight * s))}}),
+               {int(std::lround(tarnel::editor::kEditorWidth * s)),
+                int(std::lround(tarnel::editor::kEditorHeight * s))}}),
         scale(s) {
-    pk::Layout layout = tarnel::editor::layout(p);
-    skin = std::make_shared<countingSkin>(layout.Skin);
-    layout.Skin = skin;
-    auto built = pk::New(std::make_shared<processorParams>(p),
+    pk::Layout layout = tarnel::editor::Layout(p);
+    skin = std::make_shared<CountingSkin>(layout.skin);
+    layout.skin = skin;
+    auto built = pk::New(std::make_shared<ProcessorParams>(p),
                          pk::RegistrySource(*p.GetParameters()), std::move(layout));
-    if (!built) throw std::runtime_error(built.error().text());
+    if (!built) throw std::runtime_error(built.error().Text());
     panel = std::move(built.value());
     panel->Attach(window);
   }
 
   // Every one of the eight parameters to one of two settings, so that each knob, the keys,
   // the switch and the screen show something new.
-  void setAll(bool second) {
+  void SetAll(bool second) {
     for (uint32_t id = 0; id < 8; ++id) {
       p.GetParameters()->Get(id)->SetNormalized(second ? 0.3 + 0.05 * id : 0.7 - 0.05 * id);
     }
   }
-  void paint() { panel->Paint(frame, scale); }
+  void Paint() { panel->Paint(frame, scale); }
 };
 
-void fullRepaint(benchmark::State& state, double scale, double goalMs) {
-  editor e(scale);
-  e.paint();
+void FullRepaint(benchmark::State& state, double scale, double goal_ms) {
+  Editor e(scale);
+  e.Paint();
   bool second = false;
   double total = 0;
   for (auto _ : state) {
-    e.setAll(second = !second);
-    const double t0 = threadSeconds();
-    e.paint();
-    const double t1 = threadSeconds();
-    benchmark::DoNotOptimize(e.frame.Pix);
+    e.SetAll(second = !second);
+    const double t0 = ThreadSeconds();
+    e.Paint();
+    const double t1 = ThreadSeconds();
+    benchmark::DoNotOptimize(e.frame.pix);
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
   }
   const double ms = 1e3 * total / double(state.iterations());
   state.counters["repaint_ms"] = ms;
-  state.counters["goal_ms"] = goalMs;
-  state.counters["within_goal"] = ms < goalMs ? 1 : 0;
+  state.counters["goal_ms"] = goal_ms;
+  state.counters["within_goal"] = ms < goal_ms ? 1 : 0;
 }
 
 // What turning one knob costs: Drive's part and the screen it changes.
-void oneKnobRepaint(benchmark::State& state, double scale) {
-  editor e(scale);
-  e.paint();
+void OneKnobRepaint(benchmark::State& state, double scale) {
+  Editor e(scale);
+  e.Paint();
   bool second = false;
   double total = 0;
   for (auto _ : state) {
     e.p.GetParameters()->Get(1)->SetNormalized((second = !second) ? 0.4 : 0.6);
-    const double t0 = threadSeconds();
-    e.paint();
-    const double t1 = threadSeconds();
-    benchmark::DoNotOptimize(e.frame.Pix);
+    const double t0 = ThreadSeconds();
+    e.Paint();
+    const double t1 = ThreadSeconds();
+    benchmark::DoNotOptimize(e.frame.pix);
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
   }
@@ -151,15 +151,15 @@ void oneKnobRepaint(benchmark::State& state, double scale) {
 }
 
 // A new editor's first frame: the front plate scaled, grid and title drawn, every part painted.
-void firstPaint(benchmark::State& state, double scale) {
+void FirstPaint(benchmark::State& state, double scale) {
   double total = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto e = std::make_unique<editor>(scale);
+    auto e = std::make_unique<Editor>(scale);
     state.ResumeTiming();
-    const double t0 = threadSeconds();
-    e->paint();
-    const double t1 = threadSeconds();
+    const double t0 = ThreadSeconds();
+    e->Paint();
+    const double t1 = ThreadSeconds();
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
   }
@@ -167,24 +167,24 @@ void firstPaint(benchmark::State& state, double scale) {
 }
 
 // Two settings that differ in every control value.
-tarnel::response::sounding soundingOf(bool second) {
-  editor e(1);
-  e.setAll(second);
-  return e.p.heard();
+tarnel::response::Sounding SoundingOf(bool second) {
+  Editor e(1);
+  e.SetAll(second);
+  return e.p.Heard();
 }
 
-void curvesUpdate(benchmark::State& state) {
-  const tarnel::response::sounding a = soundingOf(false), b = soundingOf(true);
-  tarnel::response::curves c;
-  c.update(a);
+void CurvesUpdate(benchmark::State& state) {
+  const tarnel::response::Sounding a = SoundingOf(false), b = SoundingOf(true);
+  tarnel::response::Curves c;
+  c.Update(a);
   bool flip = false;
   long rebuilt = 0;
   double total = 0;
   for (auto _ : state) {
     flip = !flip;
-    const double t0 = threadSeconds();
-    rebuilt += c.update(flip ? b : a);
-    const double t1 = threadSeconds();
+    const double t0 = ThreadSeconds();
+    rebuilt += c.Update(flip ? b : a);
+    const double t1 = ThreadSeconds();
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
   }
@@ -195,51 +195,51 @@ void curvesUpdate(benchmark::State& state) {
   state.counters["within_goal"] = 1e3 * total / n < 1 ? 1 : 0;
 }
 
-void idleTick(benchmark::State& state) {
-  editor e(1);
+void IdleTick(benchmark::State& state) {
+  Editor e(1);
   e.panel->Tick();
-  e.paint();
-  const long paintsBefore = e.skin->paints, invalidationsBefore = e.window.invalidations;
+  e.Paint();
+  const long paints_before = e.skin->paints, invalidations_before = e.window.invalidations;
   double total = 0;
   for (auto _ : state) {
     const long asked = e.window.invalidations;
-    const double t0 = threadSeconds();
+    const double t0 = ThreadSeconds();
     e.panel->Tick();
-    if (e.window.invalidations != asked) e.paint();
-    const double t1 = threadSeconds();
+    if (e.window.invalidations != asked) e.Paint();
+    const double t1 = ThreadSeconds();
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
   }
-  const long paints = e.skin->paints - paintsBefore;
+  const long paints = e.skin->paints - paints_before;
   state.counters["tick_us"] = 1e6 * total / double(state.iterations());
   state.counters["paints"] = double(paints);
-  state.counters["invalidations"] = double(e.window.invalidations - invalidationsBefore);
+  state.counters["invalidations"] = double(e.window.invalidations - invalidations_before);
   if (paints != 0) state.SkipWithError("an idle tick painted the editor");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("amp_head/full_repaint/scale1", fullRepaint, 1.0, 4.0)
+  benchmark::RegisterBenchmark("amp_head/full_repaint/scale1", FullRepaint, 1.0, 4.0)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("amp_head/full_repaint/scale2", fullRepaint, 2.0, 12.0)
+  benchmark::RegisterBenchmark("amp_head/full_repaint/scale2", FullRepaint, 2.0, 12.0)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   for (const double scale : {1.0, 2.0}) {
     const std::string suffix = "/scale" + std::to_string(int(scale));
-    benchmark::RegisterBenchmark(("amp_head/one_knob_repaint" + suffix).c_str(), oneKnobRepaint,
+    benchmark::RegisterBenchmark(("amp_head/one_knob_repaint" + suffix).c_str(), OneKnobRepaint,
                                  scale)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("amp_head/first_paint" + suffix).c_str(), firstPaint, scale)
+    benchmark::RegisterBenchmark(("amp_head/first_paint" + suffix).c_str(), FirstPaint, scale)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::RegisterBenchmark("amp_head/curves_update", curvesUpdate)
+  benchmark::RegisterBenchmark("amp_head/curves_update", CurvesUpdate)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("amp_head/idle_tick", idleTick)
+  benchmark::RegisterBenchmark("amp_head/idle_tick", IdleTick)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);

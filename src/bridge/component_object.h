@@ -26,16 +26,16 @@ struct ComponentObject {
   const vst3::IComponentVtbl* vtbl;
   Facet<vst3::IAudioProcessorVtbl> audio;
   Facet<vst3::IEditControllerVtbl> controller;
-  Facet<vst3::IMidiMappingVtbl> midiMapping;
-  UnitInfoFacet unitInfo;
-  std::atomic<int32_t> refCount;
+  Facet<vst3::IMidiMappingVtbl> midi_mapping;
+  UnitInfoFacet unit_info;
+  std::atomic<int32_t> ref_count;
   uint64_t handle;
 };
 
 // Sets up the unit-info facet of an owning object.
-void initProgramInfo(UnitInfoFacet* unit, vst3::FUnknown* owner, uint64_t handle);
+void InitProgramInfo(UnitInfoFacet* unit, vst3::FUnknown* owner, uint64_t handle);
 
 // Builds the view for the edit-controller facet (null when the instance has none).
-vst3::IPlugView* createPlugView(vst3::IEditController* controller, uint64_t handle);
+vst3::IPlugView* CreatePlugView(vst3::IEditController* controller, uint64_t handle);
 
 }  // namespace bridge

@@ -13,12 +13,12 @@ namespace {
 constexpr int64_t kFirstCapacity = 64;
 constexpr int64_t kLargestDoubled = int64_t{1} << 40;
 
-MemoryStream* self(IBStream* s) {
+MemoryStream* Self(IBStream* s) {
   return reinterpret_cast<MemoryStream*>(s);
 }
 
 // The capacity that holds `needed` bytes, or 0 when it would grow past the limit.
-int64_t grownCapacity(int64_t capacity, int64_t needed) {
+int64_t GrownCapacity(int64_t capacity, int64_t needed) {
   int64_t next = capacity != 0 ? capacity : kFirstCapacity;
   if (capacity != 0 || needed > kFirstCapacity) {
     while (next < needed) {
@@ -29,8 +29,8 @@ int64_t grownCapacity(int64_t capacity, int64_t needed) {
   return next;
 }
 
-tresult grow(MemoryStream* s, int64_t needed) {
-  int64_t next = grownCapacity(s->capacity, needed);
+tresult Grow(MemoryStream* s, int64_t needed) {
+  int64_t next = GrownCapacity(s->capacity, needed);
   if (next == 0) return kOutOfMemory;
   void* data = std::realloc(s->data, static_cast<size_t>(next));
   if (!data) return kOutOfMemory;
@@ -41,17 +41,17 @@ tresult grow(MemoryStream* s, int64_t needed) {
   return kResultOk;
 }
 
-const IBStreamVtbl memStreamVtbl = {
-    memStreamQueryInterface, memStreamAddRef, memStreamRelease, memStreamRead,
-    memStreamWrite,          memStreamSeek,   memStreamTell,
+const IBStreamVtbl kMemStreamVtbl = {
+    MemStreamQueryInterface, MemStreamAddRef, MemStreamRelease, MemStreamRead,
+    MemStreamWrite,          MemStreamSeek,   MemStreamTell,
 };
 
 }  // namespace
 
-tresult memStreamQueryInterface(IBStream* s, const uint8_t* iid, void** obj) {
+tresult MemStreamQueryInterface(IBStream* s, const uint8_t* iid, void** obj) {
   if (!s || !obj) return kInvalidArgument;
   if (sameIID(iid, IBStream_iid) || sameIID(iid, FUnknown_iid)) {
-    memStreamAddRef(s);
+    MemStreamAddRef(s);
     *obj = s;
     return kResultOk;
   }
@@ -59,15 +59,15 @@ tresult memStreamQueryInterface(IBStream* s, const uint8_t* iid, void** obj) {
   return kNoInterface;
 }
 
-uint32_t memStreamAddRef(IBStream* s) {
+uint32_t MemStreamAddRef(IBStream* s) {
   if (!s) return 0;
-  return ++self(s)->refCount;
+  return ++Self(s)->ref_count;
 }
 
-uint32_t memStreamRelease(IBStream* s) {
+uint32_t MemStreamRelease(IBStream* s) {
   if (!s) return 0;
-  MemoryStream* m = self(s);
-  uint32_t left = --m->refCount;
+  MemoryStream* m = Self(s);
+  uint32_t left = --m->ref_count;
   if (left == 0) {
     std::free(m->data);
     std::free(m);
@@ -75,23 +75,23 @@ uint32_t memStreamRelease(IBStream* s) {
   return left;
 }
 
-tresult memStreamRead(IBStream* s, void* buffer, int32_t numBytes, int32_t* numBytesRead) {
-  if (!s || numBytes < 0 || (!buffer && numBytes != 0)) return kInvalidArgument;
-  MemoryStream* m = self(s);
-  int64_t n = std::min<int64_t>(numBytes, std::max<int64_t>(m->size - m->pos, 0));
+tresult MemStreamRead(IBStream* s, void* buffer, int32_t num_bytes, int32_t* num_bytes_read) {
+  if (!s || num_bytes < 0 || (!buffer && num_bytes != 0)) return kInvalidArgument;
+  MemoryStream* m = Self(s);
+  int64_t n = std::min<int64_t>(num_bytes, std::max<int64_t>(m->size - m->pos, 0));
   if (n > 0) std::memcpy(buffer, m->data + m->pos, static_cast<size_t>(n));
   m->pos += n;
-  if (numBytesRead) *numBytesRead = static_cast<int32_t>(n);
+  if (num_bytes_read) *num_bytes_read = static_cast<int32_t>(n);
   return kResultOk;
 }
 
-tresult memStreamWrite(IBStream* s, void* buffer, int32_t numBytes, int32_t* numBytesWritten) {
-  return memStreamWrite(self(s), buffer, numBytes, numBytesWritten);
+tresult MemStreamWrite(IBStream* s, void* buffer, int32_t num_bytes, int32_t* num_bytes_written) {
+  return MemStreamWrite(Self(s), buffer, num_bytes, num_bytes_written);
 }
 
-tresult memStreamSeek(IBStream* s, int64_t pos, int32_t mode, int64_t* result) {
+tresult MemStreamSeek(IBStream* s, int64_t pos, int32_t mode, int64_t* result) {
   if (!s) return kInvalidArgument;
-  MemoryStream* m = self(s);
+  MemoryStream* m = Self(s);
   if (!m->seekable) return kNotImplemented;
   int64_t next;
   switch (mode) {
@@ -113,43 +113,43 @@ tresult memStreamSeek(IBStream* s, int64_t pos, int32_t mode, int64_t* result) {
   return kResultOk;
 }
 
-tresult memStreamTell(IBStream* s, int64_t* pos) {
+tresult MemStreamTell(IBStream* s, int64_t* pos) {
   if (!s || !pos) return kInvalidArgument;
-  MemoryStream* m = self(s);
+  MemoryStream* m = Self(s);
   if (!m->seekable) return kNotImplemented;
   *pos = m->pos;
   return kResultOk;
 }
 
-MemoryStream* memStreamNew(int seekable) {
+MemoryStream* MemStreamNew(int seekable) {
   auto* m = static_cast<MemoryStream*>(std::calloc(1, sizeof(MemoryStream)));
   if (!m) return nullptr;
-  m->vtbl = &memStreamVtbl;
-  m->refCount = 1;
+  m->vtbl = &kMemStreamVtbl;
+  m->ref_count = 1;
   m->seekable = seekable;
   return m;
 }
 
-tresult memStreamWrite(MemoryStream* m, const void* buffer, int32_t numBytes,
-                       int32_t* numBytesWritten) {
-  if (!m || numBytes < 0) return kInvalidArgument;
-  if (!buffer && numBytes != 0) return kInvalidArgument;
-  if (numBytes > 0) {
+tresult MemStreamWrite(MemoryStream* m, const void* buffer, int32_t num_bytes,
+                       int32_t* num_bytes_written) {
+  if (!m || num_bytes < 0) return kInvalidArgument;
+  if (!buffer && num_bytes != 0) return kInvalidArgument;
+  if (num_bytes > 0) {
     int64_t end;
     // A position seeked near the top of the range cannot take more bytes.
-    if (__builtin_add_overflow(m->pos, int64_t{numBytes}, &end)) return kOutOfMemory;
+    if (__builtin_add_overflow(m->pos, int64_t{num_bytes}, &end)) return kOutOfMemory;
     if (end > m->capacity)
-      if (tresult r = grow(m, end); r != kResultOk) return r;
-    std::memcpy(m->data + m->pos, buffer, static_cast<size_t>(numBytes));
+      if (tresult r = Grow(m, end); r != kResultOk) return r;
+    std::memcpy(m->data + m->pos, buffer, static_cast<size_t>(num_bytes));
     m->pos = end;
     m->size = std::max(m->size, end);
   }
-  if (numBytesWritten) *numBytesWritten = numBytes;
+  if (num_bytes_written) *num_bytes_written = num_bytes;
   return kResultOk;
 }
 
-uint32_t memStreamRelease(MemoryStream* m) {
-  return memStreamRelease(asIBStream(m));
+uint32_t MemStreamRelease(MemoryStream* m) {
+  return MemStreamRelease(AsIbStream(m));
 }
 
 }  // namespace bridge

@@ -14,30 +14,30 @@ struct MemoryStream {
   int64_t size;      // highest position ever written
   int64_t capacity;  // bytes allocated
   int64_t pos;       // may lie beyond size
-  uint32_t refCount;
+  uint32_t ref_count;
   int seekable;
 };
 
 // The stream seen through its interface (its table is its first member).
-inline vst3::IBStream* asIBStream(MemoryStream* s) {
+inline vst3::IBStream* AsIbStream(MemoryStream* s) {
   return reinterpret_cast<vst3::IBStream*>(s);
 }
 
-vst3::tresult memStreamQueryInterface(vst3::IBStream* self, const uint8_t* iid, void** obj);
-uint32_t memStreamAddRef(vst3::IBStream* self);
-uint32_t memStreamRelease(vst3::IBStream* self);
-vst3::tresult memStreamRead(vst3::IBStream* self, void* buffer, int32_t numBytes,
-                            int32_t* numBytesRead);
-vst3::tresult memStreamWrite(vst3::IBStream* self, void* buffer, int32_t numBytes,
-                             int32_t* numBytesWritten);
-vst3::tresult memStreamSeek(vst3::IBStream* self, int64_t pos, int32_t mode, int64_t* result);
-vst3::tresult memStreamTell(vst3::IBStream* self, int64_t* pos);
+vst3::tresult MemStreamQueryInterface(vst3::IBStream* self, const uint8_t* iid, void** obj);
+uint32_t MemStreamAddRef(vst3::IBStream* self);
+uint32_t MemStreamRelease(vst3::IBStream* self);
+vst3::tresult MemStreamRead(vst3::IBStream* self, void* buffer, int32_t num_bytes,
+                            int32_t* num_bytes_read);
+vst3::tresult MemStreamWrite(vst3::IBStream* self, void* buffer, int32_t num_bytes,
+                             int32_t* num_bytes_written);
+vst3::tresult MemStreamSeek(vst3::IBStream* self, int64_t pos, int32_t mode, int64_t* result);
+vst3::tresult MemStreamTell(vst3::IBStream* self, int64_t* pos);
 
 // A zeroed stream holding one reference; null when out of memory.
-MemoryStream* memStreamNew(int seekable);
-vst3::tresult memStreamWrite(MemoryStream* stream, const void* buffer, int32_t numBytes,
-                             int32_t* numBytesWritten);
+MemoryStream* MemStreamNew(int seekable);
+vst3::tresult MemStreamWrite(MemoryStream* stream, const void* buffer, int32_t num_bytes,
+                             int32_t* num_bytes_written);
 // Null gives 0.
-uint32_t memStreamRelease(MemoryStream* stream);
+uint32_t MemStreamRelease(MemoryStream* stream);
 
 }  // namespace bridge

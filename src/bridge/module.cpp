@@ -13,19 +13,19 @@ namespace {
 
 struct FactoryObject {
   const IPluginFactoryVtbl* vtbl;
-  std::atomic<uint32_t> refCount;
+  std::atomic<uint32_t> ref_count;
 };
 
-std::atomic<FactoryObject*> globalFactory{nullptr};
+std::atomic<FactoryObject*> global_factory{nullptr};
 
-FactoryObject* self(IPluginFactory* f) {
+FactoryObject* Self(IPluginFactory* f) {
   return reinterpret_cast<FactoryObject*>(f);
 }
 
-tresult factory_queryInterface(IPluginFactory* f, const uint8_t* iid, void** obj) {
+tresult FactoryQueryInterface(IPluginFactory* f, const uint8_t* iid, void** obj) {
   if (!obj) return kInvalidArgument;
   if (sameIID(iid, FUnknown_iid) || sameIID(iid, IPluginFactory_iid)) {
-    self(f)->refCount.fetch_add(1);
+    Self(f)->ref_count.fetch_add(1);
     *obj = f;
     return kResultOk;
   }
@@ -33,43 +33,43 @@ tresult factory_queryInterface(IPluginFactory* f, const uint8_t* iid, void** obj
   return kNoInterface;
 }
 
-uint32_t factory_addRef(IPluginFactory* f) {
-  return self(f)->refCount.fetch_add(1) + 1;
+uint32_t FactoryAddRef(IPluginFactory* f) {
+  return Self(f)->ref_count.fetch_add(1) + 1;
 }
 
-uint32_t factory_release(IPluginFactory* f) {
-  FactoryObject* o = self(f);
-  uint32_t left = o->refCount.fetch_sub(1) - 1;
+uint32_t FactoryRelease(IPluginFactory* f) {
+  FactoryObject* o = Self(f);
+  uint32_t left = o->ref_count.fetch_sub(1) - 1;
   if (left == 0) {
     FactoryObject* expected = o;
-    globalFactory.compare_exchange_strong(expected, nullptr);
+    global_factory.compare_exchange_strong(expected, nullptr);
     delete o;
   }
   return left;
 }
 
-tresult factory_getFactoryInfo(IPluginFactory*, PFactoryInfo* info) {
+tresult FactoryGetFactoryInfo(IPluginFactory*, PFactoryInfo* info) {
   if (!info) return kInvalidArgument;
-  heddle::bridgeGetFactoryInfo(info->vendor, info->url, info->email, &info->flags);
+  heddle::BridgeGetFactoryInfo(info->vendor, info->url, info->email, &info->flags);
   return kResultOk;
 }
 
-int32_t factory_countClasses(IPluginFactory*) {
-  return heddle::bridgeCountClasses();
+int32_t FactoryCountClasses(IPluginFactory*) {
+  return heddle::BridgeCountClasses();
 }
 
-tresult factory_getClassInfo(IPluginFactory*, int32_t index, PClassInfo* info) {
+tresult FactoryGetClassInfo(IPluginFactory*, int32_t index, PClassInfo* info) {
   if (!info) return kInvalidArgument;
   std::memset(info, 0, sizeof *info);
-  return heddle::bridgeGetClassInfo(index, info->cid, &info->cardinality, info->category,
+  return heddle::BridgeGetClassInfo(index, info->cid, &info->cardinality, info->category,
                                     info->name);
 }
 
-tresult factory_createInstance(IPluginFactory*, const char* cid, const char* iid, void** obj) {
+tresult FactoryCreateInstance(IPluginFactory*, const char* cid, const char* iid, void** obj) {
   if (!obj) return kInvalidArgument;
   *obj = nullptr;
   if (!cid || !iid) return kInvalidArgument;
-  auto* created = static_cast<FUnknown*>(heddle::bridgeCreateInstance(cid));
+  auto* created = static_cast<FUnknown*>(heddle::BridgeCreateInstance(cid));
   if (!created) return kNoInterface;
   tresult r = created->vtbl->queryInterface(created, reinterpret_cast<const uint8_t*>(iid), obj);
   created->vtbl->release(created);
@@ -78,19 +78,19 @@ tresult factory_createInstance(IPluginFactory*, const char* cid, const char* iid
   return kNoInterface;
 }
 
-constexpr IPluginFactoryVtbl factoryVtbl = {
-    factory_queryInterface, factory_addRef,       factory_release,        factory_getFactoryInfo,
-    factory_countClasses,   factory_getClassInfo, factory_createInstance,
+constexpr IPluginFactoryVtbl kFactoryVtbl = {
+    FactoryQueryInterface, FactoryAddRef,       FactoryRelease,        FactoryGetFactoryInfo,
+    FactoryCountClasses,   FactoryGetClassInfo, FactoryCreateInstance,
 };
 
-IPluginFactory* heddleGetPluginFactory() {
-  if (FactoryObject* f = globalFactory.load()) {
-    f->refCount.fetch_add(1);
+IPluginFactory* HeddleGetPluginFactory() {
+  if (FactoryObject* f = global_factory.load()) {
+    f->ref_count.fetch_add(1);
     return reinterpret_cast<IPluginFactory*>(f);
   }
-  auto* f = new (std::nothrow) FactoryObject{&factoryVtbl, {1}};
+  auto* f = new (std::nothrow) FactoryObject{&kFactoryVtbl, {1}};
   if (!f) return nullptr;
-  globalFactory.store(f);
+  global_factory.store(f);
   return reinterpret_cast<IPluginFactory*>(f);
 }
 
@@ -98,10 +98,10 @@ IPluginFactory* heddleGetPluginFactory() {
 
 extern "C" {
 __attribute__((visibility("default"))) IPluginFactory* GetPluginFactory() {
-  return heddleGetPluginFactory();
+  return HeddleGetPluginFactory();
 }
 __attribute__((visibility("default"))) bool ModuleEntry(void*) {
-  return !heddle::moduleLoadFailed();
+  return !heddle::ModuleLoadFailed();
 }
 __attribute__((visibility("default"))) bool ModuleExit() {
   return true;

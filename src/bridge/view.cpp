@@ -23,7 +23,7 @@ struct ScaleSupport {
 struct ViewObject {
   const IPlugViewVtbl* vtbl;
   ScaleSupport scale;
-  std::atomic<int32_t> refCount;
+  std::atomic<int32_t> ref_count;
   uintptr_t handle;
   IEditController* owner;
   IPlugFrame* frame;
@@ -32,144 +32,143 @@ struct ViewObject {
 
 struct TimerObject {
   const ITimerHandlerVtbl* vtbl;
-  IRunLoop* runLoop;
-  std::atomic<int32_t> refCount;
+  IRunLoop* run_loop;
+  std::atomic<int32_t> ref_count;
   std::atomic<uintptr_t> tick;
 };
 
-ViewObject* object(IPlugView* v) {
+ViewObject* Object(IPlugView* v) {
   return reinterpret_cast<ViewObject*>(v);
 }
-IPlugView* iface(ViewObject* v) {
+IPlugView* Iface(ViewObject* v) {
   return reinterpret_cast<IPlugView*>(v);
 }
 
 template <typename T>
-void addRefOf(T* obj) {
+void AddRefOf(T* obj) {
   if (obj && obj->vtbl && obj->vtbl->addRef) obj->vtbl->addRef(obj);
 }
 template <typename T>
-void releaseOf(T* obj) {
+void ReleaseOf(T* obj) {
   if (obj && obj->vtbl && obj->vtbl->release) obj->vtbl->release(obj);
 }
 
-tresult view_query_interface(IPlugView* v, const uint8_t* iid, void** obj) {
+tresult ViewQueryInterface(IPlugView* v, const uint8_t* iid, void** obj) {
   if (!obj) return kInvalidArgument;
   *obj = nullptr;
   if (!iid) return kInvalidArgument;
-  ViewObject* o = object(v);
+  ViewObject* o = Object(v);
   void* found = nullptr;
   if (sameIID(iid, FUnknown_iid) || sameIID(iid, IPlugView_iid))
     found = o;
   else if (sameIID(iid, IPlugViewContentScaleSupport_iid) && o->scalable)
     found = &o->scale;
   if (!found) return kNoInterface;
-  o->refCount.fetch_add(1);
+  o->ref_count.fetch_add(1);
   *obj = found;
   return kResultOk;
 }
 
-uint32_t view_add_ref(IPlugView* v) {
-  return object(v)->refCount.fetch_add(1) + 1;
+uint32_t ViewAddRef(IPlugView* v) {
+  return Object(v)->ref_count.fetch_add(1) + 1;
 }
 
-uint32_t view_release(IPlugView* v) {
-  ViewObject* o = object(v);
-  const int32_t left = o->refCount.fetch_sub(1) - 1;
+uint32_t ViewRelease(IPlugView* v) {
+  ViewObject* o = Object(v);
+  const int32_t left = o->ref_count.fetch_sub(1) - 1;
   if (left == 0) {
-    heddle::bridgePlugViewDestroy(o->handle);
-    releaseOf(o->frame);
-    releaseOf(o->owner);
+    heddle::BridgePlugViewDestroy(o->handle);
+    ReleaseOf(o->frame);
+    ReleaseOf(o->owner);
     delete o;
   }
   return static_cast<uint32_t>(left);
 }
 
-tresult view_supports_platform(IPlugView* v, const char* type) {
-  return heddle::bridgePlugViewSupportsPlatform(object(v)->handle, type);
+tresult ViewSupportsPlatform(IPlugView* v, const char* type) {
+  return heddle::BridgePlugViewSupportsPlatform(Object(v)->handle, type);
 }
-tresult view_attach(IPlugView* v, void* parent, const char* type) {
-  return heddle::bridgePlugViewAttach(object(v)->handle, reinterpret_cast<uintptr_t>(parent), type);
+tresult ViewAttach(IPlugView* v, void* parent, const char* type) {
+  return heddle::BridgePlugViewAttach(Object(v)->handle, reinterpret_cast<uintptr_t>(parent), type);
 }
-tresult view_remove(IPlugView* v) {
-  return heddle::bridgePlugViewRemove(object(v)->handle);
+tresult ViewRemove(IPlugView* v) {
+  return heddle::BridgePlugViewRemove(Object(v)->handle);
 }
-tresult view_wheel(IPlugView* v, float distance) {
-  return heddle::bridgePlugViewWheel(object(v)->handle, distance);
+tresult ViewWheel(IPlugView* v, float distance) {
+  return heddle::BridgePlugViewWheel(Object(v)->handle, distance);
 }
-tresult view_key_down(IPlugView* v, char16 key, int16_t keyCode, int16_t modifiers) {
-  return heddle::bridgePlugViewKey(object(v)->handle, key, keyCode, modifiers, true);
+tresult ViewKeyDown(IPlugView* v, char16 key, int16_t key_code, int16_t modifiers) {
+  return heddle::BridgePlugViewKey(Object(v)->handle, key, key_code, modifiers, true);
 }
-tresult view_key_up(IPlugView* v, char16 key, int16_t keyCode, int16_t modifiers) {
-  return heddle::bridgePlugViewKey(object(v)->handle, key, keyCode, modifiers, false);
+tresult ViewKeyUp(IPlugView* v, char16 key, int16_t key_code, int16_t modifiers) {
+  return heddle::BridgePlugViewKey(Object(v)->handle, key, key_code, modifiers, false);
 }
-tresult view_get_size(IPlugView* v, ViewRect* rect) {
-  return heddle::bridgePlugViewGetSize(object(v)->handle, rect);
+tresult ViewGetSize(IPlugView* v, ViewRect* rect) {
+  return heddle::BridgePlugViewGetSize(Object(v)->handle, rect);
 }
-tresult view_resize(IPlugView* v, ViewRect* rect) {
-  return heddle::bridgePlugViewResize(object(v)->handle, rect);
+tresult ViewResize(IPlugView* v, ViewRect* rect) {
+  return heddle::BridgePlugViewResize(Object(v)->handle, rect);
 }
-tresult view_focus(IPlugView* v, TBool state) {
-  return heddle::bridgePlugViewFocus(object(v)->handle, state != 0);
+tresult ViewFocus(IPlugView* v, TBool state) {
+  return heddle::BridgePlugViewFocus(Object(v)->handle, state != 0);
 }
 
-tresult view_set_frame(IPlugView* v, IPlugFrame* frame) {
-  ViewObject* o = object(v);
+tresult ViewSetFrame(IPlugView* v, IPlugFrame* frame) {
+  ViewObject* o = Object(v);
   if (frame == o->frame) return kResultOk;
-  addRefOf(frame);
+  AddRefOf(frame);
   IPlugFrame* previous = o->frame;
   o->frame = frame;
-  releaseOf(previous);
+  ReleaseOf(previous);
   return kResultOk;
 }
 
-tresult view_can_resize(IPlugView* v) {
-  return heddle::bridgePlugViewCanResize(object(v)->handle);
+tresult ViewCanResize(IPlugView* v) {
+  return heddle::BridgePlugViewCanResize(Object(v)->handle);
 }
-tresult view_constrain_size(IPlugView* v, ViewRect* rect) {
-  return heddle::bridgePlugViewConstrainSize(object(v)->handle, rect);
+tresult ViewConstrainSize(IPlugView* v, ViewRect* rect) {
+  return heddle::BridgePlugViewConstrainSize(Object(v)->handle, rect);
 }
 
-constexpr IPlugViewVtbl viewVtbl = {
-    view_query_interface, view_add_ref,    view_release,        view_supports_platform,
-    view_attach,          view_remove,     view_wheel,          view_key_down,
-    view_key_up,          view_get_size,   view_resize,         view_focus,
-    view_set_frame,       view_can_resize, view_constrain_size,
+constexpr IPlugViewVtbl kViewVtbl = {
+    ViewQueryInterface, ViewAddRef,    ViewRelease,       ViewSupportsPlatform,
+    ViewAttach,         ViewRemove,    ViewWheel,         ViewKeyDown,
+    ViewKeyUp,          ViewGetSize,   ViewResize,        ViewFocus,
+    ViewSetFrame,       ViewCanResize, ViewConstrainSize,
 };
 
 // The scale sub-object shares the view's identity and reference count.
-IPlugView* viewOf(IPlugViewContentScaleSupport* s) {
-  return iface(reinterpret_cast<ScaleSupport*>(s)->view);
+IPlugView* ViewOf(IPlugViewContentScaleSupport* s) {
+  return Iface(reinterpret_cast<ScaleSupport*>(s)->view);
 }
-tresult view_scale_query_interface(IPlugViewContentScaleSupport* s, const uint8_t* iid,
-                                   void** obj) {
-  return view_query_interface(viewOf(s), iid, obj);
+tresult ViewScaleQueryInterface(IPlugViewContentScaleSupport* s, const uint8_t* iid, void** obj) {
+  return ViewQueryInterface(ViewOf(s), iid, obj);
 }
-uint32_t view_scale_add_ref(IPlugViewContentScaleSupport* s) {
-  return view_add_ref(viewOf(s));
+uint32_t ViewScaleAddRef(IPlugViewContentScaleSupport* s) {
+  return ViewAddRef(ViewOf(s));
 }
-uint32_t view_scale_release(IPlugViewContentScaleSupport* s) {
-  return view_release(viewOf(s));
+uint32_t ViewScaleRelease(IPlugViewContentScaleSupport* s) {
+  return ViewRelease(ViewOf(s));
 }
-tresult view_scale_set(IPlugViewContentScaleSupport* s, float factor) {
-  return heddle::bridgePlugViewScale(object(viewOf(s))->handle, factor);
+tresult ViewScaleSet(IPlugViewContentScaleSupport* s, float factor) {
+  return heddle::BridgePlugViewScale(Object(ViewOf(s))->handle, factor);
 }
 
-constexpr IPlugViewContentScaleSupportVtbl scaleVtbl = {
-    view_scale_query_interface,
-    view_scale_add_ref,
-    view_scale_release,
-    view_scale_set,
+constexpr IPlugViewContentScaleSupportVtbl kScaleVtbl = {
+    ViewScaleQueryInterface,
+    ViewScaleAddRef,
+    ViewScaleRelease,
+    ViewScaleSet,
 };
 
-TimerObject* timerOf(ITimerHandler* t) {
+TimerObject* TimerOf(ITimerHandler* t) {
   return reinterpret_cast<TimerObject*>(t);
 }
 
-tresult timer_query(ITimerHandler* t, const uint8_t* iid, void** obj) {
+tresult TimerQuery(ITimerHandler* t, const uint8_t* iid, void** obj) {
   if (!obj || !iid) return kInvalidArgument;
   if (sameIID(iid, FUnknown_iid) || sameIID(iid, ITimerHandler_iid)) {
-    timerOf(t)->refCount.fetch_add(1);
+    TimerOf(t)->ref_count.fetch_add(1);
     *obj = t;
     return kResultOk;
   }
@@ -177,45 +176,45 @@ tresult timer_query(ITimerHandler* t, const uint8_t* iid, void** obj) {
   return kNoInterface;
 }
 
-uint32_t timer_add_ref(ITimerHandler* t) {
-  return timerOf(t)->refCount.fetch_add(1) + 1;
+uint32_t TimerAddRef(ITimerHandler* t) {
+  return TimerOf(t)->ref_count.fetch_add(1) + 1;
 }
 
-uint32_t timer_release(ITimerHandler* t) {
-  TimerObject* o = timerOf(t);
-  const int32_t left = o->refCount.fetch_sub(1) - 1;
+uint32_t TimerRelease(ITimerHandler* t) {
+  TimerObject* o = TimerOf(t);
+  const int32_t left = o->ref_count.fetch_sub(1) - 1;
   if (left == 0) delete o;
   return static_cast<uint32_t>(left);
 }
 
-void timer_tick(ITimerHandler* t) {
-  TimerObject* o = timerOf(t);
+void TimerTick(ITimerHandler* t) {
+  TimerObject* o = TimerOf(t);
   const uintptr_t tick = o->tick.load();
   if (tick == 0) return;
-  timer_add_ref(t);
-  heddle::bridgePlugViewTimerTick(tick);
-  timer_release(t);
+  TimerAddRef(t);
+  heddle::BridgePlugViewTimerTick(tick);
+  TimerRelease(t);
 }
 
-constexpr ITimerHandlerVtbl timerVtbl = {timer_query, timer_add_ref, timer_release, timer_tick};
+constexpr ITimerHandlerVtbl kTimerVtbl = {TimerQuery, TimerAddRef, TimerRelease, TimerTick};
 
 }  // namespace
 
-IPlugView* createPlugView(IEditController* owner, uint64_t componentHandle) {
+IPlugView* CreatePlugView(IEditController* owner, uint64_t component_handle) {
   auto* o = new (std::nothrow) ViewObject{};
   if (!o) return nullptr;
-  const Handle h = heddle::bridgeEditControllerCreateView(componentHandle, o, &o->scalable);
+  const Handle h = heddle::BridgeEditControllerCreateView(component_handle, o, &o->scalable);
   if (h == 0) {
     delete o;
     return nullptr;
   }
   o->handle = h;
-  o->vtbl = &viewVtbl;
-  o->scale = {&scaleVtbl, o};
+  o->vtbl = &kViewVtbl;
+  o->scale = {&kScaleVtbl, o};
   o->owner = owner;
-  o->refCount.store(1);
-  addRefOf(owner);
-  return iface(o);
+  o->ref_count.store(1);
+  AddRefOf(owner);
+  return Iface(o);
 }
 
 }  // namespace bridge
@@ -224,66 +223,66 @@ namespace heddle {
 
 using namespace bridge;
 
-tresult editor_invalid_argument() {
+tresult EditorInvalidArgument() {
   return kInvalidArgument;
 }
 
-tresult requestPlugViewResize(void* view, ViewRect* rect) {
+tresult RequestPlugViewResize(void* view, ViewRect* rect) {
   auto* o = static_cast<ViewObject*>(view);
   IPlugFrame* frame = o->frame;
   if (!frame || !frame->vtbl || !frame->vtbl->resizeView) return kResultFalse;
-  addRefOf(frame);
-  view_add_ref(iface(o));
-  const tresult r = frame->vtbl->resizeView(frame, iface(o), rect);
-  releaseOf(frame);
-  view_release(iface(o));
+  AddRefOf(frame);
+  ViewAddRef(Iface(o));
+  const tresult r = frame->vtbl->resizeView(frame, Iface(o), rect);
+  ReleaseOf(frame);
+  ViewRelease(Iface(o));
   return r;
 }
 
-void* startPlugViewTimer(void* view, Handle tick, uint64_t milliseconds) {
+void* StartPlugViewTimer(void* view, Handle tick, uint64_t milliseconds) {
   IPlugFrame* frame = static_cast<ViewObject*>(view)->frame;
   if (!frame || !frame->vtbl || !frame->vtbl->queryInterface) return nullptr;
   void* found = nullptr;
   if (frame->vtbl->queryInterface(frame, IRunLoop_iid.bytes, &found) != kResultOk || !found)
     return nullptr;
-  auto* runLoop = static_cast<IRunLoop*>(found);
+  auto* run_loop = static_cast<IRunLoop*>(found);
   auto* t = new (std::nothrow) TimerObject{};
   if (!t) {
-    releaseOf(runLoop);
+    ReleaseOf(run_loop);
     return nullptr;
   }
-  t->vtbl = &timerVtbl;
-  t->runLoop = runLoop;
-  t->refCount.store(1);
+  t->vtbl = &kTimerVtbl;
+  t->run_loop = run_loop;
+  t->ref_count.store(1);
   t->tick.store(tick);
   auto* handler = reinterpret_cast<ITimerHandler*>(t);
-  const tresult r = runLoop->vtbl && runLoop->vtbl->registerTimer
-                        ? runLoop->vtbl->registerTimer(runLoop, handler, milliseconds)
+  const tresult r = run_loop->vtbl && run_loop->vtbl->registerTimer
+                        ? run_loop->vtbl->registerTimer(run_loop, handler, milliseconds)
                         : kNotImplemented;
   if (r == kResultOk) return t;
   t->tick.store(0);
-  timer_release(handler);
-  releaseOf(runLoop);
+  TimerRelease(handler);
+  ReleaseOf(run_loop);
   return nullptr;
 }
 
-void stopPlugViewTimer(void* timer) {
+void StopPlugViewTimer(void* timer) {
   auto* t = static_cast<TimerObject*>(timer);
   auto* handler = reinterpret_cast<ITimerHandler*>(t);
-  IRunLoop* runLoop = t->runLoop;
+  IRunLoop* run_loop = t->run_loop;
   t->tick.store(0);
-  if (runLoop && runLoop->vtbl && runLoop->vtbl->unregisterTimer)
-    runLoop->vtbl->unregisterTimer(runLoop, handler);
-  t->runLoop = nullptr;
-  releaseOf(runLoop);
-  timer_release(handler);
+  if (run_loop && run_loop->vtbl && run_loop->vtbl->unregisterTimer)
+    run_loop->vtbl->unregisterTimer(run_loop, handler);
+  t->run_loop = nullptr;
+  ReleaseOf(run_loop);
+  TimerRelease(handler);
 }
 
-void retainPlugView(void* view) {
-  view_add_ref(iface(static_cast<ViewObject*>(view)));
+void RetainPlugView(void* view) {
+  ViewAddRef(Iface(static_cast<ViewObject*>(view)));
 }
-void releasePlugView(void* view) {
-  view_release(iface(static_cast<ViewObject*>(view)));
+void ReleasePlugView(void* view) {
+  ViewRelease(Iface(static_cast<ViewObject*>(view)));
 }
 
 }  // namespace heddle

@@ -2,5 +2,5 @@
 #include "tarnel/product/product.h"
 
 namespace {
-const bool registered = (tarnel::product::Tarnel().MustRegister(), true);
+const bool kRegistered = (tarnel::product::Tarnel().MustRegister(), true);
 }

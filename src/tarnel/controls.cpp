@@ -14,9 +14,9 @@ namespace tarnel {
 using heddle::Result;
 using heddle::param::Builder;
 
-std::string formatPlain(double plain) {
+std::string FormatPlain(double plain) {
   double single = static_cast<float>(plain);
-  if (!std::isfinite(single)) return heddle::formatG(single);
+  if (!std::isfinite(single)) return heddle::FormatG(single);
   // to_chars, unlike printf, ignores the host's locale: a decimal point, never a comma.
   char buf[32];
   auto end = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::general, 4).ptr;
@@ -26,22 +26,22 @@ std::string formatPlain(double plain) {
 namespace {
 
 template <size_t N>
-heddle::param::ParseFunc parseChoice(const std::array<std::string_view, N>& names) {
+heddle::param::ParseFunc ParseChoice(const std::array<std::string_view, N>& names) {
   return [names](std::string_view text) -> Result<double> {
-    std::string_view trimmed = heddle::param::trimSpace(text);
+    std::string_view trimmed = heddle::param::TrimSpace(text);
     for (size_t i = 0; i < N; ++i)
-      if (heddle::param::equalFold(trimmed, names[i])) return static_cast<double>(i);
-    return heddle::param::parseNumber(trimmed);
+      if (heddle::param::EqualFold(trimmed, names[i])) return static_cast<double>(i);
+    return heddle::param::ParseNumber(trimmed);
   };
 }
 
 struct ControlSpec {
   const char* name;
   const char* unit;
-  double min, max, defaultPlain;
+  double min, max, default_plain;
 };
 
-constexpr ControlSpec specs[controlCount] = {
+constexpr ControlSpec kSpecs[kControlCount] = {
     {"Model", "", 0, 6, 0},
     {"Drive", "S <> H", -100, 100, 0},
     {"Bias", "%", -100, 100, 0},
@@ -54,24 +54,24 @@ constexpr ControlSpec specs[controlCount] = {
 
 }  // namespace
 
-std::shared_ptr<heddle::param::Parameter> makeControl(uint32_t id) {
-  const ControlSpec& s = specs[id];
+std::shared_ptr<heddle::param::Parameter> MakeControl(uint32_t id) {
+  const ControlSpec& s = kSpecs[id];
   Builder b = heddle::param::New(id, s.name);
   b.Range(s.min, s.max);
   if (*s.unit) b.Unit(s.unit);
   if (id == 5) b.Logarithmic(1000);
-  b.Default(s.defaultPlain);
+  b.Default(s.default_plain);
   switch (id) {
     case 0:
-      b.Formatter([](double plain) { return std::string(modelNames[dsp::modelNumber(plain)]); },
-                  parseChoice(modelNames));
+      b.Formatter([](double plain) { return std::string(kModelNames[dsp::ModelNumber(plain)]); },
+                  ParseChoice(kModelNames));
       break;
     case 4:
-      b.Formatter([](double plain) { return std::string(processNames[plain > 0.5 ? 1 : 0]); },
-                  parseChoice(processNames));
+      b.Formatter([](double plain) { return std::string(kProcessNames[plain > 0.5 ? 1 : 0]); },
+                  ParseChoice(kProcessNames));
       break;
     default:
-      b.Formatter(formatPlain, nullptr);
+      b.Formatter(FormatPlain, nullptr);
   }
   return b.Build();
 }

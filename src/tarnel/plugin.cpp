@@ -4,11 +4,11 @@
 
 namespace tarnel {
 
-std::unique_ptr<heddle::Processor> tarnelPlugin::CreateProcessor() {
-  return std::make_unique<processor>();
+std::unique_ptr<heddle::Processor> TarnelPlugin::CreateProcessor() {
+  return std::make_unique<Processor>();
 }
 
-heddle::Info tarnelPlugin::GetInfo() {
+heddle::Info TarnelPlugin::GetInfo() {
   return {"audio.quellmark.tarnel", "Tarnel", "1.0.0", "Quellmark", "Fx|Distortion"};
 }
 

@@ -5,7 +5,7 @@
 
 namespace tarnel {
 
-class tarnelPlugin : public heddle::Plugin {
+class TarnelPlugin : public heddle::Plugin {
  public:
   std::unique_ptr<heddle::Processor> CreateProcessor() override;
   heddle::Info GetInfo() override;

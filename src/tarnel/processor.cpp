@@ -15,123 +15,126 @@ namespace tarnel {
 
 using heddle::Error;
 
-const std::array<std::array<double, controlCount>, programCount> programs = {{
+const std::array<std::array<double, kControlCount>, kProgramCount> kPrograms = {{
     {0, 0, 0, 0, 0, 100, 0, -75},
     {3, 43.5, 41, static_cast<double>(3.9f), 0, 565, 9, -75},
 }};
 // The second program's name is ours: a generic description rather than a brand.
-const std::array<const char*, programCount> programNames = {"Tarnel", "High Gain"};
+const std::array<const char*, kProgramCount> kProgramNames = {"Tarnel", "High Gain"};
 
 namespace {
-const Error errInvalidTarnelState = Error::message("invalid Tarnel state");
+const Error kErrInvalidTarnelState = Error::Message("invalid Tarnel state");
 constexpr uint8_t kTag[4] = {'T', 'R', 'N', '1'};
 }  // namespace
 
-processor::processor()
-    : buses(std::make_unique<heddle::bus::Configuration>(heddle::bus::Stereo())) {
-  for (uint32_t id = 0; id < controlCount; ++id) {
-    auto control = makeControl(id);
-    controls[id] = control.get();
-    if (Error err = parameters.Add({control}))
-      throw std::runtime_error("register control: " + err.text());
+Processor::Processor()
+    : buses_(std::make_unique<heddle::bus::Configuration>(heddle::bus::Stereo())) {
+  for (uint32_t id = 0; id < kControlCount; ++id) {
+    auto control = MakeControl(id);
+    controls_[id] = control.get();
+    if (Error err = parameters_.Add({control}))
+      throw std::runtime_error("register control: " + err.Text());
   }
-  for (int p = 0; p < programCount; ++p)
-    for (int c = 0; c < controlCount; ++c) preset[p][c] = controls[c]->Normalize(programs[p][c]);
-  bank = programbank::Bank::New({controls.begin(), controls.end()}, programCount,
-                                [this](int p, int c) { return preset[p][c]; });
+  for (int p = 0; p < kProgramCount; ++p)
+    for (int c = 0; c < kControlCount; ++c)
+      preset_[p][c] = controls_[c]->Normalize(kPrograms[p][c]);
+  bank_ = programbank::Bank::New({controls_.begin(), controls_.end()}, kProgramCount,
+                                 [this](int p, int c) { return preset_[p][c]; });
 }
 
-processor::~processor() = default;
+Processor::~Processor() = default;
 
-Error processor::Initialize(double sampleRate, int32_t maxBlockSize) {
-  return core.Initialize(sampleRate, maxBlockSize);
+Error Processor::Initialize(double sample_rate, int32_t max_block_size) {
+  return core_.Initialize(sample_rate, max_block_size);
 }
 
-void processor::ProcessAudio(heddle::process::Context& ctx) {
-  core.ProcessAudio(ctx.Input, ctx.Output, ctx.NumSamples(), settings());
+void Processor::ProcessAudio(heddle::process::Context& ctx) {
+  core_.ProcessAudio(ctx.input, ctx.output, ctx.NumSamples(), Settings());
 }
 
-Error processor::SetActive(bool active) {
-  if (!active) core.reset.store(true);
+Error Processor::SetActive(bool active) {
+  if (!active) core_.reset.store(true);
   return {};
 }
 
-double processor::plainAt(uint32_t id, double normalized) const {
-  for (int p = 0; p < programCount; ++p)
-    if (normalized == preset[p][id]) return programs[p][id];
+double Processor::PlainAt(uint32_t id, double normalized) const {
+  for (int p = 0; p < kProgramCount; ++p)
+    if (normalized == preset_[p][id]) return kPrograms[p][id];
   double n = static_cast<float>(normalized);
   if (id == 5) n = static_cast<float>(std::expm1(std::log1p(1000.0) * n) / 1000);
-  const heddle::param::Parameter& c = *controls[id];
-  return static_cast<float>(c.Min + (c.Max - c.Min) * n);
+  const heddle::param::Parameter& c = *controls_[id];
+  return static_cast<float>(c.min + (c.max - c.min) * n);
 }
 
-dsp::Values processor::settings() const {
+dsp::Values Processor::Settings() const {
   dsp::Values v{};
-  for (uint32_t id = 0; id < controlCount; ++id) v[id] = plainAt(id, controls[id]->GetNormalized());
+  for (uint32_t id = 0; id < kControlCount; ++id)
+    v[id] = PlainAt(id, controls_[id]->GetNormalized());
   return v;
 }
 
-response::sounding processor::heard() const {
-  const double rate = core.sampleRate();
-  return {settings(), core.flags.load(), rate == 0 ? 44100 : rate};
+response::Sounding Processor::Heard() const {
+  const double rate = core_.SampleRate();
+  return {Settings(), core_.flags.load(), rate == 0 ? 44100 : rate};
 }
 
-void processor::updateTrim(uint32_t id, bool stereo, double plain) {
-  uint32_t old = core.flags.load();
+void Processor::UpdateTrim(uint32_t id, bool stereo, double plain) {
+  uint32_t old = core_.flags.load();
   for (;;) {
-    uint32_t next = old & ~(dsp::driveWasSoft | dsp::stereoTrim);
-    if (old & dsp::driveSoft) next |= dsp::driveWasSoft;
-    if (stereo) next |= dsp::stereoTrim;
-    if (id == 1) next = plain < 0 ? next | dsp::driveSoft : next & ~dsp::driveSoft;
-    if (id == 0 && dsp::modelNumber(plain) != 0) next |= dsp::modelLatch;
-    if (core.flags.compare_exchange_weak(old, next)) return;
+    uint32_t next = old & ~(dsp::kDriveWasSoft | dsp::kStereoTrim);
+    if (old & dsp::kDriveSoft) next |= dsp::kDriveWasSoft;
+    if (stereo) next |= dsp::kStereoTrim;
+    if (id == 1) next = plain < 0 ? next | dsp::kDriveSoft : next & ~dsp::kDriveSoft;
+    if (id == 0 && dsp::ModelNumber(plain) != 0) next |= dsp::kModelLatch;
+    if (core_.flags.compare_exchange_weak(old, next)) return;
   }
 }
 
-void processor::AutomationParameterChanged(uint32_t id, double) {
+void Processor::AutomationParameterChanged(uint32_t id, double) {
   if (id != 0 && id != 1 && id != 3) return;
-  updateTrim(id, plainAt(4, controls[4]->GetNormalized()) > 0.5,
-             plainAt(id, controls[id]->GetNormalized()));
+  UpdateTrim(id, PlainAt(4, controls_[4]->GetNormalized()) > 0.5,
+             PlainAt(id, controls_[id]->GetNormalized()));
 }
 
-void processor::ControllerParameterChanged(uint32_t id, double normalized) {
+void Processor::ControllerParameterChanged(uint32_t id, double normalized) {
   AutomationParameterChanged(id, normalized);
 }
 
-heddle::programs::FactoryProgramList processor::FactoryPrograms() {
-  return {0, "Factory Programs", programParameterID, {programNames.begin(), programNames.end()}, 0};
+heddle::programs::FactoryProgramList Processor::FactoryPrograms() {
+  return {
+      0, "Factory Programs", kProgramParameterId, {kProgramNames.begin(), kProgramNames.end()}, 0};
 }
 
-void processor::ApplyFactoryProgram(int32_t index) {
-  bank->BindSelector(parameters.Find(programParameterID));
-  dsp::Values previous = settings();
-  bank->Select(index);
-  dsp::Values current = settings();
+void Processor::ApplyFactoryProgram(int32_t index) {
+  bank_->BindSelector(parameters_.Find(kProgramParameterId));
+  dsp::Values previous = Settings();
+  bank_->Select(index);
+  dsp::Values current = Settings();
   bool stereo = previous[4] > 0.5;
   for (uint32_t id : {0u, 1u, 3u})
-    if (previous[id] != current[id]) updateTrim(id, stereo, current[id]);
+    if (previous[id] != current[id]) UpdateTrim(id, stereo, current[id]);
 }
 
-Error processor::SaveCustomState(heddle::state::Writer& w) {
+Error Processor::SaveCustomState(heddle::state::Writer& w) {
   uint8_t header[5] = {kTag[0], kTag[1], kTag[2], kTag[3],
-                       static_cast<uint8_t>(core.flags.load() & 0xFF)};
+                       static_cast<uint8_t>(core_.flags.load() & 0xFF)};
   if (Error err = heddle::state::WriteAll(w, header)) return err;
-  return bank->Save(w);
+  return bank_->Save(w);
 }
 
-Error processor::LoadCustomState(heddle::state::Reader& r) {
+Error Processor::LoadCustomState(heddle::state::Reader& r) {
   uint8_t header[5];
   if (Error err = heddle::state::ReadFull(r, header)) return err;
-  if (std::memcmp(header, kTag, 4) != 0 || header[4] >= 16) return errInvalidTarnelState;
-  if (Error err = bank->Load(r)) return err;
-  core.flags.store(header[4]);
+  if (std::memcmp(header, kTag, 4) != 0 || header[4] >= 16) return kErrInvalidTarnelState;
+  if (Error err = bank_->Load(r)) return err;
+  core_.flags.store(header[4]);
   return {};
 }
 
-std::unique_ptr<heddle::editor::EditorView> processor::CreateEditor(
+std::unique_ptr<heddle::editor::EditorView> Processor::CreateEditor(
     const heddle::editor::EditorContext& ctx) {
-  return panel::panelkit::NewEditor(ctx, panel::panelkit::RegistrySource(parameters),
-                                    editor::layout(*this));
+  return panel::panelkit::NewEditor(ctx, panel::panelkit::RegistrySource(parameters_),
+                                    editor::Layout(*this));
 }
 
 }  // namespace tarnel

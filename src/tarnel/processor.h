@@ -19,26 +19,26 @@ class Configuration;
 
 namespace tarnel {
 
-inline constexpr int programCount = 2;
+inline constexpr int kProgramCount = 2;
 // Plain values of the factory programs in control order.
-extern const std::array<std::array<double, controlCount>, programCount> programs;
-extern const std::array<const char*, programCount> programNames;
+extern const std::array<std::array<double, kControlCount>, kProgramCount> kPrograms;
+extern const std::array<const char*, kProgramCount> kProgramNames;
 
-class processor : public heddle::Processor,
+class Processor : public heddle::Processor,
                   public heddle::AutomationParameterProcessor,
                   public heddle::ControllerParameterProcessor,
                   public heddle::FactoryProgramProvider,
                   public heddle::StatefulProcessor,
                   public heddle::EditorProvider {
  public:
-  processor();
-  ~processor() override;
+  Processor();
+  ~Processor() override;
 
-  heddle::Error Initialize(double sampleRate, int32_t maxBlockSize) override;
+  heddle::Error Initialize(double sample_rate, int32_t max_block_size) override;
   void ProcessAudio(heddle::process::Context& ctx) override;
   heddle::Error SetActive(bool active) override;
-  heddle::bus::Configuration* GetBuses() override { return buses.get(); }
-  heddle::param::Registry* GetParameters() override { return &parameters; }
+  heddle::bus::Configuration* GetBuses() override { return buses_.get(); }
+  heddle::param::Registry* GetParameters() override { return &parameters_; }
   int32_t GetLatencySamples() override { return 0; }
   int32_t GetTailSamples() override { return 0; }
 
@@ -53,22 +53,22 @@ class processor : public heddle::Processor,
       const heddle::editor::EditorContext& ctx) override;
 
   // Plain value of control id for a normalized value, exactly as the engine sees it.
-  double plainAt(uint32_t id, double normalized) const;
-  dsp::Values settings() const;
-  uint32_t flags() const { return core.flags.load(); }
-  double sampleRate() const { return core.sampleRate(); }
+  double PlainAt(uint32_t id, double normalized) const;
+  dsp::Values Settings() const;
+  uint32_t Flags() const { return core_.flags.load(); }
+  double SampleRate() const { return core_.SampleRate(); }
   // The snapshot the editor's screen compares and draws; reads only atomics.
-  response::sounding heard() const;
+  response::Sounding Heard() const;
 
  private:
-  void updateTrim(uint32_t id, bool stereo, double plain);
+  void UpdateTrim(uint32_t id, bool stereo, double plain);
 
-  heddle::param::Registry parameters;
-  std::unique_ptr<heddle::bus::Configuration> buses;
-  std::array<heddle::param::Parameter*, controlCount> controls{};
-  std::unique_ptr<programbank::Bank> bank;
-  std::array<std::array<double, controlCount>, programCount> preset{};
-  dsp::ampCore core;
+  heddle::param::Registry parameters_;
+  std::unique_ptr<heddle::bus::Configuration> buses_;
+  std::array<heddle::param::Parameter*, kControlCount> controls_{};
+  std::unique_ptr<programbank::Bank> bank_;
+  std::array<std::array<double, kControlCount>, kProgramCount> preset_{};
+  dsp::AmpCore core_;
 };
 
 }  // namespace tarnel

@@ -1,9 +1,11 @@
-// The VST 3 binary interface on Linux x86-64, declared in our own words: interface
-// objects are records whose first member points at a table of C function pointers.
+// The VST 3 binary interface on Linux x86-64: interface objects are records whose first
+// member points at a table of C function pointers. Names follow the platform's C API.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+// NOLINTBEGIN(readability-identifier-naming)
 
 namespace vst3 {
 
@@ -547,3 +549,4 @@ inline bool vst3::sameIID(const void* raw, const IID& id) {
     if (p[i] != id.bytes[i]) return false;
   return true;
 }
+// NOLINTEND(readability-identifier-naming)

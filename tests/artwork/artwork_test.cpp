@@ -25,12 +25,12 @@ struct Decoded {
   std::vector<unsigned char> pixels;  // RGBA for PNG, RGB for JPEG
 };
 
-std::vector<unsigned char> readBytes(const fs::path& path) {
+std::vector<unsigned char> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Decoded decodePng(const std::vector<unsigned char>& bytes) {
+Decoded DecodePng(const std::vector<unsigned char>& bytes) {
   Decoded d;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -50,7 +50,7 @@ struct JpegError {
   std::jmp_buf jump;
 };
 
-Decoded decodeJpeg(const std::vector<unsigned char>& bytes) {
+Decoded DecodeJpeg(const std::vector<unsigned char>& bytes) {
   Decoded d;
   jpeg_decompress_struct cinfo{};
   JpegError err{};
@@ -81,7 +81,7 @@ Decoded decodeJpeg(const std::vector<unsigned char>& bytes) {
   return d;
 }
 
-fs::path sourceRoot() {
+fs::path SourceRoot() {
   const char* env = std::getenv("TARNEL_SOURCE");
   return env != nullptr ? fs::path(env) : fs::path(ARTWORK_SOURCE_ROOT);
 }
@@ -90,7 +90,7 @@ struct Sprite {
   const char* file;
   int width, height;
   // A pixel inside the painted shape, and the corner outside it.
-  int insideX, insideY;
+  int inside_x, inside_y;
 };
 
 // Sizes the editor maps to its logical layout; the inside points are the knob centre, the
@@ -104,7 +104,7 @@ const Sprite kSprites[] = {
 };
 
 TEST(Artwork, PanelIsAJpegOfTwiceTheEditorSize) {
-  const Decoded d = decodeJpeg(readBytes(sourceRoot() / "assets/artwork/panel.jpg"));
+  const Decoded d = DecodeJpeg(ReadBytes(SourceRoot() / "assets/artwork/panel.jpg"));
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.width, 1536);
   EXPECT_EQ(d.height, 1024);
@@ -113,14 +113,14 @@ TEST(Artwork, PanelIsAJpegOfTwiceTheEditorSize) {
 TEST(Artwork, SpritesAreRgbaCutOutsOfTheirSizes) {
   for (const Sprite& s : kSprites) {
     SCOPED_TRACE(s.file);
-    const Decoded d = decodePng(readBytes(sourceRoot() / "assets/artwork" / s.file));
+    const Decoded d = DecodePng(ReadBytes(SourceRoot() / "assets/artwork" / s.file));
     ASSERT_TRUE(d.ok);
     EXPECT_TRUE(d.rgba);
     ASSERT_EQ(d.width, s.width);
     ASSERT_EQ(d.height, s.height);
     auto alpha = [&](int x, int y) { return d.pixels[(size_t(y) * d.width + x) * 4 + 3]; };
     EXPECT_EQ(alpha(0, 0), 0);
-    EXPECT_EQ(alpha(s.insideX, s.insideY), 255);
+    EXPECT_EQ(alpha(s.inside_x, s.inside_y), 255);
   }
 }
 
@@ -139,7 +139,7 @@ TEST(Artwork, GeneratorPaintsTheSameBytesTwice) {
   for (const Sprite& s : kSprites) names.push_back(s.file);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    const auto a = readBytes(first / name), b = readBytes(second / name);
+    const auto a = ReadBytes(first / name), b = ReadBytes(second / name);
     EXPECT_FALSE(a.empty());
     EXPECT_TRUE(a == b);
   }

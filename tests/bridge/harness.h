@@ -14,11 +14,11 @@ extern "C" vst3::IPluginFactory* GetPluginFactory();
 
 namespace bridgetest {
 
-inline void registerTestClasses() {
-  static const bool done = [] {
+inline void RegisterTestClasses() {
+  static const bool kDone = [] {
     return !heddle::RegisterClasses({std::make_shared<RecordingPlugin>()});
   }();
-  ASSERT_TRUE(done);
+  ASSERT_TRUE(kDone);
 }
 
 struct Instance {
@@ -28,9 +28,9 @@ struct Instance {
   RecordingProcessor* processor = nullptr;
 
   Instance() {
-    registerTestClasses();
+    RegisterTestClasses();
     vst3::IPluginFactory* f = GetPluginFactory();
-    auto cid = heddle::generateDeterministicUID("test.recording");
+    auto cid = heddle::GenerateDeterministicUid("test.recording");
     void* obj = nullptr;
     EXPECT_EQ(
         f->vtbl->createInstance(f, reinterpret_cast<const char*>(cid.data()),
@@ -38,7 +38,7 @@ struct Instance {
         vst3::kResultOk);
     f->vtbl->release(f);
     component = static_cast<vst3::IComponent*>(obj);
-    processor = lastCreated;
+    processor = last_created;
     component->vtbl->queryInterface(component, vst3::IAudioProcessor_iid.bytes,
                                     reinterpret_cast<void**>(&audio));
     component->vtbl->queryInterface(component, vst3::IEditController_iid.bytes,
@@ -52,7 +52,7 @@ struct Instance {
   Instance(const Instance&) = delete;
 
   // initialize, setup at rate/block, activate and start processing.
-  void start(double rate = 48000, int32_t block = 512) {
+  void Start(double rate = 48000, int32_t block = 512) {
     ASSERT_EQ(component->vtbl->initialize(component, nullptr), vst3::kResultOk);
     vst3::ProcessSetup setup{0, vst3::kSample32, block, rate};
     ASSERT_EQ(audio->vtbl->setupProcessing(audio, &setup), vst3::kResultOk);
@@ -65,21 +65,21 @@ struct Instance {
 struct Buffers {
   explicit Buffers(int n) : in(2, std::vector<float>(n, 0.5f)), out(2, std::vector<float>(n, -1)) {
     for (int c = 0; c < 2; ++c) {
-      inPtrs[c] = in[c].data();
-      outPtrs[c] = out[c].data();
+      in_ptrs[c] = in[c].data();
+      out_ptrs[c] = out[c].data();
     }
-    inBus = {2, 0, {inPtrs}};
-    outBus = {2, 0, {outPtrs}};
+    in_bus = {2, 0, {in_ptrs}};
+    out_bus = {2, 0, {out_ptrs}};
     data.numSamples = n;
     data.numInputs = 1;
     data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
+    data.inputs = &in_bus;
+    data.outputs = &out_bus;
   }
   std::vector<std::vector<float>> in, out;
-  float* inPtrs[2];
-  float* outPtrs[2];
-  vst3::AudioBusBuffers inBus, outBus;
+  float* in_ptrs[2];
+  float* out_ptrs[2];
+  vst3::AudioBusBuffers in_bus, out_bus;
   vst3::ProcessData data{};
 };
 

@@ -19,23 +19,23 @@ using namespace vst3;
 
 // One stream per test, released at the end.
 struct Stream {
-  explicit Stream(int seekable = 1) : m(memStreamNew(seekable)) {}
+  explicit Stream(int seekable = 1) : m(MemStreamNew(seekable)) {}
   ~Stream() {
-    if (m) memStreamRelease(m);
+    if (m) MemStreamRelease(m);
   }
-  IBStream* s() const { return asIBStream(m); }
-  tresult write(std::vector<uint8_t> bytes, int32_t* n = nullptr) const {
-    return s()->vtbl->write(s(), bytes.data(), int32_t(bytes.size()), n);
+  IBStream* S() const { return AsIbStream(m); }
+  tresult Write(std::vector<uint8_t> bytes, int32_t* n = nullptr) const {
+    return S()->vtbl->write(S(), bytes.data(), int32_t(bytes.size()), n);
   }
-  std::vector<uint8_t> read(int32_t n) const {
+  std::vector<uint8_t> Read(int32_t n) const {
     std::vector<uint8_t> out(size_t(n), 0xEE);
     int32_t got = -1;
-    EXPECT_EQ(s()->vtbl->read(s(), out.data(), n, &got), kResultOk);
+    EXPECT_EQ(S()->vtbl->read(S(), out.data(), n, &got), kResultOk);
     out.resize(size_t(got));
     return out;
   }
-  tresult seek(int64_t pos, int32_t mode, int64_t* result = nullptr) const {
-    return s()->vtbl->seek(s(), pos, mode, result);
+  tresult Seek(int64_t pos, int32_t mode, int64_t* result = nullptr) const {
+    return S()->vtbl->seek(S(), pos, mode, result);
   }
   MemoryStream* m;
 };
@@ -47,99 +47,99 @@ TEST(MemoryStream, NewStream) {
   EXPECT_EQ(st.m->size, 0);
   EXPECT_EQ(st.m->capacity, 0);
   EXPECT_EQ(st.m->pos, 0);
-  EXPECT_EQ(st.m->refCount, 1u);
+  EXPECT_EQ(st.m->ref_count, 1u);
   EXPECT_EQ(st.m->seekable, 1);
   const IBStreamVtbl* t = st.m->vtbl;
-  EXPECT_EQ(t->queryInterface, memStreamQueryInterface);
-  EXPECT_EQ(t->addRef, memStreamAddRef);
-  EXPECT_EQ(t->release, static_cast<uint32_t (*)(IBStream*)>(memStreamRelease));
-  EXPECT_EQ(t->read, memStreamRead);
+  EXPECT_EQ(t->queryInterface, MemStreamQueryInterface);
+  EXPECT_EQ(t->addRef, MemStreamAddRef);
+  EXPECT_EQ(t->release, static_cast<uint32_t (*)(IBStream*)>(MemStreamRelease));
+  EXPECT_EQ(t->read, MemStreamRead);
   EXPECT_EQ(t->write,
-            static_cast<tresult (*)(IBStream*, void*, int32_t, int32_t*)>(memStreamWrite));
-  EXPECT_EQ(t->seek, memStreamSeek);
-  EXPECT_EQ(t->tell, memStreamTell);
+            static_cast<tresult (*)(IBStream*, void*, int32_t, int32_t*)>(MemStreamWrite));
+  EXPECT_EQ(t->seek, MemStreamSeek);
+  EXPECT_EQ(t->tell, MemStreamTell);
 }
 
 TEST(MemoryStream, GapReadsAsZeros) {
   Stream st;
-  ASSERT_EQ(st.write({1, 2, 3}), kResultOk);
+  ASSERT_EQ(st.Write({1, 2, 3}), kResultOk);
   int64_t at = -1;
-  ASSERT_EQ(st.seek(10, 0, &at), kResultOk);
+  ASSERT_EQ(st.Seek(10, 0, &at), kResultOk);
   EXPECT_EQ(at, 10);
-  ASSERT_EQ(st.write({9}), kResultOk);
+  ASSERT_EQ(st.Write({9}), kResultOk);
   EXPECT_EQ(st.m->size, 11);
   int64_t pos = -1;
-  ASSERT_EQ(st.s()->vtbl->tell(st.s(), &pos), kResultOk);
+  ASSERT_EQ(st.S()->vtbl->tell(st.S(), &pos), kResultOk);
   EXPECT_EQ(pos, 11);
-  ASSERT_EQ(st.seek(0, 0), kResultOk);
-  EXPECT_EQ(st.read(11), (std::vector<uint8_t>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 9}));
-  ASSERT_EQ(st.seek(-1, 2), kResultOk);
-  EXPECT_EQ(st.read(5), std::vector<uint8_t>{9});
-  EXPECT_EQ(st.read(5), std::vector<uint8_t>{}) << "at the end: count 0, still ok";
+  ASSERT_EQ(st.Seek(0, 0), kResultOk);
+  EXPECT_EQ(st.Read(11), (std::vector<uint8_t>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 9}));
+  ASSERT_EQ(st.Seek(-1, 2), kResultOk);
+  EXPECT_EQ(st.Read(5), std::vector<uint8_t>{9});
+  EXPECT_EQ(st.Read(5), std::vector<uint8_t>{}) << "at the end: count 0, still ok";
 }
 
 TEST(MemoryStream, OverwriteInsideKeepsSize) {
   Stream st;
-  ASSERT_EQ(st.write({1, 2, 3, 4, 5}), kResultOk);
-  ASSERT_EQ(st.seek(1, 0), kResultOk);
-  ASSERT_EQ(st.write({7, 8}), kResultOk);
+  ASSERT_EQ(st.Write({1, 2, 3, 4, 5}), kResultOk);
+  ASSERT_EQ(st.Seek(1, 0), kResultOk);
+  ASSERT_EQ(st.Write({7, 8}), kResultOk);
   EXPECT_EQ(st.m->size, 5);
   EXPECT_EQ(st.m->pos, 3);
-  ASSERT_EQ(st.seek(0, 0), kResultOk);
-  EXPECT_EQ(st.read(10), (std::vector<uint8_t>{1, 7, 8, 4, 5}));
+  ASSERT_EQ(st.Seek(0, 0), kResultOk);
+  EXPECT_EQ(st.Read(10), (std::vector<uint8_t>{1, 7, 8, 4, 5}));
 }
 
 TEST(MemoryStream, ReadingPastTheEndAfterSeek) {
   Stream st;
-  ASSERT_EQ(st.write({1, 2}), kResultOk);
-  ASSERT_EQ(st.seek(100, 0), kResultOk);
-  EXPECT_EQ(st.read(4), std::vector<uint8_t>{});
+  ASSERT_EQ(st.Write({1, 2}), kResultOk);
+  ASSERT_EQ(st.Seek(100, 0), kResultOk);
+  EXPECT_EQ(st.Read(4), std::vector<uint8_t>{});
   EXPECT_EQ(st.m->pos, 100);
 }
 
 TEST(MemoryStream, NotSeekable) {
   Stream st(0);
   int64_t pos = 0;
-  EXPECT_EQ(st.seek(0, 0, &pos), kNotImplemented);
-  EXPECT_EQ(st.s()->vtbl->tell(st.s(), &pos), kNotImplemented);
+  EXPECT_EQ(st.Seek(0, 0, &pos), kNotImplemented);
+  EXPECT_EQ(st.S()->vtbl->tell(st.S(), &pos), kNotImplemented);
   int32_t n = 0;
-  ASSERT_EQ(st.write({4, 5, 6}, &n), kResultOk);
+  ASSERT_EQ(st.Write({4, 5, 6}, &n), kResultOk);
   EXPECT_EQ(n, 3);
   st.m->pos = 0;
-  EXPECT_EQ(st.read(8), (std::vector<uint8_t>{4, 5, 6}));
+  EXPECT_EQ(st.Read(8), (std::vector<uint8_t>{4, 5, 6}));
 }
 
 TEST(MemoryStream, Growth) {
   struct Case {
     int64_t pos;
     int32_t bytes;
-    int64_t wantCapacity;
+    int64_t want_capacity;
   } fresh[] = {{0, 1, 64}, {0, 64, 64}, {0, 65, 128}, {1, 64, 128}, {100, 1, 128}, {0, 200, 256}};
   for (const Case& c : fresh) {
     Stream st;
     st.m->pos = c.pos;
     std::vector<uint8_t> bytes(size_t(c.bytes), 1);
-    ASSERT_EQ(st.write(bytes), kResultOk);
-    EXPECT_EQ(st.m->capacity, c.wantCapacity) << c.pos << " + " << c.bytes;
+    ASSERT_EQ(st.Write(bytes), kResultOk);
+    EXPECT_EQ(st.m->capacity, c.want_capacity) << c.pos << " + " << c.bytes;
   }
   Stream st;
-  ASSERT_EQ(st.write({1}), kResultOk);
-  ASSERT_EQ(st.seek(64, 0), kResultOk);
-  ASSERT_EQ(st.write({2}), kResultOk);
+  ASSERT_EQ(st.Write({1}), kResultOk);
+  ASSERT_EQ(st.Seek(64, 0), kResultOk);
+  ASSERT_EQ(st.Write({2}), kResultOk);
   EXPECT_EQ(st.m->capacity, 128) << "a full buffer doubles";
-  ASSERT_EQ(st.seek(300, 0), kResultOk);
-  ASSERT_EQ(st.write({3}), kResultOk);
+  ASSERT_EQ(st.Seek(300, 0), kResultOk);
+  ASSERT_EQ(st.Write({3}), kResultOk);
   EXPECT_EQ(st.m->capacity, 512);
 }
 
 TEST(MemoryStream, GrowthLimit) {
   Stream st;
-  ASSERT_EQ(st.write({1, 2}), kResultOk);
-  const int64_t tooFar[] = {(int64_t{1} << 41), std::numeric_limits<int64_t>::max()};
-  for (int64_t pos : tooFar) {
-    ASSERT_EQ(st.seek(pos, 0), kResultOk);
+  ASSERT_EQ(st.Write({1, 2}), kResultOk);
+  const int64_t too_far[] = {(int64_t{1} << 41), std::numeric_limits<int64_t>::max()};
+  for (int64_t pos : too_far) {
+    ASSERT_EQ(st.Seek(pos, 0), kResultOk);
     int32_t n = -1;
-    EXPECT_EQ(st.write({7}, &n), kOutOfMemory) << pos;
+    EXPECT_EQ(st.Write({7}, &n), kOutOfMemory) << pos;
     EXPECT_EQ(n, -1);
     EXPECT_EQ(st.m->size, 2);
     EXPECT_EQ(st.m->capacity, 64);
@@ -149,24 +149,24 @@ TEST(MemoryStream, GrowthLimit) {
 
 TEST(MemoryStream, InvalidArguments) {
   Stream st;
-  ASSERT_EQ(st.write({1, 2, 3}), kResultOk);
+  ASSERT_EQ(st.Write({1, 2, 3}), kResultOk);
   uint8_t buf[4];
   int32_t n = 0;
   const auto* t = st.m->vtbl;
   EXPECT_EQ(t->read(nullptr, buf, 1, &n), kInvalidArgument);
-  EXPECT_EQ(t->read(st.s(), buf, -1, &n), kInvalidArgument);
-  EXPECT_EQ(t->read(st.s(), nullptr, 1, &n), kInvalidArgument);
-  EXPECT_EQ(t->read(st.s(), nullptr, 0, &n), kResultOk);
-  EXPECT_EQ(t->read(st.s(), buf, 1, nullptr), kResultOk) << "the count pointer is optional";
+  EXPECT_EQ(t->read(st.S(), buf, -1, &n), kInvalidArgument);
+  EXPECT_EQ(t->read(st.S(), nullptr, 1, &n), kInvalidArgument);
+  EXPECT_EQ(t->read(st.S(), nullptr, 0, &n), kResultOk);
+  EXPECT_EQ(t->read(st.S(), buf, 1, nullptr), kResultOk) << "the count pointer is optional";
   EXPECT_EQ(t->write(nullptr, buf, 1, &n), kInvalidArgument);
-  EXPECT_EQ(t->write(st.s(), buf, -1, &n), kInvalidArgument);
-  EXPECT_EQ(t->write(st.s(), nullptr, 1, &n), kInvalidArgument);
+  EXPECT_EQ(t->write(st.S(), buf, -1, &n), kInvalidArgument);
+  EXPECT_EQ(t->write(st.S(), nullptr, 1, &n), kInvalidArgument);
   n = -1;
-  EXPECT_EQ(t->write(st.s(), nullptr, 0, &n), kResultOk);
+  EXPECT_EQ(t->write(st.S(), nullptr, 0, &n), kResultOk);
   EXPECT_EQ(n, 0);
-  EXPECT_EQ(memStreamWrite(static_cast<MemoryStream*>(nullptr), buf, 1, &n), kInvalidArgument);
+  EXPECT_EQ(MemStreamWrite(static_cast<MemoryStream*>(nullptr), buf, 1, &n), kInvalidArgument);
   EXPECT_EQ(t->tell(nullptr, nullptr), kInvalidArgument);
-  EXPECT_EQ(t->tell(st.s(), nullptr), kInvalidArgument);
+  EXPECT_EQ(t->tell(st.S(), nullptr), kInvalidArgument);
   EXPECT_EQ(t->seek(nullptr, 0, 0, nullptr), kInvalidArgument);
   EXPECT_EQ(st.m->size, 3);
 }
@@ -178,7 +178,7 @@ TEST(MemoryStream, SeekRules) {
     int64_t pos;
     int32_t mode;
     tresult want;
-    int64_t wantPos;  // the stream stands at 4 of 10 before each seek
+    int64_t want_pos;  // the stream stands at 4 of 10 before each seek
   } cases[] = {
       {0, 0, kResultOk, 0},          {25, 0, kResultOk, 25},        {-1, 0, kInvalidArgument, 4},
       {3, 1, kResultOk, 7},          {-4, 1, kResultOk, 0},         {-5, 1, kInvalidArgument, 4},
@@ -188,36 +188,36 @@ TEST(MemoryStream, SeekRules) {
   };
   for (const Case& c : cases) {
     Stream st;
-    ASSERT_EQ(st.write(std::vector<uint8_t>(10, 1)), kResultOk);
+    ASSERT_EQ(st.Write(std::vector<uint8_t>(10, 1)), kResultOk);
     st.m->pos = 4;
     int64_t result = -99;
-    EXPECT_EQ(st.seek(c.pos, c.mode, &result), c.want) << c.pos << " mode " << c.mode;
-    EXPECT_EQ(st.m->pos, c.wantPos) << c.pos << " mode " << c.mode;
-    EXPECT_EQ(result, c.want == kResultOk ? c.wantPos : -99);
+    EXPECT_EQ(st.Seek(c.pos, c.mode, &result), c.want) << c.pos << " mode " << c.mode;
+    EXPECT_EQ(st.m->pos, c.want_pos) << c.pos << " mode " << c.mode;
+    EXPECT_EQ(result, c.want == kResultOk ? c.want_pos : -99);
   }
   Stream st;
-  EXPECT_EQ(st.seek(3, 0, nullptr), kResultOk) << "the result pointer is optional";
+  EXPECT_EQ(st.Seek(3, 0, nullptr), kResultOk) << "the result pointer is optional";
 }
 
 TEST(MemoryStream, QueryInterfaceAndReferences) {
-  MemoryStream* m = memStreamNew(1);
-  IBStream* s = asIBStream(m);
+  MemoryStream* m = MemStreamNew(1);
+  IBStream* s = AsIbStream(m);
   void* obj = reinterpret_cast<void*>(1);
-  EXPECT_EQ(memStreamQueryInterface(s, IBStream_iid.bytes, &obj), kResultOk);
+  EXPECT_EQ(MemStreamQueryInterface(s, IBStream_iid.bytes, &obj), kResultOk);
   EXPECT_EQ(obj, s);
-  EXPECT_EQ(memStreamQueryInterface(s, FUnknown_iid.bytes, &obj), kResultOk);
-  EXPECT_EQ(m->refCount, 3u);
-  EXPECT_EQ(memStreamQueryInterface(s, IComponent_iid.bytes, &obj), kNoInterface);
+  EXPECT_EQ(MemStreamQueryInterface(s, FUnknown_iid.bytes, &obj), kResultOk);
+  EXPECT_EQ(m->ref_count, 3u);
+  EXPECT_EQ(MemStreamQueryInterface(s, IComponent_iid.bytes, &obj), kNoInterface);
   EXPECT_EQ(obj, nullptr);
-  EXPECT_EQ(memStreamQueryInterface(s, IBStream_iid.bytes, nullptr), kInvalidArgument);
-  EXPECT_EQ(memStreamQueryInterface(nullptr, IBStream_iid.bytes, &obj), kInvalidArgument);
-  EXPECT_EQ(m->refCount, 3u);
-  EXPECT_EQ(memStreamAddRef(nullptr), 0u);
-  EXPECT_EQ(memStreamRelease(static_cast<MemoryStream*>(nullptr)), 0u);
-  EXPECT_EQ(memStreamRelease(static_cast<IBStream*>(nullptr)), 0u);
+  EXPECT_EQ(MemStreamQueryInterface(s, IBStream_iid.bytes, nullptr), kInvalidArgument);
+  EXPECT_EQ(MemStreamQueryInterface(nullptr, IBStream_iid.bytes, &obj), kInvalidArgument);
+  EXPECT_EQ(m->ref_count, 3u);
+  EXPECT_EQ(MemStreamAddRef(nullptr), 0u);
+  EXPECT_EQ(MemStreamRelease(static_cast<MemoryStream*>(nullptr)), 0u);
+  EXPECT_EQ(MemStreamRelease(static_cast<IBStream*>(nullptr)), 0u);
   EXPECT_EQ(s->vtbl->addRef(s), 4u);
   EXPECT_EQ(s->vtbl->release(s), 3u);
-  EXPECT_EQ(memStreamRelease(m), 2u);
+  EXPECT_EQ(MemStreamRelease(m), 2u);
   EXPECT_EQ(s->vtbl->release(s), 1u);
   EXPECT_EQ(s->vtbl->release(s), 0u);  // frees; sanitizer builds check nothing leaks
 }
@@ -226,17 +226,17 @@ TEST(MemoryStream, ReadAllThroughStreamWrapper) {
   Stream st;
   std::vector<uint8_t> content(10000);
   for (size_t i = 0; i < content.size(); ++i) content[i] = uint8_t(i * 13);
-  ASSERT_EQ(st.write(content), kResultOk);
-  ASSERT_EQ(st.seek(10, 0), kResultOk);
-  heddle::stream::StreamWrapper w(st.s());
+  ASSERT_EQ(st.Write(content), kResultOk);
+  ASSERT_EQ(st.Seek(10, 0), kResultOk);
+  heddle::stream::StreamWrapper w(st.S());
   auto got = w.ReadAll();
   ASSERT_TRUE(got);
   EXPECT_EQ(*got, std::vector<uint8_t>(content.begin() + 10, content.end()));
 
   Stream unseekable(0);
-  ASSERT_EQ(unseekable.write(content), kResultOk);
+  ASSERT_EQ(unseekable.Write(content), kResultOk);
   unseekable.m->pos = 5000;
-  heddle::stream::StreamWrapper u(unseekable.s());
+  heddle::stream::StreamWrapper u(unseekable.S());
   got = u.ReadAll();
   ASSERT_TRUE(got);
   EXPECT_EQ(*got, std::vector<uint8_t>(content.begin() + 5000, content.end()));
@@ -258,14 +258,14 @@ TEST(MemoryStream, StateRoundTripThroughStreams) {
   });
 
   Stream st;
-  heddle::stream::StreamWrapper w(st.s());
+  heddle::stream::StreamWrapper w(st.S());
   heddle::stream::StreamWriter out(w);
   ASSERT_FALSE(m.Save(out));
   EXPECT_EQ(st.m->size, 14 + 24 + 4 + 8 + 3);
 
   reg->Find(1)->SetNormalized(0);
   reg->Find(2)->SetNormalized(0);
-  ASSERT_EQ(st.seek(0, 0), kResultOk);
+  ASSERT_EQ(st.Seek(0, 0), kResultOk);
   heddle::stream::StreamReader in(w);
   ASSERT_FALSE(m.Load(in));
   EXPECT_EQ(reg->Find(1)->GetNormalized(), 0.25);

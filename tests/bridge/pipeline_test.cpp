@@ -20,53 +20,53 @@ using vst3::kResultOk;
 
 TEST(Pipeline, SplitsAtEachDistinctOffset) {
   Instance inst;
-  inst.start();
+  inst.Start();
   Buffers buf(512);
-  ParameterChanges changes(4, 8, PointOrder::AsAdded);
-  changes.add(0, 0, 0.25);
-  changes.add(0, 256, 0.75);
-  changes.add(1, 256, 0.5);
-  buf.data.inputParameterChanges = changes.iface();
+  ParameterChanges changes(4, 8, PointOrder::kAsAdded);
+  changes.Add(0, 0, 0.25);
+  changes.Add(0, 256, 0.75);
+  changes.Add(1, 256, 0.5);
+  buf.data.inputParameterChanges = changes.Iface();
   ASSERT_EQ(inst.audio->vtbl->process(inst.audio, &buf.data), kResultOk);
   const auto& calls = inst.processor->calls;
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].numSamples, 256);
+  EXPECT_EQ(calls[0].num_samples, 256);
   EXPECT_EQ(calls[0].a, 0.25);
   EXPECT_EQ(calls[0].b, 0.0);
-  EXPECT_EQ(calls[0].firstInput, buf.in[0].data());
-  EXPECT_EQ(calls[1].numSamples, 256);
+  EXPECT_EQ(calls[0].first_input, buf.in[0].data());
+  EXPECT_EQ(calls[1].num_samples, 256);
   EXPECT_EQ(calls[1].a, 0.75);
   EXPECT_EQ(calls[1].b, 0.5);
-  EXPECT_EQ(calls[1].firstInput, buf.in[0].data() + 256);
-  EXPECT_EQ(calls[1].firstOutput, buf.out[0].data() + 256);
+  EXPECT_EQ(calls[1].first_input, buf.in[0].data() + 256);
+  EXPECT_EQ(calls[1].first_output, buf.out[0].data() + 256);
   EXPECT_EQ(buf.out[1][511], 0.5f) << "pass-through reached the end of the block";
 }
 
 TEST(Pipeline, ChangeBeyondTheBlockTakesEffectAfterIt) {
   Instance inst;
-  inst.start();
+  inst.Start();
   Buffers buf(512);
   ParameterChanges changes(1, 4);
-  changes.add(0, 600, 0.9);
-  buf.data.inputParameterChanges = changes.iface();
+  changes.Add(0, 600, 0.9);
+  buf.data.inputParameterChanges = changes.Iface();
   inst.audio->vtbl->process(inst.audio, &buf.data);
   ASSERT_EQ(inst.processor->calls.size(), 1u);
-  EXPECT_EQ(inst.processor->calls[0].numSamples, 512);
+  EXPECT_EQ(inst.processor->calls[0].num_samples, 512);
   EXPECT_EQ(inst.processor->calls[0].a, 0.0);
   EXPECT_EQ(inst.processor->registry.Find(0)->GetNormalized(), 0.9);
 }
 
 TEST(Pipeline, EqualOffsetsApplyInCollectionOrderAndOddValuesAreHandled) {
   Instance inst;
-  inst.start();
+  inst.Start();
   Buffers buf(64);
-  ParameterChanges changes(3, 8, PointOrder::AsAdded);
-  changes.add(0, 10, 0.2);
-  changes.add(0, 10, 0.3);
-  changes.add(1, -5, std::numeric_limits<double>::quiet_NaN());
-  changes.add(1, 20, 7.0);
-  changes.add(42, 30, 0.5);  // unknown parameter
-  buf.data.inputParameterChanges = changes.iface();
+  ParameterChanges changes(3, 8, PointOrder::kAsAdded);
+  changes.Add(0, 10, 0.2);
+  changes.Add(0, 10, 0.3);
+  changes.Add(1, -5, std::numeric_limits<double>::quiet_NaN());
+  changes.Add(1, 20, 7.0);
+  changes.Add(42, 30, 0.5);  // unknown parameter
+  buf.data.inputParameterChanges = changes.Iface();
   inst.audio->vtbl->process(inst.audio, &buf.data);
   const auto& calls = inst.processor->calls;
   ASSERT_EQ(calls.size(), 4u);  // [0,10) [10,20) [20,30) [30,64)
@@ -80,13 +80,13 @@ TEST(Pipeline, EqualOffsetsApplyInCollectionOrderAndOddValuesAreHandled) {
 
 TEST(Pipeline, FullChangeArrayCoalescesOrDrops) {
   Instance inst;
-  inst.start(48000, 64);  // 128 entries
+  inst.Start(48000, 64);  // 128 entries
   Buffers buf(64);
-  ParameterChanges changes(2, 200, PointOrder::AsAdded);
-  for (int i = 0; i < 128; ++i) changes.add(0, i % 64, i / 1000.0);
-  changes.add(0, 63, 0.99);  // coalesced into the last entry of parameter 0
-  changes.add(1, 5, 0.5);    // parameter 1 has no entry: dropped
-  buf.data.inputParameterChanges = changes.iface();
+  ParameterChanges changes(2, 200, PointOrder::kAsAdded);
+  for (int i = 0; i < 128; ++i) changes.Add(0, i % 64, i / 1000.0);
+  changes.Add(0, 63, 0.99);  // coalesced into the last entry of parameter 0
+  changes.Add(1, 5, 0.5);    // parameter 1 has no entry: dropped
+  buf.data.inputParameterChanges = changes.Iface();
   inst.audio->vtbl->process(inst.audio, &buf.data);
   const Call& last = inst.processor->calls.back();
   EXPECT_EQ(last.coalesced, 1);
@@ -108,10 +108,10 @@ TEST(Pipeline, DefinedResultsForOddCalls) {
 
   vst3::ProcessSetup keep{0, 0, 0, 44100};
   ASSERT_EQ(inst.audio->vtbl->setupProcessing(inst.audio, &keep), kResultOk);
-  EXPECT_EQ(inst.processor->lastMaxBlock, 8192) << "a zero block size keeps the previous one";
-  inst.processor->failInitialize = true;
+  EXPECT_EQ(inst.processor->last_max_block, 8192) << "a zero block size keeps the previous one";
+  inst.processor->fail_initialize = true;
   EXPECT_EQ(inst.audio->vtbl->setupProcessing(inst.audio, &keep), kResultFalse);
-  inst.processor->failInitialize = false;
+  inst.processor->fail_initialize = false;
 
   ASSERT_EQ(inst.audio->vtbl->setProcessing(inst.audio, 1), kResultOk);
   buf.data.symbolicSampleSize = vst3::kSample64;
@@ -120,9 +120,9 @@ TEST(Pipeline, DefinedResultsForOddCalls) {
 
   struct Case {
     const char* what;
-    int numSamples;
-    bool nullInputs, nullChannel, monoInput;
-    size_t wantInputs;
+    int num_samples;
+    bool null_inputs, null_channel, mono_input;
+    size_t want_inputs;
   } cases[] = {
       {"zero-length flush", 0, false, false, false, 2},
       {"one sample", 1, false, false, false, 2},
@@ -134,22 +134,22 @@ TEST(Pipeline, DefinedResultsForOddCalls) {
   };
   for (const Case& c : cases) {
     Buffers b(32);
-    b.data.numSamples = c.numSamples;
-    if (c.nullInputs) b.data.inputs = nullptr;
-    if (c.nullChannel) b.inPtrs[1] = nullptr;
-    if (c.monoInput) b.inBus.numChannels = 1;
+    b.data.numSamples = c.num_samples;
+    if (c.null_inputs) b.data.inputs = nullptr;
+    if (c.null_channel) b.in_ptrs[1] = nullptr;
+    if (c.mono_input) b.in_bus.numChannels = 1;
     inst.processor->calls.clear();
     EXPECT_EQ(inst.audio->vtbl->process(inst.audio, &b.data), kResultOk) << c.what;
     ASSERT_EQ(inst.processor->calls.size(), 1u) << c.what;
-    EXPECT_EQ(inst.processor->calls[0].numSamples, std::max(c.numSamples, 0)) << c.what;
-    EXPECT_EQ(inst.processor->calls[0].inputs, c.wantInputs) << c.what;
+    EXPECT_EQ(inst.processor->calls[0].num_samples, std::max(c.num_samples, 0)) << c.what;
+    EXPECT_EQ(inst.processor->calls[0].inputs, c.want_inputs) << c.what;
     EXPECT_EQ(inst.processor->calls[0].outputs, 2u) << c.what << ": the output still maps";
   }
 }
 
 TEST(Pipeline, DeactivatedInputBusIsLeftOut) {
   Instance inst;
-  inst.start();
+  inst.Start();
   ASSERT_EQ(inst.component->vtbl->activateBus(inst.component, vst3::kAudio, vst3::kInput, 0, 0),
             kResultOk);
   Buffers buf(64);
@@ -160,7 +160,7 @@ TEST(Pipeline, DeactivatedInputBusIsLeftOut) {
 
 TEST(Pipeline, SubBlocksSeeTheirOwnTransportPosition) {
   Instance inst;
-  inst.start(48000, 8192);
+  inst.Start(48000, 8192);
   Buffers buf(8192);
   vst3::ProcessContext pc{};
   pc.state = vst3::kPlaying | vst3::kTempoValid | (1u << 9);
@@ -169,18 +169,18 @@ TEST(Pipeline, SubBlocksSeeTheirOwnTransportPosition) {
   pc.projectTimeMusic = 2.0;
   buf.data.processContext = &pc;
   ParameterChanges changes(1, 2);
-  changes.add(0, 6000, 0.5);
-  buf.data.inputParameterChanges = changes.iface();
+  changes.Add(0, 6000, 0.5);
+  buf.data.inputParameterChanges = changes.Iface();
   inst.audio->vtbl->process(inst.audio, &buf.data);
   const auto& calls = inst.processor->calls;
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].projectTimeSamples, 1000);
-  EXPECT_EQ(calls[1].projectTimeSamples, 7000);
-  EXPECT_DOUBLE_EQ(calls[1].projectTimeMusic, 2.25);
+  EXPECT_EQ(calls[0].project_time_samples, 1000);
+  EXPECT_EQ(calls[1].project_time_samples, 7000);
+  EXPECT_DOUBLE_EQ(calls[1].project_time_music, 2.25);
   buf.data.inputParameterChanges = nullptr;
   inst.audio->vtbl->process(inst.audio, &buf.data);
-  EXPECT_EQ(calls[2].projectTimeSamples, 1000) << "the next block sees the host's values";
-  EXPECT_EQ(calls[2].projectTimeMusic, 2.0);
+  EXPECT_EQ(calls[2].project_time_samples, 1000) << "the next block sees the host's values";
+  EXPECT_EQ(calls[2].project_time_music, 2.0);
 }
 
 TEST(RealtimeProbe, SeesHeapAndLockCalls) {
@@ -190,18 +190,18 @@ TEST(RealtimeProbe, SeesHeapAndLockCalls) {
   std::mutex m;
   m.lock();
   m.unlock();
-  EXPECT_GE(probe.counts().allocations, 2u);
-  EXPECT_EQ(probe.counts().mutexLocks, 1u);
+  EXPECT_GE(probe.Counts().allocations, 2u);
+  EXPECT_EQ(probe.Counts().mutex_locks, 1u);
 }
 
 TEST(Pipeline, SteadyStateTakesNoLockAndAllocatesNothing) {
   Instance inst;
-  inst.start(48000, 256);
+  inst.Start(48000, 256);
   Buffers buf(256);
   ParameterChanges changes(2, 16);
   hostkit::EventList events(16);
-  buf.data.inputParameterChanges = changes.iface();
-  buf.data.inputEvents = events.iface();
+  buf.data.inputParameterChanges = changes.Iface();
+  buf.data.inputEvents = events.Iface();
   inst.processor->calls.clear();
   testsupport::RealtimeCounts counts;
   {
@@ -209,14 +209,14 @@ TEST(Pipeline, SteadyStateTakesNoLockAndAllocatesNothing) {
     for (int block = 0; block < 5000; ++block) {
       changes.clear();
       events.clear();
-      for (int k = 0; k < 8; ++k) changes.add(k % 2, (block * 7 + k * 31) % 256, (k + 1) / 9.0);
-      events.addNoteOn(block % 256, 0, 60, 0.5f);
+      for (int k = 0; k < 8; ++k) changes.Add(k % 2, (block * 7 + k * 31) % 256, (k + 1) / 9.0);
+      events.AddNoteOn(block % 256, 0, 60, 0.5f);
       inst.audio->vtbl->process(inst.audio, &buf.data);
     }
-    counts = probe.counts();
+    counts = probe.Counts();
   }
   EXPECT_EQ(counts.allocations, 0u);
-  EXPECT_EQ(counts.mutexLocks, 0u);
+  EXPECT_EQ(counts.mutex_locks, 0u);
   EXPECT_GT(inst.processor->calls.size(), 5000u) << "blocks were split";
 }
 

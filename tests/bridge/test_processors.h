@@ -17,18 +17,18 @@ namespace bridgetest {
 
 // What the processor saw in one ProcessAudio call.
 struct Call {
-  int numSamples = 0;
+  int num_samples = 0;
   size_t inputs = 0, outputs = 0;
-  const float* firstInput = nullptr;
-  const float* firstOutput = nullptr;
+  const float* first_input = nullptr;
+  const float* first_output = nullptr;
   double a = 0, b = 0;  // normalized values of parameters 0 and 1
-  int64_t projectTimeSamples = 0;
-  double projectTimeMusic = 0;
+  int64_t project_time_samples = 0;
+  double project_time_music = 0;
   int coalesced = 0, dropped = 0;
 };
 
 // Terminations of every recording processor, also of those already destroyed.
-inline std::atomic<int> totalTerminations{0};
+inline std::atomic<int> total_terminations{0};
 
 // Stereo pass-through with two parameters; records every call into preallocated room.
 class RecordingProcessor : public heddle::Processor,
@@ -38,33 +38,33 @@ class RecordingProcessor : public heddle::Processor,
  public:
   RecordingProcessor() : buses(heddle::bus::Stereo()) {
     calls.reserve(100000);
-    hostCalls.reserve(100000);
+    host_calls.reserve(100000);
     automation.reserve(100000);
     (void)registry.Add({heddle::param::New(0, "A").Build(), heddle::param::New(1, "B").Build()});
   }
-  heddle::Error Initialize(double rate, int32_t maxBlock) override {
-    lastRate = rate;
-    lastMaxBlock = maxBlock;
-    if (failInitialize) return heddle::errorf("refused %g", rate);
+  heddle::Error Initialize(double rate, int32_t max_block) override {
+    last_rate = rate;
+    last_max_block = max_block;
+    if (fail_initialize) return heddle::Errorf("refused %g", rate);
     return {};
   }
   void ProcessAudio(heddle::process::Context& ctx) override {
-    if (throwInProcess) throw std::runtime_error("boom");
+    if (throw_in_process) throw std::runtime_error("boom");
     Call c;
-    c.numSamples = ctx.NumSamples();
-    c.inputs = ctx.Input.size();
-    c.outputs = ctx.Output.size();
-    c.firstInput = ctx.Input.empty() ? nullptr : ctx.Input[0].data();
-    c.firstOutput = ctx.Output.empty() ? nullptr : ctx.Output[0].data();
+    c.num_samples = ctx.NumSamples();
+    c.inputs = ctx.input.size();
+    c.outputs = ctx.output.size();
+    c.first_input = ctx.input.empty() ? nullptr : ctx.input[0].data();
+    c.first_output = ctx.output.empty() ? nullptr : ctx.output[0].data();
     c.a = registry.Find(0)->GetNormalized();
     c.b = registry.Find(1)->GetNormalized();
-    c.projectTimeSamples = ctx.Transport.ProjectTimeSamples;
-    c.projectTimeMusic = ctx.Transport.ProjectTimeMusic;
+    c.project_time_samples = ctx.transport.project_time_samples;
+    c.project_time_music = ctx.transport.project_time_music;
     c.coalesced = ctx.CoalescedParameterChanges();
     c.dropped = ctx.DroppedParameterChanges();
     if (calls.size() < calls.capacity()) calls.push_back(c);
-    for (size_t ch = 0; ch < ctx.Output.size() && ch < ctx.Input.size(); ++ch)
-      for (size_t i = 0; i < ctx.Output[ch].size(); ++i) ctx.Output[ch][i] = ctx.Input[ch][i];
+    for (size_t ch = 0; ch < ctx.output.size() && ch < ctx.input.size(); ++ch)
+      for (size_t i = 0; i < ctx.output[ch].size(); ++i) ctx.output[ch][i] = ctx.input[ch][i];
   }
   heddle::Error SetActive(bool) override { return {}; }
   heddle::bus::Configuration* GetBuses() override { return &buses; }
@@ -73,7 +73,7 @@ class RecordingProcessor : public heddle::Processor,
   int32_t GetTailSamples() override { return 0; }
   heddle::Error Terminate() override {
     ++terminations;
-    ++totalTerminations;
+    ++total_terminations;
     return {};
   }
   void AutomationParameterChanged(uint32_t id, double v) override {
@@ -81,29 +81,29 @@ class RecordingProcessor : public heddle::Processor,
   }
 
   void ObserveHostCall(const heddle::HostCall& call) override {
-    if (hostCalls.size() < hostCalls.capacity()) hostCalls.push_back(call);
+    if (host_calls.size() < host_calls.capacity()) host_calls.push_back(call);
   }
 
   heddle::bus::Configuration buses;
-  std::vector<heddle::HostCall> hostCalls;
+  std::vector<heddle::HostCall> host_calls;
   heddle::param::Registry registry;
   std::vector<Call> calls;
   std::vector<std::pair<uint32_t, double>> automation;
-  double lastRate = 0;
-  int32_t lastMaxBlock = 0;
-  bool failInitialize = false;
-  bool throwInProcess = false;
+  double last_rate = 0;
+  int32_t last_max_block = 0;
+  bool fail_initialize = false;
+  bool throw_in_process = false;
   int terminations = 0;
 };
 
 // The processor most recently created by the plug-in class below.
-inline RecordingProcessor* lastCreated = nullptr;
+inline RecordingProcessor* last_created = nullptr;
 
 class RecordingPlugin : public heddle::Plugin {
  public:
   std::unique_ptr<heddle::Processor> CreateProcessor() override {
     auto p = std::make_unique<RecordingProcessor>();
-    lastCreated = p.get();
+    last_created = p.get();
     return p;
   }
   heddle::Info GetInfo() override { return {"test.recording", "Recorder", "1", "Test", "Fx"}; }

@@ -11,26 +11,26 @@
 namespace e2e {
 
 // The bundle's library, opened once for the whole test program.
-inline void* library() {
+inline void* Library() {
   static void* handle = [] {
-    auto bundle = hostkit::findTestBundle();
-    return bundle ? dlopen(hostkit::bundleLibrary(*bundle).c_str(), RTLD_NOW | RTLD_LOCAL)
+    auto bundle = hostkit::FindTestBundle();
+    return bundle ? dlopen(hostkit::BundleLibrary(*bundle).c_str(), RTLD_NOW | RTLD_LOCAL)
                   : nullptr;
   }();
   return handle;
 }
 
 template <typename F>
-F exported(const char* name) {
-  return reinterpret_cast<F>(dlsym(library(), name));
+F Exported(const char* name) {
+  return reinterpret_cast<F>(dlsym(Library(), name));
 }
 
-inline vst3::IPluginFactory* factory() {
-  auto get = exported<vst3::GetPluginFactoryProc>("GetPluginFactory");
+inline vst3::IPluginFactory* Factory() {
+  auto get = Exported<vst3::GetPluginFactoryProc>("GetPluginFactory");
   return get ? get() : nullptr;
 }
 
-inline const char* bytes(const vst3::IID& id) {
+inline const char* Bytes(const vst3::IID& id) {
   return reinterpret_cast<const char*>(id.bytes);
 }
 
@@ -39,7 +39,7 @@ inline constexpr uint8_t kTarnelCid[16] = {0x83, 0x82, 0x2b, 0x8c, 0x51, 0xe6, 0
                                            0xa3, 0x7f, 0x60, 0x86, 0xa6, 0x7e, 0x43, 0xeb};
 
 template <typename I>
-I* query(vst3::FUnknown* obj, const vst3::IID& iid) {
+I* Query(vst3::FUnknown* obj, const vst3::IID& iid) {
   void* out = reinterpret_cast<void*>(1);
   if (obj->vtbl->queryInterface(obj, iid.bytes, &out) != vst3::kResultOk) {
     EXPECT_EQ(out, nullptr) << "a refused query must clear *obj";
@@ -49,7 +49,7 @@ I* query(vst3::FUnknown* obj, const vst3::IID& iid) {
 }
 
 template <typename I>
-uint32_t release(I* obj) {
+uint32_t Release(I* obj) {
   return obj->vtbl->release(obj);
 }
 

@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kHost = TARNEL_HOST;
 
-std::optional<std::string> onPath(const std::string& program) {
+std::optional<std::string> OnPath(const std::string& program) {
   std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
   for (std::string dir; std::getline(path, dir, ':');) {
     const fs::path p = fs::path(dir) / program;
@@ -47,18 +47,18 @@ std::optional<std::string> onPath(const std::string& program) {
 
 // Starts argv[0]; with `out` set, the child's stdout is the write end of a new pipe whose
 // read end is stored there.
-pid_t spawn(const std::vector<std::string>& argv, int* out = nullptr) {
+pid_t Spawn(const std::vector<std::string>& argv, int* out = nullptr) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  int pipeFds[2] = {-1, -1};
+  int pipe_fds[2] = {-1, -1};
   if (out) {
-    if (pipe(pipeFds) != 0) return -1;
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    if (pipe(pipe_fds) != 0) return -1;
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
   } else {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
@@ -66,14 +66,14 @@ pid_t spawn(const std::vector<std::string>& argv, int* out = nullptr) {
   if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   if (out) {
-    close(pipeFds[1]);
-    *out = pipeFds[0];
+    close(pipe_fds[1]);
+    *out = pipe_fds[0];
   }
   return pid;
 }
 
 // The exit status, or -1 when the program did not end normally within `limit`.
-int finish(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(60)) {
+int Finish(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(60)) {
   const auto end = Clock::now() + limit;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -87,9 +87,9 @@ int finish(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(60)) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int run(const std::vector<std::string>& argv) {
-  const pid_t pid = spawn(argv);
-  return pid < 0 ? -1 : finish(pid);
+int RunCommand(const std::vector<std::string>& argv) {
+  const pid_t pid = Spawn(argv);
+  return pid < 0 ? -1 : Finish(pid);
 }
 
 // Lines of a child's stdout, read as they come.
@@ -97,27 +97,27 @@ class Lines {
  public:
   explicit Lines(int fd) : fd_(fd) {}
   ~Lines() { close(fd_); }
-  const std::vector<std::string>& all() const { return lines_; }
+  const std::vector<std::string>& All() const { return lines_; }
 
   // Reads until a line starting with `prefix` arrives (returned), the pipe ends or `limit`
   // passes.
-  std::optional<std::string> waitFor(const std::string& prefix,
+  std::optional<std::string> WaitFor(const std::string& prefix,
                                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     const auto end = Clock::now() + limit;
     for (size_t seen = 0;;) {
       for (; seen < lines_.size(); ++seen)
         if (lines_[seen].rfind(prefix, 0) == 0) return lines_[seen];
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-      if (left.count() <= 0 || !readSome(int(left.count()))) return std::nullopt;
+      if (left.count() <= 0 || !ReadSome(int(left.count()))) return std::nullopt;
     }
   }
-  void readToEnd() {
-    while (readSome(10000)) {
+  void ReadToEnd() {
+    while (ReadSome(10000)) {
     }
   }
 
  private:
-  bool readSome(int ms) {
+  bool ReadSome(int ms) {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, ms) <= 0) return false;
     char buffer[4096];
@@ -137,7 +137,7 @@ class Lines {
 };
 
 // The samples of a 32-bit float WAV file.
-std::vector<float> floatSamples(const fs::path& path) {
+std::vector<float> FloatSamples(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::vector<float> out;
@@ -168,34 +168,34 @@ struct TempDir {
 };
 
 // A close request from the window manager: WM_PROTOCOLS / WM_DELETE_WINDOW.
-void requestClose(const uitest::Client& client, xcb_window_t w) {
+void RequestClose(const uitest::Client& client, xcb_window_t w) {
   xcb_client_message_event_t m{};
   m.response_type = XCB_CLIENT_MESSAGE;
   m.format = 32;
   m.window = w;
-  m.type = client.atom("WM_PROTOCOLS");
-  m.data.data32[0] = client.atom("WM_DELETE_WINDOW");
+  m.type = client.Atom("WM_PROTOCOLS");
+  m.data.data32[0] = client.Atom("WM_DELETE_WINDOW");
   m.data.data32[1] = XCB_CURRENT_TIME;
-  client.send(w, 0, m);
+  client.Send(w, 0, m);
 }
 
 TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
-  const auto bundle = hostkit::findTestBundle();
+  const auto bundle = hostkit::FindTestBundle();
   if (!bundle) GTEST_SKIP() << "TARNEL_BUNDLE does not name a built bundle";
-  const auto xdotool = onPath("xdotool");
+  const auto xdotool = OnPath("xdotool");
   if (!xdotool) GTEST_SKIP() << "xdotool is not installed (tools/deps.txt lists it)";
   uitest::XServer& server = uitest::XServer::get();
-  if (!server.running()) GTEST_SKIP() << "no Xvfb at " << uitest::kXvfb << " could be started";
+  if (!server.Running()) GTEST_SKIP() << "no Xvfb at " << uitest::kXvfb << " could be started";
 
-  double driveDefault = 0;
+  double drive_default = 0;
   {
-    auto plugin = hostkit::Plugin::create(hostkit::openTestBundle());
-    plugin->initialize();
-    const auto params = plugin->parameters();
-    const hostkit::ParamInfo* drive = hostkit::findParameter(params, "1");
+    auto plugin = hostkit::Plugin::Create(hostkit::OpenTestBundle());
+    plugin->Initialize();
+    const auto params = plugin->Parameters();
+    const hostkit::ParamInfo* drive = hostkit::FindParameter(params, "1");
     ASSERT_NE(drive, nullptr);
-    driveDefault = drive->defaultNormalized;
-    plugin->close();
+    drive_default = drive->default_normalized;
+    plugin->Close();
   }
 
   TempDir dir;
@@ -203,11 +203,11 @@ TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
   const fs::path state = dir.path / "state.bin";
   int out = -1;
   // --seconds only bounds a run whose close request went astray.
-  const pid_t host = spawn(
+  const pid_t host = Spawn(
       {kHost, "editor", bundle->string(), "--save-state", state.string(), "--seconds", "60"}, &out);
   ASSERT_GT(host, 0);
   Lines lines(out);
-  const auto open = lines.waitFor("editor open: ");
+  const auto open = lines.WaitFor("editor open: ");
   ASSERT_TRUE(open) << "the editor command never opened its window";
   unsigned width = 0, height = 0, window = 0;
   ASSERT_EQ(
@@ -229,7 +229,7 @@ TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
   std::free(title);
   // Input reaches the editor once its embedded window is mapped.
   auto embedded = [&] {
-    for (xcb_window_t child : client.children(window)) {
+    for (xcb_window_t child : client.Children(window)) {
       auto* a = xcb_get_window_attributes_reply(
           client.c, xcb_get_window_attributes(client.c, child), nullptr);
       const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -238,7 +238,7 @@ TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
     }
     return false;
   };
-  ASSERT_TRUE(uitest::until([] {}, embedded)) << "the editor never embedded its window";
+  ASSERT_TRUE(uitest::Until([] {}, embedded)) << "the editor never embedded its window";
 
   const std::string id = std::to_string(window);
   std::vector<std::string> drag = {*xdotool, "mousemove", "--sync", "--window", id,
@@ -248,20 +248,20 @@ TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
     for (const char* word : {"mousemove_relative", "--sync", "--", "0", "-10", "sleep", "0.05"})
       drag.push_back(word);
   drag.insert(drag.end(), {"mouseup", "1"});
-  ASSERT_EQ(run(drag), 0);
-  ASSERT_TRUE(lines.waitFor("edit end ")) << "no gesture ended on stdout";
+  ASSERT_EQ(RunCommand(drag), 0);
+  ASSERT_TRUE(lines.WaitFor("edit end ")) << "no gesture ended on stdout";
 
-  requestClose(client, window);
-  lines.readToEnd();
-  ASSERT_EQ(finish(host), 0) << "tarnel-host editor did not end cleanly on the close request";
+  RequestClose(client, window);
+  lines.ReadToEnd();
+  ASSERT_EQ(Finish(host), 0) << "tarnel-host editor did not end cleanly on the close request";
 
   std::vector<std::string> edits;
-  for (const std::string& line : lines.all())
+  for (const std::string& line : lines.All())
     if (line.rfind("edit ", 0) == 0) edits.push_back(line);
   ASSERT_GE(edits.size(), 3u);
   EXPECT_EQ(edits.front(), "edit begin 1");
   EXPECT_EQ(edits.back(), "edit end 1");
-  double last = driveDefault;
+  double last = drive_default;
   for (size_t i = 1; i + 1 < edits.size(); ++i) {
     unsigned param = 0;
     double value = -1;
@@ -271,25 +271,26 @@ TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
     last = value;
   }
   // 40 of the 200 pixels that sweep the whole range, at content scale 1.
-  EXPECT_NEAR(last, driveDefault + 0.2, 1e-9);
+  EXPECT_NEAR(last, drive_default + 0.2, 1e-9);
 
   ASSERT_TRUE(fs::exists(state)) << "--save-state wrote nothing";
   const fs::path in = dir.path / "in.wav", plain = dir.path / "plain.wav",
                  driven = dir.path / "driven.wav", set = dir.path / "set.wav";
-  ASSERT_EQ(run({kHost, "gen-guitar", in.string(), "--seconds", "1"}), 0);
-  ASSERT_EQ(run({kHost, "render", bundle->string(), in.string(), plain.string(), "--float"}), 0);
-  ASSERT_EQ(run({kHost, "render", bundle->string(), in.string(), driven.string(), "--float",
-                 "--state", state.string()}),
+  ASSERT_EQ(RunCommand({kHost, "gen-guitar", in.string(), "--seconds", "1"}), 0);
+  ASSERT_EQ(RunCommand({kHost, "render", bundle->string(), in.string(), plain.string(), "--float"}),
+            0);
+  ASSERT_EQ(RunCommand({kHost, "render", bundle->string(), in.string(), driven.string(), "--float",
+                        "--state", state.string()}),
             0);
   // The printed value round-trips, so setting it directly must give the very same audio.
-  const std::string lastText = edits[edits.size() - 2].substr(std::strlen("edit perform 1 "));
-  ASSERT_EQ(run({kHost, "render", bundle->string(), in.string(), set.string(), "--float",
-                 "--normalized", "--set", "1=" + lastText}),
+  const std::string last_text = edits[edits.size() - 2].substr(std::strlen("edit perform 1 "));
+  ASSERT_EQ(RunCommand({kHost, "render", bundle->string(), in.string(), set.string(), "--float",
+                        "--normalized", "--set", "1=" + last_text}),
             0);
-  const std::vector<float> a = floatSamples(plain), b = floatSamples(driven);
+  const std::vector<float> a = FloatSamples(plain), b = FloatSamples(driven);
   ASSERT_FALSE(a.empty());
   ASSERT_EQ(a.size(), b.size());
-  EXPECT_EQ(floatSamples(set), b) << "the saved state holds more than the dragged Drive";
+  EXPECT_EQ(FloatSamples(set), b) << "the saved state holds more than the dragged Drive";
   float peak = 0, change = 0;
   for (size_t i = 0; i < a.size(); ++i) {
     peak = std::max(peak, std::fabs(a[i]));

@@ -24,30 +24,30 @@ namespace {
 using namespace vst3;
 
 template <typename Self, typename Iface>
-Self* owner(Iface* i) {
+Self* Owner(Iface* i) {
   return *reinterpret_cast<Self**>(reinterpret_cast<char*>(i) + sizeof(void*));
 }
 
 // The host's plug frame with a run loop whose timers the test fires by hand.
-struct hostFrame {
-  struct frameIface {
+struct HostFrame {
+  struct FrameIface {
     const IPlugFrameVtbl* vtbl;
-    hostFrame* self;
-  } frame{&frameVtbl, this};
-  struct loopIface {
+    HostFrame* self;
+  } frame{&kFrameVtbl, this};
+  struct LoopIface {
     const IRunLoopVtbl* vtbl;
-    hostFrame* self;
-  } loop{&loopVtbl, this};
+    HostFrame* self;
+  } loop{&kLoopVtbl, this};
   std::vector<ITimerHandler*> timers;
 
   IPlugFrame* get() { return reinterpret_cast<IPlugFrame*>(&frame); }
-  void fire() {
+  void Fire() {
     const std::vector<ITimerHandler*> now = timers;
     for (ITimerHandler* t : now) t->vtbl->onTimer(t);
   }
 
-  static tresult frameQuery(IPlugFrame* f, const uint8_t* iid, void** obj) {
-    hostFrame* s = owner<hostFrame>(f);
+  static tresult FrameQuery(IPlugFrame* f, const uint8_t* iid, void** obj) {
+    HostFrame* s = Owner<HostFrame>(f);
     if (sameIID(iid, IRunLoop_iid)) {
       *obj = &s->loop;
       return kResultOk;
@@ -60,24 +60,24 @@ struct hostFrame {
     return kNoInterface;
   }
   // The frame and loop live for the whole test; counts are not needed.
-  static uint32_t frameRef(IPlugFrame*) { return 1; }
-  static tresult resizeView(IPlugFrame*, IPlugView*, ViewRect*) { return kResultFalse; }
-  static constexpr IPlugFrameVtbl frameVtbl = {frameQuery, frameRef, frameRef, resizeView};
+  static uint32_t FrameRef(IPlugFrame*) { return 1; }
+  static tresult ResizeView(IPlugFrame*, IPlugView*, ViewRect*) { return kResultFalse; }
+  static constexpr IPlugFrameVtbl kFrameVtbl = {FrameQuery, FrameRef, FrameRef, ResizeView};
 
-  static tresult loopQuery(IRunLoop*, const uint8_t*, void** obj) {
+  static tresult LoopQuery(IRunLoop*, const uint8_t*, void** obj) {
     *obj = nullptr;
     return kNoInterface;
   }
-  static uint32_t loopRef(IRunLoop*) { return 1; }
-  static tresult noHandlers(IRunLoop*, IEventHandler*, int) { return kNotImplemented; }
-  static tresult noHandler(IRunLoop*, IEventHandler*) { return kNotImplemented; }
-  static tresult registerTimer(IRunLoop* l, ITimerHandler* t, uint64_t) {
+  static uint32_t LoopRef(IRunLoop*) { return 1; }
+  static tresult NoHandlers(IRunLoop*, IEventHandler*, int) { return kNotImplemented; }
+  static tresult NoHandler(IRunLoop*, IEventHandler*) { return kNotImplemented; }
+  static tresult RegisterTimer(IRunLoop* l, ITimerHandler* t, uint64_t) {
     t->vtbl->addRef(t);
-    owner<hostFrame>(l)->timers.push_back(t);
+    Owner<HostFrame>(l)->timers.push_back(t);
     return kResultOk;
   }
-  static tresult unregisterTimer(IRunLoop* l, ITimerHandler* t) {
-    auto& timers = owner<hostFrame>(l)->timers;
+  static tresult UnregisterTimer(IRunLoop* l, ITimerHandler* t) {
+    auto& timers = Owner<HostFrame>(l)->timers;
     for (auto it = timers.begin(); it != timers.end(); ++it)
       if (*it == t) {
         timers.erase(it);
@@ -86,25 +86,25 @@ struct hostFrame {
       }
     return kInvalidArgument;
   }
-  static constexpr IRunLoopVtbl loopVtbl = {loopQuery, loopRef,       loopRef,        noHandlers,
-                                            noHandler, registerTimer, unregisterTimer};
+  static constexpr IRunLoopVtbl kLoopVtbl = {LoopQuery, LoopRef,       LoopRef,        NoHandlers,
+                                             NoHandler, RegisterTimer, UnregisterTimer};
 };
 
 // One block of a 220 Hz sine through the component, both channels.
-std::vector<float> render(hostkit::Plugin& plugin) {
-  constexpr int frames = 2048;
-  std::vector<float> in(frames), outL(frames), outR(frames);
-  for (int i = 0; i < frames; ++i)
+std::vector<float> Render(hostkit::Plugin& plugin) {
+  constexpr int kFrames = 2048;
+  std::vector<float> in(kFrames), out_l(kFrames), out_r(kFrames);
+  for (int i = 0; i < kFrames; ++i)
     in[i] = float(0.4 * std::sin(2 * std::numbers::pi * 220 * i / 48000.0));
   const float* ins[2] = {in.data(), in.data()};
-  float* outs[2] = {outL.data(), outR.data()};
-  EXPECT_EQ(plugin.process(ins, outs, frames), kResultOk);
-  outL.insert(outL.end(), outR.begin(), outR.end());
-  return outL;
+  float* outs[2] = {out_l.data(), out_r.data()};
+  EXPECT_EQ(plugin.Process(ins, outs, kFrames), kResultOk);
+  out_l.insert(out_l.end(), out_r.begin(), out_r.end());
+  return out_l;
 }
 
 template <typename E>
-E pointerEvent(uint8_t type, xcb_window_t w, int x, int y, uint16_t state) {
+E PointerEvent(uint8_t type, xcb_window_t w, int x, int y, uint16_t state) {
   E e{};
   e.response_type = type;
   e.detail = type == XCB_MOTION_NOTIFY ? 0 : 1;
@@ -121,18 +121,18 @@ E pointerEvent(uint8_t type, xcb_window_t w, int x, int y, uint16_t state) {
 }
 
 TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
-  if (!hostkit::findTestBundle()) GTEST_SKIP() << "TARNEL_BUNDLE does not name a built bundle";
+  if (!hostkit::FindTestBundle()) GTEST_SKIP() << "TARNEL_BUNDLE does not name a built bundle";
   uitest::XServer& server = uitest::XServer::get();
-  if (!server.running()) GTEST_SKIP() << "no Xvfb at " << uitest::kXvfb << " could be started";
+  if (!server.Running()) GTEST_SKIP() << "no Xvfb at " << uitest::kXvfb << " could be started";
 
-  auto plugin = hostkit::Plugin::create(hostkit::openTestBundle());
-  plugin->initialize();
-  plugin->setupProcessing(48000, 2048);
-  plugin->activate();
-  for (int i = 0; i < 4; ++i) render(*plugin);  // past the start-up transient
-  const std::vector<float> before = render(*plugin);
+  auto plugin = hostkit::Plugin::Create(hostkit::OpenTestBundle());
+  plugin->Initialize();
+  plugin->SetupProcessing(48000, 2048);
+  plugin->Activate();
+  for (int i = 0; i < 4; ++i) Render(*plugin);  // past the start-up transient
+  const std::vector<float> before = Render(*plugin);
 
-  IEditController* c = plugin->controller();
+  IEditController* c = plugin->Controller();
   ASSERT_NE(c, nullptr);
   IPlugView* view = c->vtbl->createView(c, "editor");
   ASSERT_NE(view, nullptr) << "the processor offers no editor";
@@ -142,8 +142,8 @@ TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
   EXPECT_EQ(size.bottom - size.top, 512);
 
   uitest::Client client;
-  const xcb_window_t parent = client.parent(768, 512);
-  hostFrame frame;
+  const xcb_window_t parent = client.Parent(768, 512);
+  HostFrame frame;
   ASSERT_EQ(view->vtbl->setFrame(view, frame.get()), kResultOk);
   ASSERT_EQ(
       view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(parent)), "X11EmbedWindowID"),
@@ -151,70 +151,70 @@ TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
   ASSERT_FALSE(frame.timers.empty()) << "the editor ticks on the host's run loop";
 
   auto pump = [&] {
-    frame.fire();
-    client.sync();
+    frame.Fire();
+    client.Sync();
   };
   // The painted head has the photographic plate's many colours.
   xcb_window_t child = 0;
   auto painted = [&] {
-    const auto children = client.children(parent);
+    const auto children = client.Children(parent);
     if (children.empty()) return false;
     child = children.front();
-    const auto px = client.pixels(child, 768, 512);
+    const auto px = client.Pixels(child, 768, 512);
     if (px.empty()) return false;
     std::vector<uint32_t> sample;
     for (size_t i = 0; i < px.size(); i += 997) sample.push_back(px[i] & 0xFFFFFF);
     std::sort(sample.begin(), sample.end());
     return std::unique(sample.begin(), sample.end()) - sample.begin() > 60;
   };
-  ASSERT_TRUE(uitest::until(pump, painted)) << "the editor window was never painted";
+  ASSERT_TRUE(uitest::Until(pump, painted)) << "the editor window was never painted";
 
-  plugin->handler().clearCalls();
+  plugin->Handler().ClearCalls();
   // Drive sits at 93, 270; 40 units upward drag a fifth of the range.
-  constexpr uint16_t button1 = XCB_BUTTON_MASK_1;
-  client.send(child, XCB_EVENT_MASK_BUTTON_PRESS,
-              pointerEvent<xcb_button_press_event_t>(XCB_BUTTON_PRESS, child, 93, 270, 0));
+  constexpr uint16_t kButton1 = XCB_BUTTON_MASK_1;
+  client.Send(child, XCB_EVENT_MASK_BUTTON_PRESS,
+              PointerEvent<xcb_button_press_event_t>(XCB_BUTTON_PRESS, child, 93, 270, 0));
   pump();
   for (int y = 265; y >= 230; y -= 5) {
-    client.send(child, XCB_EVENT_MASK_POINTER_MOTION,
-                pointerEvent<xcb_motion_notify_event_t>(XCB_MOTION_NOTIFY, child, 93, y, button1));
+    client.Send(child, XCB_EVENT_MASK_POINTER_MOTION,
+                PointerEvent<xcb_motion_notify_event_t>(XCB_MOTION_NOTIFY, child, 93, y, kButton1));
     pump();
   }
-  client.send(
+  client.Send(
       child, XCB_EVENT_MASK_BUTTON_RELEASE,
-      pointerEvent<xcb_button_release_event_t>(XCB_BUTTON_RELEASE, child, 93, 230, button1));
+      PointerEvent<xcb_button_release_event_t>(XCB_BUTTON_RELEASE, child, 93, 230, kButton1));
   auto ended = [&] {
-    for (const auto& call : plugin->handler().calls())
-      if (call.kind == hostkit::HandlerCall::EndEdit) return true;
+    for (const auto& call : plugin->Handler().Calls())
+      if (call.kind == hostkit::HandlerCall::kEndEdit) return true;
     return false;
   };
-  ASSERT_TRUE(uitest::until(pump, ended)) << "no end of the gesture reached the host";
+  ASSERT_TRUE(uitest::Until(pump, ended)) << "no end of the gesture reached the host";
 
-  const auto calls = plugin->handler().calls();
+  const auto calls = plugin->Handler().Calls();
   ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls.front().kind, hostkit::HandlerCall::BeginEdit);
+  EXPECT_EQ(calls.front().kind, hostkit::HandlerCall::kBeginEdit);
   EXPECT_EQ(calls.front().id, 1u);
-  EXPECT_EQ(calls.back().kind, hostkit::HandlerCall::EndEdit);
+  EXPECT_EQ(calls.back().kind, hostkit::HandlerCall::kEndEdit);
   EXPECT_EQ(calls.back().id, 1u);
   double last = 0;
   for (size_t i = 1; i + 1 < calls.size(); ++i) {
-    EXPECT_EQ(calls[i].kind, hostkit::HandlerCall::PerformEdit) << i;
+    EXPECT_EQ(calls[i].kind, hostkit::HandlerCall::kPerformEdit) << i;
     EXPECT_EQ(calls[i].id, 1u) << i;
     EXPECT_GE(calls[i].value, last) << "an upward drag only raises the value";
     last = calls[i].value;
   }
   // 40 of the 200 units that sweep the whole range, from the default 0.5.
   EXPECT_NEAR(last, 0.7, 1e-9);
-  EXPECT_NEAR(plugin->normalized(1), 0.7, 1e-9);
+  EXPECT_NEAR(plugin->Normalized(1), 0.7, 1e-9);
 
   if (const char* shot = std::getenv("TARNEL_SCREENSHOT")) {
     for (int i = 0; i < 10; ++i) pump();  // the repaint after the release
-    const std::string command = "import -display " + server.display() + " -window root " + shot;
+    const std::string command = "import -display " + server.Display() + " -window root " + shot;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
 
-  for (int i = 0; i < 4; ++i) render(*plugin);
-  const std::vector<float> after = render(*plugin);
+  for (int i = 0; i < 4; ++i) Render(*plugin);
+  const std::vector<float> after = Render(*plugin);
   double change = 0, energy = 0;
   for (size_t i = 0; i < before.size(); ++i) {
     change += std::fabs(after[i] - before[i]);
@@ -226,7 +226,7 @@ TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
   EXPECT_EQ(view->vtbl->removed(view), kResultOk);
   EXPECT_TRUE(frame.timers.empty());
   EXPECT_EQ(view->vtbl->release(view), 0u);
-  plugin->close();
+  plugin->Close();
 }
 
 }  // namespace

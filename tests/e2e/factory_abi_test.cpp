@@ -8,37 +8,37 @@ namespace {
 using namespace vst3;
 
 TEST(FactoryABI, ExportsAnswerAndTheFactoryIsShared) {
-  ASSERT_NE(library(), nullptr) << "bundle not found: " << dlerror();
-  EXPECT_TRUE(exported<ModuleEntryProc>("ModuleEntry")(library()));
-  IPluginFactory* a = factory();
-  IPluginFactory* b = factory();
+  ASSERT_NE(Library(), nullptr) << "bundle not found: " << dlerror();
+  EXPECT_TRUE(Exported<ModuleEntryProc>("ModuleEntry")(Library()));
+  IPluginFactory* a = Factory();
+  IPluginFactory* b = Factory();
   ASSERT_EQ(a, b);
   EXPECT_EQ(a->vtbl->addRef(a), 3u);
   EXPECT_EQ(a->vtbl->release(a), 2u);
   EXPECT_EQ(a->vtbl->release(a), 1u);
   EXPECT_EQ(a->vtbl->release(a), 0u);
-  IPluginFactory* fresh = factory();
+  IPluginFactory* fresh = Factory();
   EXPECT_EQ(fresh->vtbl->addRef(fresh), 2u) << "a new factory starts with one reference";
   fresh->vtbl->release(fresh);
   fresh->vtbl->release(fresh);
-  EXPECT_TRUE(exported<ModuleExitProc>("ModuleExit")());
+  EXPECT_TRUE(Exported<ModuleExitProc>("ModuleExit")());
 }
 
 TEST(FactoryABI, OffersOnlyTheFirstGeneration) {
-  IPluginFactory* f = factory();
+  IPluginFactory* f = Factory();
   auto* unknown = reinterpret_cast<FUnknown*>(f);
-  EXPECT_EQ(query<IPluginFactory>(unknown, IPluginFactory2_iid), nullptr);
-  EXPECT_EQ(query<IPluginFactory>(unknown, IPluginFactory3_iid), nullptr);
-  IPluginFactory* same = query<IPluginFactory>(unknown, IPluginFactory_iid);
+  EXPECT_EQ(Query<IPluginFactory>(unknown, IPluginFactory2_iid), nullptr);
+  EXPECT_EQ(Query<IPluginFactory>(unknown, IPluginFactory3_iid), nullptr);
+  IPluginFactory* same = Query<IPluginFactory>(unknown, IPluginFactory_iid);
   EXPECT_EQ(same, f);
-  release(same);
-  EXPECT_EQ(query<IPluginFactory>(unknown, FUnknown_iid), f);
-  release(f);
-  EXPECT_EQ(release(f), 0u);
+  Release(same);
+  EXPECT_EQ(Query<IPluginFactory>(unknown, FUnknown_iid), f);
+  Release(f);
+  EXPECT_EQ(Release(f), 0u);
 }
 
 TEST(FactoryABI, FactoryAndClassInformation) {
-  IPluginFactory* f = factory();
+  IPluginFactory* f = Factory();
   PFactoryInfo info;
   std::memset(&info, 0x5a, sizeof info);
   ASSERT_EQ(f->vtbl->getFactoryInfo(f, &info), kResultOk);
@@ -62,32 +62,32 @@ TEST(FactoryABI, FactoryAndClassInformation) {
       ASSERT_EQ(reinterpret_cast<uint8_t*>(&ci)[i], 0) << "record left all zero";
   }
   EXPECT_EQ(f->vtbl->getClassInfo(f, 0, nullptr), kInvalidArgument);
-  release(f);
+  Release(f);
 }
 
 TEST(FactoryABI, CreateInstanceRefusesBadArgumentsAndGivesOneReference) {
-  IPluginFactory* f = factory();
+  IPluginFactory* f = Factory();
   const char* cid = reinterpret_cast<const char*>(kTarnelCid);
-  uint8_t unknownCid[16] = {1, 2, 3};
+  uint8_t unknown_cid[16] = {1, 2, 3};
   void* obj = reinterpret_cast<void*>(1);
-  EXPECT_EQ(f->vtbl->createInstance(f, cid, bytes(IComponent_iid), nullptr), kInvalidArgument);
-  EXPECT_EQ(f->vtbl->createInstance(f, nullptr, bytes(IComponent_iid), &obj), kInvalidArgument);
+  EXPECT_EQ(f->vtbl->createInstance(f, cid, Bytes(IComponent_iid), nullptr), kInvalidArgument);
+  EXPECT_EQ(f->vtbl->createInstance(f, nullptr, Bytes(IComponent_iid), &obj), kInvalidArgument);
   EXPECT_EQ(obj, nullptr);
   obj = reinterpret_cast<void*>(1);
   EXPECT_EQ(f->vtbl->createInstance(f, cid, nullptr, &obj), kInvalidArgument);
   EXPECT_EQ(obj, nullptr);
-  EXPECT_EQ(f->vtbl->createInstance(f, reinterpret_cast<const char*>(unknownCid),
-                                    bytes(IComponent_iid), &obj),
+  EXPECT_EQ(f->vtbl->createInstance(f, reinterpret_cast<const char*>(unknown_cid),
+                                    Bytes(IComponent_iid), &obj),
             kNoInterface);
   EXPECT_EQ(obj, nullptr);
-  EXPECT_EQ(f->vtbl->createInstance(f, cid, bytes(IPlugView_iid), &obj), kNoInterface);
+  EXPECT_EQ(f->vtbl->createInstance(f, cid, Bytes(IPlugView_iid), &obj), kNoInterface);
   EXPECT_EQ(obj, nullptr);
 
-  ASSERT_EQ(f->vtbl->createInstance(f, cid, bytes(IAudioProcessor_iid), &obj), kResultOk);
+  ASSERT_EQ(f->vtbl->createInstance(f, cid, Bytes(IAudioProcessor_iid), &obj), kResultOk);
   auto* audio = static_cast<IAudioProcessor*>(obj);
   EXPECT_EQ(audio->vtbl->canProcessSampleSize(audio, kSample32), kResultOk);
-  EXPECT_EQ(release(audio), 0u) << "the caller held the only reference";
-  release(f);
+  EXPECT_EQ(Release(audio), 0u) << "the caller held the only reference";
+  Release(f);
 }
 
 }  // namespace

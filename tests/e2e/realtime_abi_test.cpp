@@ -12,14 +12,14 @@ namespace {
 // The amplifier through the whole C path: automation on every control, model switches and
 // notes, thousands of blocks, not one heap call or mutex.
 TEST(RealtimeABI, AmplifierProcessesWithoutHeapOrLocks) {
-  auto plugin = hostkit::Plugin::create(hostkit::openTestBundle());
-  plugin->initialize();
+  auto plugin = hostkit::Plugin::Create(hostkit::OpenTestBundle());
+  plugin->Initialize();
   const int block = 256;
-  plugin->setupProcessing(48000, block);
-  plugin->activate();
-  std::vector<float> inL(block), inR(block), outL(block), outR(block);
-  const float* in[2] = {inL.data(), inR.data()};
-  float* out[2] = {outL.data(), outR.data()};
+  plugin->SetupProcessing(48000, block);
+  plugin->Activate();
+  std::vector<float> in_l(block), in_r(block), out_l(block), out_r(block);
+  const float* in[2] = {in_l.data(), in_r.data()};
+  float* out[2] = {out_l.data(), out_r.data()};
   hostkit::ParameterChanges changes(9, 8);
   hostkit::EventList events(8);
   testsupport::RealtimeCounts counts;
@@ -27,22 +27,22 @@ TEST(RealtimeABI, AmplifierProcessesWithoutHeapOrLocks) {
   {
     testsupport::RealtimeProbe probe;
     for (int b = 0; b < 4000; ++b) {
-      for (int i = 0; i < block; ++i) inL[i] = inR[i] = 0.3f * std::sin(0.05f * (b * block + i));
+      for (int i = 0; i < block; ++i) in_l[i] = in_r[i] = 0.3f * std::sin(0.05f * (b * block + i));
       changes.clear();
       events.clear();
       for (uint32_t id = 0; id < 8; ++id)
-        changes.add(id, (b * 13 + id * 29) % block, ((b + id) % 17) / 16.0);
-      events.addNoteOn(b % block, 0, 64, 0.8f);
-      plugin->process(in, out, block, &changes, &events);
-      for (float s : outL) energy += s * s;
+        changes.Add(id, (b * 13 + id * 29) % block, ((b + id) % 17) / 16.0);
+      events.AddNoteOn(b % block, 0, 64, 0.8f);
+      plugin->Process(in, out, block, &changes, &events);
+      for (float s : out_l) energy += s * s;
     }
-    counts = probe.counts();
+    counts = probe.Counts();
   }
   EXPECT_EQ(counts.allocations, 0u);
-  EXPECT_EQ(counts.mutexLocks, 0u);
+  EXPECT_EQ(counts.mutex_locks, 0u);
   EXPECT_TRUE(std::isfinite(energy));
   EXPECT_GT(energy, 0) << "the amplifier made sound";
-  plugin->close();
+  plugin->Close();
 }
 
 }  // namespace

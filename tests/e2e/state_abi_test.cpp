@@ -10,33 +10,33 @@ namespace {
 
 using namespace vst3;
 
-std::unique_ptr<hostkit::Plugin> fresh() {
-  auto p = hostkit::Plugin::create(hostkit::openTestBundle());
-  p->initialize();
+std::unique_ptr<hostkit::Plugin> Fresh() {
+  auto p = hostkit::Plugin::Create(hostkit::OpenTestBundle());
+  p->Initialize();
   return p;
 }
 
 // Renders a fixed signal and returns the output, for comparing two instances bit for bit.
-std::vector<float> render(hostkit::Plugin& p) {
-  p.setupProcessing(48000, 128);
-  p.activate();
+std::vector<float> Render(hostkit::Plugin& p) {
+  p.SetupProcessing(48000, 128);
+  p.Activate();
   std::vector<float> result;
   std::vector<float> in(128), l(128), r(128);
   const float* ins[2] = {in.data(), in.data()};
   float* outs[2] = {l.data(), r.data()};
   for (int b = 0; b < 40; ++b) {
     for (int i = 0; i < 128; ++i) in[i] = 0.4f * std::sin(0.02f * (b * 128 + i));
-    p.process(ins, outs, 128);
+    p.Process(ins, outs, 128);
     result.insert(result.end(), l.begin(), l.end());
     result.insert(result.end(), r.begin(), r.end());
   }
-  p.deactivate();
+  p.Deactivate();
   return result;
 }
 
 TEST(StateABI, FreshBlobLayout) {
-  auto p = fresh();
-  std::vector<uint8_t> blob = p->getState();
+  auto p = Fresh();
+  std::vector<uint8_t> blob = p->GetState();
   ASSERT_EQ(blob.size(), 271u);
   const uint8_t head[] = {'H', 'E', 'D', 'D', 'L', 'E', 2, 0, 0, 0, 9, 0, 0, 0};
   EXPECT_EQ(std::memcmp(blob.data(), head, sizeof head), 0);
@@ -46,43 +46,43 @@ TEST(StateABI, FreshBlobLayout) {
   EXPECT_EQ(blob[custom + 4], 137);
   EXPECT_EQ(std::memcmp(&blob[custom + 12], "TRN1", 4), 0);
   EXPECT_EQ(std::memcmp(&blob[custom + 17], "PB01", 4), 0);
-  EXPECT_EQ(p->getControllerState(), blob) << "the controller state is the same blob";
-  p->close();
+  EXPECT_EQ(p->GetControllerState(), blob) << "the controller state is the same blob";
+  p->Close();
 }
 
 TEST(StateABI, ReachableStatesRoundTripToIdenticalBlobsAndAudio) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int trial = 0; trial < 12; ++trial) {
-    auto a = fresh();
+    auto a = Fresh();
     for (int step = 0; step < 20; ++step) {
       ParamID id = rng() % 9;
-      a->setNormalized(id, unit(rng));
+      a->SetNormalized(id, unit(rng));
     }
-    std::vector<uint8_t> blob = a->getState();
-    auto b = fresh();
-    b->setState(blob);
-    EXPECT_EQ(b->getState(), blob) << "trial " << trial;
-    EXPECT_EQ(render(*a), render(*b)) << "trial " << trial;
-    a->close();
-    b->close();
+    std::vector<uint8_t> blob = a->GetState();
+    auto b = Fresh();
+    b->SetState(blob);
+    EXPECT_EQ(b->GetState(), blob) << "trial " << trial;
+    EXPECT_EQ(Render(*a), Render(*b)) << "trial " << trial;
+    a->Close();
+    b->Close();
   }
 }
 
 TEST(StateABI, BadBlobsChangeNothing) {
-  auto p = fresh();
-  p->setNormalized(1, 0.8);
-  p->setNormalized(8, 1.0);
-  const std::vector<uint8_t> good = p->getState();
+  auto p = Fresh();
+  p->SetNormalized(1, 0.8);
+  p->SetNormalized(8, 1.0);
+  const std::vector<uint8_t> good = p->GetState();
   std::mt19937 rng(11);
   auto refuse = [&](std::vector<uint8_t> blob, const char* what) {
     hostkit::MemoryStream s(std::move(blob));
-    tresult r = p->component()->vtbl->setState(p->component(), s.iface());
+    tresult r = p->Component()->vtbl->setState(p->Component(), s.Iface());
     if (r == kResultOk) {  // some mutations are still valid blobs
-      p->setState(good);
+      p->SetState(good);
       return;
     }
-    ASSERT_EQ(p->getState(), good) << what;
+    ASSERT_EQ(p->GetState(), good) << what;
   };
   for (size_t n = 0; n < good.size(); ++n) refuse({good.begin(), good.begin() + n}, "truncated");
   for (int i = 0; i < 2000; ++i) {
@@ -96,47 +96,47 @@ TEST(StateABI, BadBlobsChangeNothing) {
   std::vector<uint8_t> longer = good;
   longer.resize(good.size() + 50, 0xEE);
   hostkit::MemoryStream extended(longer);
-  EXPECT_EQ(p->component()->vtbl->setState(p->component(), extended.iface()), kResultOk)
+  EXPECT_EQ(p->Component()->vtbl->setState(p->Component(), extended.Iface()), kResultOk)
       << "bytes after the chunk are not read";
-  EXPECT_EQ(p->component()->vtbl->setState(p->component(), nullptr), kResultFalse);
-  p->close();
+  EXPECT_EQ(p->Component()->vtbl->setState(p->Component(), nullptr), kResultFalse);
+  p->Close();
 }
 
 TEST(StateABI, MisbehavingStreams) {
-  auto p = fresh();
-  const std::vector<uint8_t> blob = p->getState();
+  auto p = Fresh();
+  const std::vector<uint8_t> blob = p->GetState();
   {
     hostkit::MemoryStream s(blob);
-    s.faults().maxReadChunk = 7;  // short reads are fine
-    EXPECT_EQ(p->component()->vtbl->setState(p->component(), s.iface()), kResultOk);
+    s.Faults().max_read_chunk = 7;  // short reads are fine
+    EXPECT_EQ(p->Component()->vtbl->setState(p->Component(), s.Iface()), kResultOk);
   }
   {
     hostkit::MemoryStream s(blob);
-    s.faults().failReadsAfter = 100;
-    EXPECT_EQ(p->component()->vtbl->setState(p->component(), s.iface()), kResultFalse);
+    s.Faults().fail_reads_after = 100;
+    EXPECT_EQ(p->Component()->vtbl->setState(p->Component(), s.Iface()), kResultFalse);
   }
   {
     hostkit::MemoryStream s(blob);
-    s.faults().reportedCount = -4;
-    EXPECT_EQ(p->component()->vtbl->setState(p->component(), s.iface()), kResultFalse);
+    s.Faults().reported_count = -4;
+    EXPECT_EQ(p->Component()->vtbl->setState(p->Component(), s.Iface()), kResultFalse);
   }
   {
     hostkit::MemoryStream s;
-    s.faults().maxWriteChunk = 50;
-    EXPECT_EQ(p->component()->vtbl->getState(p->component(), s.iface()), kResultFalse)
+    s.Faults().max_write_chunk = 50;
+    EXPECT_EQ(p->Component()->vtbl->getState(p->Component(), s.Iface()), kResultFalse)
         << "a short write fails";
   }
-  p->close();
+  p->Close();
 }
 
 // Claims to be larger than 256 MiB through seek and tell; must be refused unread.
 struct HugeStream {
-  IBStream iface{&vtbl};
+  IBStream iface{&kVtbl};
   int64_t pos = 0;
   int reads = 0;
   static constexpr int64_t kSize = (int64_t{256} << 20) + 1;
-  static HugeStream* self(IBStream* s) { return reinterpret_cast<HugeStream*>(s); }
-  static inline const IBStreamVtbl vtbl = {
+  static HugeStream* Self(IBStream* s) { return reinterpret_cast<HugeStream*>(s); }
+  static inline const IBStreamVtbl kVtbl = {
       [](IBStream*, const uint8_t*, void** obj) -> tresult {
         *obj = nullptr;
         return kNoInterface;
@@ -144,30 +144,30 @@ struct HugeStream {
       [](IBStream*) -> uint32_t { return 1; },
       [](IBStream*) -> uint32_t { return 1; },
       [](IBStream* s, void*, int32_t, int32_t* n) -> tresult {
-        ++self(s)->reads;
+        ++Self(s)->reads;
         if (n) *n = 0;
         return kResultOk;
       },
       [](IBStream*, void*, int32_t, int32_t*) -> tresult { return kResultFalse; },
       [](IBStream* s, int64_t pos, int32_t mode, int64_t* result) -> tresult {
-        HugeStream* h = self(s);
+        HugeStream* h = Self(s);
         h->pos = mode == kSeekEnd ? kSize + pos : mode == kSeekCur ? h->pos + pos : pos;
         if (result) *result = h->pos;
         return kResultOk;
       },
       [](IBStream* s, int64_t* pos) -> tresult {
-        *pos = self(s)->pos;
+        *pos = Self(s)->pos;
         return kResultOk;
       },
   };
 };
 
 TEST(StateABI, HugeStreamIsRefusedWithoutReading) {
-  auto p = fresh();
+  auto p = Fresh();
   HugeStream s;
-  EXPECT_EQ(p->component()->vtbl->setState(p->component(), &s.iface), kResultFalse);
+  EXPECT_EQ(p->Component()->vtbl->setState(p->Component(), &s.iface), kResultFalse);
   EXPECT_EQ(s.reads, 0);
-  p->close();
+  p->Close();
 }
 
 }  // namespace

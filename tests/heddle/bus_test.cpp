@@ -14,14 +14,14 @@ namespace {
 TEST(Stereo, Counts) {
   Configuration c = Stereo();
   struct Case {
-    int32_t mediaType, direction, count;
+    int32_t media_type, direction, count;
   } cases[] = {{kAudio, kInput, 1}, {kAudio, kOutput, 1}, {kEvent, kInput, 0}, {kEvent, kOutput, 0},
                {2, kInput, 0},      {-1, kOutput, 0},     {kAudio, 2, 0}};
   for (const auto& k : cases) {
-    EXPECT_EQ(c.GetBusCount(k.mediaType, k.direction), k.count)
-        << k.mediaType << "/" << k.direction;
-    EXPECT_EQ(HostBusCount(&c, k.mediaType, k.direction), k.count);
-    EXPECT_EQ(HostBusCount(nullptr, k.mediaType, k.direction), 0);
+    EXPECT_EQ(c.GetBusCount(k.media_type, k.direction), k.count)
+        << k.media_type << "/" << k.direction;
+    EXPECT_EQ(HostBusCount(&c, k.media_type, k.direction), k.count);
+    EXPECT_EQ(HostBusCount(nullptr, k.media_type, k.direction), 0);
   }
 }
 
@@ -34,23 +34,23 @@ TEST(Stereo, HostBusInfo) {
   for (const auto& k : cases) {
     std::optional<BusInfo> info = HostBusInfo(&c, kAudio, k.direction, 0);
     ASSERT_TRUE(info) << k.name;
-    EXPECT_EQ(info->MediaType, kAudio);
-    EXPECT_EQ(info->Direction, k.direction);
-    EXPECT_EQ(info->ChannelCount, 2);
-    EXPECT_EQ(info->Name, k.name);
-    EXPECT_EQ(info->BusType, kMain);
-    EXPECT_EQ(info->Flags, kDefaultActive);
+    EXPECT_EQ(info->media_type, kAudio);
+    EXPECT_EQ(info->direction, k.direction);
+    EXPECT_EQ(info->channel_count, 2);
+    EXPECT_EQ(info->name, k.name);
+    EXPECT_EQ(info->bus_type, kMain);
+    EXPECT_EQ(info->flags, kDefaultActive);
   }
   struct Missing {
-    int32_t mediaType, direction, index;
+    int32_t media_type, direction, index;
   } missing[] = {{kAudio, kInput, 1},
                  {kEvent, kOutput, 0},
                  {kAudio, kInput, -1},
                  {2, kInput, 0},
                  {kAudio, 5, 0}};
   for (const auto& m : missing)
-    EXPECT_FALSE(HostBusInfo(&c, m.mediaType, m.direction, m.index))
-        << m.mediaType << "/" << m.direction << "/" << m.index;
+    EXPECT_FALSE(HostBusInfo(&c, m.media_type, m.direction, m.index))
+        << m.media_type << "/" << m.direction << "/" << m.index;
   EXPECT_FALSE(HostBusInfo(nullptr, kAudio, kInput, 0));
 }
 
@@ -60,11 +60,11 @@ TEST(Activation, SharedFlagAndUnchangedDefault) {
   ASSERT_TRUE(before);
   ASSERT_FALSE(HostActivateBus(&c, kAudio, kInput, 0, false));
   EXPECT_FALSE(before->Active()) << "an earlier copy sees the change through the shared flag";
-  EXPECT_TRUE(before->IsActive) << "but keeps its own snapshot";
+  EXPECT_TRUE(before->is_active) << "but keeps its own snapshot";
   std::optional<Info> after = c.GetBusInfo(kAudio, kInput, 0);
-  EXPECT_FALSE(after->IsActive);
+  EXPECT_FALSE(after->is_active);
   EXPECT_TRUE(after->DefaultActive());
-  EXPECT_EQ(HostBusInfo(&c, kAudio, kInput, 0)->Flags, kDefaultActive);
+  EXPECT_EQ(HostBusInfo(&c, kAudio, kInput, 0)->flags, kDefaultActive);
   EXPECT_TRUE(c.GetBusInfo(kAudio, kOutput, 0)->Active()) << "each bus has its own flag";
   ASSERT_FALSE(c.SetBusActive(kAudio, kInput, 0, true));
   EXPECT_TRUE(before->Active());
@@ -74,25 +74,25 @@ TEST(Activation, MissingBus) {
   Configuration c = Stereo();
   Error err = c.SetBusActive(kEvent, kInput, 0, true);
   ASSERT_TRUE(err);
-  EXPECT_EQ(err.text(), "bus not found: mediaType=1, direction=0, index=0");
-  EXPECT_TRUE(err.is(ErrBusNotFound));
+  EXPECT_EQ(err.Text(), "bus not found: mediaType=1, direction=0, index=0");
+  EXPECT_TRUE(err.Is(kErrBusNotFound));
   Error early = HostActivateBus(nullptr, kAudio, kInput, 0, false);
-  EXPECT_TRUE(early.is(ErrBusNotFound));
-  EXPECT_EQ(early.text(), "bus not found: mediaType=0, direction=0, index=0");
+  EXPECT_TRUE(early.Is(kErrBusNotFound));
+  EXPECT_EQ(early.Text(), "bus not found: mediaType=0, direction=0, index=0");
 }
 
 TEST(Activation, WithoutSharedFlag) {
   Info info;
-  info.IsActive = true;
+  info.is_active = true;
   EXPECT_TRUE(info.Active());
   EXPECT_TRUE(info.DefaultActive());
-  info.setActive(false);
+  info.SetActive(false);
   EXPECT_FALSE(info.Active());
   EXPECT_FALSE(info.DefaultActive()) << "without a shared flag the default follows IsActive";
   Configuration c({info}, {});
   ASSERT_FALSE(c.SetBusActive(kAudio, kInput, 0, true));
   EXPECT_TRUE(c.GetBusInfo(kAudio, kInput, 0)->Active());
-  EXPECT_EQ(HostBusInfo(&c, kAudio, kInput, 0)->Flags, kDefaultActive);
+  EXPECT_EQ(HostBusInfo(&c, kAudio, kInput, 0)->flags, kDefaultActive);
 }
 
 TEST(Lookup, IndexCountsOnlyTheDirection) {
@@ -102,7 +102,7 @@ TEST(Lookup, IndexCountsOnlyTheDirection) {
                    NewInfo(kAudio, kInput, 6, "Side In", kAux, false)},
                   {NewInfo(kEvent, kInput, 16, "MIDI In", kMain, true)});
   struct Case {
-    int32_t mediaType, direction, index;
+    int32_t media_type, direction, index;
     const char* name;
   } cases[] = {{kAudio, kOutput, 0, "Main Out"},
                {kAudio, kOutput, 1, "Aux Out"},
@@ -110,19 +110,19 @@ TEST(Lookup, IndexCountsOnlyTheDirection) {
                {kAudio, kInput, 1, "Side In"},
                {kEvent, kInput, 0, "MIDI In"}};
   for (const auto& k : cases) {
-    std::optional<BusInfo> info = HostBusInfo(&c, k.mediaType, k.direction, k.index);
+    std::optional<BusInfo> info = HostBusInfo(&c, k.media_type, k.direction, k.index);
     ASSERT_TRUE(info) << k.name;
-    EXPECT_EQ(info->Name, k.name);
+    EXPECT_EQ(info->name, k.name);
   }
-  EXPECT_EQ(HostBusInfo(&c, kAudio, kOutput, 1)->Flags, 0u);
-  EXPECT_EQ(HostBusInfo(&c, kAudio, kOutput, 1)->BusType, kAux);
+  EXPECT_EQ(HostBusInfo(&c, kAudio, kOutput, 1)->flags, 0u);
+  EXPECT_EQ(HostBusInfo(&c, kAudio, kOutput, 1)->bus_type, kAux);
   EXPECT_FALSE(HostBusInfo(&c, kAudio, kOutput, 2));
-  EXPECT_EQ(c.audioBusCount(kInput), 2);
+  EXPECT_EQ(c.AudioBusCount(kInput), 2);
   EXPECT_EQ(c.GetBusCount(kEvent, kInput), 1);
   EXPECT_EQ(c.GetBusCount(kEvent, kOutput), 0);
 
   Result<uint64_t> side = HostBusArrangement(&c, kInput, 1);
-  ASSERT_TRUE(side.ok());
+  ASSERT_TRUE(side.Ok());
   EXPECT_EQ(*side, 63u);
   const uint64_t ins[] = {3, 63}, outs[] = {3, 0x80000};
   EXPECT_FALSE(HostSetBusArrangements(&c, ins, outs));
@@ -151,17 +151,17 @@ TEST(Arrangement, FromChannelCount) {
       {1000, ~uint64_t{0}},
   };
   for (const auto& k : cases) {
-    std::optional<uint64_t> a = speakerArrangement(k.channels);
+    std::optional<uint64_t> a = SpeakerArrangement(k.channels);
     ASSERT_TRUE(a) << k.channels;
     EXPECT_EQ(*a, k.arrangement) << k.channels;
     Configuration c({NewInfo(kAudio, kOutput, k.channels, "Out", kMain, true)}, {});
     Result<uint64_t> reported = HostBusArrangement(&c, kOutput, 0);
-    ASSERT_TRUE(reported.ok());
+    ASSERT_TRUE(reported.Ok());
     EXPECT_EQ(*reported, k.arrangement);
   }
-  EXPECT_FALSE(speakerArrangement(-1));
+  EXPECT_FALSE(SpeakerArrangement(-1));
   Configuration negative({NewInfo(kAudio, kOutput, -2, "Broken", kMain, true)}, {});
-  EXPECT_FALSE(HostBusArrangement(&negative, kOutput, 0).ok());
+  EXPECT_FALSE(HostBusArrangement(&negative, kOutput, 0).Ok());
   const uint64_t any[] = {0};
   EXPECT_TRUE(HostSetBusArrangements(&negative, {}, any)) << "a bus without arrangement refuses";
 }
@@ -169,11 +169,11 @@ TEST(Arrangement, FromChannelCount) {
 TEST(Arrangement, GetOnStereo) {
   Configuration c = Stereo();
   Result<uint64_t> out = HostBusArrangement(&c, kOutput, 0);
-  ASSERT_TRUE(out.ok());
+  ASSERT_TRUE(out.Ok());
   EXPECT_EQ(*out, 3u);
-  EXPECT_FALSE(HostBusArrangement(&c, kOutput, 1).ok());
-  EXPECT_FALSE(HostBusArrangement(&c, 2, 0).ok());
-  EXPECT_FALSE(HostBusArrangement(nullptr, kOutput, 0).ok());
+  EXPECT_FALSE(HostBusArrangement(&c, kOutput, 1).Ok());
+  EXPECT_FALSE(HostBusArrangement(&c, 2, 0).Ok());
+  EXPECT_FALSE(HostBusArrangement(nullptr, kOutput, 0).Ok());
 }
 
 TEST(Arrangement, SetOnStereo) {
@@ -192,12 +192,12 @@ TEST(Arrangement, SetOnStereo) {
   };
   for (const auto& k : cases) {
     Error err = HostSetBusArrangements(&c, k.inputs, k.outputs);
-    EXPECT_EQ(!err, k.accept) << k.what << ": " << err.text();
+    EXPECT_EQ(!err, k.accept) << k.what << ": " << err.Text();
     if (err) {
-      EXPECT_TRUE(err.is(ErrorKind::InvalidArgument)) << k.what;
+      EXPECT_TRUE(err.Is(ErrorKind::kInvalidArgument)) << k.what;
     }
   }
-  EXPECT_EQ(c.GetBusInfo(kAudio, kInput, 0)->ChannelCount, 2) << "nothing changes";
+  EXPECT_EQ(c.GetBusInfo(kAudio, kInput, 0)->channel_count, 2) << "nothing changes";
   EXPECT_FALSE(HostSetBusArrangements(nullptr, {}, {}));
   const uint64_t stereo[] = {3};
   EXPECT_TRUE(HostSetBusArrangements(nullptr, stereo, {}));

@@ -13,29 +13,29 @@ TEST(Error, KindTexts) {
     ErrorKind kind;
     const char* text;
   } cases[] = {
-      {ErrorKind::NotImplemented, "not implemented"},
-      {ErrorKind::InvalidArgument, "invalid argument"},
-      {ErrorKind::NilStream, "nil stream"},
-      {ErrorKind::ShortRead, "short read"},
-      {ErrorKind::InvalidLength, "invalid length"},
-      {ErrorKind::StreamFailure, "stream failure"},
-      {ErrorKind::ShortWrite, "short write"},
+      {ErrorKind::kNotImplemented, "not implemented"},
+      {ErrorKind::kInvalidArgument, "invalid argument"},
+      {ErrorKind::kNilStream, "nil stream"},
+      {ErrorKind::kShortRead, "short read"},
+      {ErrorKind::kInvalidLength, "invalid length"},
+      {ErrorKind::kStreamFailure, "stream failure"},
+      {ErrorKind::kShortWrite, "short write"},
       {static_cast<ErrorKind>(-99), "unknown error"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Error::ofKind(c.kind).text(), c.text);
+  for (const auto& c : cases) EXPECT_EQ(Error::OfKind(c.kind).Text(), c.text);
 }
 
 TEST(Error, WrapKeepsCauseReachable) {
-  Error inner = Error::ofKind(ErrorKind::ShortRead);
-  Error mid = errorf("read parameter count: %w", inner);
-  Error outer = errorf("set state: %w", mid);
-  EXPECT_EQ(outer.text(), "set state: read parameter count: short read");
-  EXPECT_TRUE(outer.is(ErrorKind::ShortRead));
-  EXPECT_TRUE(outer.is(inner));
-  EXPECT_FALSE(outer.is(ErrorKind::NilStream));
-  Error plain = errorf("register class %d: %v", 3, inner);
-  EXPECT_EQ(plain.text(), "register class 3: short read");
-  EXPECT_FALSE(plain.is(ErrorKind::ShortRead)) << "%v must not wrap";
+  Error inner = Error::OfKind(ErrorKind::kShortRead);
+  Error mid = Errorf("read parameter count: %w", inner);
+  Error outer = Errorf("set state: %w", mid);
+  EXPECT_EQ(outer.Text(), "set state: read parameter count: short read");
+  EXPECT_TRUE(outer.Is(ErrorKind::kShortRead));
+  EXPECT_TRUE(outer.Is(inner));
+  EXPECT_FALSE(outer.Is(ErrorKind::kNilStream));
+  Error plain = Errorf("register class %d: %v", 3, inner);
+  EXPECT_EQ(plain.Text(), "register class 3: short read");
+  EXPECT_FALSE(plain.Is(ErrorKind::kShortRead)) << "%v must not wrap";
 }
 
 TEST(Format, ShortestG) {
@@ -51,14 +51,14 @@ TEST(Format, ShortestG) {
       {1e300, "1e+300"},  {std::numeric_limits<double>::quiet_NaN(), "NaN"},
       {INFINITY, "+Inf"}, {-INFINITY, "-Inf"},
   };
-  for (const auto& c : cases) EXPECT_EQ(formatG(c.v), c.text) << c.v;
-  EXPECT_EQ(formatG(0.1f), "0.1");
+  for (const auto& c : cases) EXPECT_EQ(FormatG(c.v), c.text) << c.v;
+  EXPECT_EQ(FormatG(0.1f), "0.1");
 }
 
 TEST(Format, Verbs) {
-  EXPECT_EQ(format("%s=%d (%g) %v %q 100%%", "a", -7, 2.5, true, "x\"y\n"),
+  EXPECT_EQ(Format("%s=%d (%g) %v %q 100%%", "a", -7, 2.5, true, "x\"y\n"),
             "a=-7 (2.5) true \"x\\\"y\\n\" 100%");
-  EXPECT_EQ(quote("caf\xc3\xa9\x01\xff"), "\"caf\xc3\xa9\\x01\\xff\"");
+  EXPECT_EQ(Quote("caf\xc3\xa9\x01\xff"), "\"caf\xc3\xa9\\x01\\xff\"");
 }
 
 }  // namespace

@@ -21,11 +21,12 @@
 // Every allocation and release in the program is counted while gCounting is set, so a test can
 // prove that a stretch of audio-thread work touches the heap not at all.
 namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gHeapCalls{0};
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_heap_calls{0};
 
-void* countedAlloc(std::size_t n, std::size_t align) {
-  if (gCounting.load(std::memory_order_relaxed)) gHeapCalls.fetch_add(1, std::memory_order_relaxed);
+void* CountedAlloc(std::size_t n, std::size_t align) {
+  if (g_counting.load(std::memory_order_relaxed))
+    g_heap_calls.fetch_add(1, std::memory_order_relaxed);
   if (n == 0) n = 1;
   void* p = nullptr;
   if (align <= alignof(std::max_align_t)) {
@@ -36,65 +37,65 @@ void* countedAlloc(std::size_t n, std::size_t align) {
   return p;
 }
 
-void countedFree(void* p) {
-  if (p && gCounting.load(std::memory_order_relaxed))
-    gHeapCalls.fetch_add(1, std::memory_order_relaxed);
+void CountedFree(void* p) {
+  if (p && g_counting.load(std::memory_order_relaxed))
+    g_heap_calls.fetch_add(1, std::memory_order_relaxed);
   std::free(p);
 }
 
-void* allocOrThrow(std::size_t n, std::size_t align) {
-  if (void* p = countedAlloc(n, align)) return p;
+void* AllocOrThrow(std::size_t n, std::size_t align) {
+  if (void* p = CountedAlloc(n, align)) return p;
   throw std::bad_alloc();
 }
 }  // namespace
 
 void* operator new(std::size_t n) {
-  return allocOrThrow(n, 0);
+  return AllocOrThrow(n, 0);
 }
 void* operator new[](std::size_t n) {
-  return allocOrThrow(n, 0);
+  return AllocOrThrow(n, 0);
 }
 void* operator new(std::size_t n, std::align_val_t a) {
-  return allocOrThrow(n, static_cast<std::size_t>(a));
+  return AllocOrThrow(n, static_cast<std::size_t>(a));
 }
 void* operator new[](std::size_t n, std::align_val_t a) {
-  return allocOrThrow(n, static_cast<std::size_t>(a));
+  return AllocOrThrow(n, static_cast<std::size_t>(a));
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  return countedAlloc(n, 0);
+  return CountedAlloc(n, 0);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  return countedAlloc(n, 0);
+  return CountedAlloc(n, 0);
 }
 void operator delete(void* p) noexcept {
-  countedFree(p);
+  CountedFree(p);
 }
 void operator delete[](void* p) noexcept {
-  countedFree(p);
+  CountedFree(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-  countedFree(p);
+  CountedFree(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-  countedFree(p);
+  CountedFree(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-  countedFree(p);
+  CountedFree(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-  countedFree(p);
+  CountedFree(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  countedFree(p);
+  CountedFree(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  countedFree(p);
+  CountedFree(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-  countedFree(p);
+  CountedFree(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  countedFree(p);
+  CountedFree(p);
 }
 
 namespace heddle::midi {
@@ -103,14 +104,14 @@ namespace {
 class HeapCounter {
  public:
   HeapCounter() {
-    gHeapCalls = 0;
-    gCounting = true;
+    g_heap_calls = 0;
+    g_counting = true;
   }
-  ~HeapCounter() { gCounting = false; }
-  long calls() const { return gHeapCalls.load(); }
+  ~HeapCounter() { g_counting = false; }
+  long Calls() const { return g_heap_calls.load(); }
 };
 
-HostEvent hostNote(uint16_t type, int32_t offset, int16_t channel, int16_t pitch, float velocity) {
+HostEvent HostNote(uint16_t type, int32_t offset, int16_t channel, int16_t pitch, float velocity) {
   HostEvent r;
   std::memset(&r, 0, sizeof r);
   r.type = type;
@@ -129,27 +130,27 @@ HostEvent hostNote(uint16_t type, int32_t offset, int16_t channel, int16_t pitch
   return r;
 }
 
-Event event(EventType type, int32_t offset, uint8_t channel = 0, uint8_t data1 = 0,
-            uint8_t data2 = 0) {
+Event MakeEvent(EventType type, int32_t offset, uint8_t channel = 0, uint8_t data1 = 0,
+                uint8_t data2 = 0) {
   Event e;
-  e.Type = type;
-  e.Offset = offset;
-  e.Channel = channel;
-  e.Data1 = data1;
-  e.Data2 = data2;
+  e.type = type;
+  e.offset = offset;
+  e.channel = channel;
+  e.data1 = data1;
+  e.data2 = data2;
   return e;
 }
 
-std::vector<Event> contents(const EventQueue& q) {
+std::vector<Event> Contents(const EventQueue& q) {
   EventList out(q.Capacity());
   EXPECT_TRUE(q.AppendAllEvents(out));
   return {out.begin(), out.end()};
 }
 
-// Events in a queue are told apart by Data1, which the tests use as a serial number.
-std::vector<int> serials(const std::vector<Event>& events) {
+// Events in a queue are told apart by data1, which the tests use as a serial number.
+std::vector<int> Serials(const std::vector<Event>& events) {
   std::vector<int> out;
-  for (const Event& e : events) out.push_back(e.Data1);
+  for (const Event& e : events) out.push_back(e.data1);
   return out;
 }
 
@@ -165,28 +166,29 @@ TEST(EventType, Names) {
 
 TEST(Event, StringForms) {
   const uint8_t sysex[] = {0xF0, 1, 2, 0xF7};
-  Event bend = event(EventType::PitchBend, 7, 2, 9, 9);
-  bend.Bend = -8192;
-  Event sx = event(EventType::SysEx, 0);
-  sx.SysEx = sysex;
+  Event bend = MakeEvent(EventType::kPitchBend, 7, 2, 9, 9);
+  bend.bend = -8192;
+  Event sx = MakeEvent(EventType::kSysEx, 0);
+  sx.sys_ex = sysex;
   struct Case {
     Event e;
     const char* text;
   } cases[] = {
       {NewNoteOn(0, 60, 100), "NoteOn{ch:0, note:60, vel:100, offset:0}"},
-      {event(EventType::NoteOff, 3, 15, 127, 0), "NoteOff{ch:15, note:127, vel:0, offset:3}"},
-      {event(EventType::PolyPressure, 1, 1, 2, 3),
+      {MakeEvent(EventType::kNoteOff, 3, 15, 127, 0), "NoteOff{ch:15, note:127, vel:0, offset:3}"},
+      {MakeEvent(EventType::kPolyPressure, 1, 1, 2, 3),
        "PolyPressure{ch:1, note:2, pressure:3, offset:1}"},
-      {event(EventType::ControlChange, 0, 4, 7, 99),
+      {MakeEvent(EventType::kControlChange, 0, 4, 7, 99),
        "ControlChange{ch:4, ctrl:7, val:99, offset:0}"},
-      {event(EventType::ProgramChange, 5, 3, 12, 77), "ProgramChange{ch:3, prog:12, offset:5}"},
-      {event(EventType::ChannelPressure, 0, 9, 40, 1),
+      {MakeEvent(EventType::kProgramChange, 5, 3, 12, 77),
+       "ProgramChange{ch:3, prog:12, offset:5}"},
+      {MakeEvent(EventType::kChannelPressure, 0, 9, 40, 1),
        "ChannelPressure{ch:9, pressure:40, offset:0}"},
       {bend, "PitchBend{ch:2, val:-8192, offset:7}"},
       {sx, "SysEx{bytes:4, offset:0}"},
-      {event(EventType::Clock, -4, 1, 2, 3), "Clock{offset:-4}"},
-      {event(EventType::ActiveSensing, 9), "ActiveSensing{offset:9}"},
-      {event(static_cast<EventType>(200), 2, 1, 1, 1), "EventType(200){offset:2}"},
+      {MakeEvent(EventType::kClock, -4, 1, 2, 3), "Clock{offset:-4}"},
+      {MakeEvent(EventType::kActiveSensing, 9), "ActiveSensing{offset:9}"},
+      {MakeEvent(static_cast<EventType>(200), 2, 1, 1, 1), "EventType(200){offset:2}"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.e.String(), c.text);
 
@@ -200,13 +202,13 @@ TEST(Event, NoteAndVelocityDependOnType) {
     EventType type;
     uint8_t note, velocity;
   } cases[] = {
-      {EventType::NoteOff, 61, 62},     {EventType::NoteOn, 61, 62},
-      {EventType::PolyPressure, 61, 0}, {EventType::ControlChange, 0, 0},
-      {EventType::ProgramChange, 0, 0}, {EventType::PitchBend, 0, 0},
-      {EventType::SysEx, 0, 0},         {static_cast<EventType>(99), 0, 0},
+      {EventType::kNoteOff, 61, 62},     {EventType::kNoteOn, 61, 62},
+      {EventType::kPolyPressure, 61, 0}, {EventType::kControlChange, 0, 0},
+      {EventType::kProgramChange, 0, 0}, {EventType::kPitchBend, 0, 0},
+      {EventType::kSysEx, 0, 0},         {static_cast<EventType>(99), 0, 0},
   };
   for (const auto& c : cases) {
-    Event e = event(c.type, 0, 1, 61, 62);
+    Event e = MakeEvent(c.type, 0, 1, 61, 62);
     EXPECT_EQ(e.Note(), c.note) << String(c.type);
     EXPECT_EQ(e.Velocity(), c.velocity) << String(c.type);
   }
@@ -216,13 +218,13 @@ TEST(Event, ShiftOffsetSaturates) {
   Event e = NewNoteOn(1, 2, 3);
   e.ShiftOffset(300);
   e.ShiftOffset(-256);
-  EXPECT_EQ(e.Offset, 44);
-  e.Offset = std::numeric_limits<int32_t>::max() - 1;
+  EXPECT_EQ(e.offset, 44);
+  e.offset = std::numeric_limits<int32_t>::max() - 1;
   e.ShiftOffset(10);
-  EXPECT_EQ(e.Offset, std::numeric_limits<int32_t>::max());
-  e.Offset = std::numeric_limits<int32_t>::min() + 1;
+  EXPECT_EQ(e.offset, std::numeric_limits<int32_t>::max());
+  e.offset = std::numeric_limits<int32_t>::min() + 1;
   e.ShiftOffset(-10);
-  EXPECT_EQ(e.Offset, std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(e.offset, std::numeric_limits<int32_t>::min());
 }
 
 TEST(Convert, VelocityToMIDI) {
@@ -249,7 +251,7 @@ TEST(Convert, VelocityToMIDI) {
       {inf, 127},
       {-inf, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(velocityToMIDI(c.v), c.midi) << c.v;
+  for (const auto& c : cases) EXPECT_EQ(VelocityToMidi(c.v), c.midi) << c.v;
 }
 
 TEST(Convert, HostEventTable) {
@@ -258,30 +260,31 @@ TEST(Convert, HostEventTable) {
     HostEvent in;
     std::optional<Event> out;
   } cases[] = {
-      {hostNote(kHostNoteOnEvent, 12, 0, 60, 0.5f), event(EventType::NoteOn, 12, 0, 60, 64)},
-      {hostNote(kHostNoteOnEvent, 0, 1, 61, 0.0f), event(EventType::NoteOn, 0, 1, 61, 0)},
-      {hostNote(kHostNoteOnEvent, 0, 300, 60, 1.0f), event(EventType::NoteOn, 0, 44, 60, 127)},
-      {hostNote(kHostNoteOnEvent, 0, 2, 300, nan), event(EventType::NoteOn, 0, 2, 44, 0)},
-      {hostNote(kHostNoteOnEvent, 0, -1, -1, 2.0f), event(EventType::NoteOn, 0, 255, 255, 127)},
-      {hostNote(kHostNoteOnEvent, -5, 3, 64, -0.5f), event(EventType::NoteOn, -5, 3, 64, 0)},
-      {hostNote(kHostNoteOffEvent, 700, 15, 127, 0.25f),
-       event(EventType::NoteOff, 700, 15, 127, 32)},
-      {hostNote(kHostNoteOffEvent, 1, 0, 0, nan), event(EventType::NoteOff, 1, 0, 0, 0)},
-      {hostNote(2, 0, 0, 60, 1), std::nullopt},  // data
-      {hostNote(3, 0, 0, 60, 1), std::nullopt},  // poly pressure
-      {hostNote(4, 0, 0, 60, 1), std::nullopt},  // note expression value
-      {hostNote(5, 0, 0, 60, 1), std::nullopt},  // note expression text
-      {hostNote(6, 0, 0, 60, 1), std::nullopt},  // chord
-      {hostNote(7, 0, 0, 60, 1), std::nullopt},  // scale
-      {hostNote(65535, 0, 0, 60, 1), std::nullopt},
-      {hostNote(42, 0, 0, 60, 1), std::nullopt},
+      {HostNote(kHostNoteOnEvent, 12, 0, 60, 0.5f), MakeEvent(EventType::kNoteOn, 12, 0, 60, 64)},
+      {HostNote(kHostNoteOnEvent, 0, 1, 61, 0.0f), MakeEvent(EventType::kNoteOn, 0, 1, 61, 0)},
+      {HostNote(kHostNoteOnEvent, 0, 300, 60, 1.0f), MakeEvent(EventType::kNoteOn, 0, 44, 60, 127)},
+      {HostNote(kHostNoteOnEvent, 0, 2, 300, nan), MakeEvent(EventType::kNoteOn, 0, 2, 44, 0)},
+      {HostNote(kHostNoteOnEvent, 0, -1, -1, 2.0f),
+       MakeEvent(EventType::kNoteOn, 0, 255, 255, 127)},
+      {HostNote(kHostNoteOnEvent, -5, 3, 64, -0.5f), MakeEvent(EventType::kNoteOn, -5, 3, 64, 0)},
+      {HostNote(kHostNoteOffEvent, 700, 15, 127, 0.25f),
+       MakeEvent(EventType::kNoteOff, 700, 15, 127, 32)},
+      {HostNote(kHostNoteOffEvent, 1, 0, 0, nan), MakeEvent(EventType::kNoteOff, 1, 0, 0, 0)},
+      {HostNote(2, 0, 0, 60, 1), std::nullopt},  // data
+      {HostNote(3, 0, 0, 60, 1), std::nullopt},  // poly pressure
+      {HostNote(4, 0, 0, 60, 1), std::nullopt},  // note expression value
+      {HostNote(5, 0, 0, 60, 1), std::nullopt},  // note expression text
+      {HostNote(6, 0, 0, 60, 1), std::nullopt},  // chord
+      {HostNote(7, 0, 0, 60, 1), std::nullopt},  // scale
+      {HostNote(65535, 0, 0, 60, 1), std::nullopt},
+      {HostNote(42, 0, 0, 60, 1), std::nullopt},
   };
   for (const auto& c : cases) {
-    std::optional<Event> got = convertEvent(c.in);
+    std::optional<Event> got = ConvertEvent(c.in);
     ASSERT_EQ(got.has_value(), c.out.has_value()) << "host type " << c.in.type;
     if (!got) continue;
     EXPECT_EQ(got->String(), c.out->String());
-    EXPECT_TRUE(got->SysEx.empty());
+    EXPECT_TRUE(got->sys_ex.empty());
   }
 }
 
@@ -298,7 +301,7 @@ TEST(Convert, OutputNoteRecordBytes) {
   put(on, 26, int16_t{60});
   put(on, 32, vel100);
   put(on, 40, int32_t{-1});
-  HostEvent r = outputNoteRecord(266, 3, 60, 100, true);
+  HostEvent r = OutputNoteRecord(266, 3, 60, 100, true);
   EXPECT_EQ(std::memcmp(&r, on, 48), 0);
 
   unsigned char off[48] = {};
@@ -308,54 +311,54 @@ TEST(Convert, OutputNoteRecordBytes) {
   put(off, 26, int16_t{127});
   put(off, 28, vel100);
   put(off, 32, int32_t{-1});
-  r = outputNoteRecord(7, 15, 127, 100, false);
+  r = OutputNoteRecord(7, 15, 127, 100, false);
   EXPECT_EQ(std::memcmp(&r, off, 48), 0);
 
-  EXPECT_EQ(outputNoteRecord(0, 0, 0, 127, true).noteOn.velocity, 1.0f);
-  EXPECT_EQ(outputNoteRecord(0, 0, 0, 0, false).noteOff.velocity, 0.0f);
+  EXPECT_EQ(OutputNoteRecord(0, 0, 0, 127, true).noteOn.velocity, 1.0f);
+  EXPECT_EQ(OutputNoteRecord(0, 0, 0, 0, false).noteOff.velocity, 0.0f);
 }
 
 TEST(Convert, OutputNoteFilter) {
-  Event cc = event(EventType::ControlChange, 10, 0, 1, 1);
+  Event cc = MakeEvent(EventType::kControlChange, 10, 0, 1, 1);
   struct Case {
     Event e;
-    int32_t start, numSamples;
-    std::optional<int32_t> sentAt;
+    int32_t start, num_samples;
+    std::optional<int32_t> sent_at;
   } cases[] = {
-      {event(EventType::NoteOn, 10, 0, 60, 100), 256, 256, 266},
-      {event(EventType::NoteOff, 0, 15, 127, 127), 0, 64, 0},
-      {event(EventType::NoteOn, 63, 0, 60, 0), 0, 64, 63},
-      {event(EventType::NoteOn, 64, 0, 60, 100), 0, 64, std::nullopt},
-      {event(EventType::NoteOn, -1, 0, 60, 100), 256, 64, std::nullopt},
-      {event(EventType::NoteOn, 10, 16, 60, 100), 0, 64, std::nullopt},
-      {event(EventType::NoteOn, 10, 0, 128, 100), 0, 64, std::nullopt},
-      {event(EventType::NoteOff, 10, 0, 60, 128), 0, 64, std::nullopt},
+      {MakeEvent(EventType::kNoteOn, 10, 0, 60, 100), 256, 256, 266},
+      {MakeEvent(EventType::kNoteOff, 0, 15, 127, 127), 0, 64, 0},
+      {MakeEvent(EventType::kNoteOn, 63, 0, 60, 0), 0, 64, 63},
+      {MakeEvent(EventType::kNoteOn, 64, 0, 60, 100), 0, 64, std::nullopt},
+      {MakeEvent(EventType::kNoteOn, -1, 0, 60, 100), 256, 64, std::nullopt},
+      {MakeEvent(EventType::kNoteOn, 10, 16, 60, 100), 0, 64, std::nullopt},
+      {MakeEvent(EventType::kNoteOn, 10, 0, 128, 100), 0, 64, std::nullopt},
+      {MakeEvent(EventType::kNoteOff, 10, 0, 60, 128), 0, 64, std::nullopt},
       {cc, 0, 64, std::nullopt},
-      {event(EventType::PolyPressure, 10, 0, 60, 1), 0, 64, std::nullopt},
-      {event(EventType::NoteOn, 0, 0, 60, 100), 0, 0, std::nullopt},
-      {event(EventType::NoteOn, 5, 0, 60, 100), std::numeric_limits<int32_t>::max(), 64,
+      {MakeEvent(EventType::kPolyPressure, 10, 0, 60, 1), 0, 64, std::nullopt},
+      {MakeEvent(EventType::kNoteOn, 0, 0, 60, 100), 0, 0, std::nullopt},
+      {MakeEvent(EventType::kNoteOn, 5, 0, 60, 100), std::numeric_limits<int32_t>::max(), 64,
        std::nullopt},
   };
   for (const auto& c : cases) {
-    std::optional<HostEvent> r = outputNoteFor(c.e, c.start, c.numSamples);
-    ASSERT_EQ(r.has_value(), c.sentAt.has_value()) << c.e.String();
+    std::optional<HostEvent> r = OutputNoteFor(c.e, c.start, c.num_samples);
+    ASSERT_EQ(r.has_value(), c.sent_at.has_value()) << c.e.String();
     if (!r) continue;
-    EXPECT_EQ(r->sampleOffset, *c.sentAt);
-    EXPECT_EQ(r->type, c.e.Type == EventType::NoteOn ? kHostNoteOnEvent : kHostNoteOffEvent);
-    EXPECT_EQ(r->noteOn.channel, c.e.Channel);
-    EXPECT_EQ(r->noteOn.pitch, c.e.Data1);
+    EXPECT_EQ(r->sampleOffset, *c.sent_at);
+    EXPECT_EQ(r->type, c.e.type == EventType::kNoteOn ? kHostNoteOnEvent : kHostNoteOffEvent);
+    EXPECT_EQ(r->noteOn.channel, c.e.channel);
+    EXPECT_EQ(r->noteOn.pitch, c.e.data1);
   }
 }
 
 TEST(EventList, FullListDropsAndKeepsItsEvents) {
   EventList list(2);
-  EXPECT_TRUE(list.push(event(EventType::NoteOn, 0, 0, 1)));
-  EXPECT_TRUE(list.push(event(EventType::NoteOn, 0, 0, 2)));
-  EXPECT_FALSE(list.push(event(EventType::NoteOn, 0, 0, 3)));
-  EXPECT_EQ(serials({list.begin(), list.end()}), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(list.Push(MakeEvent(EventType::kNoteOn, 0, 0, 1)));
+  EXPECT_TRUE(list.Push(MakeEvent(EventType::kNoteOn, 0, 0, 2)));
+  EXPECT_FALSE(list.Push(MakeEvent(EventType::kNoteOn, 0, 0, 3)));
+  EXPECT_EQ(Serials({list.begin(), list.end()}), (std::vector<int>{1, 2}));
   list.reserve(3);
-  EXPECT_EQ(serials({list.begin(), list.end()}), (std::vector<int>{1, 2}));
-  EXPECT_TRUE(list.push(event(EventType::NoteOn, 0, 0, 3)));
+  EXPECT_EQ(Serials({list.begin(), list.end()}), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(list.Push(MakeEvent(EventType::kNoteOn, 0, 0, 3)));
   list.clear();
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(list.capacity(), 3u);
@@ -367,40 +370,41 @@ TEST(EventQueue, StableInsertionByOffset) {
   std::vector<Event> expected;
   int serial = 0;
   for (int32_t o : offsets) {
-    Event e = event(EventType::NoteOn, o, 0, static_cast<uint8_t>(serial++));
+    Event e = MakeEvent(EventType::kNoteOn, o, 0, static_cast<uint8_t>(serial++));
     EXPECT_TRUE(q.Add(e));
     expected.push_back(e);
   }
   std::stable_sort(expected.begin(), expected.end(),
-                   [](const Event& a, const Event& b) { return a.Offset < b.Offset; });
-  EXPECT_EQ(serials(contents(q)), serials(expected));
+                   [](const Event& a, const Event& b) { return a.offset < b.offset; });
+  EXPECT_EQ(Serials(Contents(q)), Serials(expected));
 }
 
 TEST(EventQueue, NewQueueRoomAndFullQueue) {
   EventQueue q;
   EXPECT_EQ(q.Size(), 0u);
   EXPECT_EQ(q.Capacity(), 128u);
-  for (int i = 0; i < 128; ++i) ASSERT_TRUE(q.Add(event(EventType::NoteOn, 2 * i, 0, i % 256)));
+  for (int i = 0; i < 128; ++i)
+    ASSERT_TRUE(q.Add(MakeEvent(EventType::kNoteOn, 2 * i, 0, i % 256)));
   // Full: a late event and one that would sort to the front are both refused, nothing moves.
   HeapCounter heap;
-  EXPECT_FALSE(q.Add(event(EventType::NoteOn, 1000, 0, 200)));
-  EXPECT_FALSE(q.Add(event(EventType::NoteOn, -1, 0, 201)));
-  EXPECT_EQ(heap.calls(), 0);
-  std::vector<Event> got = contents(q);
+  EXPECT_FALSE(q.Add(MakeEvent(EventType::kNoteOn, 1000, 0, 200)));
+  EXPECT_FALSE(q.Add(MakeEvent(EventType::kNoteOn, -1, 0, 201)));
+  EXPECT_EQ(heap.Calls(), 0);
+  std::vector<Event> got = Contents(q);
   ASSERT_EQ(got.size(), 128u);
   for (int i = 0; i < 128; ++i) {
-    EXPECT_EQ(got[i].Offset, 2 * i);
-    EXPECT_EQ(got[i].Data1, i);
+    EXPECT_EQ(got[i].offset, 2 * i);
+    EXPECT_EQ(got[i].data1, i);
   }
 }
 
 TEST(EventQueue, ClearKeepsCapacityReserveKeepsEvents) {
   EventQueue q;
-  q.Add(event(EventType::NoteOn, 4, 0, 1));
-  q.Add(event(EventType::NoteOn, 2, 0, 2));
+  q.Add(MakeEvent(EventType::kNoteOn, 4, 0, 1));
+  q.Add(MakeEvent(EventType::kNoteOn, 2, 0, 2));
   q.Reserve(1000);
   EXPECT_EQ(q.Capacity(), 1000u);
-  EXPECT_EQ(serials(contents(q)), (std::vector<int>{2, 1}));
+  EXPECT_EQ(Serials(Contents(q)), (std::vector<int>{2, 1}));
   q.Reserve(10);
   EXPECT_EQ(q.Capacity(), 1000u);
   q.Clear();
@@ -410,11 +414,11 @@ TEST(EventQueue, ClearKeepsCapacityReserveKeepsEvents) {
 
 TEST(EventQueue, AppendStopsAtFullDestination) {
   EventQueue q;
-  for (int i = 0; i < 5; ++i) q.Add(event(EventType::NoteOn, i, 0, i));
+  for (int i = 0; i < 5; ++i) q.Add(MakeEvent(EventType::kNoteOn, i, 0, i));
   EventList dst(3);
-  dst.push(event(EventType::NoteOff, 0, 0, 9));
+  dst.Push(MakeEvent(EventType::kNoteOff, 0, 0, 9));
   EXPECT_FALSE(q.AppendAllEvents(dst));
-  EXPECT_EQ(serials({dst.begin(), dst.end()}), (std::vector<int>{9, 0, 1}));
+  EXPECT_EQ(Serials({dst.begin(), dst.end()}), (std::vector<int>{9, 0, 1}));
   EXPECT_EQ(q.Size(), 5u);
 }
 
@@ -424,7 +428,8 @@ TEST(EventQueue, ReaderSeesConsistentQueueUnderConcurrentWrites) {
   std::atomic<bool> done{false};
   std::thread writer([&] {
     for (int round = 0; round < 500; ++round) {
-      for (int i = 0; i < 64; ++i) q.Add(event(EventType::NoteOn, (i * 37 + round) % 50, 0, i));
+      for (int i = 0; i < 64; ++i)
+        q.Add(MakeEvent(EventType::kNoteOn, (i * 37 + round) % 50, 0, i));
       q.Clear();
     }
     done = true;
@@ -436,7 +441,7 @@ TEST(EventQueue, ReaderSeesConsistentQueueUnderConcurrentWrites) {
     q.AppendAllEvents(snapshot);
     sorted = sorted &&
              std::is_sorted(snapshot.begin(), snapshot.end(),
-                            [](const Event& a, const Event& b) { return a.Offset < b.Offset; });
+                            [](const Event& a, const Event& b) { return a.offset < b.offset; });
   }
   writer.join();
   EXPECT_TRUE(sorted);
@@ -444,39 +449,39 @@ TEST(EventQueue, ReaderSeesConsistentQueueUnderConcurrentWrites) {
 
 TEST(EventBuffer, QueuesAreSeparate) {
   EventBuffer buffer;
-  buffer.AddInputEvent(event(EventType::NoteOn, 1, 0, 1));
-  buffer.AddOutputEvent(event(EventType::NoteOn, 2, 0, 2));
+  buffer.AddInputEvent(MakeEvent(EventType::kNoteOn, 1, 0, 1));
+  buffer.AddOutputEvent(MakeEvent(EventType::kNoteOn, 2, 0, 2));
   buffer.ReserveOutputEvents(500);
   EXPECT_EQ(buffer.Output().Capacity(), 500u);
   EXPECT_EQ(buffer.Input().Capacity(), 128u);
   EventList got(8);
   buffer.AppendOutputEvents(got);
-  EXPECT_EQ(serials({got.begin(), got.end()}), (std::vector<int>{2}));
+  EXPECT_EQ(Serials({got.begin(), got.end()}), (std::vector<int>{2}));
   buffer.ClearOutput();
   EXPECT_EQ(buffer.Output().Size(), 0u);
   EXPECT_EQ(buffer.Input().Size(), 1u);
-  buffer.AddOutputEvent(event(EventType::NoteOn, 2, 0, 2));
+  buffer.AddOutputEvent(MakeEvent(EventType::kNoteOn, 2, 0, 2));
   buffer.ClearAll();
   EXPECT_EQ(buffer.Input().Size() + buffer.Output().Size(), 0u);
 }
 
 TEST(Dispatch, CollectSkipsFailedAndUnconvertibleKeepsHostOrder) {
   std::vector<HostEvent> host = {
-      hostNote(kHostNoteOnEvent, 9, 0, 1, 1),  hostNote(3, 0, 0, 2, 1),  // poly pressure
-      hostNote(kHostNoteOffEvent, 2, 0, 3, 1), hostNote(kHostNoteOnEvent, 2, 0, 4, 1),
-      hostNote(kHostNoteOnEvent, 0, 0, 5, 1),  // its fetch fails
+      HostNote(kHostNoteOnEvent, 9, 0, 1, 1),  HostNote(3, 0, 0, 2, 1),  // poly pressure
+      HostNote(kHostNoteOffEvent, 2, 0, 3, 1), HostNote(kHostNoteOnEvent, 2, 0, 4, 1),
+      HostNote(kHostNoteOnEvent, 0, 0, 5, 1),  // its fetch fails
   };
   EventList block(16);
-  block.push(event(EventType::NoteOn, 0, 0, 99));  // left over from the previous block
-  collectInputEvents(block, static_cast<int32_t>(host.size()), [&](int32_t i, HostEvent& r) {
+  block.Push(MakeEvent(EventType::kNoteOn, 0, 0, 99));  // left over from the previous block
+  CollectInputEvents(block, static_cast<int32_t>(host.size()), [&](int32_t i, HostEvent& r) {
     if (i == 4) return false;
     r = host[i];
     return true;
   });
-  EXPECT_EQ(serials({block.begin(), block.end()}), (std::vector<int>{1, 3, 4}));
-  EXPECT_EQ(block[1].Type, EventType::NoteOff);
+  EXPECT_EQ(Serials({block.begin(), block.end()}), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(block[1].type, EventType::kNoteOff);
 
-  collectInputEvents(block, -3, [](int32_t, HostEvent&) { return true; });
+  CollectInputEvents(block, -3, [](int32_t, HostEvent&) { return true; });
   EXPECT_TRUE(block.empty());
 }
 
@@ -486,7 +491,7 @@ TEST(Dispatch, PublishBySubBlock) {
   EventList block(16);
   int serial = 0;
   for (int32_t o : offsets)
-    block.push(event(EventType::NoteOn, o, 0, static_cast<uint8_t>(serial++)));
+    block.Push(MakeEvent(EventType::kNoteOn, o, 0, static_cast<uint8_t>(serial++)));
   struct Expect {
     int serial;
     int32_t offset;
@@ -505,40 +510,40 @@ TEST(Dispatch, PublishBySubBlock) {
       {0, 0, {}},
   };
   EventQueue q;
-  q.Add(event(EventType::NoteOn, 0, 0, 77));  // stale events go
+  q.Add(MakeEvent(EventType::kNoteOn, 0, 0, 77));  // stale events go
   for (const auto& c : cases) {
-    publishInputEvents(block, c.start, c.end, q);
-    std::vector<Event> got = contents(q);
+    PublishInputEvents(block, c.start, c.end, q);
+    std::vector<Event> got = Contents(q);
     ASSERT_EQ(got.size(), c.want.size()) << c.start << ".." << c.end;
     for (size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].Data1, c.want[i].serial);
-      EXPECT_EQ(got[i].Offset, c.want[i].offset);
+      EXPECT_EQ(got[i].data1, c.want[i].serial);
+      EXPECT_EQ(got[i].offset, c.want[i].offset);
     }
   }
 }
 
 TEST(Dispatch, PublishPastQueueRoomKeepsTheFirstEvents) {
   EventList block(300);
-  for (int i = 0; i < 300; ++i) block.push(event(EventType::NoteOn, i, 0, i % 256));
+  for (int i = 0; i < 300; ++i) block.Push(MakeEvent(EventType::kNoteOn, i, 0, i % 256));
   EventQueue q;  // room for 128
   HeapCounter heap;
-  publishInputEvents(block, 10, 290, q);
-  EXPECT_EQ(heap.calls(), 0);
-  std::vector<Event> got = contents(q);
+  PublishInputEvents(block, 10, 290, q);
+  EXPECT_EQ(heap.Calls(), 0);
+  std::vector<Event> got = Contents(q);
   ASSERT_EQ(got.size(), 128u);
-  for (int i = 0; i < 128; ++i) EXPECT_EQ(got[i].Offset, i);
+  for (int i = 0; i < 128; ++i) EXPECT_EQ(got[i].offset, i);
 }
 
 TEST(Dispatch, DrainSendsNotesAndEmptiesQueue) {
   EventBuffer buffer;
-  buffer.AddOutputEvent(event(EventType::NoteOn, 10, 0, 60, 100));
-  buffer.AddOutputEvent(event(EventType::NoteOn, 11, 16, 60, 100));
-  buffer.AddOutputEvent(event(EventType::NoteOn, 12, 0, 128, 100));
-  buffer.AddOutputEvent(event(EventType::NoteOff, 5, 1, 61, 0));
-  buffer.AddOutputEvent(event(EventType::ControlChange, 6, 1, 7, 7));
+  buffer.AddOutputEvent(MakeEvent(EventType::kNoteOn, 10, 0, 60, 100));
+  buffer.AddOutputEvent(MakeEvent(EventType::kNoteOn, 11, 16, 60, 100));
+  buffer.AddOutputEvent(MakeEvent(EventType::kNoteOn, 12, 0, 128, 100));
+  buffer.AddOutputEvent(MakeEvent(EventType::kNoteOff, 5, 1, 61, 0));
+  buffer.AddOutputEvent(MakeEvent(EventType::kControlChange, 6, 1, 7, 7));
   EventList drained(128);
   std::vector<HostEvent> sent;
-  drainOutputNotes(buffer, drained, 256, 256, [&](const HostEvent& r) { sent.push_back(r); });
+  DrainOutputNotes(buffer, drained, 256, 256, [&](const HostEvent& r) { sent.push_back(r); });
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].type, kHostNoteOffEvent);
   EXPECT_EQ(sent[0].sampleOffset, 261);
@@ -558,19 +563,19 @@ struct BlockRun {
     buffer.ReserveOutputEvents(capacity);
   }
 
-  size_t run(const std::vector<HostEvent>& host, const std::vector<int32_t>& bounds) {
-    collectInputEvents(block, static_cast<int32_t>(host.size()), [&](int32_t i, HostEvent& r) {
+  size_t Run(const std::vector<HostEvent>& host, const std::vector<int32_t>& bounds) {
+    CollectInputEvents(block, static_cast<int32_t>(host.size()), [&](int32_t i, HostEvent& r) {
       r = host[i];
       return true;
     });
     size_t sent = 0;
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
       int32_t start = bounds[k], end = bounds[k + 1];
-      publishInputEvents(block, start, end, buffer.Input());
+      PublishInputEvents(block, start, end, buffer.Input());
       scratch.clear();
       buffer.AppendInputEvents(scratch);
       for (const Event& e : scratch) buffer.AddOutputEvent(e);
-      drainOutputNotes(buffer, drained, start, end - start, [&](const HostEvent& r) {
+      DrainOutputNotes(buffer, drained, start, end - start, [&](const HostEvent& r) {
         if (r.sampleOffset >= start && r.sampleOffset < end) ++sent;
       });
     }
@@ -581,12 +586,12 @@ struct BlockRun {
   EventList block, scratch, drained;
 };
 
-std::vector<HostEvent> hostBlock(int count, int32_t length) {
+std::vector<HostEvent> HostBlock(int count, int32_t length) {
   std::vector<HostEvent> host;
   for (int i = 0; i < count; ++i) {
     auto offset = static_cast<int32_t>(int64_t{i} * length / count);
     host.push_back(
-        hostNote(i % 2 ? kHostNoteOffEvent : kHostNoteOnEvent, offset, i % 16, i % 128, 0.75f));
+        HostNote(i % 2 ? kHostNoteOffEvent : kHostNoteOnEvent, offset, i % 16, i % 128, 0.75f));
   }
   return host;
 }
@@ -598,28 +603,28 @@ TEST(SteadyState, NoHeapUseWithReservedRoom) {
   } cases[] = {{128, EventQueue::kDefaultCapacity}, {10000, 10000}};
   for (const auto& c : cases) {
     BlockRun run(c.capacity);
-    std::vector<HostEvent> host = hostBlock(c.events, 512);
+    std::vector<HostEvent> host = HostBlock(c.events, 512);
     std::vector<int32_t> bounds = {0, 100, 256, 257, 512};
     HeapCounter heap;
     for (int block = 0; block < 3; ++block)
-      EXPECT_EQ(run.run(host, bounds), static_cast<size_t>(c.events)) << c.events;
-    EXPECT_EQ(heap.calls(), 0) << c.events << " events per block";
+      EXPECT_EQ(run.Run(host, bounds), static_cast<size_t>(c.events)) << c.events;
+    EXPECT_EQ(heap.Calls(), 0) << c.events << " events per block";
   }
 }
 
 TEST(SteadyState, BeyondReservedRoomDropsWithoutHeapUse) {
   BlockRun run(EventQueue::kDefaultCapacity);
-  std::vector<HostEvent> host = hostBlock(10000, 512);
+  std::vector<HostEvent> host = HostBlock(10000, 512);
   std::vector<int32_t> bounds = {0, 512};
   HeapCounter heap;
-  size_t sent = run.run(host, bounds);
-  EXPECT_EQ(heap.calls(), 0);
+  size_t sent = run.Run(host, bounds);
+  EXPECT_EQ(heap.Calls(), 0);
   EXPECT_EQ(sent, 128u);
   // The kept events are exactly the host's first 128, converted in order.
   ASSERT_EQ(run.block.size(), 128u);
   for (int i = 0; i < 128; ++i) {
-    EXPECT_EQ(run.block[i].Offset, host[i].sampleOffset);
-    EXPECT_EQ(run.block[i].Data1, i % 128);
+    EXPECT_EQ(run.block[i].offset, host[i].sampleOffset);
+    EXPECT_EQ(run.block[i].data1, i % 128);
   }
 }
 

@@ -20,11 +20,11 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::shared_ptr<Parameter> stepped(double min, double max, int32_t steps) {
+std::shared_ptr<Parameter> Stepped(double min, double max, int32_t steps) {
   return New(1, "Mode").Range(min, max).Steps(steps).Build();
 }
 
-std::shared_ptr<Parameter> hpf() {
+std::shared_ptr<Parameter> Hpf() {
   return New(5, "HPF Frequency").Range(2, 20000).Logarithmic(1000).Default(100).Build();
 }
 
@@ -41,11 +41,11 @@ TEST(Mapping, Stepped) {
       {-3, -1, 2, 0.25, -2},  // 0.5 step rounds away from zero too
   };
   for (const auto& c : cases) {
-    auto p = stepped(c.min, c.max, c.steps);
+    auto p = Stepped(c.min, c.max, c.steps);
     EXPECT_EQ(p->Denormalize(c.normalized), c.plain)
         << c.min << ".." << c.max << " " << c.normalized;
   }
-  auto p = stepped(0, 6, 6);
+  auto p = Stepped(0, 6, 6);
   EXPECT_EQ(p->Normalize(3), 0.5);
   EXPECT_EQ(p->Normalize(3.3), 3.3 / 6) << "normalizing does not round";
   EXPECT_EQ(p->Normalize(9), 1);
@@ -71,14 +71,14 @@ TEST(Mapping, EmptyContinuousRangeIsBottom) {
 }
 
 TEST(Mapping, LogarithmicWorkedValues) {
-  auto p = hpf();
+  auto p = Hpf();
   EXPECT_EQ(p->Normalize(100), 0.25692551889817744);
   EXPECT_EQ(p->Denormalize(0.5), 614.7104036141767);
   EXPECT_EQ(p->Denormalize(0), 2);
   EXPECT_EQ(p->Denormalize(1), 20000);
   EXPECT_EQ(p->Normalize(2), 0);
   EXPECT_EQ(p->Normalize(20000), 1);
-  EXPECT_EQ(p->DefaultValue, p->Normalize(100));
+  EXPECT_EQ(p->default_value, p->Normalize(100));
   // normalized = ln(1 + f u) / ln(1 + f) with u the linear position.
   for (double plain : {2.5, 10.0, 565.0, 1000.0, 12345.0, 19999.0}) {
     double u = (plain - 2) / 19998;
@@ -105,11 +105,11 @@ TEST(Value, SettersIgnoreNonFiniteAndClamp) {
     EXPECT_EQ(p->GetNormalized(), c.expect) << c.set;
   }
   struct PlainCase {
-    double set, expectPlain;
+    double set, expect_plain;
   } plain[] = {{10, 10}, {kNaN, 10}, {kInf, 10}, {-kInf, 10}, {35, 20}, {-35, -20}, {-5, -5}};
   for (const auto& c : plain) {
     p->SetPlain(c.set);
-    EXPECT_EQ(p->GetPlain(), c.expectPlain) << c.set;
+    EXPECT_EQ(p->GetPlain(), c.expect_plain) << c.set;
   }
 }
 
@@ -134,17 +134,17 @@ TEST(Value, SmootherGetsPlainTargets) {
 
 TEST(Build, DefaultSetsCurrentValue) {
   auto built = New(7, "Noise").Range(-120, -20).Unit("dB").Default(-75).TryBuild();
-  ASSERT_FALSE(built.err) << built.err.text();
+  ASSERT_FALSE(built.err) << built.err.Text();
   const Parameter& p = *built.parameter;
-  EXPECT_EQ(p.DefaultValue, 0.45);
+  EXPECT_EQ(p.default_value, 0.45);
   EXPECT_EQ(p.GetNormalized(), 0.45);
   EXPECT_EQ(p.GetPlain(), -75);
-  EXPECT_EQ(p.Name, "Noise");
-  EXPECT_EQ(p.ShortName, "Noise");
-  EXPECT_EQ(p.Unit, "dB");
-  EXPECT_EQ(p.Flags, CanAutomate);
-  EXPECT_EQ(p.UnitID, 0);
-  EXPECT_EQ(p.StepCount, 0);
+  EXPECT_EQ(p.name, "Noise");
+  EXPECT_EQ(p.short_name, "Noise");
+  EXPECT_EQ(p.unit, "dB");
+  EXPECT_EQ(p.flags, kCanAutomate);
+  EXPECT_EQ(p.unit_id, 0);
+  EXPECT_EQ(p.step_count, 0);
 }
 
 TEST(Build, ValidationMessages) {
@@ -155,37 +155,37 @@ TEST(Build, ValidationMessages) {
     Error kind;
   } cases[] = {
       {"steps do not span range", New(1, "Mode").Range(0, 5).Steps(6),
-       "\"Mode\": range 0..5 does not span 6 steps: invalid step count", ErrInvalidStepCount},
+       "\"Mode\": range 0..5 does not span 6 steps: invalid step count", kErrInvalidStepCount},
       {"zero curve factor", New(1, "F").Range(2, 20000).Logarithmic(0),
-       "factor 0: invalid logarithmic curve factor", ErrInvalidCurveFactor},
+       "factor 0: invalid logarithmic curve factor", kErrInvalidCurveFactor},
       {"NaN curve factor", New(1, "F").Logarithmic(kNaN),
-       "factor NaN: invalid logarithmic curve factor", ErrInvalidCurveFactor},
+       "factor NaN: invalid logarithmic curve factor", kErrInvalidCurveFactor},
       {"negative curve factor", New(1, "F").Logarithmic(-2.5),
-       "factor -2.5: invalid logarithmic curve factor", ErrInvalidCurveFactor},
+       "factor -2.5: invalid logarithmic curve factor", kErrInvalidCurveFactor},
       {"infinite default", New(1, "D").Default(kInf), "default value +Inf: invalid number",
-       ErrInvalidNumber},
+       kErrInvalidNumber},
       {"negative steps", New(1, "S").Steps(-1), "step count -1: invalid step count",
-       ErrInvalidStepCount},
-      {"empty name", New(1, ""), "parameter name must not be empty", ErrMissingName},
+       kErrInvalidStepCount},
+      {"empty name", New(1, ""), "parameter name must not be empty", kErrMissingName},
       {"empty range", New(1, "R").Range(1, 1),
-       "\"R\": min 1, max 1: parameter max must be greater than min", ErrInvalidRange},
+       "\"R\": min 1, max 1: parameter max must be greater than min", kErrInvalidRange},
       {"NaN bound", New(1, "R").Range(kNaN, 1),
-       "\"R\": min NaN, max 1: parameter max must be greater than min", ErrInvalidRange},
+       "\"R\": min NaN, max 1: parameter max must be greater than min", kErrInvalidRange},
       {"logarithmic stepped", New(1, "L").Range(0, 4).Steps(4).Logarithmic(10),
        "\"L\": logarithmic normalization requires a continuous parameter: invalid step count",
-       ErrInvalidStepCount},
+       kErrInvalidStepCount},
       {"logarithmic infinite span", New(1, "L").Range(-1e308, 1e308).Logarithmic(10),
        "\"L\": logarithmic normalization requires a finite range span: parameter max must be "
        "greater than min",
-       ErrInvalidRange},
+       kErrInvalidRange},
       {"name quoted with escapes", New(1, "a\"b").Range(1, 0),
-       "\"a\\\"b\": min 1, max 0: parameter max must be greater than min", ErrInvalidRange},
+       "\"a\\\"b\": min 1, max 0: parameter max must be greater than min", kErrInvalidRange},
   };
   for (auto& c : cases) {
     Built built = c.builder.TryBuild();
     ASSERT_TRUE(built.err) << c.what;
-    EXPECT_EQ(built.err.text(), c.text) << c.what;
-    EXPECT_TRUE(built.err.is(c.kind)) << c.what;
+    EXPECT_EQ(built.err.Text(), c.text) << c.what;
+    EXPECT_TRUE(built.err.Is(c.kind)) << c.what;
     EXPECT_NE(built.parameter, nullptr) << c.what;
   }
 }
@@ -193,18 +193,18 @@ TEST(Build, ValidationMessages) {
 TEST(Build, ErrorsJoinInOrder) {
   Builder b = New(1, "");
   b.Logarithmic(-1).Range(2, 1).Default(kNaN);
-  EXPECT_EQ(b.Err().text(),
+  EXPECT_EQ(b.Err().Text(),
             "factor -1: invalid logarithmic curve factor\ndefault value NaN: invalid number");
   Built built = b.TryBuild();
-  EXPECT_EQ(built.err.text(),
+  EXPECT_EQ(built.err.Text(),
             "factor -1: invalid logarithmic curve factor\n"
             "default value NaN: invalid number\n"
             "parameter name must not be empty\n"
             "\"\": min 2, max 1: parameter max must be greater than min");
   for (const Error& kind :
-       {ErrInvalidCurveFactor, ErrInvalidNumber, ErrMissingName, ErrInvalidRange})
-    EXPECT_TRUE(built.err.is(kind)) << kind.text();
-  EXPECT_FALSE(built.err.is(ErrInvalidStepCount));
+       {kErrInvalidCurveFactor, kErrInvalidNumber, kErrMissingName, kErrInvalidRange})
+    EXPECT_TRUE(built.err.Is(kind)) << kind.Text();
+  EXPECT_FALSE(built.err.Is(kErrInvalidStepCount));
   EXPECT_FALSE(New(1, "ok").Err());
   EXPECT_FALSE(New(1, "ok").TryBuild().err);
 }
@@ -217,7 +217,7 @@ TEST(Build, RejectedFactorLeavesMappingLinear) {
 
 TEST(Text, FormatWithoutFormatter) {
   auto continuous = New(1, "C").Build();
-  auto steps = stepped(0, 6, 6);
+  auto steps = Stepped(0, 6, 6);
   auto offset = New(1, "O").Range(0.5, 3.5).Steps(3).Build();
   struct Case {
     std::shared_ptr<Parameter> p;
@@ -253,27 +253,27 @@ TEST(Text, FormatFixedRoundsHalvesAway) {
       {kNaN, 2, "NaN"},
       {-kInf, 2, "-Inf"},
   };
-  for (const auto& c : cases) EXPECT_EQ(formatFixed(c.v, c.decimals), c.text) << c.v;
+  for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.v, c.decimals), c.text) << c.v;
 }
 
 TEST(Text, FormatterAndParserFunctions) {
-  Error parseErr = Error::message("no such text");
+  Error parse_err = Error::Message("no such text");
   auto p = New(1, "Out")
                .Range(-20, 20)
                .Formatter([](double plain) { return "<" + std::to_string(int(plain)) + ">"; },
-                          [parseErr](std::string_view t) -> Result<double> {
+                          [parse_err](std::string_view t) -> Result<double> {
                             if (t == "top") return 20.0;
-                            return parseErr;
+                            return parse_err;
                           })
                .Build();
   EXPECT_EQ(p->FormatValue(0.75), "<10>");
   Result<double> top = p->ParseValue("top");
-  ASSERT_TRUE(top.ok());
+  ASSERT_TRUE(top.Ok());
   EXPECT_EQ(*top, 1);
   Result<double> bad = p->ParseValue("x");
-  ASSERT_FALSE(bad.ok());
-  EXPECT_TRUE(bad.error().is(parseErr));
-  EXPECT_EQ(bad.error().text(), "no such text");
+  ASSERT_FALSE(bad.Ok());
+  EXPECT_TRUE(bad.error().Is(parse_err));
+  EXPECT_EQ(bad.error().Text(), "no such text");
 }
 
 TEST(Text, ParseWithoutParserReadsTextAsGiven) {
@@ -292,13 +292,13 @@ TEST(Text, ParseWithoutParserReadsTextAsGiven) {
   };
   for (const auto& c : cases) {
     Result<double> r = p->ParseValue(c.text);
-    ASSERT_EQ(r.ok(), c.ok) << '"' << c.text << '"';
+    ASSERT_EQ(r.Ok(), c.ok) << '"' << c.text << '"';
     if (c.ok) {
       EXPECT_EQ(*r, c.normalized) << c.text;
     }
   }
-  EXPECT_EQ(p->ParseValue("abc").error().text(), "parse number \"abc\": invalid syntax");
-  EXPECT_EQ(p->ParseValue("1e400").error().text(), "parse number \"1e400\": value out of range");
+  EXPECT_EQ(p->ParseValue("abc").error().Text(), "parse number \"abc\": invalid syntax");
+  EXPECT_EQ(p->ParseValue("1e400").error().Text(), "parse number \"1e400\": value out of range");
 }
 
 TEST(Text, ParseNumberIsExact) {
@@ -311,55 +311,55 @@ TEST(Text, ParseNumberIsExact) {
                {"4.9e-324", 4.9e-324},
                {"1.7976931348623157e308", 1.7976931348623157e308}};
   for (const auto& c : cases) {
-    Result<double> r = parseNumber(c.text);
-    ASSERT_TRUE(r.ok()) << c.text;
+    Result<double> r = ParseNumber(c.text);
+    ASSERT_TRUE(r.Ok()) << c.text;
     EXPECT_EQ(*r, c.v) << c.text;
   }
-  Result<double> negZero = parseNumber("-0");
-  ASSERT_TRUE(negZero.ok());
-  EXPECT_TRUE(std::signbit(*negZero));
+  Result<double> neg_zero = ParseNumber("-0");
+  ASSERT_TRUE(neg_zero.Ok());
+  EXPECT_TRUE(std::signbit(*neg_zero));
 }
 
-std::vector<ChoiceOption> processOptions() {
+std::vector<ChoiceOption> ProcessOptions() {
   return {{0, "Off", {}}, {1, "MONO", {"single"}}, {2, "STEREO", {"stereo", "Wide"}}};
 }
 
 TEST(Choice, Shape) {
-  Built built = Choice(4, "Process", processOptions()).TryBuild();
-  ASSERT_FALSE(built.err) << built.err.text();
+  Built built = Choice(4, "Process", ProcessOptions()).TryBuild();
+  ASSERT_FALSE(built.err) << built.err.Text();
   const Parameter& p = *built.parameter;
-  EXPECT_EQ(p.Flags, CanAutomate | IsList);
-  EXPECT_EQ(p.Min, 0);
-  EXPECT_EQ(p.Max, 2);
-  EXPECT_EQ(p.StepCount, 2);
-  EXPECT_EQ(p.ShortName, "Process");
-  EXPECT_EQ(p.DefaultValue, 0);
+  EXPECT_EQ(p.flags, kCanAutomate | kIsList);
+  EXPECT_EQ(p.min, 0);
+  EXPECT_EQ(p.max, 2);
+  EXPECT_EQ(p.step_count, 2);
+  EXPECT_EQ(p.short_name, "Process");
+  EXPECT_EQ(p.default_value, 0);
 
   Built program = Choice(8, "Program", {{0, "Tarnel", {}}, {1, "Mesa-Boogie", {}}})
                       .Default(1)
-                      .AddFlags(IsProgramChange)
+                      .AddFlags(kIsProgramChange)
                       .TryBuild();
-  ASSERT_FALSE(program.err) << program.err.text();
-  EXPECT_EQ(program.parameter->Flags, 0x8009u);
+  ASSERT_FALSE(program.err) << program.err.Text();
+  EXPECT_EQ(program.parameter->flags, 0x8009u);
   EXPECT_EQ(program.parameter->GetNormalized(), 1);
   EXPECT_EQ(program.parameter->FormatValue(0.5), "Mesa-Boogie");
   EXPECT_EQ(program.parameter->FormatValue(0.4), "Tarnel");
 
   Built gap = Choice(2, "Gap", {{0, "a", {}}, {1, "b", {}}, {3, "c", {}}}).TryBuild();
-  EXPECT_EQ(gap.err.text(), "\"Gap\": range 0..3 does not span 2 steps: invalid step count");
+  EXPECT_EQ(gap.err.Text(), "\"Gap\": range 0..3 does not span 2 steps: invalid step count");
 }
 
 TEST(Choice, NoOptions) {
   Built built = Choice(3, "Empty", {}).TryBuild();
-  EXPECT_EQ(built.err.text(), "\"Empty\": choice parameter requires at least one option");
-  EXPECT_TRUE(built.err.is(ErrNoOptions));
+  EXPECT_EQ(built.err.Text(), "\"Empty\": choice parameter requires at least one option");
+  EXPECT_TRUE(built.err.Is(kErrNoOptions));
   const Parameter& p = *built.parameter;
-  EXPECT_EQ(p.Flags, CanAutomate);
-  EXPECT_EQ(p.Min, 0);
-  EXPECT_EQ(p.Max, 1);
+  EXPECT_EQ(p.flags, kCanAutomate);
+  EXPECT_EQ(p.min, 0);
+  EXPECT_EQ(p.max, 1);
   EXPECT_EQ(p.FormatValue(0.5), "");
   Result<double> number = p.ParseValue("0.5");  // no parser: the text is read as a number
-  ASSERT_TRUE(number.ok());
+  ASSERT_TRUE(number.Ok());
   EXPECT_EQ(*number, 0.5);
 }
 
@@ -376,7 +376,7 @@ TEST(Choice, OptionName) {
 }
 
 TEST(Choice, Parser) {
-  auto p = Choice(4, "Process", processOptions()).Build();
+  auto p = Choice(4, "Process", ProcessOptions()).Build();
   struct Case {
     const char* text;
     bool ok;
@@ -389,14 +389,14 @@ TEST(Choice, Parser) {
   };
   for (const auto& c : cases) {
     Result<double> r = p->ParseValue(c.text);
-    ASSERT_EQ(r.ok(), c.ok) << '"' << c.text << '"';
+    ASSERT_EQ(r.Ok(), c.ok) << '"' << c.text << '"';
     if (c.ok) {
       EXPECT_EQ(*r, p->Normalize(c.plain)) << c.text;
     }
   }
   Result<double> loud = p->ParseValue("loud");
-  EXPECT_EQ(loud.error().text(), "unknown option: loud");
-  EXPECT_TRUE(loud.error().is(ErrUnknownOption));
+  EXPECT_EQ(loud.error().Text(), "unknown option: loud");
+  EXPECT_TRUE(loud.error().Is(kErrUnknownOption));
 }
 
 TEST(Fold, EqualFold) {
@@ -418,15 +418,15 @@ TEST(Fold, EqualFold) {
       {"\xff", "\xfe", false},  // invalid bytes match only themselves
       {"\xff", "\xff", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(equalFold(c.a, c.b), c.equal) << c.a << " / " << c.b;
-  EXPECT_TRUE(lowerEqualFold("\xc4\xb0", "i"));
+  for (const auto& c : cases) EXPECT_EQ(EqualFold(c.a, c.b), c.equal) << c.a << " / " << c.b;
+  EXPECT_TRUE(LowerEqualFold("\xc4\xb0", "i"));
 }
 
 TEST(Fold, TrimSpace) {
-  EXPECT_EQ(trimSpace("  a b\t\n"), "a b");
-  EXPECT_EQ(trimSpace("\xe3\x80\x80x\xc2\xa0"), "x");
-  EXPECT_EQ(trimSpace(" \t "), "");
-  EXPECT_EQ(trimSpace("\xc3\xa9"), "\xc3\xa9");
+  EXPECT_EQ(TrimSpace("  a b\t\n"), "a b");
+  EXPECT_EQ(TrimSpace("\xe3\x80\x80x\xc2\xa0"), "x");
+  EXPECT_EQ(TrimSpace(" \t "), "");
+  EXPECT_EQ(TrimSpace("\xc3\xa9"), "\xc3\xa9");
 }
 
 TEST(Registry, OrderAndLookups) {
@@ -455,11 +455,11 @@ TEST(Registry, DuplicateStopsTheCall) {
   auto first = New(1, "One").Build(), dup = New(8, "Again").Build(), after = New(2, "Two").Build();
   Error err = r.Add({first, dup, after});
   ASSERT_TRUE(err);
-  EXPECT_EQ(err.text(), "parameter ID already registered: 8");
-  EXPECT_TRUE(err.is(ErrDuplicateID));
+  EXPECT_EQ(err.Text(), "parameter ID already registered: 8");
+  EXPECT_TRUE(err.Is(kErrDuplicateId));
   EXPECT_EQ(r.Count(), 2);
   EXPECT_EQ(r.Get(1), first);
-  EXPECT_EQ(r.Get(8)->Name, "Program");
+  EXPECT_EQ(r.Get(8)->name, "Program");
   EXPECT_EQ(r.Get(2), nullptr);
   EXPECT_EQ(r.Find(2), nullptr);
   EXPECT_TRUE(r.Add({nullptr}));
@@ -474,7 +474,7 @@ TEST(Registry, FindDuringAdds) {
       for (uint32_t id = 0; id < kCount; id += 7) {
         Parameter* p = r.Find(id);
         if (p) {
-          ASSERT_EQ(p->ID, id);
+          ASSERT_EQ(p->id, id);
         }
       }
     }

@@ -20,13 +20,13 @@ TEST(ClassID, IsTheMarkedDigestOfTheIdentifier) {
   // nibble 4 (0x75 -> 0x45) and byte 8 the top bits 10 (0xe3 -> 0xa3).
   const ClassID expected = {0x83, 0x82, 0x2b, 0x8c, 0x51, 0xe6, 0x45, 0x1c,
                             0xa3, 0x7f, 0x60, 0x86, 0xa6, 0x7e, 0x43, 0xeb};
-  EXPECT_EQ(generateDeterministicUID("audio.quellmark.tarnel"), expected);
-  EXPECT_NE(generateDeterministicUID("Audio.quellmark.tarnel"), expected) << "no case folding";
+  EXPECT_EQ(GenerateDeterministicUid("audio.quellmark.tarnel"), expected);
+  EXPECT_NE(GenerateDeterministicUid("Audio.quellmark.tarnel"), expected) << "no case folding";
 }
 
 TEST(RegisterClasses, RefusesBadListsAndKeepsThePublishedOne) {
   ASSERT_FALSE(RegisterClasses({std::make_shared<FakePlugin>("a.first", "First")}));
-  const auto* published = factoryClasses();
+  const auto* published = FactoryClasses();
   ASSERT_NE(published, nullptr);
 
   struct Case {
@@ -41,23 +41,23 @@ TEST(RegisterClasses, RefusesBadListsAndKeepsThePublishedOne) {
   };
   for (const Case& c : cases) {
     Error err = RegisterClasses(c.plugins);
-    EXPECT_EQ(err.text(), c.message);
-    EXPECT_EQ(factoryClasses(), published);
+    EXPECT_EQ(err.Text(), c.message);
+    EXPECT_EQ(FactoryClasses(), published);
   }
   Error wrapped = RegisterClasses({std::make_shared<FakePlugin>("")});
-  EXPECT_EQ(wrapped.cause().text(), "plugin ID cannot be empty");
+  EXPECT_EQ(wrapped.Cause().Text(), "plugin ID cannot be empty");
 
   ASSERT_FALSE(RegisterClasses({std::make_shared<FakePlugin>("b.one", "One"),
                                 std::make_shared<FakePlugin>("b.two", "Two")}));
-  ASSERT_EQ(factoryClasses()->size(), 2u);
-  EXPECT_EQ((*factoryClasses())[1].name, "Two");
-  EXPECT_EQ((*factoryClasses())[1].cid, generateDeterministicUID("b.two"));
+  ASSERT_EQ(FactoryClasses()->size(), 2u);
+  EXPECT_EQ((*FactoryClasses())[1].name, "Two");
+  EXPECT_EQ((*FactoryClasses())[1].cid, GenerateDeterministicUid("b.two"));
 }
 
 TEST(FactoryInfo, ReplacedWhole) {
   SetFactoryInfo({"Vendor", "", ""});
-  EXPECT_EQ(globalFactoryInfo().Vendor, "Vendor");
-  EXPECT_EQ(globalFactoryInfo().URL, "");
+  EXPECT_EQ(GlobalFactoryInfo().vendor, "Vendor");
+  EXPECT_EQ(GlobalFactoryInfo().url, "");
 }
 
 }  // namespace

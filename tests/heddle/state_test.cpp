@@ -24,35 +24,35 @@ namespace {
 // Little-endian blob assembly, independent of the code under test.
 struct Blob {
   std::vector<uint8_t> b;
-  Blob& raw(std::string_view s) {
+  Blob& Raw(std::string_view s) {
     b.insert(b.end(), s.begin(), s.end());
     return *this;
   }
-  Blob& bytes(const std::vector<uint8_t>& v) {
+  Blob& Bytes(const std::vector<uint8_t>& v) {
     b.insert(b.end(), v.begin(), v.end());
     return *this;
   }
-  Blob& u32(uint32_t v) {
+  Blob& U32(uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
     return *this;
   }
-  Blob& u64(uint64_t v) {
+  Blob& U64(uint64_t v) {
     for (int i = 0; i < 8; ++i) b.push_back(uint8_t(v >> (8 * i)));
     return *this;
   }
-  Blob& f64(double v) {
+  Blob& F64(double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, 8);
-    return u64(bits);
+    return U64(bits);
   }
-  Blob& header(uint32_t version, uint32_t count) { return raw("HEDDLE").u32(version).u32(count); }
-  Blob& record(uint32_t id, double v) { return u32(id).f64(v); }
+  Blob& Header(uint32_t version, uint32_t count) { return Raw("HEDDLE").U32(version).U32(count); }
+  Blob& Record(uint32_t id, double v) { return U32(id).F64(v); }
 };
 
 const std::vector<uint32_t> kIDs = {5, 0, 9};
 const std::vector<double> kStart = {0.125, 0.5, 0.875};
 
-std::shared_ptr<param::Registry> makeRegistry() {
+std::shared_ptr<param::Registry> MakeRegistry() {
   auto reg = param::NewRegistry();
   for (size_t i = 0; i < kIDs.size(); ++i) {
     auto p = param::New(kIDs[i], "P" + std::to_string(kIDs[i])).Build();
@@ -62,13 +62,13 @@ std::shared_ptr<param::Registry> makeRegistry() {
   return reg;
 }
 
-std::vector<uint64_t> snapshot(const param::Registry& reg) {
+std::vector<uint64_t> Snapshot(const param::Registry& reg) {
   std::vector<uint64_t> out;
   for (const auto& p : reg.All()) out.push_back(std::bit_cast<uint64_t>(p->GetNormalized()));
   return out;
 }
 
-double value(const param::Registry& reg, uint32_t id) {
+double Value(const param::Registry& reg, uint32_t id) {
   return reg.Find(id)->GetNormalized();
 }
 
@@ -78,38 +78,38 @@ struct CustomState {
   int loads = 0;
   std::vector<uint8_t> seen;
 
-  Error load(Reader& r) {
+  Error Load(Reader& r) {
     ++loads;
     uint8_t buf[3];
     if (Error err = ReadFull(r, buf)) return err;
-    if (buf[0] != 'C' || buf[1] != 'U') return Error::message("bad custom magic");
+    if (buf[0] != 'C' || buf[1] != 'U') return Error::Message("bad custom magic");
     flag = buf[2];
     return {};
   }
 };
 
-Manager managerWith(param::Registry* reg, CustomState* custom) {
+Manager ManagerWith(param::Registry* reg, CustomState* custom) {
   Manager m = NewManager(reg);
-  if (custom) m.SetCustomLoadFunc([custom](Reader& r) { return custom->load(r); });
+  if (custom) m.SetCustomLoadFunc([custom](Reader& r) { return custom->Load(r); });
   return m;
 }
 
 TEST(StateSave, BlobLayout) {
-  auto reg = makeRegistry();
+  auto reg = MakeRegistry();
   Manager m = NewManager(reg.get());
   BufferWriter plain;
   ASSERT_FALSE(m.Save(plain));
   Blob want;
-  want.header(2, 3);
-  for (size_t i = 0; i < kIDs.size(); ++i) want.record(kIDs[i], kStart[i]);
-  want.u32(0);
+  want.Header(2, 3);
+  for (size_t i = 0; i < kIDs.size(); ++i) want.Record(kIDs[i], kStart[i]);
+  want.U32(0);
   EXPECT_EQ(plain.bytes, want.b);
 
   m.SetCustomSaveFunc([](Writer& w) { return WriteAll(w, std::vector<uint8_t>{'C', 'U', 7}); });
   BufferWriter custom;
   ASSERT_FALSE(m.Save(custom));
   want.b.resize(want.b.size() - 4);
-  want.u32(1).u64(3).raw("CU\x07");
+  want.U32(1).U64(3).Raw("CU\x07");
   EXPECT_EQ(custom.bytes, want.b);
 }
 
@@ -122,25 +122,25 @@ TEST(StateSave, NineParametersAndA137ByteChunk) {
   ASSERT_FALSE(m.Save(out));
   ASSERT_EQ(out.bytes.size(), 271u);
   std::vector<uint8_t> head(out.bytes.begin(), out.bytes.begin() + 14);
-  EXPECT_EQ(head, (Blob().raw("HEDDLE").u32(2).u32(9).b));
+  EXPECT_EQ(head, (Blob().Raw("HEDDLE").U32(2).U32(9).b));
 }
 
 // Fails the n-th write with an error of its own, or writes one byte short.
 class FailingWriter : public Writer {
  public:
-  FailingWriter(int failAt, bool shortWrite) : failAt_(failAt), short_(shortWrite) {}
+  FailingWriter(int fail_at, bool short_write) : fail_at_(fail_at), short_(short_write) {}
   size_t Write(std::span<const uint8_t> buf, Error& err) override {
-    if (calls_++ == failAt_) {
+    if (calls_++ == fail_at_) {
       if (short_) return buf.size() - 1;
       err = failure;
       return 0;
     }
     return buf.size();
   }
-  const Error failure = Error::message("disk full");
+  const Error failure = Error::Message("disk full");
 
  private:
-  int failAt_;
+  int fail_at_;
   bool short_;
   int calls_ = 0;
 };
@@ -152,49 +152,49 @@ TEST(StateSave, EveryWriteFailureNamesItsStep) {
       "write parameter 0 value: ",   "write parameter 9 id: ",      "write parameter 9 value: ",
       "write custom state marker: ", "write custom state length: ", "write custom state: ",
   };
-  auto reg = makeRegistry();
+  auto reg = MakeRegistry();
   Manager m = NewManager(reg.get());
   m.SetCustomSaveFunc([](Writer& w) { return WriteAll(w, std::vector<uint8_t>{1, 2}); });
   for (int i = 0; i < int(std::size(steps)); ++i) {
     FailingWriter failing(i, false);
     Error err = m.Save(failing);
-    EXPECT_EQ(err.text(), std::string(steps[i]) + "disk full");
-    EXPECT_TRUE(err.is(failing.failure));
-    FailingWriter shortWriter(i, true);
-    EXPECT_EQ(m.Save(shortWriter).text(), std::string(steps[i]) + "short write");
+    EXPECT_EQ(err.Text(), std::string(steps[i]) + "disk full");
+    EXPECT_TRUE(err.Is(failing.failure));
+    FailingWriter short_writer(i, true);
+    EXPECT_EQ(m.Save(short_writer).Text(), std::string(steps[i]) + "short write");
   }
-  Manager noCustom = NewManager(reg.get());
+  Manager no_custom = NewManager(reg.get());
   FailingWriter marker(9, false);
-  EXPECT_EQ(noCustom.Save(marker).text(), "write custom state marker: disk full");
+  EXPECT_EQ(no_custom.Save(marker).Text(), "write custom state marker: disk full");
 }
 
 TEST(StateSave, FailingCustomSaveWritesNoCustomPart) {
-  auto reg = makeRegistry();
+  auto reg = MakeRegistry();
   Manager m = NewManager(reg.get());
-  const Error boom = Error::message("boom");
+  const Error boom = Error::Message("boom");
   m.SetCustomSaveFunc([&](Writer& w) {
     WriteAll(w, std::vector<uint8_t>{1, 2, 3});
     return boom;
   });
   BufferWriter out;
   Error err = m.Save(out);
-  EXPECT_EQ(err.text(), "save custom state: boom");
-  EXPECT_TRUE(err.is(boom));
+  EXPECT_EQ(err.Text(), "save custom state: boom");
+  EXPECT_TRUE(err.Is(boom));
   EXPECT_EQ(out.bytes.size(), 14u + 12 * 3) << "ends after the records";
 }
 
 TEST(State, NilRegistry) {
   Manager m = NewManager(nullptr);
   BufferWriter out;
-  EXPECT_TRUE(m.Save(out).is(ErrNilRegistry));
-  const std::vector<uint8_t> blob = Blob().header(2, 0).u32(0).b;
+  EXPECT_TRUE(m.Save(out).Is(kErrNilRegistry));
+  const std::vector<uint8_t> blob = Blob().Header(2, 0).U32(0).b;
   BytesReader in(blob);
-  EXPECT_TRUE(m.Load(in).is(ErrNilRegistry));
-  EXPECT_EQ(ErrNilRegistry.text(), "state manager requires a parameter registry");
+  EXPECT_TRUE(m.Load(in).Is(kErrNilRegistry));
+  EXPECT_EQ(kErrNilRegistry.Text(), "state manager requires a parameter registry");
 }
 
 TEST(StateLoad, RoundTripRestoresValuesAndChunk) {
-  auto from = makeRegistry();
+  auto from = MakeRegistry();
   from->Find(5)->SetNormalized(0.3);
   from->Find(9)->SetNormalized(1.0);
   Manager saver = NewManager(from.get());
@@ -204,18 +204,18 @@ TEST(StateLoad, RoundTripRestoresValuesAndChunk) {
   BufferWriter blob;
   ASSERT_FALSE(saver.Save(blob));
 
-  auto to = makeRegistry();
+  auto to = MakeRegistry();
   CustomState custom;
   BytesReader in(blob.bytes);
-  ASSERT_FALSE(managerWith(to.get(), &custom).Load(in));
-  EXPECT_EQ(snapshot(*to), snapshot(*from));
+  ASSERT_FALSE(ManagerWith(to.get(), &custom).Load(in));
+  EXPECT_EQ(Snapshot(*to), Snapshot(*from));
   EXPECT_EQ(custom.flag, 42);
 }
 
 struct LoadFailure {
   const char* name;
   std::vector<uint8_t> blob;
-  bool withLoader;
+  bool with_loader;
   const char* text;
   const Error* wraps;
 };
@@ -225,71 +225,71 @@ TEST(StateLoad, BadBlobsFailAndChangeNothing) {
   const Error* none = nullptr;
   LoadFailure cases[] = {
       {"empty", {}, true, "read state header: EOF", none},
-      {"short header", Blob().raw("HED").b, true, "read state header: unexpected EOF", none},
-      {"bad magic", Blob().raw("HEDDLX").u32(2).u32(0).u32(0).b, true,
-       "invalid state format: bad magic header", &ErrInvalidFormat},
-      {"no version", Blob().raw("HEDDLE").b, true, "read state version: EOF", none},
-      {"version 0", Blob().header(0, 0).u32(0).b, true,
-       "unsupported state version: 0 (supported: 1..2)", &ErrUnsupportedVersion},
-      {"version 3", Blob().header(3, 0).u32(0).b, true,
-       "unsupported state version: 3 (supported: 1..2)", &ErrUnsupportedVersion},
-      {"no count", Blob().raw("HEDDLE").u32(2).b, true, "read parameter count: EOF", none},
-      {"negative count", Blob().header(2, 0xFFFFFFFF).b, true,
-       "invalid state format: negative parameter count -1", &ErrInvalidFormat},
-      {"most negative count", Blob().header(2, 0x80000000).b, true,
-       "invalid state format: negative parameter count -2147483648", &ErrInvalidFormat},
-      {"huge count, one record", Blob().header(2, 0x7FFFFFFF).record(5, 0.9).b, true,
+      {"short header", Blob().Raw("HED").b, true, "read state header: unexpected EOF", none},
+      {"bad magic", Blob().Raw("HEDDLX").U32(2).U32(0).U32(0).b, true,
+       "invalid state format: bad magic header", &kErrInvalidFormat},
+      {"no version", Blob().Raw("HEDDLE").b, true, "read state version: EOF", none},
+      {"version 0", Blob().Header(0, 0).U32(0).b, true,
+       "unsupported state version: 0 (supported: 1..2)", &kErrUnsupportedVersion},
+      {"version 3", Blob().Header(3, 0).U32(0).b, true,
+       "unsupported state version: 3 (supported: 1..2)", &kErrUnsupportedVersion},
+      {"no count", Blob().Raw("HEDDLE").U32(2).b, true, "read parameter count: EOF", none},
+      {"negative count", Blob().Header(2, 0xFFFFFFFF).b, true,
+       "invalid state format: negative parameter count -1", &kErrInvalidFormat},
+      {"most negative count", Blob().Header(2, 0x80000000).b, true,
+       "invalid state format: negative parameter count -2147483648", &kErrInvalidFormat},
+      {"huge count, one record", Blob().Header(2, 0x7FFFFFFF).Record(5, 0.9).b, true,
        "read parameter id: EOF", none},
-      {"cut id", Blob().header(2, 1).raw("\x05\x00").b, true, "read parameter id: unexpected EOF",
+      {"cut id", Blob().Header(2, 1).Raw("\x05\x00").b, true, "read parameter id: unexpected EOF",
        none},
-      {"cut value", Blob().header(2, 2).record(5, 0.9).u32(7).raw("\x01").b, true,
+      {"cut value", Blob().Header(2, 2).Record(5, 0.9).U32(7).Raw("\x01").b, true,
        "read parameter 7 value: unexpected EOF", none},
-      {"ends after records", Blob().header(2, 1).record(5, 0.9).b, true,
+      {"ends after records", Blob().Header(2, 1).Record(5, 0.9).b, true,
        "read custom state marker: EOF", none},
-      {"no length", Blob().header(2, 1).record(5, 0.9).u32(1).b, true,
+      {"no length", Blob().Header(2, 1).Record(5, 0.9).U32(1).b, true,
        "read custom state length: EOF", none},
-      {"length over 64 MiB", Blob().header(2, 1).record(5, 0.9).u32(1).u64(67108865).bytes(chunk).b,
+      {"length over 64 MiB", Blob().Header(2, 1).Record(5, 0.9).U32(1).U64(67108865).Bytes(chunk).b,
        true, "invalid state format: custom state length 67108865 exceeds limit 67108864",
-       &ErrInvalidFormat},
-      {"largest length", Blob().header(2, 0).u32(1).u64(UINT64_MAX).b, false,
+       &kErrInvalidFormat},
+      {"largest length", Blob().Header(2, 0).U32(1).U64(UINT64_MAX).b, false,
        "invalid state format: custom state length 18446744073709551615 exceeds limit 67108864",
-       &ErrInvalidFormat},
-      {"chunk cut short", Blob().header(2, 1).record(5, 0.9).u32(1).u64(10).bytes(chunk).b, true,
-       "load custom state: unexpected EOF", &ErrUnexpectedEOF},
-      {"chunk missing", Blob().header(2, 1).record(5, 0.9).u32(7).u64(3).b, true,
-       "load custom state: EOF", &ErrEOF},
+       &kErrInvalidFormat},
+      {"chunk cut short", Blob().Header(2, 1).Record(5, 0.9).U32(1).U64(10).Bytes(chunk).b, true,
+       "load custom state: unexpected EOF", &kErrUnexpectedEof},
+      {"chunk missing", Blob().Header(2, 1).Record(5, 0.9).U32(7).U64(3).b, true,
+       "load custom state: EOF", &kErrEof},
       {"chunk cut short, no loader",
-       Blob().header(2, 1).record(5, 0.9).u32(1).u64(10).bytes(chunk).b, false,
-       "skip custom state: unexpected EOF", &ErrUnexpectedEOF},
-      {"chunk rejected", Blob().header(2, 1).record(5, 0.9).u32(1).u64(3).raw("XU\x01").b, true,
+       Blob().Header(2, 1).Record(5, 0.9).U32(1).U64(10).Bytes(chunk).b, false,
+       "skip custom state: unexpected EOF", &kErrUnexpectedEof},
+      {"chunk rejected", Blob().Header(2, 1).Record(5, 0.9).U32(1).U64(3).Raw("XU\x01").b, true,
        "load custom state: bad custom magic", none},
-      {"chunk too short for loader", Blob().header(2, 1).record(5, 0.9).u32(1).u64(2).raw("CU").b,
-       true, "load custom state: unexpected EOF", &ErrUnexpectedEOF},
-      {"version 1 chunk rejected", Blob().header(1, 1).record(5, 0.9).u32(1).raw("CXz").b, true,
+      {"chunk too short for loader", Blob().Header(2, 1).Record(5, 0.9).U32(1).U64(2).Raw("CU").b,
+       true, "load custom state: unexpected EOF", &kErrUnexpectedEof},
+      {"version 1 chunk rejected", Blob().Header(1, 1).Record(5, 0.9).U32(1).Raw("CXz").b, true,
        "load custom state: bad custom magic", none},
   };
   for (const LoadFailure& c : cases) {
     SCOPED_TRACE(c.name);
-    auto reg = makeRegistry();
-    auto before = snapshot(*reg);
+    auto reg = MakeRegistry();
+    auto before = Snapshot(*reg);
     CustomState custom;
     BytesReader in(c.blob);
-    Error err = managerWith(reg.get(), c.withLoader ? &custom : nullptr).Load(in);
-    EXPECT_EQ(err.text(), c.text);
+    Error err = ManagerWith(reg.get(), c.with_loader ? &custom : nullptr).Load(in);
+    EXPECT_EQ(err.Text(), c.text);
     if (c.wraps) {
-      EXPECT_TRUE(err.is(*c.wraps));
+      EXPECT_TRUE(err.Is(*c.wraps));
     }
-    EXPECT_EQ(snapshot(*reg), before);
+    EXPECT_EQ(Snapshot(*reg), before);
     EXPECT_EQ(custom.flag, 0);
   }
 }
 
 TEST(StateLoad, CustomLoaderRunsOnlyOnACompleteChunk) {
-  auto reg = makeRegistry();
+  auto reg = MakeRegistry();
   CustomState custom;
-  const std::vector<uint8_t> blob = Blob().header(2, 0).u32(1).u64(3).raw("CU").b;
+  const std::vector<uint8_t> blob = Blob().Header(2, 0).U32(1).U64(3).Raw("CU").b;
   BytesReader in(blob);
-  EXPECT_TRUE(managerWith(reg.get(), &custom).Load(in));
+  EXPECT_TRUE(ManagerWith(reg.get(), &custom).Load(in));
   EXPECT_EQ(custom.loads, 0);
 }
 
@@ -300,28 +300,28 @@ TEST(StateLoad, StoredValuesAreClampedAndNonFiniteIgnored) {
     double want;  // start value of parameter 0 is 0.5
   } cases[] = {{1.7, 1}, {-0.25, 0}, {0.75, 0.75}, {std::nan(""), 0.5}, {inf, 0.5}, {-inf, 0.5}};
   for (const Case& c : cases) {
-    auto reg = makeRegistry();
-    const std::vector<uint8_t> blob = Blob().header(2, 1).record(0, c.stored).u32(0).b;
+    auto reg = MakeRegistry();
+    const std::vector<uint8_t> blob = Blob().Header(2, 1).Record(0, c.stored).U32(0).b;
     BytesReader in(blob);
     ASSERT_FALSE(NewManager(reg.get()).Load(in));
-    EXPECT_EQ(value(*reg, 0), c.want) << c.stored;
+    EXPECT_EQ(Value(*reg, 0), c.want) << c.stored;
   }
 }
 
 TEST(StateLoad, UnknownAndUnmentionedParameters) {
-  auto reg = makeRegistry();
+  auto reg = MakeRegistry();
   const std::vector<uint8_t> blob =
-      Blob().header(2, 3).record(42, 0.1).record(9, 0.2).record(9, 0.3).u32(0).b;
+      Blob().Header(2, 3).Record(42, 0.1).Record(9, 0.2).Record(9, 0.3).U32(0).b;
   BytesReader in(blob);
   ASSERT_FALSE(NewManager(reg.get()).Load(in));
-  EXPECT_EQ(value(*reg, 9), 0.3) << "later records win";
-  EXPECT_EQ(value(*reg, 5), 0.125);
-  EXPECT_EQ(value(*reg, 0), 0.5);
+  EXPECT_EQ(Value(*reg, 9), 0.3) << "later records win";
+  EXPECT_EQ(Value(*reg, 5), 0.125);
+  EXPECT_EQ(Value(*reg, 0), 0.5);
   EXPECT_EQ(reg->Count(), 3);
 }
 
 TEST(StateLoad, Version1ChunkRunsToTheEnd) {
-  auto reg = makeRegistry();
+  auto reg = MakeRegistry();
   std::vector<uint8_t> seen;
   Manager m = NewManager(reg.get());
   m.SetCustomLoadFunc([&](Reader& r) {
@@ -329,11 +329,11 @@ TEST(StateLoad, Version1ChunkRunsToTheEnd) {
     if (all) seen = *all;
     return Error();
   });
-  const std::vector<uint8_t> blob = Blob().header(1, 1).record(5, 0.25).u32(1).raw("CU\x03tail").b;
+  const std::vector<uint8_t> blob = Blob().Header(1, 1).Record(5, 0.25).U32(1).Raw("CU\x03tail").b;
   BytesReader in(blob);
   ASSERT_FALSE(m.Load(in));
   EXPECT_EQ(seen, (std::vector<uint8_t>{'C', 'U', 3, 't', 'a', 'i', 'l'}));
-  EXPECT_EQ(value(*reg, 5), 0.25);
+  EXPECT_EQ(Value(*reg, 5), 0.25);
 }
 
 TEST(StateLoad, MissingLoaderStillAppliesValues) {
@@ -342,54 +342,54 @@ TEST(StateLoad, MissingLoaderStillAppliesValues) {
     std::vector<uint8_t> blob;
     size_t left;
   } cases[] = {
-      {"version 2", Blob().header(2, 1).record(5, 0.25).u32(1).u64(3).raw("CU\x01").raw("zz").b, 2},
-      {"version 1", Blob().header(1, 1).record(5, 0.25).u32(1).raw("CU\x01zz").b, 0},
+      {"version 2", Blob().Header(2, 1).Record(5, 0.25).U32(1).U64(3).Raw("CU\x01").Raw("zz").b, 2},
+      {"version 1", Blob().Header(1, 1).Record(5, 0.25).U32(1).Raw("CU\x01zz").b, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto reg = makeRegistry();
+    auto reg = MakeRegistry();
     BytesReader in(c.blob);
     Error err = NewManager(reg.get()).Load(in);
-    EXPECT_TRUE(err.is(ErrNoCustomLoader));
-    EXPECT_EQ(err.text(), "state contains custom data but no custom load function is registered");
-    EXPECT_EQ(value(*reg, 5), 0.25);
+    EXPECT_TRUE(err.Is(kErrNoCustomLoader));
+    EXPECT_EQ(err.Text(), "state contains custom data but no custom load function is registered");
+    EXPECT_EQ(Value(*reg, 5), 0.25);
     EXPECT_EQ(in.Remaining(), c.left);
   }
 }
 
 TEST(StateLoad, PartialCustomReadLeavesReaderAfterChunk) {
-  auto reg = makeRegistry();
+  auto reg = MakeRegistry();
   Manager m = NewManager(reg.get());
   m.SetCustomLoadFunc([](Reader& r) {
     uint8_t two[2];
     return ReadFull(r, two);
   });
-  const std::vector<uint8_t> blob = Blob().header(2, 0).u32(1).u64(5).raw("abcde").raw("after").b;
+  const std::vector<uint8_t> blob = Blob().Header(2, 0).U32(1).U64(5).Raw("abcde").Raw("after").b;
   BytesReader in(blob);
   ASSERT_FALSE(m.Load(in));
   EXPECT_EQ(in.Remaining(), 5u) << "bytes after a version-2 chunk are not read";
 }
 
 TEST(StateLoad, CustomStateGoesFirstAndValuesHaveTheLastWord) {
-  auto reg = makeRegistry();
-  std::optional<double> seenByLoader;
+  auto reg = MakeRegistry();
+  std::optional<double> seen_by_loader;
   Manager m = NewManager(reg.get());
   m.SetCustomLoadFunc([&](Reader&) {
-    seenByLoader = value(*reg, 5);
+    seen_by_loader = Value(*reg, 5);
     reg->Find(5)->SetNormalized(0.99);
     return Error();
   });
-  const std::vector<uint8_t> blob = Blob().header(2, 1).record(5, 0.25).u32(1).u64(0).b;
+  const std::vector<uint8_t> blob = Blob().Header(2, 1).Record(5, 0.25).U32(1).U64(0).b;
   BytesReader in(blob);
   ASSERT_FALSE(m.Load(in));
-  EXPECT_EQ(seenByLoader, 0.125);
-  EXPECT_EQ(value(*reg, 5), 0.25);
+  EXPECT_EQ(seen_by_loader, 0.125);
+  EXPECT_EQ(Value(*reg, 5), 0.25);
 }
 
 // Truncated, extended, bit-flipped and random blobs: whenever Load fails, neither the
 // parameters nor the custom state moved; whatever it accepts keeps values in [0, 1].
 TEST(StateLoad, MutationFuzz) {
-  auto source = makeRegistry();
+  auto source = MakeRegistry();
   source->Find(5)->SetNormalized(0.75);
   source->Find(0)->SetNormalized(0.0625);
   Manager saver = NewManager(source.get());
@@ -398,18 +398,18 @@ TEST(StateLoad, MutationFuzz) {
   ASSERT_FALSE(saver.Save(valid));
 
   std::mt19937_64 rng(0x5EEDu);
-  auto check = [&](const std::vector<uint8_t>& blob, std::optional<bool> wantOK) {
-    auto reg = makeRegistry();
-    auto before = snapshot(*reg);
+  auto check = [&](const std::vector<uint8_t>& blob, std::optional<bool> want_ok) {
+    auto reg = MakeRegistry();
+    auto before = Snapshot(*reg);
     CustomState custom;
     BytesReader in(blob);
-    Error err = managerWith(reg.get(), &custom).Load(in);
-    if (wantOK) {
-      ASSERT_EQ(!err, *wantOK) << err.text() << " (" << blob.size() << " bytes)";
+    Error err = ManagerWith(reg.get(), &custom).Load(in);
+    if (want_ok) {
+      ASSERT_EQ(!err, *want_ok) << err.Text() << " (" << blob.size() << " bytes)";
     }
     if (err) {
-      ASSERT_EQ(snapshot(*reg), before) << err.text();
-      ASSERT_EQ(custom.flag, 0) << err.text();
+      ASSERT_EQ(Snapshot(*reg), before) << err.Text();
+      ASSERT_EQ(custom.flag, 0) << err.Text();
     } else {
       for (const auto& p : reg->All()) {
         double v = p->GetNormalized();
@@ -436,7 +436,7 @@ TEST(StateLoad, MutationFuzz) {
   for (int i = 0; i < 5000; ++i) {
     std::vector<uint8_t> blob;
     // Half of them start with a valid header so that the rest gets parsed.
-    if (i % 2) blob = Blob().header(1 + uint32_t(rng() % 2), uint32_t(rng() % 8)).b;
+    if (i % 2) blob = Blob().Header(1 + uint32_t(rng() % 2), uint32_t(rng() % 8)).b;
     for (size_t k = rng() % 96; k > 0; --k) blob.push_back(uint8_t(rng()));
     check(blob, std::nullopt);
   }
@@ -452,12 +452,12 @@ class TestProcessor : public Processor {
   int32_t GetLatencySamples() override { return 0; }
   int32_t GetTailSamples() override { return 0; }
 
-  std::shared_ptr<param::Registry> registry = makeRegistry();
+  std::shared_ptr<param::Registry> registry = MakeRegistry();
 };
 
 class StatefulTestProcessor : public TestProcessor, public StatefulProcessor {
  public:
-  Error LoadCustomState(Reader& r) override { return custom.load(r); }
+  Error LoadCustomState(Reader& r) override { return custom.Load(r); }
   Error SaveCustomState(Writer& w) override {
     return WriteAll(w, std::vector<uint8_t>{'C', 'U', custom.flag});
   }
@@ -465,13 +465,13 @@ class StatefulTestProcessor : public TestProcessor, public StatefulProcessor {
 };
 
 TEST(ComponentState, MissingPieces) {
-  TestProcessor noRegistry;
-  noRegistry.registry = nullptr;
-  EXPECT_EQ(GetState(nullptr).error().text(), "get component state: component has no processor");
-  EXPECT_EQ(SetState(nullptr, {}).text(), "set component state: component has no processor");
-  EXPECT_EQ(GetState(&noRegistry).error().text(),
+  TestProcessor no_registry;
+  no_registry.registry = nullptr;
+  EXPECT_EQ(GetState(nullptr).error().Text(), "get component state: component has no processor");
+  EXPECT_EQ(SetState(nullptr, {}).Text(), "set component state: component has no processor");
+  EXPECT_EQ(GetState(&no_registry).error().Text(),
             "get component state: processor has no parameter registry");
-  EXPECT_EQ(SetState(&noRegistry, {}).text(),
+  EXPECT_EQ(SetState(&no_registry, {}).Text(),
             "set component state: processor has no parameter registry");
 }
 
@@ -480,25 +480,25 @@ TEST(ComponentState, RoundTripThroughStatefulProcessor) {
   a.custom.flag = 3;
   a.registry->Find(9)->SetNormalized(0.4);
   auto blob = GetState(&a);
-  ASSERT_TRUE(blob) << blob.error().text();
+  ASSERT_TRUE(blob) << blob.error().Text();
   EXPECT_EQ(blob->size(), 14u + 36 + 4 + 8 + 3);
 
   StatefulTestProcessor b;
   ASSERT_FALSE(SetState(&b, *blob));
   EXPECT_EQ(b.custom.flag, 3);
-  EXPECT_EQ(snapshot(*b.registry), snapshot(*a.registry));
+  EXPECT_EQ(Snapshot(*b.registry), Snapshot(*a.registry));
 }
 
 TEST(ComponentState, ErrorsAreWrapped) {
   StatefulTestProcessor p;
-  Error err = SetState(&p, Blob().header(3, 0).u32(0).b);
-  EXPECT_EQ(err.text(), "set component state: unsupported state version: 3 (supported: 1..2)");
-  EXPECT_TRUE(err.is(ErrUnsupportedVersion));
+  Error err = SetState(&p, Blob().Header(3, 0).U32(0).b);
+  EXPECT_EQ(err.Text(), "set component state: unsupported state version: 3 (supported: 1..2)");
+  EXPECT_TRUE(err.Is(kErrUnsupportedVersion));
 
   TestProcessor plain;
-  err = SetState(&plain, Blob().header(2, 1).record(0, 0.2).u32(1).u64(1).raw("x").b);
-  EXPECT_TRUE(err.is(ErrNoCustomLoader));
-  EXPECT_EQ(value(*plain.registry, 0), 0.2);
+  err = SetState(&plain, Blob().Header(2, 1).Record(0, 0.2).U32(1).U64(1).Raw("x").b);
+  EXPECT_TRUE(err.Is(kErrNoCustomLoader));
+  EXPECT_EQ(Value(*plain.registry, 0), 0.2);
 
   auto blob = GetState(&plain);
   ASSERT_TRUE(blob);

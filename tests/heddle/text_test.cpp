@@ -24,37 +24,37 @@ TEST(CopyStringToChar8, CutsAtCharacterBoundaryAndZeroFills) {
   };
   for (const Case& c : cases) {
     std::string field(c.field, '\x7f');
-    copyStringToChar8(field.data(), c.field, c.in);
+    CopyStringToChar8(field.data(), c.field, c.in);
     EXPECT_EQ(std::string(field.c_str()), c.kept);
     for (size_t i = c.kept.size(); i < c.field; ++i) ASSERT_EQ(field[i], 0) << i;
   }
 }
 
-std::u16string field(const char16_t* f) {
+std::u16string Field(const char16_t* f) {
   return std::u16string(f);
 }
 
 TEST(PutUTF16, TerminatesAndKeepsSurrogatePairsWhole) {
   char16_t buf[128];
-  putUTF16(buf, std::string(200, 'x'));
-  EXPECT_EQ(field(buf), std::u16string(127, u'x'));
+  PutUtF16(buf, std::string(200, 'x'));
+  EXPECT_EQ(Field(buf), std::u16string(127, u'x'));
 
   // U+1F3B8 needs a surrogate pair; starting it at unit 126 would leave only its first half.
-  putUTF16(buf, std::string(126, 'x') + "\xf0\x9f\x8e\xb8");
-  EXPECT_EQ(field(buf), std::u16string(126, u'x'));
-  putUTF16(buf, std::string(125, 'x') + "\xf0\x9f\x8e\xb8");
-  EXPECT_EQ(field(buf), std::u16string(125, u'x') + u"\U0001F3B8");
+  PutUtF16(buf, std::string(126, 'x') + "\xf0\x9f\x8e\xb8");
+  EXPECT_EQ(Field(buf), std::u16string(126, u'x'));
+  PutUtF16(buf, std::string(125, 'x') + "\xf0\x9f\x8e\xb8");
+  EXPECT_EQ(Field(buf), std::u16string(125, u'x') + u"\U0001F3B8");
 
-  putUTF16(buf,
+  PutUtF16(buf,
            "a\xff"
            "b");
-  EXPECT_EQ(field(buf), u"a\uFFFDb");
+  EXPECT_EQ(Field(buf), u"a\uFFFDb");
 }
 
 TEST(PutUTF16, LeavesUnitsAfterTheTerminator) {
   char16_t buf[8];
   std::fill(std::begin(buf), std::end(buf), u'#');
-  putUTF16(buf, "ab", 8);
+  PutUtF16(buf, "ab", 8);
   EXPECT_EQ(buf[2], 0);
   EXPECT_EQ(buf[3], u'#');
 }
@@ -62,10 +62,10 @@ TEST(PutUTF16, LeavesUnitsAfterTheTerminator) {
 TEST(TakeUTF16, DecodesAndReplacesUnpairedSurrogates) {
   char16_t full[128];
   std::fill(std::begin(full), std::end(full), u'z');
-  EXPECT_EQ(takeUTF16(full), std::string(128, 'z')) << "no terminator: all 128 units";
+  EXPECT_EQ(TakeUtF16(full), std::string(128, 'z')) << "no terminator: all 128 units";
   const char16_t text[] = {u'S', u'\u00e9', 0xD83C, 0xDFB8, 0xDC00, u'!', 0};
-  EXPECT_EQ(takeUTF16(text), "S\xc3\xa9\xf0\x9f\x8e\xb8\xef\xbf\xbd!");
-  EXPECT_EQ(takeUTF16(nullptr), "");
+  EXPECT_EQ(TakeUtF16(text), "S\xc3\xa9\xf0\x9f\x8e\xb8\xef\xbf\xbd!");
+  EXPECT_EQ(TakeUtF16(nullptr), "");
 }
 
 }  // namespace

@@ -19,11 +19,11 @@ struct Fixture : ::testing::Test {
   FakeFrame frame;
   FakeHandler handler;
 
-  IPlugView* create() {
+  IPlugView* Create() {
     return instance.controller->vtbl->createView(instance.controller, "editor");
   }
-  EditorLog& log() { return *processor->log; }
-  static void* parent(uintptr_t id) { return reinterpret_cast<void*>(id); }
+  EditorLog& Log() { return *processor->log; }
+  static void* Parent(uintptr_t id) { return reinterpret_cast<void*>(id); }
 };
 
 using CreateView = Fixture;
@@ -41,12 +41,12 @@ TEST_F(CreateView, AnswersOnlyForTheEditorOfAProviderWithAUsableSize) {
 
   struct Case {
     EditorSize size;
-    bool nullEditor;
+    bool null_editor;
   } refused[] = {{{0, 200}, false}, {{300, 0}, false}, {{-5, 10}, false}, {{300, 200}, true}};
   for (const Case& k : refused) {
     processor->setup.initial = k.size;
-    processor->setup.nullEditor = k.nullEditor;
-    EXPECT_EQ(create(), nullptr) << k.size.Width << "x" << k.size.Height;
+    processor->setup.null_editor = k.null_editor;
+    EXPECT_EQ(Create(), nullptr) << k.size.width << "x" << k.size.height;
   }
   EXPECT_EQ(processor->observed, std::vector<std::string>(4, "IEditController.createView"));
 
@@ -56,24 +56,24 @@ TEST_F(CreateView, AnswersOnlyForTheEditorOfAProviderWithAUsableSize) {
 
 TEST_F(CreateView, StaleComponentHandleGivesNoView) {
   uint8_t scalable = 0;
-  EXPECT_EQ(heddle::bridgeEditControllerCreateView(0, &frame, &scalable), 0u);
-  EXPECT_EQ(heddle::bridgeEditControllerCreateView(1u << 30, &frame, &scalable), 0u);
+  EXPECT_EQ(heddle::BridgeEditControllerCreateView(0, &frame, &scalable), 0u);
+  EXPECT_EQ(heddle::BridgeEditControllerCreateView(1u << 30, &frame, &scalable), 0u);
   EXPECT_EQ(scalable, 0);
 }
 
 TEST_F(ViewObject, ReferenceCountsAndInterfaces) {
-  const uint32_t componentRefs = instance.refs();
-  IPlugView* v = create();
+  const uint32_t component_refs = instance.Refs();
+  IPlugView* v = Create();
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(refsOf(v), 1u);
-  EXPECT_EQ(instance.refs(), componentRefs + 1) << "the view holds its owner";
+  EXPECT_EQ(RefsOf(v), 1u);
+  EXPECT_EQ(instance.Refs(), component_refs + 1) << "the view holds its owner";
 
   void* obj = nullptr;
   ASSERT_EQ(v->vtbl->queryInterface(v, FUnknown_iid.bytes, &obj), kResultOk);
   EXPECT_EQ(obj, v);
   ASSERT_EQ(v->vtbl->queryInterface(v, IPlugView_iid.bytes, &obj), kResultOk);
   EXPECT_EQ(obj, v);
-  EXPECT_EQ(refsOf(v), 3u);
+  EXPECT_EQ(RefsOf(v), 3u);
 
   obj = v;
   EXPECT_EQ(v->vtbl->queryInterface(v, IPlugViewContentScaleSupport_iid.bytes, &obj), kNoInterface);
@@ -85,31 +85,31 @@ TEST_F(ViewObject, ReferenceCountsAndInterfaces) {
   EXPECT_EQ(v->vtbl->queryInterface(v, nullptr, &obj), kInvalidArgument);
   EXPECT_EQ(obj, nullptr);
   EXPECT_EQ(v->vtbl->queryInterface(v, IPlugView_iid.bytes, nullptr), kInvalidArgument);
-  EXPECT_EQ(refsOf(v), 3u);
+  EXPECT_EQ(RefsOf(v), 3u);
 
   EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
   EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
-  EXPECT_EQ(frame.frameRefs, 2) << "one reference however often the same frame is set";
+  EXPECT_EQ(frame.frame_refs, 2) << "one reference however often the same frame is set";
 
   EXPECT_EQ(v->vtbl->release(v), 2u);
   EXPECT_EQ(v->vtbl->release(v), 1u);
-  EXPECT_FALSE(log().destroyed);
+  EXPECT_FALSE(Log().destroyed);
   EXPECT_EQ(v->vtbl->release(v), 0u);
-  EXPECT_TRUE(log().destroyed);
-  EXPECT_EQ(frame.frameRefs, 1);
-  EXPECT_EQ(instance.refs(), componentRefs);
+  EXPECT_TRUE(Log().destroyed);
+  EXPECT_EQ(frame.frame_refs, 1);
+  EXPECT_EQ(instance.Refs(), component_refs);
 }
 
 TEST_F(ViewObject, ScaleSupportSharesTheViewCount) {
   processor->setup.scalable = true;
-  IPlugView* v = create();
+  IPlugView* v = Create();
   ASSERT_NE(v, nullptr);
   void* obj = nullptr;
   ASSERT_EQ(v->vtbl->queryInterface(v, IPlugViewContentScaleSupport_iid.bytes, &obj), kResultOk);
   ASSERT_NE(obj, nullptr);
   EXPECT_NE(obj, v);
   auto* s = static_cast<IPlugViewContentScaleSupport*>(obj);
-  EXPECT_EQ(refsOf(v), 2u);
+  EXPECT_EQ(RefsOf(v), 2u);
 
   void* back = nullptr;
   ASSERT_EQ(s->vtbl->queryInterface(s, IPlugView_iid.bytes, &back), kResultOk);
@@ -121,14 +121,14 @@ TEST_F(ViewObject, ScaleSupportSharesTheViewCount) {
   for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
                     std::numeric_limits<float>::infinity()})
     EXPECT_EQ(s->vtbl->setContentScaleFactor(s, bad), kInvalidArgument) << bad;
-  EXPECT_TRUE(log().scales.empty());
+  EXPECT_TRUE(Log().scales.empty());
   EXPECT_EQ(s->vtbl->setContentScaleFactor(s, 1.5f), kResultOk) << "works while detached";
-  EXPECT_EQ(log().scales, std::vector<float>{1.5f});
+  EXPECT_EQ(Log().scales, std::vector<float>{1.5f});
   EXPECT_EQ(s->vtbl->release(s), 1u);
   EXPECT_EQ(v->vtbl->release(v), 0u);
 
-  processor->setup.scaleError = heddle::errorf("no");
-  IPlugView* refusing = create();
+  processor->setup.scale_error = heddle::Errorf("no");
+  IPlugView* refusing = Create();
   ASSERT_EQ(refusing->vtbl->queryInterface(refusing, IPlugViewContentScaleSupport_iid.bytes, &obj),
             kResultOk);
   s = static_cast<IPlugViewContentScaleSupport*>(obj);
@@ -138,7 +138,7 @@ TEST_F(ViewObject, ScaleSupportSharesTheViewCount) {
 }
 
 TEST_F(Attachment, AttachRemoveAndReattach) {
-  IPlugView* v = create();
+  IPlugView* v = Create();
   ASSERT_NE(v, nullptr);
   v->vtbl->setFrame(v, frame.get());
   EXPECT_EQ(v->vtbl->isPlatformTypeSupported(v, "X11EmbedWindowID"), kResultTrue);
@@ -146,18 +146,18 @@ TEST_F(Attachment, AttachRemoveAndReattach) {
   EXPECT_EQ(v->vtbl->isPlatformTypeSupported(v, nullptr), kResultFalse);
 
   EXPECT_EQ(v->vtbl->attached(v, nullptr, "X11EmbedWindowID"), kInvalidArgument);
-  EXPECT_EQ(v->vtbl->attached(v, parent(7), nullptr), kInvalidArgument);
-  EXPECT_EQ(v->vtbl->attached(v, parent(7), "NSView"), kResultFalse);
-  EXPECT_TRUE(log().calls.empty());
+  EXPECT_EQ(v->vtbl->attached(v, Parent(7), nullptr), kInvalidArgument);
+  EXPECT_EQ(v->vtbl->attached(v, Parent(7), "NSView"), kResultFalse);
+  EXPECT_TRUE(Log().calls.empty());
 
   EXPECT_EQ(v->vtbl->removed(v), kResultFalse) << "nothing attached";
-  EXPECT_EQ(v->vtbl->attached(v, parent(0x2a00001), "X11EmbedWindowID"), kResultOk);
-  EXPECT_EQ(log().parents, std::vector<uintptr_t>{0x2a00001});
-  EXPECT_EQ(v->vtbl->attached(v, parent(0x2a00001), "X11EmbedWindowID"), kResultFalse);
+  EXPECT_EQ(v->vtbl->attached(v, Parent(0x2a00001), "X11EmbedWindowID"), kResultOk);
+  EXPECT_EQ(Log().parents, std::vector<uintptr_t>{0x2a00001});
+  EXPECT_EQ(v->vtbl->attached(v, Parent(0x2a00001), "X11EmbedWindowID"), kResultFalse);
   EXPECT_EQ(v->vtbl->removed(v), kResultOk);
   EXPECT_EQ(v->vtbl->removed(v), kResultFalse);
-  EXPECT_EQ(v->vtbl->attached(v, parent(9), "X11EmbedWindowID"), kResultOk);
-  EXPECT_EQ(log().calls, (std::vector<std::string>{"attach", "remove", "attach"}));
+  EXPECT_EQ(v->vtbl->attached(v, Parent(9), "X11EmbedWindowID"), kResultOk);
+  EXPECT_EQ(Log().calls, (std::vector<std::string>{"attach", "remove", "attach"}));
 
   const std::vector<std::string> observed = {"IEditController.createView", "IPlugView.attached",
                                              "IPlugView.removed",          "IPlugView.attached",
@@ -166,51 +166,51 @@ TEST_F(Attachment, AttachRemoveAndReattach) {
   EXPECT_EQ(processor->observed, observed) << "reports come before the state checks";
 
   EXPECT_EQ(v->vtbl->release(v), 0u) << "released while attached";
-  EXPECT_EQ(log().calls, (std::vector<std::string>{"attach", "remove", "attach", "remove"}));
-  EXPECT_TRUE(log().destroyed);
+  EXPECT_EQ(Log().calls, (std::vector<std::string>{"attach", "remove", "attach", "remove"}));
+  EXPECT_TRUE(Log().destroyed);
 }
 
 TEST_F(Attachment, FailedAttachStopsItsTimersAndCanBeRetried) {
-  processor->setup.timerOnAttach = true;
-  processor->setup.attachError = heddle::errorf("no window");
-  IPlugView* v = create();
+  processor->setup.timer_on_attach = true;
+  processor->setup.attach_error = heddle::Errorf("no window");
+  IPlugView* v = Create();
   v->vtbl->setFrame(v, frame.get());
   testing::internal::CaptureStderr();
-  EXPECT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultFalse);
+  EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultFalse);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "heddle: attach editor: no window\n");
-  EXPECT_EQ(frame.registeredMs, std::vector<uint64_t>{16});
+  EXPECT_EQ(frame.registered_ms, std::vector<uint64_t>{16});
   EXPECT_TRUE(frame.timers.empty());
   EXPECT_EQ(frame.unregistered, 1);
-  EXPECT_EQ(frame.loopRefs, 1);
+  EXPECT_EQ(frame.loop_refs, 1);
   EXPECT_EQ(v->vtbl->removed(v), kResultFalse) << "back to detached";
   v->vtbl->release(v);
 }
 
 TEST_F(Attachment, AFaultDuringAttachIsContainedAndUndone) {
-  processor->setup.timerOnAttach = true;
-  IPlugView* v = create();
+  processor->setup.timer_on_attach = true;
+  IPlugView* v = Create();
   v->vtbl->setFrame(v, frame.get());
-  log().throwOnAttach = true;
+  Log().throw_on_attach = true;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultFalse);
+  EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultFalse);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("heddle: panic in bridgePlugViewAttach: editor fault"), std::string::npos)
       << err;
   EXPECT_TRUE(frame.timers.empty());
-  EXPECT_EQ(frame.loopRefs, 1);
-  log().throwOnAttach = false;
-  EXPECT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultOk) << "detached again";
+  EXPECT_EQ(frame.loop_refs, 1);
+  Log().throw_on_attach = false;
+  EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk) << "detached again";
   v->vtbl->release(v);
 }
 
 TEST_F(Attachment, InputReachesTheEditorOnlyWhileAttached) {
-  IPlugView* v = create();
+  IPlugView* v = Create();
   EXPECT_EQ(v->vtbl->onWheel(v, 1), kResultFalse);
   EXPECT_EQ(v->vtbl->onKeyDown(v, 'x', 0, 0), kResultFalse);
   EXPECT_EQ(v->vtbl->onFocus(v, 1), kResultFalse);
-  EXPECT_TRUE(log().calls.empty());
+  EXPECT_TRUE(Log().calls.empty());
 
-  ASSERT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultOk);
+  ASSERT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
   EXPECT_EQ(v->vtbl->onWheel(v, 1), kResultTrue);
   EXPECT_EQ(v->vtbl->onWheel(v, -1), kResultFalse) << "not handled";
   EXPECT_EQ(v->vtbl->onKeyDown(v, u'x', 45, 3), kResultTrue);
@@ -218,39 +218,39 @@ TEST_F(Attachment, InputReachesTheEditorOnlyWhileAttached) {
   EXPECT_EQ(v->vtbl->onFocus(v, 1), kResultOk);
   EXPECT_EQ(v->vtbl->onFocus(v, 0), kResultOk);
   const std::vector<EditorKey> keys = {{'x', 45, 3}, {0xe9, -2, -1}};
-  EXPECT_EQ(log().keys, keys) << "passed through untranslated";
+  EXPECT_EQ(Log().keys, keys) << "passed through untranslated";
   const std::vector<std::string> calls = {"attach", "wheel", "wheel", "keydown",
                                           "keyup",  "focus", "blur"};
-  EXPECT_EQ(log().calls, calls);
+  EXPECT_EQ(Log().calls, calls);
   v->vtbl->release(v);
 }
 
 TEST_F(Timers, RegisteredWithTheRunLoopInWholeMillisecondsAndStopped) {
-  processor->setup.timerOnAttach = true;
-  IPlugView* v = create();
-  EditorContext& ctx = log().ctx;
+  processor->setup.timer_on_attach = true;
+  IPlugView* v = Create();
+  EditorContext& ctx = Log().ctx;
   EXPECT_TRUE(
-      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(ErrorKind::NotImplemented))
+      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().Is(ErrorKind::kNotImplemented))
       << "before attached";
   v->vtbl->setFrame(v, frame.get());
-  ASSERT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultOk);
+  ASSERT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
   ASSERT_EQ(frame.timers.size(), 1u);
   EXPECT_EQ(frame.timers[0].ms, 16u);
-  EXPECT_EQ(frame.loopRefs, 2) << "the timer holds the run loop";
+  EXPECT_EQ(frame.loop_refs, 2) << "the timer holds the run loop";
 
   int second = 0;
   auto started = ctx.StartTimer(std::chrono::microseconds(1500), [&] { ++second; });
-  ASSERT_TRUE(started.ok());
+  ASSERT_TRUE(started.Ok());
   EXPECT_EQ(frame.timers.at(1).ms, 2u) << "1.5 ms rounds up";
   auto exact = ctx.StartTimer(std::chrono::milliseconds(3), [] {});
-  ASSERT_TRUE(exact.ok());
+  ASSERT_TRUE(exact.Ok());
   EXPECT_EQ(frame.timers.at(2).ms, 3u);
   exact.value()();
   EXPECT_EQ(frame.timers.size(), 2u);
 
-  frame.fire();
-  frame.fire();
-  EXPECT_EQ(log().ticks, 2);
+  frame.Fire();
+  frame.Fire();
+  EXPECT_EQ(Log().ticks, 2);
   EXPECT_EQ(second, 2);
 
   ITimerHandler* late = frame.timers.at(1).handler;
@@ -271,94 +271,95 @@ TEST_F(Timers, RegisteredWithTheRunLoopInWholeMillisecondsAndStopped) {
   EXPECT_EQ(late->vtbl->release(late), 0u);
 
   EXPECT_TRUE(
-      ctx.StartTimer(std::chrono::nanoseconds(0), [] {}).error().is(ErrorKind::InvalidArgument));
-  EXPECT_TRUE(
-      ctx.StartTimer(std::chrono::milliseconds(5), nullptr).error().is(ErrorKind::InvalidArgument));
+      ctx.StartTimer(std::chrono::nanoseconds(0), [] {}).error().Is(ErrorKind::kInvalidArgument));
+  EXPECT_TRUE(ctx.StartTimer(std::chrono::milliseconds(5), nullptr)
+                  .error()
+                  .Is(ErrorKind::kInvalidArgument));
 
   EXPECT_EQ(v->vtbl->removed(v), kResultOk);
   EXPECT_TRUE(frame.timers.empty());
-  EXPECT_EQ(frame.loopRefs, 1);
-  frame.fire();
-  EXPECT_EQ(log().ticks, 2);
+  EXPECT_EQ(frame.loop_refs, 1);
+  frame.Fire();
+  EXPECT_EQ(Log().ticks, 2);
   EXPECT_TRUE(
-      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(ErrorKind::NotImplemented))
+      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().Is(ErrorKind::kNotImplemented))
       << "after removed";
   v->vtbl->release(v);
 }
 
 TEST_F(Timers, ATickMayStopItselfOrLoseItsViewToTheHost) {
-  IPlugView* v = create();
+  IPlugView* v = Create();
   v->vtbl->setFrame(v, frame.get());
-  ASSERT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultOk);
-  EditorContext ctx = log().ctx;
+  ASSERT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
+  EditorContext ctx = Log().ctx;
 
   heddle::editor::StopFunc stop;
-  int selfStopping = 0;
+  int self_stopping = 0;
   auto started = ctx.StartTimer(std::chrono::milliseconds(10), [&] {
     stop();
-    ++selfStopping;
+    ++self_stopping;
   });
-  ASSERT_TRUE(started.ok());
+  ASSERT_TRUE(started.Ok());
   stop = started.value();
-  frame.fire();
-  frame.fire();
-  EXPECT_EQ(selfStopping, 1);
+  frame.Fire();
+  frame.Fire();
+  EXPECT_EQ(self_stopping, 1);
   EXPECT_TRUE(frame.timers.empty());
 
-  bool aliveAfterHostRelease = false;
-  frame.duringResize = [&] {
+  bool alive_after_host_release = false;
+  frame.during_resize = [&] {
     v->vtbl->removed(v);
     v->vtbl->release(v);
   };
   ASSERT_TRUE(ctx.StartTimer(std::chrono::milliseconds(10),
                              [&] {
                                EXPECT_FALSE(ctx.RequestResize({640, 480}));
-                               aliveAfterHostRelease = !log().destroyed;
+                               alive_after_host_release = !Log().destroyed;
                              })
-                  .ok());
-  frame.fire();
-  EXPECT_TRUE(aliveAfterHostRelease) << "the view outlives the tick that lost it";
-  EXPECT_TRUE(log().destroyed);
+                  .Ok());
+  frame.Fire();
+  EXPECT_TRUE(alive_after_host_release) << "the view outlives the tick that lost it";
+  EXPECT_TRUE(Log().destroyed);
   EXPECT_TRUE(frame.timers.empty());
-  EXPECT_EQ(frame.frameRefs, 1);
-  EXPECT_EQ(frame.loopRefs, 1);
+  EXPECT_EQ(frame.frame_refs, 1);
+  EXPECT_EQ(frame.loop_refs, 1);
 }
 
 TEST_F(Timers, NoRunLoopOrARefusingOneFailsTheAttach) {
-  processor->setup.timerOnAttach = true;
-  IPlugView* v = create();
-  EXPECT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultFalse) << "no frame";
-  frame.offerRunLoop = false;
+  processor->setup.timer_on_attach = true;
+  IPlugView* v = Create();
+  EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultFalse) << "no frame";
+  frame.offer_run_loop = false;
   v->vtbl->setFrame(v, frame.get());
-  EXPECT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultFalse);
-  frame.offerRunLoop = true;
-  frame.registerResult = kResultFalse;
-  EXPECT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultFalse);
-  EXPECT_EQ(frame.registeredMs, std::vector<uint64_t>{16});
-  EXPECT_EQ(frame.loopRefs, 1) << "the refused registration gave its run loop back";
-  frame.registerResult = kResultOk;
-  EXPECT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultOk);
+  EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultFalse);
+  frame.offer_run_loop = true;
+  frame.register_result = kResultFalse;
+  EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultFalse);
+  EXPECT_EQ(frame.registered_ms, std::vector<uint64_t>{16});
+  EXPECT_EQ(frame.loop_refs, 1) << "the refused registration gave its run loop back";
+  frame.register_result = kResultOk;
+  EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
   EXPECT_EQ(frame.timers.size(), 1u);
   v->vtbl->release(v);
 }
 
 TEST_F(Timers, LastReleaseWhileAttachedRemovesOnceAndUnregistersAll) {
-  processor->setup.timerOnAttach = true;
-  IPlugView* v = create();
+  processor->setup.timer_on_attach = true;
+  IPlugView* v = Create();
   v->vtbl->setFrame(v, frame.get());
-  ASSERT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultOk);
-  ASSERT_TRUE(log().ctx.StartTimer(std::chrono::milliseconds(40), [] {}).ok());
+  ASSERT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
+  ASSERT_TRUE(Log().ctx.StartTimer(std::chrono::milliseconds(40), [] {}).Ok());
   ASSERT_EQ(frame.timers.size(), 2u);
   EXPECT_EQ(v->vtbl->release(v), 0u);
-  EXPECT_EQ(std::count(log().calls.begin(), log().calls.end(), "remove"), 1);
+  EXPECT_EQ(std::count(Log().calls.begin(), Log().calls.end(), "remove"), 1);
   EXPECT_TRUE(frame.timers.empty());
   EXPECT_EQ(frame.unregistered, 2);
-  EXPECT_EQ(frame.loopRefs, 1);
-  EXPECT_EQ(frame.frameRefs, 1);
+  EXPECT_EQ(frame.loop_refs, 1);
+  EXPECT_EQ(frame.frame_refs, 1);
 }
 
 TEST_F(Sizes, GetSizeAndOnSize) {
-  IPlugView* v = create();
+  IPlugView* v = Create();
   ViewRect r{9, 9, 9, 9};
   ASSERT_EQ(v->vtbl->getSize(v, &r), kResultOk);
   EXPECT_EQ(r.left, 0);
@@ -371,7 +372,7 @@ TEST_F(Sizes, GetSizeAndOnSize) {
   const int32_t big = std::numeric_limits<int32_t>::max();
   ViewRect invalid[] = {{0, 0, 0, 100}, {10, 0, 5, 100}, {0, 0, 100, 0}, {-big, 0, big, 10}};
   for (ViewRect& bad : invalid) EXPECT_EQ(v->vtbl->onSize(v, &bad), kInvalidArgument);
-  EXPECT_TRUE(log().resizes.empty());
+  EXPECT_TRUE(Log().resizes.empty());
 
   ViewRect moved{20, 30, 620, 430};
   ASSERT_EQ(v->vtbl->onSize(v, &moved), kResultOk);
@@ -380,11 +381,11 @@ TEST_F(Sizes, GetSizeAndOnSize) {
   EXPECT_EQ(r.top, 30);
   EXPECT_EQ(r.right, 620);
   EXPECT_EQ(r.bottom, 430);
-  EXPECT_EQ(log().resizes, (std::vector<EditorSize>{{600, 400}}));
+  EXPECT_EQ(Log().resizes, (std::vector<EditorSize>{{600, 400}}));
   v->vtbl->release(v);
 
-  processor->setup.resizeError = heddle::errorf("fixed");
-  IPlugView* fixed = create();
+  processor->setup.resize_error = heddle::Errorf("fixed");
+  IPlugView* fixed = Create();
   ViewRect other{0, 0, 640, 480};
   EXPECT_EQ(fixed->vtbl->onSize(fixed, &other), kResultFalse);
   ASSERT_EQ(fixed->vtbl->getSize(fixed, &r), kResultOk);
@@ -394,7 +395,7 @@ TEST_F(Sizes, GetSizeAndOnSize) {
 }
 
 TEST_F(Sizes, ConstraintsOnlyForResizableEditors) {
-  IPlugView* v = create();
+  IPlugView* v = Create();
   ViewRect r{0, 0, 400, 300};
   EXPECT_EQ(v->vtbl->canResize(v), kResultFalse);
   EXPECT_EQ(v->vtbl->checkSizeConstraint(v, &r), kResultFalse);
@@ -405,11 +406,11 @@ TEST_F(Sizes, ConstraintsOnlyForResizableEditors) {
   std::vector<EditorSize> asked;
   processor->setup.constrain = [&asked](EditorSize s) {
     asked.push_back(s);
-    if (s.Width == 1) return EditorSize{0, 50};
-    if (s.Width == 7) return EditorSize{200, 200};
-    return EditorSize{s.Width - s.Width % 100, s.Height - s.Height % 100};
+    if (s.width == 1) return EditorSize{0, 50};
+    if (s.width == 7) return EditorSize{200, 200};
+    return EditorSize{s.width - s.width % 100, s.height - s.height % 100};
   };
-  IPlugView* rv = create();
+  IPlugView* rv = Create();
   EXPECT_EQ(rv->vtbl->canResize(rv), kResultTrue);
   ViewRect moved{10, 20, 465, 390};
   ASSERT_EQ(rv->vtbl->checkSizeConstraint(rv, &moved), kResultOk);
@@ -439,16 +440,16 @@ TEST_F(Sizes, ConstraintsOnlyForResizableEditors) {
 }
 
 TEST_F(Sizes, ResizeRequestsGoToTheFrameAndWaitForOnSize) {
-  IPlugView* v = create();
-  EditorContext& ctx = log().ctx;
+  IPlugView* v = Create();
+  EditorContext& ctx = Log().ctx;
   Error err = ctx.RequestResize({640, 480});
-  EXPECT_EQ(err.text(), "host resizeView returned 1") << "no frame";
+  EXPECT_EQ(err.Text(), "host resizeView returned 1") << "no frame";
 
   v->vtbl->setFrame(v, frame.get());
   ViewRect moved{5, 6, 305, 206};
   ASSERT_EQ(v->vtbl->onSize(v, &moved), kResultOk);
-  uint32_t refsDuring = 0;
-  frame.duringResize = [&] { refsDuring = refsOf(v); };
+  uint32_t refs_during = 0;
+  frame.during_resize = [&] { refs_during = RefsOf(v); };
   EXPECT_FALSE(ctx.RequestResize({640, 480}));
   ASSERT_EQ(frame.resizes.size(), 1u);
   EXPECT_EQ(frame.resizes[0].view, v);
@@ -456,45 +457,45 @@ TEST_F(Sizes, ResizeRequestsGoToTheFrameAndWaitForOnSize) {
   EXPECT_EQ(frame.resizes[0].rect.top, 6);
   EXPECT_EQ(frame.resizes[0].rect.right, 645);
   EXPECT_EQ(frame.resizes[0].rect.bottom, 486);
-  EXPECT_EQ(refsDuring, 2u) << "the view is held during the host call";
-  EXPECT_EQ(frame.frameRefs, 2);
+  EXPECT_EQ(refs_during, 2u) << "the view is held during the host call";
+  EXPECT_EQ(frame.frame_refs, 2);
   ViewRect r{};
   v->vtbl->getSize(v, &r);
   EXPECT_EQ(r.right, 305) << "unchanged until the host answers with onSize";
 
-  frame.resizeResult = kInvalidArgument;
-  EXPECT_EQ(ctx.RequestResize({640, 480}).text(), "host resizeView returned 2");
-  frame.resizeResult = kNoInterface;
-  EXPECT_EQ(ctx.RequestResize({640, 480}).text(), "host resizeView returned -1");
-  EXPECT_TRUE(ctx.RequestResize({0, 480}).is(ErrorKind::InvalidArgument));
+  frame.resize_result = kInvalidArgument;
+  EXPECT_EQ(ctx.RequestResize({640, 480}).Text(), "host resizeView returned 2");
+  frame.resize_result = kNoInterface;
+  EXPECT_EQ(ctx.RequestResize({640, 480}).Text(), "host resizeView returned -1");
+  EXPECT_TRUE(ctx.RequestResize({0, 480}).Is(ErrorKind::kInvalidArgument));
   EXPECT_TRUE(
-      ctx.RequestResize({std::numeric_limits<int32_t>::max(), 10}).is(ErrorKind::InvalidArgument));
+      ctx.RequestResize({std::numeric_limits<int32_t>::max(), 10}).Is(ErrorKind::kInvalidArgument));
   EXPECT_EQ(frame.resizes.size(), 3u);
   v->vtbl->release(v);
 }
 
 TEST_F(Sizes, HostReleasingTheViewDuringAResizeRequestLeavesNothingDangling) {
-  processor->setup.timerOnAttach = true;
-  IPlugView* v = create();
+  processor->setup.timer_on_attach = true;
+  IPlugView* v = Create();
   v->vtbl->setFrame(v, frame.get());
-  ASSERT_EQ(v->vtbl->attached(v, parent(5), "X11EmbedWindowID"), kResultOk);
-  EditorContext ctx = log().ctx;
-  frame.duringResize = [&] {
+  ASSERT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
+  EditorContext ctx = Log().ctx;
+  frame.during_resize = [&] {
     v->vtbl->removed(v);
     v->vtbl->release(v);
   };
   EXPECT_FALSE(ctx.RequestResize({640, 480})) << "the host's answer still comes back";
-  EXPECT_TRUE(log().destroyed);
+  EXPECT_TRUE(Log().destroyed);
   EXPECT_TRUE(frame.timers.empty());
-  EXPECT_EQ(frame.frameRefs, 1);
-  EXPECT_TRUE(ctx.RequestResize({640, 480}).is(ErrorKind::NotImplemented));
+  EXPECT_EQ(frame.frame_refs, 1);
+  EXPECT_TRUE(ctx.RequestResize({640, 480}).Is(ErrorKind::kNotImplemented));
 }
 
 TEST_F(Edits, GestureReachesTheHandlerClampedAndChangesTheValueAtOnce) {
-  IPlugView* v = create();
+  IPlugView* v = Create();
   ASSERT_EQ(instance.controller->vtbl->setComponentHandler(instance.controller, handler.get()),
             kResultOk);
-  heddle::editor::EditorParameters& params = log().ctx.Parameters;
+  heddle::editor::EditorParameters& params = Log().ctx.parameters;
   EXPECT_FALSE(params.BeginEdit(1));
   EXPECT_FALSE(params.PerformEdit(1, 1.7));
   EXPECT_DOUBLE_EQ(processor->registry.Find(1)->GetNormalized(), 1.0);
@@ -502,8 +503,8 @@ TEST_F(Edits, GestureReachesTheHandlerClampedAndChangesTheValueAtOnce) {
   EXPECT_FALSE(params.PerformEdit(1, -0.25));
   EXPECT_EQ(params.Normalized(1), 0.0);
   EXPECT_FALSE(params.PerformEdit(1, 0.375));
-  EXPECT_TRUE(params.PerformEdit(1, std::nan("")).is(ErrorKind::InvalidArgument));
-  EXPECT_TRUE(params.PerformEdit(1, INFINITY).is(ErrorKind::InvalidArgument));
+  EXPECT_TRUE(params.PerformEdit(1, std::nan("")).Is(ErrorKind::kInvalidArgument));
+  EXPECT_TRUE(params.PerformEdit(1, INFINITY).Is(ErrorKind::kInvalidArgument));
   EXPECT_FALSE(params.EndEdit(1));
   const std::vector<HandlerCall> expected = {
       {'b', 1, 0}, {'p', 1, 1.0}, {'p', 1, 0.0}, {'p', 1, 0.375}, {'e', 1, 0}};
@@ -512,11 +513,11 @@ TEST_F(Edits, GestureReachesTheHandlerClampedAndChangesTheValueAtOnce) {
 
   handler.calls.clear();
   EXPECT_EQ(params.Normalized(99), std::nullopt);
-  EXPECT_TRUE(params.BeginEdit(99).is(ErrorKind::InvalidArgument));
-  EXPECT_TRUE(params.PerformEdit(99, 0.5).is(ErrorKind::InvalidArgument));
-  EXPECT_TRUE(params.EndEdit(99).is(ErrorKind::InvalidArgument));
+  EXPECT_TRUE(params.BeginEdit(99).Is(ErrorKind::kInvalidArgument));
+  EXPECT_TRUE(params.PerformEdit(99, 0.5).Is(ErrorKind::kInvalidArgument));
+  EXPECT_TRUE(params.EndEdit(99).Is(ErrorKind::kInvalidArgument));
   EXPECT_TRUE(handler.calls.empty());
-  EXPECT_TRUE(log().ctx.MarkDirty().is(ErrorKind::NotImplemented))
+  EXPECT_TRUE(Log().ctx.MarkDirty().Is(ErrorKind::kNotImplemented))
       << "this handler has no IComponentHandler2";
 
   instance.controller->vtbl->setComponentHandler(instance.controller, nullptr);
@@ -528,54 +529,54 @@ TEST_F(Edits, GestureReachesTheHandlerClampedAndChangesTheValueAtOnce) {
 
 TEST_F(Edits, StaleHandlesAfterReleaseAnswerDefinedResults) {
   processor->setup.scalable = true;
-  IPlugView* v = create();
+  IPlugView* v = Create();
   v->vtbl->setFrame(v, frame.get());
   instance.controller->vtbl->setComponentHandler(instance.controller, handler.get());
-  const EditorContext ctx = log().ctx;
+  const EditorContext ctx = Log().ctx;
 
   // The host lets go of the component first; the view keeps it alive.
-  instance.releaseAll();
+  instance.ReleaseAll();
   EXPECT_EQ(handler.refs, 2) << "still installed";
-  heddle::editor::EditorParameters params = ctx.Parameters;
+  heddle::editor::EditorParameters params = ctx.parameters;
   EXPECT_FALSE(params.PerformEdit(0, 0.25));
   EXPECT_EQ(handler.calls.size(), 1u);
 
   v->vtbl->release(v);
   EXPECT_EQ(handler.refs, 1) << "the last release of the component dropped the handler";
-  EXPECT_EQ(frame.frameRefs, 1);
+  EXPECT_EQ(frame.frame_refs, 1);
 
   EXPECT_EQ(params.Normalized(0), std::nullopt);
-  EXPECT_TRUE(params.BeginEdit(0).is(ErrorKind::InvalidArgument));
-  EXPECT_TRUE(params.PerformEdit(0, 0.5).is(ErrorKind::InvalidArgument));
-  EXPECT_TRUE(ctx.RequestResize({10, 10}).is(ErrorKind::NotImplemented));
+  EXPECT_TRUE(params.BeginEdit(0).Is(ErrorKind::kInvalidArgument));
+  EXPECT_TRUE(params.PerformEdit(0, 0.5).Is(ErrorKind::kInvalidArgument));
+  EXPECT_TRUE(ctx.RequestResize({10, 10}).Is(ErrorKind::kNotImplemented));
   EXPECT_TRUE(
-      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(ErrorKind::NotImplemented));
-  EXPECT_TRUE(ctx.MarkDirty().is(ErrorKind::NotImplemented));
+      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().Is(ErrorKind::kNotImplemented));
+  EXPECT_TRUE(ctx.MarkDirty().Is(ErrorKind::kNotImplemented));
   EXPECT_EQ(handler.calls.size(), 1u);
 
   // The view's last handle, as a confused caller might still use it.
   uint8_t scalable = 0;
-  const heddle::Handle stale = heddle::bridgeEditControllerCreateView(1, &frame, &scalable);
+  const heddle::Handle stale = heddle::BridgeEditControllerCreateView(1, &frame, &scalable);
   EXPECT_EQ(stale, 0u);
   for (heddle::Handle h : {heddle::Handle(1), heddle::Handle(2), heddle::Handle(1u << 20)}) {
     ViewRect r{};
-    EXPECT_EQ(heddle::bridgePlugViewGetSize(h, &r), kResultFalse);
-    EXPECT_EQ(heddle::bridgePlugViewAttach(h, 5, "X11EmbedWindowID"), kResultFalse);
-    EXPECT_EQ(heddle::bridgePlugViewRemove(h), kResultFalse);
-    EXPECT_EQ(heddle::bridgePlugViewScale(h, 2), kResultFalse);
-    EXPECT_EQ(heddle::bridgePlugViewCanResize(h), kResultFalse);
-    heddle::bridgePlugViewTimerTick(h);
-    heddle::bridgePlugViewDestroy(h);
+    EXPECT_EQ(heddle::BridgePlugViewGetSize(h, &r), kResultFalse);
+    EXPECT_EQ(heddle::BridgePlugViewAttach(h, 5, "X11EmbedWindowID"), kResultFalse);
+    EXPECT_EQ(heddle::BridgePlugViewRemove(h), kResultFalse);
+    EXPECT_EQ(heddle::BridgePlugViewScale(h, 2), kResultFalse);
+    EXPECT_EQ(heddle::BridgePlugViewCanResize(h), kResultFalse);
+    heddle::BridgePlugViewTimerTick(h);
+    heddle::BridgePlugViewDestroy(h);
   }
 }
 
 TEST(EditorContext, WithoutHostServicesAnswersNotImplemented) {
   EditorContext ctx;
-  EXPECT_TRUE(ctx.RequestResize({10, 10}).is(ErrorKind::NotImplemented));
+  EXPECT_TRUE(ctx.RequestResize({10, 10}).Is(ErrorKind::kNotImplemented));
   EXPECT_TRUE(
-      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().is(ErrorKind::NotImplemented));
-  EXPECT_TRUE(ctx.MarkDirty().is(ErrorKind::NotImplemented));
-  EXPECT_EQ(ctx.Parameters.Normalized(0), std::nullopt);
+      ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().Is(ErrorKind::kNotImplemented));
+  EXPECT_TRUE(ctx.MarkDirty().Is(ErrorKind::kNotImplemented));
+  EXPECT_EQ(ctx.parameters.Normalized(0), std::nullopt);
 }
 
 }  // namespace

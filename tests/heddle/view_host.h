@@ -31,7 +31,7 @@ using heddle::editor::EditorPlatform;
 using heddle::editor::EditorSize;
 
 template <typename Self, typename Iface>
-Self* from(Iface* i) {
+Self* From(Iface* i) {
   return *reinterpret_cast<Self**>(reinterpret_cast<char*>(i) + sizeof(void*));
 }
 
@@ -46,76 +46,76 @@ struct FakeHandler {
   struct Iface {
     const IComponentHandlerVtbl* vtbl;
     FakeHandler* self;
-  } iface{&vtbl, this};
+  } iface{&kVtbl, this};
   int refs = 1;
   std::vector<HandlerCall> calls;
 
   IComponentHandler* get() { return reinterpret_cast<IComponentHandler*>(&iface); }
 
-  static FakeHandler* of(IComponentHandler* h) { return from<FakeHandler>(h); }
-  static tresult query(IComponentHandler* h, const uint8_t* iid, void** obj) {
+  static FakeHandler* Of(IComponentHandler* h) { return From<FakeHandler>(h); }
+  static tresult Query(IComponentHandler* h, const uint8_t* iid, void** obj) {
     if (sameIID(iid, FUnknown_iid) || sameIID(iid, IComponentHandler_iid)) {
-      ++of(h)->refs;
+      ++Of(h)->refs;
       *obj = h;
       return kResultOk;
     }
     *obj = nullptr;
     return kNoInterface;
   }
-  static uint32_t addRef(IComponentHandler* h) { return ++of(h)->refs; }
-  static uint32_t release(IComponentHandler* h) { return --of(h)->refs; }
+  static uint32_t AddRef(IComponentHandler* h) { return ++Of(h)->refs; }
+  static uint32_t release(IComponentHandler* h) { return --Of(h)->refs; }
   static tresult begin(IComponentHandler* h, ParamID id) {
-    of(h)->calls.push_back({'b', id, 0});
+    Of(h)->calls.push_back({'b', id, 0});
     return kResultOk;
   }
-  static tresult perform(IComponentHandler* h, ParamID id, ParamValue v) {
-    of(h)->calls.push_back({'p', id, v});
+  static tresult Perform(IComponentHandler* h, ParamID id, ParamValue v) {
+    Of(h)->calls.push_back({'p', id, v});
     return kResultOk;
   }
   static tresult end(IComponentHandler* h, ParamID id) {
-    of(h)->calls.push_back({'e', id, 0});
+    Of(h)->calls.push_back({'e', id, 0});
     return kResultOk;
   }
-  static tresult restart(IComponentHandler*, int32_t) { return kResultOk; }
-  static constexpr IComponentHandlerVtbl vtbl = {query,   addRef, release, begin,
-                                                 perform, end,    restart};
+  static tresult Restart(IComponentHandler*, int32_t) { return kResultOk; }
+  static constexpr IComponentHandlerVtbl kVtbl = {Query,   AddRef, release, begin,
+                                                  Perform, end,    Restart};
 };
 
-// The host's frame; it answers IRunLoop when offerRunLoop is set. Registered timers are
+// The host's frame; it answers IRunLoop when offer_run_loop is set. Registered timers are
 // held with one reference each, as a host keeps them, until they are unregistered.
 struct FakeFrame {
   struct FrameIface {
     const IPlugFrameVtbl* vtbl;
     FakeFrame* self;
-  } frame{&frameVtbl, this};
+  } frame{&kFrameVtbl, this};
   struct LoopIface {
     const IRunLoopVtbl* vtbl;
     FakeFrame* self;
-  } loop{&loopVtbl, this};
+  } loop{&kLoopVtbl, this};
 
-  int frameRefs = 1;
-  int loopRefs = 1;
-  bool offerRunLoop = true;
-  tresult registerResult = kResultOk;
-  tresult resizeResult = kResultOk;
+  int frame_refs = 1;
+  int loop_refs = 1;
+  bool offer_run_loop = true;
+  tresult register_result = kResultOk;
+  tresult resize_result = kResultOk;
   struct Resize {
     IPlugView* view;
     ViewRect rect;
   };
   std::vector<Resize> resizes;
-  std::function<void()> duringResize;
+  std::function<void()> during_resize;
   struct Timer {
     ITimerHandler* handler;
     uint64_t ms;
   };
   std::vector<Timer> timers;  // live registrations
-  std::vector<uint64_t> registeredMs;
+  std::vector<uint64_t> registered_ms;
   int unregistered = 0;
 
   IPlugFrame* get() { return reinterpret_cast<IPlugFrame*>(&frame); }
 
   // One tick for every timer registered now and still registered when its turn comes.
-  void fire() {
+  void Fire() {
     std::vector<Timer> now = timers;
     for (const Timer& t : now) {
       bool live = false;
@@ -124,52 +124,52 @@ struct FakeFrame {
     }
   }
 
-  static FakeFrame* of(IPlugFrame* f) { return from<FakeFrame>(f); }
-  static FakeFrame* of(IRunLoop* l) { return from<FakeFrame>(l); }
+  static FakeFrame* Of(IPlugFrame* f) { return From<FakeFrame>(f); }
+  static FakeFrame* Of(IRunLoop* l) { return From<FakeFrame>(l); }
 
-  static tresult frameQuery(IPlugFrame* f, const uint8_t* iid, void** obj) {
-    FakeFrame* s = of(f);
-    if (sameIID(iid, IRunLoop_iid) && s->offerRunLoop) {
-      ++s->loopRefs;
+  static tresult FrameQuery(IPlugFrame* f, const uint8_t* iid, void** obj) {
+    FakeFrame* s = Of(f);
+    if (sameIID(iid, IRunLoop_iid) && s->offer_run_loop) {
+      ++s->loop_refs;
       *obj = &s->loop;
       return kResultOk;
     }
     if (sameIID(iid, FUnknown_iid) || sameIID(iid, IPlugFrame_iid)) {
-      ++s->frameRefs;
+      ++s->frame_refs;
       *obj = f;
       return kResultOk;
     }
     *obj = nullptr;
     return kNoInterface;
   }
-  static uint32_t frameAddRef(IPlugFrame* f) { return ++of(f)->frameRefs; }
-  static uint32_t frameRelease(IPlugFrame* f) { return --of(f)->frameRefs; }
-  static tresult resizeView(IPlugFrame* f, IPlugView* view, ViewRect* rect) {
-    FakeFrame* s = of(f);
+  static uint32_t FrameAddRef(IPlugFrame* f) { return ++Of(f)->frame_refs; }
+  static uint32_t FrameRelease(IPlugFrame* f) { return --Of(f)->frame_refs; }
+  static tresult ResizeView(IPlugFrame* f, IPlugView* view, ViewRect* rect) {
+    FakeFrame* s = Of(f);
     s->resizes.push_back({view, *rect});
-    if (s->duringResize) s->duringResize();
-    return s->resizeResult;
+    if (s->during_resize) s->during_resize();
+    return s->resize_result;
   }
-  static constexpr IPlugFrameVtbl frameVtbl = {frameQuery, frameAddRef, frameRelease, resizeView};
+  static constexpr IPlugFrameVtbl kFrameVtbl = {FrameQuery, FrameAddRef, FrameRelease, ResizeView};
 
-  static tresult loopQuery(IRunLoop*, const uint8_t*, void** obj) {
+  static tresult LoopQuery(IRunLoop*, const uint8_t*, void** obj) {
     *obj = nullptr;
     return kNoInterface;
   }
-  static uint32_t loopAddRef(IRunLoop* l) { return ++of(l)->loopRefs; }
-  static uint32_t loopRelease(IRunLoop* l) { return --of(l)->loopRefs; }
-  static tresult registerEventHandler(IRunLoop*, IEventHandler*, int) { return kNotImplemented; }
-  static tresult unregisterEventHandler(IRunLoop*, IEventHandler*) { return kNotImplemented; }
-  static tresult registerTimer(IRunLoop* l, ITimerHandler* t, uint64_t ms) {
-    FakeFrame* s = of(l);
-    s->registeredMs.push_back(ms);
-    if (s->registerResult != kResultOk) return s->registerResult;
+  static uint32_t LoopAddRef(IRunLoop* l) { return ++Of(l)->loop_refs; }
+  static uint32_t LoopRelease(IRunLoop* l) { return --Of(l)->loop_refs; }
+  static tresult RegisterEventHandler(IRunLoop*, IEventHandler*, int) { return kNotImplemented; }
+  static tresult UnregisterEventHandler(IRunLoop*, IEventHandler*) { return kNotImplemented; }
+  static tresult RegisterTimer(IRunLoop* l, ITimerHandler* t, uint64_t ms) {
+    FakeFrame* s = Of(l);
+    s->registered_ms.push_back(ms);
+    if (s->register_result != kResultOk) return s->register_result;
     t->vtbl->addRef(t);
     s->timers.push_back({t, ms});
     return kResultOk;
   }
-  static tresult unregisterTimer(IRunLoop* l, ITimerHandler* t) {
-    FakeFrame* s = of(l);
+  static tresult UnregisterTimer(IRunLoop* l, ITimerHandler* t) {
+    FakeFrame* s = Of(l);
     for (auto it = s->timers.begin(); it != s->timers.end(); ++it)
       if (it->handler == t) {
         s->timers.erase(it);
@@ -179,9 +179,9 @@ struct FakeFrame {
       }
     return kInvalidArgument;
   }
-  static constexpr IRunLoopVtbl loopVtbl = {
-      loopQuery,     loopAddRef,     loopRelease, registerEventHandler, unregisterEventHandler,
-      registerTimer, unregisterTimer};
+  static constexpr IRunLoopVtbl kLoopVtbl = {
+      LoopQuery,     LoopAddRef,     LoopRelease, RegisterEventHandler, UnregisterEventHandler,
+      RegisterTimer, UnregisterTimer};
 };
 
 // What the test editor was asked, kept outside the editor so that it survives it.
@@ -193,8 +193,8 @@ struct EditorLog {
   std::vector<EditorKey> keys;
   int ticks = 0;
   bool destroyed = false;
-  bool throwOnAttach = false;  // after starting the timer
-  EditorContext ctx;           // a copy of what the editor was given
+  bool throw_on_attach = false;  // after starting the timer
+  EditorContext ctx;             // a copy of what the editor was given
 };
 
 struct EditorSetup {
@@ -202,13 +202,13 @@ struct EditorSetup {
   bool input = true;
   bool scalable = false;
   bool resizable = false;
-  bool timerOnAttach = false;
+  bool timer_on_attach = false;
   std::chrono::nanoseconds interval{16'000'000};
-  Error attachError;
-  Error resizeError;
-  Error scaleError;
+  Error attach_error;
+  Error resize_error;
+  Error scale_error;
   std::function<EditorSize(EditorSize)> constrain = [](EditorSize s) { return s; };
-  bool nullEditor = false;
+  bool null_editor = false;
 };
 
 class TestEditor : public heddle::editor::EditorView, public heddle::editor::EditorInput {
@@ -223,32 +223,32 @@ class TestEditor : public heddle::editor::EditorView, public heddle::editor::Edi
   Error Attach(EditorPlatform, uintptr_t parent) override {
     log_->calls.push_back("attach");
     log_->parents.push_back(parent);
-    if (setup_.timerOnAttach) {
+    if (setup_.timer_on_attach) {
       auto started = ctx_.StartTimer(setup_.interval, [this] { ++log_->ticks; });
       if (!started) return started.error();
-      stop_ = started.value();
+      stop = started.value();
     }
-    if (log_->throwOnAttach) throw std::runtime_error("editor fault");
-    return setup_.attachError;
+    if (log_->throw_on_attach) throw std::runtime_error("editor fault");
+    return setup_.attach_error;
   }
   EditorSize InitialSize() override { return setup_.initial; }
   Error Resize(EditorSize s) override {
     log_->resizes.push_back(s);
-    return setup_.resizeError;
+    return setup_.resize_error;
   }
   void Remove() override { log_->calls.push_back("remove"); }
   void OnFocus(bool focused) override { log_->calls.push_back(focused ? "focus" : "blur"); }
   bool OnKey(EditorKey key, bool down) override {
     log_->keys.push_back(key);
     log_->calls.push_back(down ? "keydown" : "keyup");
-    return key.Character == 'x';
+    return key.character == 'x';
   }
   bool OnWheel(float distance) override {
     log_->calls.push_back("wheel");
     return distance > 0;
   }
 
-  heddle::editor::StopFunc stop_;
+  heddle::editor::StopFunc stop;
 
  protected:
   EditorSetup setup_;
@@ -261,7 +261,7 @@ class ScalableTestEditor : public TestEditor, public heddle::editor::ScalableEdi
   using TestEditor::TestEditor;
   Error SetScaleFactor(float f) override {
     log_->scales.push_back(f);
-    return setup_.scaleError;
+    return setup_.scale_error;
   }
 };
 
@@ -285,8 +285,8 @@ class ViewProcessor : public heddle::Processor, public heddle::HostCallObserver 
   int32_t GetLatencySamples() override { return 0; }
   int32_t GetTailSamples() override { return 0; }
   void ObserveHostCall(const heddle::HostCall& call) override {
-    if (call.Method.starts_with("IPlugView") || call.Method == "IEditController.createView")
-      observed.emplace_back(call.Method);
+    if (call.method.starts_with("IPlugView") || call.method == "IEditController.createView")
+      observed.emplace_back(call.method);
   }
 
   heddle::bus::Configuration buses;
@@ -297,7 +297,7 @@ class ViewProcessor : public heddle::Processor, public heddle::HostCallObserver 
 class EditorProcessor : public ViewProcessor, public heddle::EditorProvider {
  public:
   std::unique_ptr<heddle::editor::EditorView> CreateEditor(const EditorContext& ctx) override {
-    if (setup.nullEditor) return nullptr;
+    if (setup.null_editor) return nullptr;
     if (setup.scalable) return std::make_unique<ScalableTestEditor>(setup, log.get(), ctx);
     if (setup.resizable) return std::make_unique<ResizableTestEditor>(setup, log.get(), ctx);
     return std::make_unique<TestEditor>(setup, log.get(), ctx);
@@ -324,17 +324,17 @@ class TestPlugin : public heddle::Plugin {
 
 // Further classes a test program registers along with the two above, set before the first
 // Instance is made.
-inline std::vector<std::shared_ptr<heddle::Plugin>> extraClasses;
+inline std::vector<std::shared_ptr<heddle::Plugin>> extra_classes;
 
-inline void registerClasses() {
-  static const bool done = [] {
+inline void RegisterClasses() {
+  static const bool kDone = [] {
     std::vector<std::shared_ptr<heddle::Plugin>> all = {
         std::make_shared<TestPlugin<EditorProcessor>>("test.editor"),
         std::make_shared<TestPlugin<ViewProcessor>>("test.noeditor")};
-    all.insert(all.end(), extraClasses.begin(), extraClasses.end());
+    all.insert(all.end(), extra_classes.begin(), extra_classes.end());
     return !heddle::RegisterClasses(all);
   }();
-  ASSERT_TRUE(done);
+  ASSERT_TRUE(kDone);
 }
 
 // One instance as a host holds it: the component and its edit-controller facet.
@@ -343,9 +343,9 @@ struct Instance {
   IEditController* controller = nullptr;
 
   explicit Instance(const char* id) {
-    registerClasses();
+    RegisterClasses();
     IPluginFactory* f = GetPluginFactory();
-    auto cid = heddle::generateDeterministicUID(id);
+    auto cid = heddle::GenerateDeterministicUid(id);
     void* obj = nullptr;
     EXPECT_EQ(f->vtbl->createInstance(f, reinterpret_cast<const char*>(cid.data()),
                                       reinterpret_cast<const char*>(IComponent_iid.bytes), &obj),
@@ -355,23 +355,23 @@ struct Instance {
     component->vtbl->queryInterface(component, IEditController_iid.bytes,
                                     reinterpret_cast<void**>(&controller));
   }
-  ~Instance() { releaseAll(); }
+  ~Instance() { ReleaseAll(); }
   Instance(const Instance&) = delete;
 
-  void releaseAll() {
+  void ReleaseAll() {
     if (controller) controller->vtbl->release(controller);
     if (component) component->vtbl->release(component);
     controller = nullptr;
     component = nullptr;
   }
   // The component's reference count, read without changing it.
-  uint32_t refs() {
+  uint32_t Refs() {
     component->vtbl->addRef(component);
     return component->vtbl->release(component);
   }
 };
 
-inline uint32_t refsOf(IPlugView* v) {
+inline uint32_t RefsOf(IPlugView* v) {
   v->vtbl->addRef(v);
   return v->vtbl->release(v);
 }

@@ -8,18 +8,18 @@ namespace hostkit {
 namespace {
 
 TEST(Automation, ParsesTimesTitlesWithBlanksAndValues) {
-  const auto lines = parseAutomation(
+  const auto lines = ParseAutomation(
       "# drive sweep\n"
       "0 Drive -50\n"
       "\n"
       "  1.25\tHPF Frequency   400  # brighter\n"
       "2e0 7 -20");
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].lineNumber, 2);
+  EXPECT_EQ(lines[0].line_number, 2);
   EXPECT_EQ(lines[0].seconds, 0.0);
   EXPECT_EQ(lines[0].parameter, "Drive");
   EXPECT_EQ(lines[0].value, "-50");
-  EXPECT_EQ(lines[1].lineNumber, 4);
+  EXPECT_EQ(lines[1].line_number, 4);
   EXPECT_EQ(lines[1].seconds, 1.25);
   EXPECT_EQ(lines[1].parameter, "HPF Frequency");
   EXPECT_EQ(lines[1].value, "400");
@@ -30,7 +30,7 @@ TEST(Automation, ParsesTimesTitlesWithBlanksAndValues) {
 TEST(Automation, RejectsMalformedLinesNamingThem) {
   for (const char* bad : {"Drive 3", "-1 Drive 3", "1s Drive 3", "nan Drive 3", "inf Drive 3"}) {
     try {
-      parseAutomation(std::string("0 Bias 1\n") + bad + "\n");
+      ParseAutomation(std::string("0 Bias 1\n") + bad + "\n");
       ADD_FAILURE() << bad;
     } catch (const HostError& e) {
       EXPECT_EQ(std::string(e.what()).rfind("automation line 2: ", 0), 0u) << e.what();
@@ -39,10 +39,10 @@ TEST(Automation, RejectsMalformedLinesNamingThem) {
 }
 
 TEST(Automation, TimesFallOnTheNearestFrame) {
-  EXPECT_EQ(frameAt(0.5, 48000), 24000);
-  EXPECT_EQ(frameAt(1.0 / 3.0, 44100), 14700);
-  EXPECT_EQ(frameAt(0.0000104, 48000), 0);  // 0.4992 frames
-  EXPECT_EQ(frameAt(0.0000105, 48000), 1);  // 0.504 frames
+  EXPECT_EQ(FrameAt(0.5, 48000), 24000);
+  EXPECT_EQ(FrameAt(1.0 / 3.0, 44100), 14700);
+  EXPECT_EQ(FrameAt(0.0000104, 48000), 0);  // 0.4992 frames
+  EXPECT_EQ(FrameAt(0.0000105, 48000), 1);  // 0.504 frames
 }
 
 TEST(Automation, PointsLandAtTheirOffsetInTheBlockThatHoldsThem) {
@@ -54,44 +54,44 @@ TEST(Automation, PointsLandAtTheirOffsetInTheBlockThatHoldsThem) {
                         {1000, 1, 0.7},  // same frame and parameter: the later value wins
                         {1100, 2, 0.9}});
   ParameterChanges c(4, 512);
-  const auto pointsOf = [&](int32_t q) {
+  const auto points_of = [&](int32_t q) {
     std::vector<std::pair<int32_t, double>> out;
-    for (int32_t i = 0; i < c.queue(q)->pointCount(); ++i) {
+    for (int32_t i = 0; i < c.Queue(q)->PointCount(); ++i) {
       int32_t o;
       double v;
-      EXPECT_EQ(c.queue(q)->getPoint(i, &o, &v), vst3::kResultOk);
+      EXPECT_EQ(c.Queue(q)->GetPoint(i, &o, &v), vst3::kResultOk);
       out.emplace_back(o, v);
     }
     return out;
   };
   using P = std::vector<std::pair<int32_t, double>>;
 
-  ASSERT_TRUE(s.fillBlock(0, 512, c));
-  ASSERT_EQ(c.parameterCount(), 1);
-  EXPECT_EQ(pointsOf(0), (P{{0, 0.1}, {511, 0.2}}));
+  ASSERT_TRUE(s.FillBlock(0, 512, c));
+  ASSERT_EQ(c.ParameterCount(), 1);
+  EXPECT_EQ(points_of(0), (P{{0, 0.1}, {511, 0.2}}));
 
   c.clear();
-  ASSERT_TRUE(s.fillBlock(512, 512, c));
-  ASSERT_EQ(c.parameterCount(), 2);
-  EXPECT_EQ(c.queue(0)->parameterId(), 1u);
-  EXPECT_EQ(pointsOf(0), (P{{0, 0.3}, {488, 0.7}}));
-  EXPECT_EQ(c.queue(1)->parameterId(), 2u);
-  EXPECT_EQ(pointsOf(1), (P{{488, 0.5}}));
-  EXPECT_EQ(s.remaining(), 1u);
+  ASSERT_TRUE(s.FillBlock(512, 512, c));
+  ASSERT_EQ(c.ParameterCount(), 2);
+  EXPECT_EQ(c.Queue(0)->ParameterId(), 1u);
+  EXPECT_EQ(points_of(0), (P{{0, 0.3}, {488, 0.7}}));
+  EXPECT_EQ(c.Queue(1)->ParameterId(), 2u);
+  EXPECT_EQ(points_of(1), (P{{488, 0.5}}));
+  EXPECT_EQ(s.Remaining(), 1u);
 
   c.clear();
-  ASSERT_TRUE(s.fillBlock(1024, 76, c));  // a short last block ends before frame 1100
-  EXPECT_EQ(c.parameterCount(), 0);
-  ASSERT_TRUE(s.fillBlock(1100, 10, c));
-  EXPECT_EQ(pointsOf(0), (P{{0, 0.9}}));
-  EXPECT_EQ(s.remaining(), 0u);
+  ASSERT_TRUE(s.FillBlock(1024, 76, c));  // a short last block ends before frame 1100
+  EXPECT_EQ(c.ParameterCount(), 0);
+  ASSERT_TRUE(s.FillBlock(1100, 10, c));
+  EXPECT_EQ(points_of(0), (P{{0, 0.9}}));
+  EXPECT_EQ(s.Remaining(), 0u);
 }
 
 TEST(Automation, ReportsPointsThatFindNoRoom) {
   AutomationSchedule s({{0, 1, 0.1}, {0, 2, 0.2}});
   ParameterChanges c(1, 4);
-  EXPECT_FALSE(s.fillBlock(0, 64, c));
-  EXPECT_EQ(s.remaining(), 0u);
+  EXPECT_FALSE(s.FillBlock(0, 64, c));
+  EXPECT_EQ(s.Remaining(), 0u);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ namespace {
 
 TEST(EventList, KeepsCopiesInOrderUpToItsCapacity) {
   EventList list(2);
-  vst3::IEventList* i = list.iface();
-  ASSERT_EQ(list.addNoteOn(12, 3, 64, 0.5f, 9), vst3::kResultOk);
+  vst3::IEventList* i = list.Iface();
+  ASSERT_EQ(list.AddNoteOn(12, 3, 64, 0.5f, 9), vst3::kResultOk);
   vst3::Event off{};
   off.type = vst3::kNoteOffEvent;
   off.sampleOffset = 40;
@@ -33,8 +33,8 @@ TEST(EventList, KeepsCopiesInOrderUpToItsCapacity) {
 
 TEST(EventList, BadIndicesAndNullRecordsAreRefused) {
   EventList list(4);
-  vst3::IEventList* i = list.iface();
-  ASSERT_EQ(list.addNoteOff(0, 0, 60, 0.0f), vst3::kResultOk);
+  vst3::IEventList* i = list.Iface();
+  ASSERT_EQ(list.AddNoteOff(0, 0, 60, 0.0f), vst3::kResultOk);
   vst3::Event e{};
   e.sampleOffset = -5;
   EXPECT_EQ(i->vtbl->getEvent(i, 1, &e), vst3::kInvalidArgument);

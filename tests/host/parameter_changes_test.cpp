@@ -11,7 +11,7 @@ namespace {
 using Points = std::vector<std::pair<int32_t, double>>;
 
 // Reads a queue back through its table, as the plug-in does.
-Points pointsOf(vst3::IParamValueQueue* q) {
+Points PointsOf(vst3::IParamValueQueue* q) {
   Points out;
   for (int32_t i = 0; i < q->vtbl->getPointCount(q); ++i) {
     int32_t offset = -1;
@@ -23,7 +23,7 @@ Points pointsOf(vst3::IParamValueQueue* q) {
 }
 
 TEST(ParamValueQueue, HostOrderSortsByOffsetAndReplacesAtTheSameOffset) {
-  ParamValueQueue q(8, PointOrder::BySampleOffset);
+  ParamValueQueue q(8, PointOrder::kBySampleOffset);
   const struct {
     int32_t offset;
     double value;
@@ -31,46 +31,46 @@ TEST(ParamValueQueue, HostOrderSortsByOffsetAndReplacesAtTheSameOffset) {
   } adds[] = {{100, 0.1, 0}, {20, 0.2, 0}, {300, 0.3, 2}, {20, 0.4, 0}, {150, 0.5, 2}};
   for (const auto& a : adds) {
     int32_t index = -1;
-    ASSERT_EQ(q.iface()->vtbl->addPoint(q.iface(), a.offset, a.value, &index), vst3::kResultOk);
+    ASSERT_EQ(q.Iface()->vtbl->addPoint(q.Iface(), a.offset, a.value, &index), vst3::kResultOk);
     EXPECT_EQ(index, a.index) << "offset " << a.offset;
   }
-  EXPECT_EQ(pointsOf(q.iface()), (Points{{20, 0.4}, {100, 0.1}, {150, 0.5}, {300, 0.3}}));
-  EXPECT_EQ(q.addPoint(-1, 0.9, nullptr), vst3::kInvalidArgument);
+  EXPECT_EQ(PointsOf(q.Iface()), (Points{{20, 0.4}, {100, 0.1}, {150, 0.5}, {300, 0.3}}));
+  EXPECT_EQ(q.AddPoint(-1, 0.9, nullptr), vst3::kInvalidArgument);
 }
 
 TEST(ParamValueQueue, AsAddedKeepsDuplicatesDisorderAndNegativeOffsets) {
-  ParamValueQueue q(8, PointOrder::AsAdded);
+  ParamValueQueue q(8, PointOrder::kAsAdded);
   for (auto [o, v] : Points{{50, 0.1}, {50, 0.2}, {-3, 0.3}, {10, 0.4}})
-    ASSERT_EQ(q.addPoint(o, v, nullptr), vst3::kResultOk);
-  EXPECT_EQ(pointsOf(q.iface()), (Points{{50, 0.1}, {50, 0.2}, {-3, 0.3}, {10, 0.4}}));
+    ASSERT_EQ(q.AddPoint(o, v, nullptr), vst3::kResultOk);
+  EXPECT_EQ(PointsOf(q.Iface()), (Points{{50, 0.1}, {50, 0.2}, {-3, 0.3}, {10, 0.4}}));
 }
 
 TEST(ParamValueQueue, FullQueueRefusesNewOffsetsButStillReplaces) {
-  ParamValueQueue q(2, PointOrder::BySampleOffset);
-  ASSERT_EQ(q.addPoint(0, 0.1, nullptr), vst3::kResultOk);
-  ASSERT_EQ(q.addPoint(10, 0.2, nullptr), vst3::kResultOk);
-  EXPECT_EQ(q.addPoint(5, 0.3, nullptr), vst3::kResultFalse);
-  EXPECT_EQ(q.addPoint(10, 0.4, nullptr), vst3::kResultOk);
-  EXPECT_EQ(pointsOf(q.iface()), (Points{{0, 0.1}, {10, 0.4}}));
+  ParamValueQueue q(2, PointOrder::kBySampleOffset);
+  ASSERT_EQ(q.AddPoint(0, 0.1, nullptr), vst3::kResultOk);
+  ASSERT_EQ(q.AddPoint(10, 0.2, nullptr), vst3::kResultOk);
+  EXPECT_EQ(q.AddPoint(5, 0.3, nullptr), vst3::kResultFalse);
+  EXPECT_EQ(q.AddPoint(10, 0.4, nullptr), vst3::kResultOk);
+  EXPECT_EQ(PointsOf(q.Iface()), (Points{{0, 0.1}, {10, 0.4}}));
 }
 
 TEST(ParamValueQueue, BadPointQueriesAreRefusedAndWriteNothing) {
-  ParamValueQueue q(4, PointOrder::BySampleOffset);
-  ASSERT_EQ(q.addPoint(7, 0.5, nullptr), vst3::kResultOk);
+  ParamValueQueue q(4, PointOrder::kBySampleOffset);
+  ASSERT_EQ(q.AddPoint(7, 0.5, nullptr), vst3::kResultOk);
   int32_t offset = -9;
   double value = -9;
   for (int32_t index : {-1, 1}) {
-    EXPECT_EQ(q.getPoint(index, &offset, &value), vst3::kInvalidArgument);
+    EXPECT_EQ(q.GetPoint(index, &offset, &value), vst3::kInvalidArgument);
     EXPECT_EQ(offset, -9);
     EXPECT_EQ(value, -9);
   }
-  EXPECT_EQ(q.getPoint(0, nullptr, &value), vst3::kInvalidArgument);
-  EXPECT_EQ(q.getPoint(0, &offset, nullptr), vst3::kInvalidArgument);
+  EXPECT_EQ(q.GetPoint(0, nullptr, &value), vst3::kInvalidArgument);
+  EXPECT_EQ(q.GetPoint(0, &offset, nullptr), vst3::kInvalidArgument);
 }
 
 TEST(ParameterChanges, OneQueuePerParameterInFirstUseOrder) {
   ParameterChanges c(3, 4);
-  vst3::IParameterChanges* i = c.iface();
+  vst3::IParameterChanges* i = c.Iface();
   const vst3::ParamID ids[] = {5, 2, 5, 9};
   const int32_t expected[] = {0, 1, 0, 2};
   vst3::IParamValueQueue* first = nullptr;
@@ -99,30 +99,30 @@ TEST(ParameterChanges, OneQueuePerParameterInFirstUseOrder) {
 
 TEST(ParameterChanges, ClearEmptiesEveryQueueForTheNextBlock) {
   ParameterChanges c(2, 4);
-  ASSERT_EQ(c.add(1, 10, 0.5), vst3::kResultOk);
-  ASSERT_EQ(c.add(2, 0, 0.25), vst3::kResultOk);
+  ASSERT_EQ(c.Add(1, 10, 0.5), vst3::kResultOk);
+  ASSERT_EQ(c.Add(2, 0, 0.25), vst3::kResultOk);
   c.clear();
-  EXPECT_EQ(c.parameterCount(), 0);
-  ASSERT_EQ(c.add(2, 3, 0.75), vst3::kResultOk);
-  ASSERT_EQ(c.parameterCount(), 1);
-  EXPECT_EQ(c.queue(0)->parameterId(), 2u);
-  EXPECT_EQ(pointsOf(c.queue(0)->iface()), (Points{{3, 0.75}}));
+  EXPECT_EQ(c.ParameterCount(), 0);
+  ASSERT_EQ(c.Add(2, 3, 0.75), vst3::kResultOk);
+  ASSERT_EQ(c.ParameterCount(), 1);
+  EXPECT_EQ(c.Queue(0)->ParameterId(), 2u);
+  EXPECT_EQ(PointsOf(c.Queue(0)->Iface()), (Points{{3, 0.75}}));
 }
 
 TEST(ParameterChanges, BalancedOnlyWhenEveryQueueReferenceCameBack) {
   ParameterChanges c(2, 2);
-  ASSERT_EQ(c.add(4, 0, 1.0), vst3::kResultOk);
-  vst3::IParamValueQueue* q = c.queue(0)->iface();
+  ASSERT_EQ(c.Add(4, 0, 1.0), vst3::kResultOk);
+  vst3::IParamValueQueue* q = c.Queue(0)->Iface();
   EXPECT_EQ(q->vtbl->addRef(q), 2u);
-  EXPECT_FALSE(c.balanced());
+  EXPECT_FALSE(c.Balanced());
   EXPECT_EQ(q->vtbl->release(q), 1u);
-  EXPECT_TRUE(c.balanced());
+  EXPECT_TRUE(c.Balanced());
   void* obj = nullptr;
-  ASSERT_EQ(c.iface()->vtbl->queryInterface(c.iface(), vst3::IParameterChanges_iid.bytes, &obj),
+  ASSERT_EQ(c.Iface()->vtbl->queryInterface(c.Iface(), vst3::IParameterChanges_iid.bytes, &obj),
             vst3::kResultOk);
-  EXPECT_FALSE(c.balanced());
-  c.iface()->vtbl->release(c.iface());
-  EXPECT_TRUE(c.balanced());
+  EXPECT_FALSE(c.Balanced());
+  c.Iface()->vtbl->release(c.Iface());
+  EXPECT_TRUE(c.Balanced());
 }
 
 }  // namespace

@@ -15,14 +15,14 @@ struct FakeView {
   int32_t widest = 2000;
   std::vector<std::string>* log = nullptr;
 
-  vst3::IPlugView* iface() { return reinterpret_cast<vst3::IPlugView*>(this); }
-  static FakeView& of(vst3::IPlugView* v) { return *reinterpret_cast<FakeView*>(v); }
-  static vst3::tresult getSize(vst3::IPlugView* v, vst3::ViewRect* r) {
-    *r = of(v).rect;
+  vst3::IPlugView* Iface() { return reinterpret_cast<vst3::IPlugView*>(this); }
+  static FakeView& Of(vst3::IPlugView* v) { return *reinterpret_cast<FakeView*>(v); }
+  static vst3::tresult GetSize(vst3::IPlugView* v, vst3::ViewRect* r) {
+    *r = Of(v).rect;
     return vst3::kResultOk;
   }
-  static vst3::tresult onSize(vst3::IPlugView* v, vst3::ViewRect* r) {
-    FakeView& self = of(v);
+  static vst3::tresult OnSize(vst3::IPlugView* v, vst3::ViewRect* r) {
+    FakeView& self = Of(v);
     self.log->push_back("onSize " + std::to_string(r->right - r->left));
     if (r->right - r->left > self.widest) return vst3::kResultFalse;
     self.rect = *r;
@@ -31,73 +31,73 @@ struct FakeView {
   // Only the size slots are ever called by the frame.
   static constexpr vst3::IPlugViewVtbl kVtbl = {
       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-      nullptr, getSize, onSize,  nullptr, nullptr, nullptr, nullptr,
+      nullptr, GetSize, OnSize,  nullptr, nullptr, nullptr, nullptr,
   };
 };
 
 struct Fixture {
   RunLoop loop;
   std::vector<std::string> log;
-  bool windowTakes = true;
+  bool window_takes = true;
   PlugFrame frame{loop, [this](int32_t w, int32_t h) {
                     log.push_back("window " + std::to_string(w) + "x" + std::to_string(h));
-                    return windowTakes;
+                    return window_takes;
                   }};
   FakeView view;
   Fixture() {
     view.log = &log;
-    frame.setView(view.iface());
+    frame.SetView(view.Iface());
   }
   vst3::tresult resize(vst3::IPlugView* v, vst3::ViewRect r) {
-    vst3::IPlugFrame* f = frame.iface();
+    vst3::IPlugFrame* f = frame.Iface();
     return f->vtbl->resizeView(f, v, &r);
   }
 };
 
 TEST(PlugFrame, ResizesTheWindowThenTellsTheView) {
   Fixture x;
-  EXPECT_EQ(x.resize(x.view.iface(), {0, 0, 1152, 768}), vst3::kResultOk);
+  EXPECT_EQ(x.resize(x.view.Iface(), {0, 0, 1152, 768}), vst3::kResultOk);
   EXPECT_EQ(x.log, (std::vector<std::string>{"window 1152x768", "onSize 1152"}));
   EXPECT_EQ(x.view.rect.bottom, 768);
 }
 
 TEST(PlugFrame, WindowGoesBackWhenTheViewRefusesTheSize) {
   Fixture x;
-  EXPECT_EQ(x.resize(x.view.iface(), {0, 0, 3000, 900}), vst3::kResultFalse);
+  EXPECT_EQ(x.resize(x.view.Iface(), {0, 0, 3000, 900}), vst3::kResultFalse);
   EXPECT_EQ(x.log, (std::vector<std::string>{"window 3000x900", "onSize 3000", "window 768x512"}));
   EXPECT_EQ(x.view.rect.right, 768);
 }
 
 TEST(PlugFrame, ViewIsNotToldWhenTheWindowCannotTakeTheSize) {
   Fixture x;
-  x.windowTakes = false;
-  EXPECT_EQ(x.resize(x.view.iface(), {0, 0, 1000, 600}), vst3::kResultFalse);
+  x.window_takes = false;
+  EXPECT_EQ(x.resize(x.view.Iface(), {0, 0, 1000, 600}), vst3::kResultFalse);
   EXPECT_EQ(x.log, (std::vector<std::string>{"window 1000x600"}));
 }
 
 TEST(PlugFrame, RefusesForeignViewsAndEmptyOrHugeSizes) {
   Fixture x;
   FakeView other;
-  EXPECT_EQ(x.resize(other.iface(), {0, 0, 800, 600}), vst3::kInvalidArgument);
-  EXPECT_EQ(x.resize(x.view.iface(), {10, 10, 10, 600}), vst3::kInvalidArgument);
-  EXPECT_EQ(x.resize(x.view.iface(), {0, 0, 800, -1}), vst3::kInvalidArgument);
-  EXPECT_EQ(x.resize(x.view.iface(), {-2147483647, 0, 2147483647, 10}), vst3::kInvalidArgument);
-  vst3::IPlugFrame* f = x.frame.iface();
-  EXPECT_EQ(f->vtbl->resizeView(f, x.view.iface(), nullptr), vst3::kInvalidArgument);
+  EXPECT_EQ(x.resize(other.Iface(), {0, 0, 800, 600}), vst3::kInvalidArgument);
+  EXPECT_EQ(x.resize(x.view.Iface(), {10, 10, 10, 600}), vst3::kInvalidArgument);
+  EXPECT_EQ(x.resize(x.view.Iface(), {0, 0, 800, -1}), vst3::kInvalidArgument);
+  EXPECT_EQ(x.resize(x.view.Iface(), {-2147483647, 0, 2147483647, 10}), vst3::kInvalidArgument);
+  vst3::IPlugFrame* f = x.frame.Iface();
+  EXPECT_EQ(f->vtbl->resizeView(f, x.view.Iface(), nullptr), vst3::kInvalidArgument);
   EXPECT_TRUE(x.log.empty());
 }
 
 TEST(PlugFrame, AnswersTheRunLoopWhoseReferenceIsGivenBackThroughIt) {
   Fixture x;
-  vst3::IPlugFrame* f = x.frame.iface();
+  vst3::IPlugFrame* f = x.frame.Iface();
   void* obj = nullptr;
   ASSERT_EQ(f->vtbl->queryInterface(f, vst3::IRunLoop_iid.bytes, &obj), vst3::kResultOk);
-  ASSERT_EQ(obj, x.loop.iface());
-  EXPECT_EQ(x.loop.refs().count(), 2u);
-  EXPECT_EQ(x.frame.refs().count(), 1u);
+  ASSERT_EQ(obj, x.loop.Iface());
+  EXPECT_EQ(x.loop.Refs().count(), 2u);
+  EXPECT_EQ(x.frame.Refs().count(), 1u);
   auto* l = static_cast<vst3::IRunLoop*>(obj);
   l->vtbl->release(l);
-  EXPECT_TRUE(x.loop.refs().balanced());
+  EXPECT_TRUE(x.loop.Refs().Balanced());
 
   ASSERT_EQ(f->vtbl->queryInterface(f, vst3::IPlugFrame_iid.bytes, &obj), vst3::kResultOk);
   EXPECT_EQ(obj, f);
@@ -107,7 +107,7 @@ TEST(PlugFrame, AnswersTheRunLoopWhoseReferenceIsGivenBackThroughIt) {
   EXPECT_EQ(obj, nullptr);
   EXPECT_EQ(f->vtbl->release(f), 2u);
   EXPECT_EQ(f->vtbl->release(f), 1u);
-  EXPECT_TRUE(x.frame.refs().balanced());
+  EXPECT_TRUE(x.frame.Refs().Balanced());
 }
 
 }  // namespace

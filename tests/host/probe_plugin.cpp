@@ -17,7 +17,7 @@ namespace {
 const uint8_t kProbeCid[16] = {0x50, 0x52, 0x4F, 0x42, 0x45, 0x00, 0x01, 0x02,
                                0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0xFF};
 
-void put16(char16_t* dst, const char16_t* src) {
+void Put16(char16_t* dst, const char16_t* src) {
   size_t i = 0;
   for (; src[i] && i < 127; ++i) dst[i] = src[i];
   dst[i] = 0;
@@ -50,12 +50,12 @@ struct Probe {
   FUnknown* context = nullptr;
 };
 
-Probe& own(void* facet) {
+Probe& Own(void* facet) {
   // Every facet is {table pointer, owner}.
   return **reinterpret_cast<Probe**>(static_cast<char*>(facet) + sizeof(void*));
 }
 
-tresult probeQuery(Probe& p, const uint8_t* iid, void** obj) {
+tresult ProbeQuery(Probe& p, const uint8_t* iid, void** obj) {
   if (sameIID(iid, FUnknown_iid) || sameIID(iid, IComponent_iid) || sameIID(iid, IPluginBase_iid))
     *obj = &p.component.iface;
   else if (sameIID(iid, IAudioProcessor_iid))
@@ -70,36 +70,36 @@ tresult probeQuery(Probe& p, const uint8_t* iid, void** obj) {
   return kResultOk;
 }
 
-void dropHandler(Probe& p) {
+void DropHandler(Probe& p) {
 #ifndef PROBE_LEAKY_HANDLER
   if (p.handler) p.handler->vtbl->release(p.handler);
 #endif
   p.handler = nullptr;
 }
 
-uint32_t probeRelease(Probe& p) {
+uint32_t ProbeRelease(Probe& p) {
   const uint32_t left = --p.refs;
   if (left == 0) {
-    dropHandler(p);
+    DropHandler(p);
     delete &p;
   }
   return left;
 }
 
 template <typename T>
-tresult q(T* self, const uint8_t* iid, void** obj) {
-  return probeQuery(own(self), iid, obj);
+tresult Q(T* self, const uint8_t* iid, void** obj) {
+  return ProbeQuery(Own(self), iid, obj);
 }
 template <typename T>
-uint32_t add(T* self) {
-  return ++own(self).refs;
+uint32_t Add(T* self) {
+  return ++Own(self).refs;
 }
 template <typename T>
-uint32_t rel(T* self) {
-  return probeRelease(own(self));
+uint32_t Rel(T* self) {
+  return ProbeRelease(Own(self));
 }
 
-tresult setState(Probe& p, IBStream* s) {
+tresult SetState(Probe& p, IBStream* s) {
   p.state.clear();
   uint8_t buf[7];
   while (true) {
@@ -110,7 +110,7 @@ tresult setState(Probe& p, IBStream* s) {
   }
 }
 
-tresult getState(Probe& p, IBStream* s) {
+tresult GetState(Probe& p, IBStream* s) {
   int32_t done = 0;
   return s->vtbl->write(s, p.state.data(), int32_t(p.state.size()), &done) == kResultOk &&
                  done == int32_t(p.state.size())
@@ -119,16 +119,16 @@ tresult getState(Probe& p, IBStream* s) {
 }
 
 const IComponentVtbl kComponent = {
-    q<IComponent>,
-    add<IComponent>,
-    rel<IComponent>,
+    Q<IComponent>,
+    Add<IComponent>,
+    Rel<IComponent>,
     [](IComponent* self, FUnknown* context) {
-      own(self).context = context;
+      Own(self).context = context;
       context->vtbl->addRef(context);
       return kResultOk;
     },
     [](IComponent* self) {
-      Probe& p = own(self);
+      Probe& p = Own(self);
       if (p.context) p.context->vtbl->release(p.context);
       p.context = nullptr;
       return kResultOk;
@@ -140,18 +140,18 @@ const IComponentVtbl kComponent = {
     [](IComponent*, RoutingInfo*, RoutingInfo*) { return kNotImplemented; },
     [](IComponent*, int32_t, int32_t, int32_t, TBool) { return kResultOk; },
     [](IComponent*, TBool) { return kResultOk; },
-    [](IComponent* self, IBStream* s) { return setState(own(self), s); },
-    [](IComponent* self, IBStream* s) { return getState(own(self), s); },
+    [](IComponent* self, IBStream* s) { return SetState(Own(self), s); },
+    [](IComponent* self, IBStream* s) { return GetState(Own(self), s); },
 };
 
 const IAudioProcessorVtbl kProcessor = {
-    q<IAudioProcessor>,
-    add<IAudioProcessor>,
-    rel<IAudioProcessor>,
-    [](IAudioProcessor*, SpeakerArrangement* in, int32_t nIn, SpeakerArrangement* out,
-       int32_t nOut) {
-      return nIn == 1 && nOut == 1 && in[0] == kStereo && out[0] == kStereo ? kResultOk
-                                                                            : kResultFalse;
+    Q<IAudioProcessor>,
+    Add<IAudioProcessor>,
+    Rel<IAudioProcessor>,
+    [](IAudioProcessor*, SpeakerArrangement* in, int32_t n_in, SpeakerArrangement* out,
+       int32_t n_out) {
+      return n_in == 1 && n_out == 1 && in[0] == kStereo && out[0] == kStereo ? kResultOk
+                                                                              : kResultFalse;
     },
     [](IAudioProcessor*, int32_t, int32_t, SpeakerArrangement* arr) {
       *arr = kStereo;
@@ -163,7 +163,7 @@ const IAudioProcessorVtbl kProcessor = {
     [](IAudioProcessor*, TBool) { return kResultOk; },
     // Output = input times the gain; the last point of a "Größe" change applies to the whole block.
     [](IAudioProcessor* self, ProcessData* d) {
-      Probe& p = own(self);
+      Probe& p = Own(self);
       if (IParameterChanges* c = d->inputParameterChanges) {
         for (int32_t i = 0; i < c->vtbl->getParameterCount(c); ++i) {
           IParamValueQueue* qv = c->vtbl->getParameterData(c, i);
@@ -185,9 +185,9 @@ const IAudioProcessorVtbl kProcessor = {
 };
 
 const IEditControllerVtbl kController = {
-    q<IEditController>,
-    add<IEditController>,
-    rel<IEditController>,
+    Q<IEditController>,
+    Add<IEditController>,
+    Rel<IEditController>,
     [](IEditController*, FUnknown*) { return kResultOk; },
     [](IEditController*) { return kResultOk; },
     [](IEditController*, IBStream*) { return kResultOk; },
@@ -198,31 +198,31 @@ const IEditControllerVtbl kController = {
       if (index != 0) return kInvalidArgument;
       *info = {};
       info->id = 7;
-      put16(info->title, u"Größe");
-      put16(info->shortTitle, u"G");
-      put16(info->units, u"x");
+      Put16(info->title, u"Größe");
+      Put16(info->shortTitle, u"G");
+      Put16(info->units, u"x");
       info->defaultNormalizedValue = 1.0;
       info->flags = kCanAutomate;
       return kResultOk;
     },
     [](IEditController*, ParamID id, ParamValue v, char16* s) {
       if (id != 7) return kResultFalse;
-      put16(s, v >= 0.5 ? u"loud 𝄞" : u"quiet");
+      Put16(s, v >= 0.5 ? u"loud 𝄞" : u"quiet");
       return kResultOk;
     },
     [](IEditController*, ParamID, char16*, ParamValue*) { return kResultFalse; },
     [](IEditController*, ParamID, ParamValue v) { return v * 2.0; },
     [](IEditController*, ParamID, ParamValue v) { return v / 2.0; },
-    [](IEditController* self, ParamID id) { return id == 7 ? own(self).gain : 0.0; },
+    [](IEditController* self, ParamID id) { return id == 7 ? Own(self).gain : 0.0; },
     [](IEditController* self, ParamID id, ParamValue v) {
       if (id != 7) return kResultFalse;
-      own(self).gain = v;
+      Own(self).gain = v;
       return kResultOk;
     },
     [](IEditController* self, IComponentHandler* h) {
-      Probe& p = own(self);
+      Probe& p = Own(self);
       if (h) h->vtbl->addRef(h);
-      dropHandler(p);
+      DropHandler(p);
       p.handler = h;
       return kResultOk;
     },
@@ -235,7 +235,7 @@ struct Factory {
   IPluginFactory iface;
   std::atomic<uint32_t> refs{1};
 };
-Factory* gFactory = nullptr;
+Factory* g_factory = nullptr;
 
 const IPluginFactoryVtbl kFactory = {
     [](IPluginFactory* self, const uint8_t* iid, void** obj) {
@@ -253,7 +253,7 @@ const IPluginFactoryVtbl kFactory = {
       const uint32_t left = --f->refs;
       if (left == 0) {
         delete f;
-        gFactory = nullptr;
+        g_factory = nullptr;
       }
       return left;
     },
@@ -281,8 +281,8 @@ const IPluginFactoryVtbl kFactory = {
       p->component = {{&kComponent}, p};
       p->processor = {{&kProcessor}, p};
       p->controller = {{&kController}, p};
-      const tresult r = probeQuery(*p, reinterpret_cast<const uint8_t*>(iid), obj);
-      probeRelease(*p);
+      const tresult r = ProbeQuery(*p, reinterpret_cast<const uint8_t*>(iid), obj);
+      ProbeRelease(*p);
       return r;
     },
 };
@@ -299,20 +299,20 @@ __attribute__((visibility("default"))) bool ModuleEntry(void*) {
 }
 __attribute__((visibility("default"))) bool ModuleExit() {
 #ifdef PROBE_LEAKY_FACTORY
-  delete gFactory;  // the host could not free it; keep sanitizer runs quiet
-  gFactory = nullptr;
+  delete g_factory;  // the host could not free it; keep sanitizer runs quiet
+  g_factory = nullptr;
 #endif
   return true;
 }
 __attribute__((visibility("default"))) IPluginFactory* GetPluginFactory() {
-  if (gFactory) {
-    ++gFactory->refs;
+  if (g_factory) {
+    ++g_factory->refs;
   } else {
-    gFactory = new Factory{{&kFactory}, {1}};
+    g_factory = new Factory{{&kFactory}, {1}};
 #ifdef PROBE_LEAKY_FACTORY
-    ++gFactory->refs;
+    ++g_factory->refs;
 #endif
   }
-  return &gFactory->iface;
+  return &g_factory->iface;
 }
 }

@@ -23,38 +23,38 @@ struct FakeHandler {
   } event{&kEventVtbl, this};
   RefCount refs;
   int calls = 0;
-  int lastFd = -1;
-  std::function<void()> onCall;
+  int last_fd = -1;
+  std::function<void()> on_call;
 
-  vst3::ITimerHandler* asTimer() { return reinterpret_cast<vst3::ITimerHandler*>(&timer); }
-  vst3::IEventHandler* asEvent() { return reinterpret_cast<vst3::IEventHandler*>(&event); }
+  vst3::ITimerHandler* AsTimer() { return reinterpret_cast<vst3::ITimerHandler*>(&timer); }
+  vst3::IEventHandler* AsEvent() { return reinterpret_cast<vst3::IEventHandler*>(&event); }
 
   template <typename F>
-  static FakeHandler& of(F* f) {
+  static FakeHandler& Of(F* f) {
     return *reinterpret_cast<TimerFacet*>(f)->self;
   }
-  void called(int fd) {
+  void Called(int fd) {
     ++calls;
-    lastFd = fd;
-    if (onCall) onCall();
+    last_fd = fd;
+    if (on_call) on_call();
   }
   static constexpr vst3::ITimerHandlerVtbl kTimerVtbl = {
       [](vst3::ITimerHandler*, const uint8_t*, void** obj) {
         *obj = nullptr;
         return vst3::kNoInterface;
       },
-      [](vst3::ITimerHandler* t) { return of(t).refs.add(); },
-      [](vst3::ITimerHandler* t) { return of(t).refs.drop(); },
-      [](vst3::ITimerHandler* t) { of(t).called(-1); },
+      [](vst3::ITimerHandler* t) { return Of(t).refs.Add(); },
+      [](vst3::ITimerHandler* t) { return Of(t).refs.Drop(); },
+      [](vst3::ITimerHandler* t) { Of(t).Called(-1); },
   };
   static constexpr vst3::IEventHandlerVtbl kEventVtbl = {
       [](vst3::IEventHandler*, const uint8_t*, void** obj) {
         *obj = nullptr;
         return vst3::kNoInterface;
       },
-      [](vst3::IEventHandler* e) { return of(e).refs.add(); },
-      [](vst3::IEventHandler* e) { return of(e).refs.drop(); },
-      [](vst3::IEventHandler* e, int fd) { of(e).called(fd); },
+      [](vst3::IEventHandler* e) { return Of(e).refs.Add(); },
+      [](vst3::IEventHandler* e) { return Of(e).refs.Drop(); },
+      [](vst3::IEventHandler* e, int fd) { Of(e).Called(fd); },
   };
 };
 
@@ -65,9 +65,9 @@ struct Pipe {
     for (int fd : fds)
       if (fd >= 0) close(fd);
   }
-  int readEnd() const { return fds[0]; }
-  void put() const { ASSERT_EQ(write(fds[1], "x", 1), 1); }
-  void take() const {
+  int ReadEnd() const { return fds[0]; }
+  void Put() const { ASSERT_EQ(write(fds[1], "x", 1), 1); }
+  void Take() const {
     char c;
     ASSERT_EQ(read(fds[0], &c, 1), 1);
   }
@@ -75,121 +75,121 @@ struct Pipe {
 
 TEST(RunLoop, TimerFiresAtItsIntervalAndHoldsOneReferenceWhileRegistered) {
   RunLoop loop;
-  vst3::IRunLoop* l = loop.iface();
+  vst3::IRunLoop* l = loop.Iface();
   FakeHandler t;
-  ASSERT_EQ(l->vtbl->registerTimer(l, t.asTimer(), 30), vst3::kResultOk);
+  ASSERT_EQ(l->vtbl->registerTimer(l, t.AsTimer(), 30), vst3::kResultOk);
   EXPECT_EQ(t.refs.count(), 2u);
 
   const auto start = RunLoop::Clock::now();
-  while (t.calls == 0 && RunLoop::Clock::now() - start < 2s) loop.runOnce({}, 1s);
+  while (t.calls == 0 && RunLoop::Clock::now() - start < 2s) loop.RunOnce({}, 1s);
   EXPECT_EQ(t.calls, 1);
   EXPECT_GE(RunLoop::Clock::now() - start, 30ms) << "never early";
-  loop.runOnce({}, 5ms);
+  loop.RunOnce({}, 5ms);
   EXPECT_EQ(t.calls, 1) << "not again before the next interval";
 
-  EXPECT_EQ(l->vtbl->unregisterTimer(l, t.asTimer()), vst3::kResultOk);
-  EXPECT_TRUE(t.refs.balanced());
-  EXPECT_EQ(loop.timerCount(), 0u);
+  EXPECT_EQ(l->vtbl->unregisterTimer(l, t.AsTimer()), vst3::kResultOk);
+  EXPECT_TRUE(t.refs.Balanced());
+  EXPECT_EQ(loop.TimerCount(), 0u);
   std::this_thread::sleep_for(40ms);
-  loop.runOnce({}, 0ms);
+  loop.RunOnce({}, 0ms);
   EXPECT_EQ(t.calls, 1);
-  EXPECT_TRUE(loop.refs().balanced());
+  EXPECT_TRUE(loop.Refs().Balanced());
 }
 
 TEST(RunLoop, RefusesMalformedRegistrations) {
   RunLoop loop;
-  vst3::IRunLoop* l = loop.iface();
+  vst3::IRunLoop* l = loop.Iface();
   FakeHandler h;
   EXPECT_EQ(l->vtbl->registerTimer(l, nullptr, 16), vst3::kInvalidArgument);
-  EXPECT_EQ(l->vtbl->registerTimer(l, h.asTimer(), 0), vst3::kInvalidArgument);
-  EXPECT_EQ(l->vtbl->unregisterTimer(l, h.asTimer()), vst3::kInvalidArgument);
-  ASSERT_EQ(l->vtbl->registerTimer(l, h.asTimer(), 16), vst3::kResultOk);
-  EXPECT_EQ(l->vtbl->registerTimer(l, h.asTimer(), 16), vst3::kInvalidArgument);
+  EXPECT_EQ(l->vtbl->registerTimer(l, h.AsTimer(), 0), vst3::kInvalidArgument);
+  EXPECT_EQ(l->vtbl->unregisterTimer(l, h.AsTimer()), vst3::kInvalidArgument);
+  ASSERT_EQ(l->vtbl->registerTimer(l, h.AsTimer(), 16), vst3::kResultOk);
+  EXPECT_EQ(l->vtbl->registerTimer(l, h.AsTimer(), 16), vst3::kInvalidArgument);
   EXPECT_EQ(l->vtbl->registerEventHandler(l, nullptr, 0), vst3::kInvalidArgument);
-  EXPECT_EQ(l->vtbl->registerEventHandler(l, h.asEvent(), -1), vst3::kInvalidArgument);
-  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.asEvent()), vst3::kInvalidArgument);
+  EXPECT_EQ(l->vtbl->registerEventHandler(l, h.AsEvent(), -1), vst3::kInvalidArgument);
+  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.AsEvent()), vst3::kInvalidArgument);
   EXPECT_EQ(h.refs.count(), 2u) << "only the one accepted registration holds a reference";
 }
 
 TEST(RunLoop, TimerUnregisteredByAnEarlierCallbackOfTheSameRoundIsNotCalled) {
   RunLoop loop;
-  vst3::IRunLoop* l = loop.iface();
+  vst3::IRunLoop* l = loop.Iface();
   FakeHandler first, second;
-  ASSERT_EQ(l->vtbl->registerTimer(l, first.asTimer(), 5), vst3::kResultOk);
-  ASSERT_EQ(l->vtbl->registerTimer(l, second.asTimer(), 5), vst3::kResultOk);
+  ASSERT_EQ(l->vtbl->registerTimer(l, first.AsTimer(), 5), vst3::kResultOk);
+  ASSERT_EQ(l->vtbl->registerTimer(l, second.AsTimer(), 5), vst3::kResultOk);
   // The first removes itself and the second; the loop's own hold keeps it alive meanwhile.
-  uint32_t countInCall = 0;
-  first.onCall = [&] {
-    l->vtbl->unregisterTimer(l, first.asTimer());
-    l->vtbl->unregisterTimer(l, second.asTimer());
-    countInCall = first.refs.count();
+  uint32_t count_in_call = 0;
+  first.on_call = [&] {
+    l->vtbl->unregisterTimer(l, first.AsTimer());
+    l->vtbl->unregisterTimer(l, second.AsTimer());
+    count_in_call = first.refs.count();
   };
   std::this_thread::sleep_for(20ms);  // both are due in the next round
-  loop.runOnce({}, 0ms);
+  loop.RunOnce({}, 0ms);
   EXPECT_EQ(first.calls, 1);
   EXPECT_EQ(second.calls, 0);
-  EXPECT_EQ(countInCall, 2u);
-  EXPECT_TRUE(first.refs.balanced());
-  EXPECT_TRUE(second.refs.balanced());
+  EXPECT_EQ(count_in_call, 2u);
+  EXPECT_TRUE(first.refs.Balanced());
+  EXPECT_TRUE(second.refs.Balanced());
 }
 
 TEST(RunLoop, HandlerRunsWhenItsDescriptorIsReadableAndOwnDescriptorsAreReported) {
   RunLoop loop;
-  vst3::IRunLoop* l = loop.iface();
+  vst3::IRunLoop* l = loop.Iface();
   Pipe plugins, hosts;
   FakeHandler h;
-  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.asEvent(), plugins.readEnd()), vst3::kResultOk);
-  h.onCall = [&] { plugins.take(); };
+  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.AsEvent(), plugins.ReadEnd()), vst3::kResultOk);
+  h.on_call = [&] { plugins.Take(); };
 
-  pollfd own{hosts.readEnd(), POLLIN, 0};
-  loop.runOnce({&own, 1}, 10ms);
+  pollfd own{hosts.ReadEnd(), POLLIN, 0};
+  loop.RunOnce({&own, 1}, 10ms);
   EXPECT_EQ(h.calls, 0);
   EXPECT_EQ(own.revents, 0);
 
-  plugins.put();
-  loop.runOnce({&own, 1}, 1s);
+  plugins.Put();
+  loop.RunOnce({&own, 1}, 1s);
   EXPECT_EQ(h.calls, 1);
-  EXPECT_EQ(h.lastFd, plugins.readEnd());
+  EXPECT_EQ(h.last_fd, plugins.ReadEnd());
   EXPECT_EQ(own.revents, 0);
 
-  hosts.put();
-  loop.runOnce({&own, 1}, 1s);
+  hosts.Put();
+  loop.RunOnce({&own, 1}, 1s);
   EXPECT_EQ(h.calls, 1) << "the host's own descriptor is not the handler's";
   EXPECT_TRUE(own.revents & POLLIN);
 
-  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.asEvent()), vst3::kResultOk);
-  EXPECT_TRUE(h.refs.balanced());
+  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.AsEvent()), vst3::kResultOk);
+  EXPECT_TRUE(h.refs.Balanced());
 }
 
 TEST(RunLoop, OneHandlerOnTwoDescriptorsIsUnregisteredFromBoth) {
   RunLoop loop;
-  vst3::IRunLoop* l = loop.iface();
+  vst3::IRunLoop* l = loop.Iface();
   Pipe a, b;
   FakeHandler h;
-  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.asEvent(), a.readEnd()), vst3::kResultOk);
-  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.asEvent(), b.readEnd()), vst3::kResultOk);
+  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.AsEvent(), a.ReadEnd()), vst3::kResultOk);
+  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.AsEvent(), b.ReadEnd()), vst3::kResultOk);
   EXPECT_EQ(h.refs.count(), 3u);
-  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.asEvent()), vst3::kResultOk);
-  EXPECT_EQ(loop.handlerCount(), 0u);
-  EXPECT_TRUE(h.refs.balanced());
-  a.put();
-  loop.runOnce({}, 10ms);
+  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.AsEvent()), vst3::kResultOk);
+  EXPECT_EQ(loop.HandlerCount(), 0u);
+  EXPECT_TRUE(h.refs.Balanced());
+  a.Put();
+  loop.RunOnce({}, 10ms);
   EXPECT_EQ(h.calls, 0);
 }
 
 TEST(RunLoop, ClosedDescriptorIsNotReportedAsReady) {
   RunLoop loop;
-  vst3::IRunLoop* l = loop.iface();
+  vst3::IRunLoop* l = loop.Iface();
   FakeHandler h;
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   close(fds[1]);
-  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.asEvent(), fds[0]), vst3::kResultOk);
+  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.AsEvent(), fds[0]), vst3::kResultOk);
   close(fds[0]);
-  loop.runOnce({}, 10ms);
-  loop.runOnce({}, 10ms);
+  loop.RunOnce({}, 10ms);
+  loop.RunOnce({}, 10ms);
   EXPECT_EQ(h.calls, 0);
-  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.asEvent()), vst3::kResultOk);
+  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.AsEvent()), vst3::kResultOk);
 }
 
 TEST(RunLoop, GivesBackWhatThePlugInLeftRegistered) {
@@ -197,17 +197,17 @@ TEST(RunLoop, GivesBackWhatThePlugInLeftRegistered) {
   Pipe p;
   {
     RunLoop loop;
-    vst3::IRunLoop* l = loop.iface();
-    ASSERT_EQ(l->vtbl->registerTimer(l, t.asTimer(), 16), vst3::kResultOk);
-    ASSERT_EQ(l->vtbl->registerEventHandler(l, e.asEvent(), p.readEnd()), vst3::kResultOk);
+    vst3::IRunLoop* l = loop.Iface();
+    ASSERT_EQ(l->vtbl->registerTimer(l, t.AsTimer(), 16), vst3::kResultOk);
+    ASSERT_EQ(l->vtbl->registerEventHandler(l, e.AsEvent(), p.ReadEnd()), vst3::kResultOk);
   }
-  EXPECT_TRUE(t.refs.balanced());
-  EXPECT_TRUE(e.refs.balanced());
+  EXPECT_TRUE(t.refs.Balanced());
+  EXPECT_TRUE(e.refs.Balanced());
 }
 
 TEST(RunLoop, AnswersItsOwnInterfacesWithOneMoreReference) {
   RunLoop loop;
-  vst3::IRunLoop* l = loop.iface();
+  vst3::IRunLoop* l = loop.Iface();
   void* obj = nullptr;
   ASSERT_EQ(l->vtbl->queryInterface(l, vst3::FUnknown_iid.bytes, &obj), vst3::kResultOk);
   EXPECT_EQ(obj, l);
@@ -215,10 +215,10 @@ TEST(RunLoop, AnswersItsOwnInterfacesWithOneMoreReference) {
   EXPECT_EQ(obj, l);
   EXPECT_EQ(l->vtbl->queryInterface(l, vst3::IPlugView_iid.bytes, &obj), vst3::kNoInterface);
   EXPECT_EQ(obj, nullptr);
-  EXPECT_EQ(loop.refs().count(), 3u);
+  EXPECT_EQ(loop.Refs().count(), 3u);
   l->vtbl->release(l);
   l->vtbl->release(l);
-  EXPECT_TRUE(loop.refs().balanced());
+  EXPECT_TRUE(loop.Refs().Balanced());
 }
 
 }  // namespace

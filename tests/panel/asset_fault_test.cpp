@@ -16,14 +16,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes readAsset(const std::string& relative) {
-  std::ifstream in(panel_test::sourceRoot() + "/assets/" + relative, std::ios::binary);
+Bytes ReadAsset(const std::string& relative) {
+  std::ifstream in(panel_test::SourceRoot() + "/assets/" + relative, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 // The text of the std::runtime_error the call throws, or a note that it did not throw.
 template <typename F>
-std::string faultText(F&& call) {
+std::string FaultText(F&& call) {
   try {
     call();
   } catch (const std::runtime_error& e) {
@@ -32,12 +32,12 @@ std::string faultText(F&& call) {
   return "(no fault)";
 }
 
-struct damage {
+struct Damage {
   const char* name;
   Bytes (*apply)(Bytes);
 };
 
-const damage damages[] = {
+const Damage kDamages[] = {
     {"header zeroed",
      [](Bytes b) {
        std::fill(b.begin(), b.begin() + 16, 0);
@@ -50,7 +50,7 @@ const damage damages[] = {
      }},
 };
 
-bool startsWith(const std::string& s, const std::string& prefix) {
+bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
 }
 
@@ -60,14 +60,14 @@ TEST(AssetFault, DamagedFontFailsToParseWithItsName) {
                          panel::fontstore::LiberationSansRegular().end());
   ASSERT_FALSE(besley.empty());
   ASSERT_FALSE(liberation.empty());
-  for (const damage& d : damages) {
+  for (const Damage& d : kDamages) {
     const Bytes bad = d.apply(liberation);
-    const std::string store = faultText([&] { panel::fontstore::ParseEmbedded(bad, "Regular"); });
-    EXPECT_TRUE(startsWith(store, "fontstore: embedded Regular: parse font: "))
+    const std::string store = FaultText([&] { panel::fontstore::ParseEmbedded(bad, "Regular"); });
+    EXPECT_TRUE(StartsWith(store, "fontstore: embedded Regular: parse font: "))
         << d.name << ": " << store;
-    const Bytes badSkin = d.apply(besley);
-    const std::string skin = faultText([&] { panel::panelskin::ParseFont(badSkin, 0.7); });
-    EXPECT_TRUE(startsWith(skin, "panelskin: parse font: ")) << d.name << ": " << skin;
+    const Bytes bad_skin = d.apply(besley);
+    const std::string skin = FaultText([&] { panel::panelskin::ParseFont(bad_skin, 0.7); });
+    EXPECT_TRUE(StartsWith(skin, "panelskin: parse font: ")) << d.name << ": " << skin;
   }
   // The undamaged files parse through the same calls.
   EXPECT_NE(panel::fontstore::ParseEmbedded(liberation, "Regular"), nullptr);
@@ -75,30 +75,30 @@ TEST(AssetFault, DamagedFontFailsToParseWithItsName) {
 }
 
 TEST(AssetFault, DamagedPictureFailsToDecodeWithTheDecodersReason) {
-  struct picture {
+  struct Picture {
     const char* file;
     const char* reason;  // after "panelskin: picture: "
   } pictures[] = {{"artwork/pointer.png", "png: "}, {"artwork/panel.jpg", "jpeg: "}};
-  for (const picture& p : pictures) {
-    const Bytes good = readAsset(p.file);
+  for (const Picture& p : pictures) {
+    const Bytes good = ReadAsset(p.file);
     ASSERT_GT(good.size(), 64u) << p.file;
-    EXPECT_GT(panel::panelskin::Picture(good).Rect.Dx(), 0) << p.file;
+    EXPECT_GT(panel::panelskin::Picture(good).rect.Dx(), 0) << p.file;
     // The signature and the first marker kept, everything after them cut.
     Bytes cut = good;
     cut.resize(64);
-    const std::string text = faultText([&] { panel::panelskin::Picture(cut); });
-    EXPECT_TRUE(startsWith(text, std::string("panelskin: picture: ") + p.reason))
+    const std::string text = FaultText([&] { panel::panelskin::Picture(cut); });
+    EXPECT_TRUE(StartsWith(text, std::string("panelskin: picture: ") + p.reason))
         << p.file << ": " << text;
     // Cut in the middle of the pixel data.
     Bytes half = good;
     half.resize(good.size() / 2);
-    const std::string halfText = faultText([&] { panel::panelskin::Picture(half); });
-    EXPECT_TRUE(startsWith(halfText, std::string("panelskin: picture: ") + p.reason))
-        << p.file << ": " << halfText;
+    const std::string half_text = FaultText([&] { panel::panelskin::Picture(half); });
+    EXPECT_TRUE(StartsWith(half_text, std::string("panelskin: picture: ") + p.reason))
+        << p.file << ": " << half_text;
     // Without its signature the data is no picture at all.
-    Bytes unsigned_ = good;
-    std::fill(unsigned_.begin(), unsigned_.begin() + 4, 0);
-    EXPECT_EQ(faultText([&] { panel::panelskin::Picture(unsigned_); }),
+    Bytes no_signature = good;
+    std::fill(no_signature.begin(), no_signature.begin() + 4, 0);
+    EXPECT_EQ(FaultText([&] { panel::panelskin::Picture(no_signature); }),
               "panelskin: picture: decode picture: unknown format")
         << p.file;
   }

@@ -14,8 +14,8 @@
 namespace panel::fontstore {
 namespace {
 
-std::vector<std::uint8_t> assetFile(const std::string& name) {
-  std::ifstream in(panel_test::sourceRoot() + "/assets/fonts/" + name, std::ios::binary);
+std::vector<std::uint8_t> AssetFile(const std::string& name) {
+  std::ifstream in(panel_test::SourceRoot() + "/assets/fonts/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -27,7 +27,7 @@ TEST(EmbeddedFonts, AreTheAssetFiles) {
   for (const Case& c : {Case{LiberationSansRegular(), "LiberationSans-Regular.ttf"},
                         Case{LiberationSansBold(), "LiberationSans-Bold.ttf"},
                         Case{BesleyBold(), "Besley-Bold.ttf"}}) {
-    const std::vector<std::uint8_t> file = assetFile(c.file);
+    const std::vector<std::uint8_t> file = AssetFile(c.file);
     ASSERT_GT(file.size(), 10000u) << c.file;
     EXPECT_TRUE(std::equal(c.embedded.begin(), c.embedded.end(), file.begin(), file.end()))
         << c.file;
@@ -41,8 +41,8 @@ TEST(OnceGuard, ConcurrentFirstCallersShareOneParse) {
   std::vector<std::thread> threads;
   for (std::size_t t = 0; t < 8; ++t) {
     threads.emplace_back([&, t] {
-      fallback[t] = &fallbackFonts();
-      panel[t] = &panelkit::fonts();
+      fallback[t] = &FallbackFonts();
+      panel[t] = &panelkit::Fonts();
       manifests[t] = &Manifest();
     });
   }
@@ -64,9 +64,9 @@ TEST(OnceGuard, ConcurrentFirstCallersShareOneParse) {
 TEST(EmbeddedManifest, IsCommentLinesOnly) {
   EXPECT_TRUE(Manifest().empty());
   int lines = 0;
-  for (char c : manifestText) lines += c == '\n';
+  for (char c : kManifestText) lines += c == '\n';
   EXPECT_EQ(lines, 3);
-  EXPECT_EQ(manifestText.front(), '#');
+  EXPECT_EQ(kManifestText.front(), '#');
 }
 
 }  // namespace

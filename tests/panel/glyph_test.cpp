@@ -15,16 +15,16 @@ namespace panel::gfx {
 namespace {
 
 // x·y/255 rounded, in real arithmetic (255 is odd, so no product lands on a half).
-int product(int x, int y) {
+int Product(int x, int y) {
   return int(std::lround(x * y / 255.0));
 }
 
 TEST(GlyphMask, OverThroughCoverageRoundsEachProductAndClipsToTheTarget) {
-  struct testCase {
+  struct TestCase {
     Color c;
     std::uint8_t dst[4];
   };
-  const testCase cases[] = {
+  const TestCase cases[] = {
       {{255, 255, 255, 255}, {0, 0, 0, 255}},
       {{200, 100, 50, 200}, {10, 240, 128, 255}},
       {{0, 0, 0, 128}, {255, 255, 255, 255}},
@@ -37,18 +37,18 @@ TEST(GlyphMask, OverThroughCoverageRoundsEachProductAndClipsToTheTarget) {
   for (int i = 0; i < pitch * height; ++i) coverage[i] = levels[i % 8];
   // The mask hangs over the target's top-left corner by one pixel each way.
   const Point origin{-1, -1};
-  for (const testCase& t : cases) {
+  for (const TestCase& t : cases) {
     RGBA img({{0, 0}, {4, 4}});
-    for (int p = 0; p < 16; ++p) std::memcpy(img.Pix + p * 4, t.dst, 4);
+    for (int p = 0; p < 16; ++p) std::memcpy(img.pix + p * 4, t.dst, 4);
     DrawMask(img, t.c, {coverage.data(), pitch, width, height, origin});
     const int colour[4] = {t.c.r, t.c.g, t.c.b, t.c.a};
     for (int y = 0; y < 4; ++y) {
       for (int x = 0; x < 4; ++x) {
-        const int mx = x - origin.X, my = y - origin.Y;
+        const int mx = x - origin.x, my = y - origin.y;
         const int k = mx < width && my < height ? coverage[my * pitch + mx] : 0;
         for (int ch = 0; ch < 4; ++ch) {
-          const int keep = 255 - product(colour[3], k);
-          const int want = std::min(255, product(colour[ch], k) + product(t.dst[ch], keep));
+          const int keep = 255 - Product(colour[3], k);
+          const int want = std::min(255, Product(colour[ch], k) + Product(t.dst[ch], keep));
           ASSERT_EQ(img.At(x, y)[ch], want) << "pixel " << x << "," << y << " channel " << ch;
         }
       }
@@ -56,11 +56,11 @@ TEST(GlyphMask, OverThroughCoverageRoundsEachProductAndClipsToTheTarget) {
   }
 }
 
-bool samePixels(const RGBA& a, const RGBA& b) {
-  return std::memcmp(a.Pix, b.Pix, std::size_t(a.Stride) * std::size_t(a.Rect.Dy())) == 0;
+bool SamePixels(const RGBA& a, const RGBA& b) {
+  return std::memcmp(a.pix, b.pix, std::size_t(a.stride) * std::size_t(a.rect.Dy())) == 0;
 }
 
-RGBA drawn(const Face& face, std::int32_t pen, const std::string& text) {
+RGBA Drawn(const Face& face, std::int32_t pen, const std::string& text) {
   RGBA img({{0, 0}, {220, 40}});
   face.Draw(img, pen, 28, {230, 230, 230, 255}, text);
   return img;
@@ -70,20 +70,20 @@ RGBA drawn(const Face& face, std::int32_t pen, const std::string& text) {
 // its glyphs once it has dropped them for room.
 TEST(FaceGlyphs, KeptGlyphsDrawAsFreshlyRenderedOnesAtEveryPhase) {
   const std::string text = "Gain 7.25 dB, AVAW";
-  std::string everyLetter;
-  for (char ch = ' '; ch <= '~'; ++ch) everyLetter += ch;
+  std::string every_letter;
+  for (char ch = ' '; ch <= '~'; ++ch) every_letter += ch;
   for (const bool bold : {false, true}) {
-    const auto warm = panelkit::newFace(17, bold);
+    const auto warm = panelkit::NewFace(17, bold);
     for (const std::int32_t phase : {0, 17, 40, 63, 17, 0}) {
       const std::int32_t pen = 6 * 64 + phase;
-      const RGBA kept = drawn(*warm, pen, text);
-      const RGBA fresh = drawn(*panelkit::newFace(17, bold), pen, text);
-      EXPECT_TRUE(samePixels(kept, fresh)) << "bold " << bold << " phase " << phase;
+      const RGBA kept = Drawn(*warm, pen, text);
+      const RGBA fresh = Drawn(*panelkit::NewFace(17, bold), pen, text);
+      EXPECT_TRUE(SamePixels(kept, fresh)) << "bold " << bold << " phase " << phase;
     }
     // Every printable letter at every phase: more glyphs than the face keeps at once.
-    for (std::int32_t phase = 0; phase < 64; ++phase) drawn(*warm, phase, everyLetter);
-    const RGBA kept = drawn(*warm, 6 * 64 + 40, text);
-    EXPECT_TRUE(samePixels(kept, drawn(*panelkit::newFace(17, bold), 6 * 64 + 40, text)));
+    for (std::int32_t phase = 0; phase < 64; ++phase) Drawn(*warm, phase, every_letter);
+    const RGBA kept = Drawn(*warm, 6 * 64 + 40, text);
+    EXPECT_TRUE(SamePixels(kept, Drawn(*panelkit::NewFace(17, bold), 6 * 64 + 40, text)));
   }
 }
 

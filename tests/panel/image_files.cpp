@@ -10,7 +10,7 @@
 
 namespace panel_test {
 
-std::vector<std::uint8_t> encodePng(const Raw& raw) {
+std::vector<std::uint8_t> EncodePng(const Raw& raw) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> encodePng(const Raw& raw) {
   return out;
 }
 
-std::vector<std::uint8_t> encodeJpeg(const Raw& rgb, int quality) {
+std::vector<std::uint8_t> EncodeJpeg(const Raw& rgb, int quality) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -55,17 +55,17 @@ std::vector<std::uint8_t> encodeJpeg(const Raw& rgb, int quality) {
   return out;
 }
 
-bool writePng(const std::string& path, const panel::gfx::RGBA& img) {
+bool WritePng(const std::string& path, const panel::gfx::RGBA& img) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  png.width = png_uint_32(img.Rect.Dx());
-  png.height = png_uint_32(img.Rect.Dy());
+  png.width = png_uint_32(img.rect.Dx());
+  png.height = png_uint_32(img.rect.Dy());
   png.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&png, path.c_str(), 0, img.Pix, img.Stride, nullptr) != 0;
+  return png_image_write_to_file(&png, path.c_str(), 0, img.pix, img.stride, nullptr) != 0;
 }
 
-bool readPng(const std::string& path, Raw& out) {
+bool ReadPng(const std::string& path, Raw& out) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -78,6 +78,8 @@ bool readPng(const std::string& path, Raw& out) {
   return png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr) != 0;
 }
 
-std::string sourceRoot() { return PANEL_SOURCE_ROOT; }
+std::string SourceRoot() {
+  return PANEL_SOURCE_ROOT;
+}
 
 }  // namespace panel_test

@@ -17,13 +17,13 @@ struct Raw {
   std::vector<std::uint8_t> pixels;
 };
 
-std::vector<std::uint8_t> encodePng(const Raw& raw);
-std::vector<std::uint8_t> encodeJpeg(const Raw& rgb, int quality);
+std::vector<std::uint8_t> EncodePng(const Raw& raw);
+std::vector<std::uint8_t> EncodeJpeg(const Raw& rgb, int quality);
 
 // The picture's bytes as they are (premultiplied), rows without padding.
-bool writePng(const std::string& path, const panel::gfx::RGBA& img);
-bool readPng(const std::string& path, Raw& out);
+bool WritePng(const std::string& path, const panel::gfx::RGBA& img);
+bool ReadPng(const std::string& path, Raw& out);
 
-std::string sourceRoot();
+std::string SourceRoot();
 
 }  // namespace panel_test

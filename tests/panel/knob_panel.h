@@ -13,21 +13,21 @@
 
 namespace knobpanel {
 
-inline constexpr int panelWidth = 768;
-inline constexpr int panelHeight = 512;
-inline constexpr int knobCount = 8;
+inline constexpr int kPanelWidth = 768;
+inline constexpr int kPanelHeight = 512;
+inline constexpr int kKnobCount = 8;
 
 // Dial i sits in a grid of four columns and two rows.
-inline double knobX(int i) {
+inline double KnobX(int i) {
   return 96 + 192.0 * (i % 4);
 }
-inline double knobY(int i) {
+inline double KnobY(int i) {
   return 150 + 220.0 * (i / 4);
 }
 
-class registryParams final : public ui::editorkit::Params {
+class RegistryParams final : public ui::editorkit::Params {
  public:
-  explicit registryParams(std::shared_ptr<heddle::param::Registry> r) : registry_(std::move(r)) {}
+  explicit RegistryParams(std::shared_ptr<heddle::param::Registry> r) : registry_(std::move(r)) {}
   std::optional<double> Normalized(uint32_t id) const override {
     return registry_->GetNormalized(id);
   }
@@ -42,7 +42,7 @@ class registryParams final : public ui::editorkit::Params {
   std::shared_ptr<heddle::param::Registry> registry_;
 };
 
-class idleWindow final : public panel::panelkit::Window {
+class IdleWindow final : public panel::panelkit::Window {
  public:
   bool Capture() override { return true; }
   void CloseList() override {}
@@ -56,37 +56,37 @@ class idleWindow final : public panel::panelkit::Window {
 };
 
 // Knob i: parameter i + 1, 0..10 with default i + 1, so that every value arc has a length.
-struct knobPanel {
+struct KnobPanel {
   std::shared_ptr<heddle::param::Registry> registry = heddle::param::NewRegistry();
-  idleWindow window;
+  IdleWindow window;
   std::unique_ptr<panel::panelkit::Panel> panel;
 
-  knobPanel() {
+  KnobPanel() {
     namespace pk = panel::panelkit;
     std::vector<std::shared_ptr<heddle::param::Parameter>> params;
     pk::Layout layout;
-    layout.Title = "Eight knobs";
-    layout.Width = panelWidth;
-    layout.Height = panelHeight;
-    for (int i = 0; i < knobCount; ++i) {
+    layout.title = "Eight knobs";
+    layout.width = kPanelWidth;
+    layout.height = kPanelHeight;
+    for (int i = 0; i < kKnobCount; ++i) {
       const uint32_t id = uint32_t(i + 1);
       auto built = heddle::param::New(id, "Knob " + std::to_string(id))
                        .Range(0, 10)
                        .Default(i + 1)
                        .TryBuild();
-      if (built.err) throw std::runtime_error(built.err.text());
+      if (built.err) throw std::runtime_error(built.err.Text());
       params.push_back(built.parameter);
       auto dial = std::make_shared<pk::Dial>();
-      dial->ID = id;
-      dial->X = knobX(i);
-      dial->Y = knobY(i);
-      dial->Radius = 40;
-      layout.Controls.push_back(std::move(dial));
+      dial->id = id;
+      dial->x = KnobX(i);
+      dial->y = KnobY(i);
+      dial->radius = 40;
+      layout.controls.push_back(std::move(dial));
     }
-    if (heddle::Error err = registry->Add(params)) throw std::runtime_error(err.text());
-    auto made = pk::New(std::make_shared<registryParams>(registry), pk::RegistrySource(*registry),
+    if (heddle::Error err = registry->Add(params)) throw std::runtime_error(err.Text());
+    auto made = pk::New(std::make_shared<RegistryParams>(registry), pk::RegistrySource(*registry),
                         std::move(layout));
-    if (!made) throw std::runtime_error(made.error().text());
+    if (!made) throw std::runtime_error(made.error().Text());
     panel = std::move(made.value());
     panel->Attach(window);
   }

@@ -8,15 +8,15 @@ namespace {
 
 TEST(PanelRepaint, SecondPaintOfEightKnobsAllocatesNothing) {
   for (const double scale : {1.0, 2.0}) {
-    knobpanel::knobPanel knobs;
+    knobpanel::KnobPanel knobs;
     panel::gfx::RGBA frame(
-        {{0, 0}, {int(knobpanel::panelWidth * scale), int(knobpanel::panelHeight * scale)}});
+        {{0, 0}, {int(knobpanel::kPanelWidth * scale), int(knobpanel::kPanelHeight * scale)}});
     knobs.panel->Paint(frame, scale);
     testsupport::RealtimeCounts counts;
     {
       testsupport::RealtimeProbe probe;
       knobs.panel->Paint(frame, scale);
-      counts = probe.counts();
+      counts = probe.Counts();
     }
     EXPECT_EQ(counts.allocations, 0u) << "scale " << scale;
   }

@@ -10,45 +10,45 @@ namespace panelkit_test {
 namespace {
 
 // Each dial's value field is (x - 48, 144, 96, 20).
-constexpr double fieldY = 154;
+constexpr double kFieldY = 154;
 
 class EntryTest : public PanelTest {
  protected:
   // HPF Frequency at x 100 (shown the amp head's way), Time at 300, Drive at 500, and a dial over
   // the Model options at 700.
   void SetUp() override {
-    auto frequency = dialAt(5, 100);
-    frequency->Format = [this](double v) { return frequencyText(param(5), v); };
-    build({"Test", 800, 300, {frequency, dialAt(9, 300), dialAt(1, 500), dialAt(0, 700)}, nullptr});
+    auto frequency = DialAt(5, 100);
+    frequency->format = [this](double v) { return FrequencyText(Param(5), v); };
+    Build({"Test", 800, 300, {frequency, DialAt(9, 300), DialAt(1, 500), DialAt(0, 700)}, nullptr});
   }
 
   // Opens the entry on the dial at x with a press on its value text.
-  void openAt(double x) {
-    later(1000);
-    ASSERT_TRUE(click(x, fieldY));
+  void OpenAt(double x) {
+    Later(1000);
+    ASSERT_TRUE(Click(x, kFieldY));
   }
-  void enter() { send(keyDown(native::KeyEnter)); }
+  void Enter() { Send(KeyDown(native::kKeyEnter)); }
   // The whole entry text, through select-all and copy.
-  std::string entryText() {
-    window.clipboard.reset();
-    send(keyDown(native::KeyNone, native::ModControl, 0, 'a'));
-    send(keyDown(native::KeyNone, native::ModControl, 0, 'c'));
-    return window.clipboard.value_or("");
+  std::string EntryText() {
+    window_.clipboard.reset();
+    Send(KeyDown(native::kKeyNone, native::kModControl, 0, 'a'));
+    Send(KeyDown(native::kKeyNone, native::kModControl, 0, 'c'));
+    return window_.clipboard.value_or("");
   }
 };
 
 TEST_F(EntryTest, OpensOnTheLeadingNumberAndAnUntouchedCommitWritesNothing) {
-  param(5).SetNormalized(param(5).Normalize(565));
-  openAt(100);
+  Param(5).SetNormalized(Param(5).Normalize(565));
+  OpenAt(100);
   // All selected: the copy needs no select-all.
-  send(keyDown(native::KeyNone, native::ModControl, 0, 'c'));
-  EXPECT_EQ(window.clipboard, "565");
-  params->calls.clear();
-  enter();
-  EXPECT_TRUE(params->calls.empty());
+  Send(KeyDown(native::kKeyNone, native::kModControl, 0, 'c'));
+  EXPECT_EQ(window_.clipboard, "565");
+  params_->calls.clear();
+  Enter();
+  EXPECT_TRUE(params_->calls.empty());
   // Closed: keys are value keys again and the dial is focused.
-  EXPECT_TRUE(send(keyDown(native::KeyHome)));
-  EXPECT_EQ(normalized(5), 0);
+  EXPECT_TRUE(Send(KeyDown(native::kKeyHome)));
+  EXPECT_EQ(Normalized(5), 0);
 }
 
 TEST_F(EntryTest, TypedValuesWithUnits) {
@@ -64,11 +64,11 @@ TEST_F(EntryTest, TypedValuesWithUnits) {
       {500, 1, "2,5", 2.5},   {500, 1, "-1", 0},         {500, 1, "+7.", 7},
   };
   for (const auto& c : cases) {
-    param(c.id).SetNormalized(0.5);
-    openAt(c.x);
-    type(c.typed);
-    enter();
-    EXPECT_NEAR(param(c.id).GetPlain(), c.plain, 1e-9 * c.plain + 1e-12) << c.typed;
+    Param(c.id).SetNormalized(0.5);
+    OpenAt(c.x);
+    Type(c.typed);
+    Enter();
+    EXPECT_NEAR(Param(c.id).GetPlain(), c.plain, 1e-9 * c.plain + 1e-12) << c.typed;
   }
 }
 
@@ -82,216 +82,216 @@ TEST_F(EntryTest, RejectedTextsLeaveTheValue) {
       {700, 0, "nan"},  {500, 1, ""},   {300, 9, "3 h"}, {100, 5, "1e999"},
   };
   for (const auto& c : cases) {
-    param(c.id).SetNormalized(0.5);
-    openAt(c.x);
-    params->calls.clear();
+    Param(c.id).SetNormalized(0.5);
+    OpenAt(c.x);
+    params_->calls.clear();
     if (*c.typed == 0) {
-      send(keyDown(native::KeyBackspace));
+      Send(KeyDown(native::kKeyBackspace));
     } else {
-      type(c.typed);
+      Type(c.typed);
     }
-    enter();
-    EXPECT_TRUE(params->calls.empty()) << c.typed;
-    EXPECT_EQ(normalized(c.id), 0.5) << c.typed;
+    Enter();
+    EXPECT_TRUE(params_->calls.empty()) << c.typed;
+    EXPECT_EQ(Normalized(c.id), 0.5) << c.typed;
   }
 }
 
 TEST_F(EntryTest, WordsGoToTheParametersOwnParser) {
-  openAt(700);
-  EXPECT_EQ(entryText(), "D.I.") << "a text without a number is kept whole";
-  type("Radio");
-  enter();
-  EXPECT_EQ(normalized(0), 2.0 / 6);
-  EXPECT_EQ(params->calls.size(), 3u) << "one complete gesture";
+  OpenAt(700);
+  EXPECT_EQ(EntryText(), "D.I.") << "a text without a number is kept whole";
+  Type("Radio");
+  Enter();
+  EXPECT_EQ(Normalized(0), 2.0 / 6);
+  EXPECT_EQ(params_->calls.size(), 3u) << "one complete gesture";
 }
 
 TEST_F(EntryTest, ParseHookReadsPlainValues) {
-  auto d = dialAt(1, 100);
-  d->Parse = [](std::string_view text) -> std::optional<double> {
+  auto d = DialAt(1, 100);
+  d->parse = [](std::string_view text) -> std::optional<double> {
     if (text == "half") return 5;
     if (text == "huge") return std::numeric_limits<double>::infinity();
     return std::nullopt;
   };
-  build({"Test", 800, 300, {d}, nullptr});
-  param(1).SetNormalized(0);
-  openAt(100);
-  type("half");
-  enter();
-  EXPECT_EQ(normalized(1), 0.5);
-  openAt(100);
-  type("huge");
-  enter();
-  EXPECT_EQ(normalized(1), 0.5) << "an infinite plain value is dropped";
+  Build({"Test", 800, 300, {d}, nullptr});
+  Param(1).SetNormalized(0);
+  OpenAt(100);
+  Type("half");
+  Enter();
+  EXPECT_EQ(Normalized(1), 0.5);
+  OpenAt(100);
+  Type("huge");
+  Enter();
+  EXPECT_EQ(Normalized(1), 0.5) << "an infinite plain value is dropped";
 }
 
 TEST_F(EntryTest, InsertKeepsTwentyFourCodePoints) {
-  openAt(500);
-  type("123456789012345678901234567890");
-  EXPECT_EQ(entryText(), "123456789012345678901234");
+  OpenAt(500);
+  Type("123456789012345678901234567890");
+  EXPECT_EQ(EntryText(), "123456789012345678901234");
   // Typing over the selection replaces it; multi-byte characters count once.
-  send(typedRune(U'é'));
-  EXPECT_EQ(entryText(), "é");
-  for (int i = 0; i < 30; ++i) send(typedRune(U'€'));
+  Send(TypedRune(U'é'));
+  EXPECT_EQ(EntryText(), "é");
+  for (int i = 0; i < 30; ++i) Send(TypedRune(U'€'));
   std::string euros;
   for (int i = 0; i < 24; ++i) euros += "€";
-  EXPECT_EQ(entryText(), euros);
+  EXPECT_EQ(EntryText(), euros);
 }
 
 TEST_F(EntryTest, BackspaceAndDeleteAndCaretKeys) {
-  openAt(500);  // "5.00" selected
-  send(keyDown(native::KeyHome));
-  send(keyDown(native::KeyBackspace));
-  EXPECT_EQ(entryText(), "5.00") << "nothing before the caret";
-  send(keyDown(native::KeyHome));
-  send(keyDown(native::KeyRight));
-  send(keyDown(native::KeyRight, native::ModShift));
-  send(keyDown(native::KeyRight, native::ModShift));
-  send(keyDown(native::KeyBackspace));
-  EXPECT_EQ(entryText(), "50") << "the selection only";
-  send(keyDown(native::KeyEnd));
-  send(keyDown(native::KeyLeft));
-  send(keyDown(native::KeyDelete));
-  EXPECT_EQ(entryText(), "5");
-  send(keyDown(native::KeyEnd));
-  send(keyDown(native::KeyHome, native::ModShift));
-  send(typedRune(U'7'));
-  enter();
-  EXPECT_EQ(normalized(1), 0.7);
+  OpenAt(500);  // "5.00" selected
+  Send(KeyDown(native::kKeyHome));
+  Send(KeyDown(native::kKeyBackspace));
+  EXPECT_EQ(EntryText(), "5.00") << "nothing before the caret";
+  Send(KeyDown(native::kKeyHome));
+  Send(KeyDown(native::kKeyRight));
+  Send(KeyDown(native::kKeyRight, native::kModShift));
+  Send(KeyDown(native::kKeyRight, native::kModShift));
+  Send(KeyDown(native::kKeyBackspace));
+  EXPECT_EQ(EntryText(), "50") << "the selection only";
+  Send(KeyDown(native::kKeyEnd));
+  Send(KeyDown(native::kKeyLeft));
+  Send(KeyDown(native::kKeyDelete));
+  EXPECT_EQ(EntryText(), "5");
+  Send(KeyDown(native::kKeyEnd));
+  Send(KeyDown(native::kKeyHome, native::kModShift));
+  Send(TypedRune(U'7'));
+  Enter();
+  EXPECT_EQ(Normalized(1), 0.7);
 }
 
 TEST_F(EntryTest, EscapeDiscardsAndTabCommits) {
-  param(1).SetNormalized(0.5);
-  openAt(500);
-  type("9");
-  send(keyDown(native::KeyEscape));
-  EXPECT_EQ(normalized(1), 0.5);
-  openAt(500);
-  type("9");
-  EXPECT_TRUE(send(keyDown(native::KeyTab)));
-  EXPECT_EQ(normalized(1), 0.9);
+  Param(1).SetNormalized(0.5);
+  OpenAt(500);
+  Type("9");
+  Send(KeyDown(native::kKeyEscape));
+  EXPECT_EQ(Normalized(1), 0.5);
+  OpenAt(500);
+  Type("9");
+  EXPECT_TRUE(Send(KeyDown(native::kKeyTab)));
+  EXPECT_EQ(Normalized(1), 0.9);
   // Tab moved the focus from Drive to the Model dial.
-  EXPECT_TRUE(send(keyDown(native::KeyEnd)));
-  EXPECT_EQ(normalized(0), 1.0);
+  EXPECT_TRUE(Send(KeyDown(native::kKeyEnd)));
+  EXPECT_EQ(Normalized(0), 1.0);
 }
 
 TEST_F(EntryTest, PressElsewhereAndFocusLossCommit) {
-  openAt(500);
-  type("2");
-  later(1000);
-  click(300, 100);  // the Time knob
-  EXPECT_EQ(normalized(1), 0.2);
-  openAt(500);
-  type("3");
-  send(eventOf(native::EventFocusOut));
-  EXPECT_EQ(normalized(1), 0.3);
+  OpenAt(500);
+  Type("2");
+  Later(1000);
+  Click(300, 100);  // the Time knob
+  EXPECT_EQ(Normalized(1), 0.2);
+  OpenAt(500);
+  Type("3");
+  Send(EventOf(native::kEventFocusOut));
+  EXPECT_EQ(Normalized(1), 0.3);
 }
 
 TEST_F(EntryTest, PointerPlacesTheCaretAndDoubleClickSelectsAll) {
-  openAt(500);  // "5.00", centred at x 500
-  later(1000);
-  click(460, fieldY);  // left of the text: caret 0
-  send(typedRune(U'1'));
-  EXPECT_EQ(entryText(), "15.00");
-  later(1000);
-  click(545, fieldY);  // right of the text: caret at the end
-  send(typedRune(U'9'));
-  EXPECT_EQ(entryText(), "15.009");
-  later(1000);
-  click(500, fieldY);
-  later(100);
-  click(500, fieldY);
-  send(typedRune(U'4'));
-  EXPECT_EQ(entryText(), "4");
+  OpenAt(500);  // "5.00", centred at x 500
+  Later(1000);
+  Click(460, kFieldY);  // left of the text: caret 0
+  Send(TypedRune(U'1'));
+  EXPECT_EQ(EntryText(), "15.00");
+  Later(1000);
+  Click(545, kFieldY);  // right of the text: caret at the end
+  Send(TypedRune(U'9'));
+  EXPECT_EQ(EntryText(), "15.009");
+  Later(1000);
+  Click(500, kFieldY);
+  Later(100);
+  Click(500, kFieldY);
+  Send(TypedRune(U'4'));
+  EXPECT_EQ(EntryText(), "4");
 }
 
 TEST_F(EntryTest, DoubleClickInANumberFieldDropsTheEntryAndResets) {
   auto field = std::make_shared<pk::NumberField>();
-  field->ID = 9;
-  field->X = 100;
-  field->Y = 100;
-  field->W = 120;
-  build({"Test", 800, 300, {field}, nullptr});
-  param(9).SetNormalized(0.5);
-  click(160, 110);  // the value box between the arrows opens the entry
-  type("3");
-  later(100);
-  params->calls.clear();
-  click(160, 110);
-  EXPECT_NEAR(param(9).GetPlain(), 10, 1e-9) << "Time's default";
-  EXPECT_EQ(params->calls.size(), 3u) << "the reset only; the typed 3 was dropped";
-  send(keyDown(native::KeyEnter));
-  EXPECT_NEAR(param(9).GetPlain(), 10, 1e-9) << "Enter opens a new entry, nothing typed";
+  field->id = 9;
+  field->x = 100;
+  field->y = 100;
+  field->w = 120;
+  Build({"Test", 800, 300, {field}, nullptr});
+  Param(9).SetNormalized(0.5);
+  Click(160, 110);  // the value box between the arrows opens the entry
+  Type("3");
+  Later(100);
+  params_->calls.clear();
+  Click(160, 110);
+  EXPECT_NEAR(Param(9).GetPlain(), 10, 1e-9) << "Time's default";
+  EXPECT_EQ(params_->calls.size(), 3u) << "the reset only; the typed 3 was dropped";
+  Send(KeyDown(native::kKeyEnter));
+  EXPECT_NEAR(Param(9).GetPlain(), 10, 1e-9) << "Enter opens a new entry, nothing typed";
 }
 
 TEST_F(EntryTest, ControlLettersWorkByRawKey) {
-  openAt(500);
+  OpenAt(500);
   // A layout whose C key types a Cyrillic letter: the raw key still names c.
-  send(keyDown(native::KeyNone, native::ModControl, 0x0441, 'c'));
-  EXPECT_EQ(window.clipboard, "5.00");
-  send(keyDown(native::KeyNone, native::ModControl, 0x03, 'X'));  // upper-case raw key
-  EXPECT_EQ(entryText(), "") << "cut";
+  Send(KeyDown(native::kKeyNone, native::kModControl, 0x0441, 'c'));
+  EXPECT_EQ(window_.clipboard, "5.00");
+  Send(KeyDown(native::kKeyNone, native::kModControl, 0x03, 'X'));  // upper-case raw key
+  EXPECT_EQ(EntryText(), "") << "cut";
   // Control with Alt types the character instead.
-  send(keyDown(native::KeyNone, native::ModControl | native::ModAlt, '@', 'q'));
-  EXPECT_EQ(entryText(), "@");
+  Send(KeyDown(native::kKeyNone, native::kModControl | native::kModAlt, '@', 'q'));
+  EXPECT_EQ(EntryText(), "@");
   // Control with any other letter types nothing.
-  send(keyDown(native::KeyNone, native::ModControl, 'q', 'q'));
-  EXPECT_EQ(entryText(), "@");
+  Send(KeyDown(native::kKeyNone, native::kModControl, 'q', 'q'));
+  EXPECT_EQ(EntryText(), "@");
 }
 
 TEST_F(EntryTest, PasteInsertsTheFirstLineWhenItArrives) {
-  openAt(500);
-  send(keyDown(native::KeyNone, native::ModControl, 0x16, 'v'));
-  EXPECT_EQ(window.pasteRequests, 1);
-  native::Event answer = eventOf(native::EventClipboard);
-  answer.Ok = true;
-  answer.Text = "  6.5\t\nsecond line\n";
-  EXPECT_TRUE(send(answer));
-  EXPECT_EQ(entryText(), "6.5");
-  enter();
-  EXPECT_EQ(normalized(1), 0.65);
-  EXPECT_FALSE(send(answer)) << "the entry has closed";
-  answer.Ok = false;
-  openAt(500);
-  EXPECT_FALSE(send(answer)) << "a failed read inserts nothing";
+  OpenAt(500);
+  Send(KeyDown(native::kKeyNone, native::kModControl, 0x16, 'v'));
+  EXPECT_EQ(window_.paste_requests, 1);
+  native::Event answer = EventOf(native::kEventClipboard);
+  answer.ok = true;
+  answer.text = "  6.5\t\nsecond line\n";
+  EXPECT_TRUE(Send(answer));
+  EXPECT_EQ(EntryText(), "6.5");
+  Enter();
+  EXPECT_EQ(Normalized(1), 0.65);
+  EXPECT_FALSE(Send(answer)) << "the entry has closed";
+  answer.ok = false;
+  OpenAt(500);
+  EXPECT_FALSE(Send(answer)) << "a failed read inserts nothing";
 }
 
 TEST_F(EntryTest, MetaKeyEquivalentsOnlyWhileTyping) {
-  native::Event copy = eventOf(native::EventKeyEquivalent);
-  copy.Rune = 'C';
-  copy.Mods = native::ModMeta | native::ModCapsLock;
-  EXPECT_FALSE(send(copy)) << "no entry";
-  openAt(500);
-  EXPECT_TRUE(send(copy));
-  EXPECT_EQ(window.clipboard, "5.00");
-  copy.Mods = native::ModMeta | native::ModShift;
-  EXPECT_FALSE(send(copy));
-  copy.Mods = native::ModMeta;
-  copy.Rune = 'v';
-  EXPECT_TRUE(send(copy));
-  EXPECT_EQ(window.pasteRequests, 1);
+  native::Event copy = EventOf(native::kEventKeyEquivalent);
+  copy.rune = 'C';
+  copy.mods = native::kModMeta | native::kModCapsLock;
+  EXPECT_FALSE(Send(copy)) << "no entry";
+  OpenAt(500);
+  EXPECT_TRUE(Send(copy));
+  EXPECT_EQ(window_.clipboard, "5.00");
+  copy.mods = native::kModMeta | native::kModShift;
+  EXPECT_FALSE(Send(copy));
+  copy.mods = native::kModMeta;
+  copy.rune = 'v';
+  EXPECT_TRUE(Send(copy));
+  EXPECT_EQ(window_.paste_requests, 1);
 }
 
 TEST_F(EntryTest, EnterOnAFocusedKnobOpensTheEntryAndDetachDropsIt) {
-  send(keyDown(native::KeyTab));  // focus the frequency dial
-  param(5).SetNormalized(param(5).Normalize(50));
-  send(keyDown(native::KeyEnter));
-  EXPECT_EQ(entryText(), "50.0");
-  type("75");
-  panel->Detach();
-  EXPECT_NEAR(param(5).GetPlain(), 50, 1e-9) << "detaching discards";
-  panel->Attach(window);
-  EXPECT_TRUE(send(keyDown(native::KeyTab)));
-  EXPECT_TRUE(send(keyDown(native::KeyEnter)));
-  type("75");
-  enter();
-  EXPECT_NEAR(param(5).GetPlain(), 75, 1e-9);
+  Send(KeyDown(native::kKeyTab));  // focus the frequency dial
+  Param(5).SetNormalized(Param(5).Normalize(50));
+  Send(KeyDown(native::kKeyEnter));
+  EXPECT_EQ(EntryText(), "50.0");
+  Type("75");
+  panel_->Detach();
+  EXPECT_NEAR(Param(5).GetPlain(), 50, 1e-9) << "detaching discards";
+  panel_->Attach(window_);
+  EXPECT_TRUE(Send(KeyDown(native::kKeyTab)));
+  EXPECT_TRUE(Send(KeyDown(native::kKeyEnter)));
+  Type("75");
+  Enter();
+  EXPECT_NEAR(Param(5).GetPlain(), 75, 1e-9);
 }
 
 TEST_F(EntryTest, WheelIsSwallowedWhileTyping) {
-  param(1).SetNormalized(0.5);
-  openAt(500);
-  EXPECT_TRUE(send(wheelEvent(500, 100, 1)));
-  EXPECT_EQ(normalized(1), 0.5);
+  Param(1).SetNormalized(0.5);
+  OpenAt(500);
+  EXPECT_TRUE(Send(WheelEvent(500, 100, 1)));
+  EXPECT_EQ(Normalized(1), 0.5);
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ class RecordingParams final : public ui::editorkit::Params {
     return registry->GetNormalized(id);
   }
   heddle::Error BeginEdit(uint32_t id) override {
-    if (refuseBegin) return heddle::Error::message("host refused");
+    if (refuse_begin) return heddle::Error::Message("host refused");
     calls.push_back("begin " + std::to_string(id));
     return {};
   }
   heddle::Error PerformEdit(uint32_t id, double value) override {
-    calls.push_back("perform " + std::to_string(id) + " " + heddle::formatG(value));
+    calls.push_back("perform " + std::to_string(id) + " " + heddle::FormatG(value));
     registry->Get(id)->SetNormalized(value);
     return {};
   }
@@ -48,48 +48,48 @@ class RecordingParams final : public ui::editorkit::Params {
 
   std::shared_ptr<heddle::param::Registry> registry;
   std::vector<std::string> calls;
-  bool refuseBegin = false;
+  bool refuse_begin = false;
 };
 
 class FakeWindow final : public pk::Window {
  public:
   bool Capture() override {
     ++captures;
-    return grantCapture;
+    return grant_capture;
   }
-  void CloseList() override { ++listsClosed; }
-  void Focus() override { ++focusRequests; }
+  void CloseList() override { ++lists_closed; }
+  void Focus() override { ++focus_requests; }
   void Invalidate() override { ++invalidations; }
-  void InvalidateList() override { ++listInvalidations; }
+  void InvalidateList() override { ++list_invalidations; }
   bool OpenList(double x, double y, double w, double h) override {
     opened.push_back({x, y, w, h});
-    return grantList;
+    return grant_list;
   }
   void ReleaseCapture() override { ++releases; }
-  void RequestClipboardText() override { ++pasteRequests; }
+  void RequestClipboardText() override { ++paste_requests; }
   void SetClipboardText(std::string_view text) override { clipboard = std::string(text); }
 
-  struct area {
+  struct Area {
     double x, y, w, h;
   };
-  bool grantCapture = true;
-  bool grantList = true;
-  int captures = 0, releases = 0, focusRequests = 0, invalidations = 0;
-  int listsClosed = 0, listInvalidations = 0, pasteRequests = 0;
-  std::vector<area> opened;
+  bool grant_capture = true;
+  bool grant_list = true;
+  int captures = 0, releases = 0, focus_requests = 0, invalidations = 0;
+  int lists_closed = 0, list_invalidations = 0, paste_requests = 0;
+  std::vector<Area> opened;
   std::optional<std::string> clipboard;
 };
 
 // Drive (1): 0..10; HPF Frequency (5): 2..20000 Hz, logarithmic; Model (0): seven options;
 // Time (9): 1..1000 ms; Steps (11): 0..6 in steps; Meter (12): read-only (the host's 0x2 flag).
-inline std::shared_ptr<heddle::param::Registry> testRegistry() {
+inline std::shared_ptr<heddle::param::Registry> TestRegistry() {
   using heddle::param::Builder;
   auto r = heddle::param::NewRegistry();
   std::vector<heddle::param::ChoiceOption> models;
   const char* names[] = {"D.I.", "Spkr Sim", "Radio", "MB 1", "MB 8", "4x12 ^", "4x12 >"};
   for (int i = 0; i < 7; ++i) models.push_back({double(i), names[i], {}});
   auto check = [](heddle::param::Built b) {
-    EXPECT_FALSE(b.err) << b.err.text();
+    EXPECT_FALSE(b.err) << b.err.Text();
     return b.parameter;
   };
   const heddle::Error err = r->Add({
@@ -105,113 +105,113 @@ inline std::shared_ptr<heddle::param::Registry> testRegistry() {
       check(heddle::param::New(11, "Steps").Range(0, 6).Steps(6).Default(0).TryBuild()),
       check(heddle::param::New(12, "Meter").AddFlags(0x2).TryBuild()),
   });
-  EXPECT_FALSE(err) << err.text();
+  EXPECT_FALSE(err) << err.Text();
   return r;
 }
 
 // The amp head's text of a frequency: one decimal below 100 Hz, none above.
-inline std::string frequencyText(const Parameter& p, double normalized) {
+inline std::string FrequencyText(const Parameter& p, double normalized) {
   const double plain = p.Denormalize(normalized);
-  return heddle::param::formatFixed(plain, plain < 100 ? 1 : 0) + " Hz";
+  return heddle::param::FormatFixed(plain, plain < 100 ? 1 : 0) + " Hz";
 }
 
-inline native::Event eventOf(native::EventKind kind) {
+inline native::Event EventOf(native::EventKind kind) {
   native::Event e;
-  e.Kind = kind;
+  e.kind = kind;
   return e;
 }
 
-inline native::Event pointer(native::EventKind kind, double x, double y,
+inline native::Event Pointer(native::EventKind kind, double x, double y,
                              native::Modifiers mods = 0) {
   native::Event e;
-  e.Kind = kind;
-  e.X = x;
-  e.Y = y;
-  e.Button = native::ButtonLeft;
-  e.Clicks = 1;
-  e.Mods = mods;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  e.button = native::kButtonLeft;
+  e.clicks = 1;
+  e.mods = mods;
   return e;
 }
 
-inline native::Event keyDown(native::Key key, native::Modifiers mods = 0, int32_t rune = 0,
+inline native::Event KeyDown(native::Key key, native::Modifiers mods = 0, int32_t rune = 0,
                              uint32_t raw = 0) {
   native::Event e;
-  e.Kind = native::EventKeyDown;
-  e.Key = key;
-  e.Mods = mods;
-  e.Rune = rune;
-  e.RawKey = raw;
+  e.kind = native::kEventKeyDown;
+  e.key = key;
+  e.mods = mods;
+  e.rune = rune;
+  e.raw_key = raw;
   return e;
 }
 
-inline native::Event typedRune(char32_t c) {
-  return keyDown(native::KeyNone, 0, int32_t(c), uint32_t(c));
+inline native::Event TypedRune(char32_t c) {
+  return KeyDown(native::kKeyNone, 0, int32_t(c), uint32_t(c));
 }
 
-inline native::Event wheelEvent(double x, double y, double dy, double dx = 0,
+inline native::Event WheelEvent(double x, double y, double dy, double dx = 0,
                                 native::Modifiers mods = 0) {
   native::Event e;
-  e.Kind = native::EventWheel;
-  e.X = x;
-  e.Y = y;
-  e.WheelY = dy;
-  e.WheelX = dx;
-  e.Mods = mods;
+  e.kind = native::kEventWheel;
+  e.x = x;
+  e.y = y;
+  e.wheel_y = dy;
+  e.wheel_x = dx;
+  e.mods = mods;
   return e;
 }
 
 class PanelTest : public ::testing::Test {
  protected:
-  using clock = std::chrono::steady_clock;
+  using Clock = std::chrono::steady_clock;
 
-  PanelTest() : registry(testRegistry()), params(std::make_shared<RecordingParams>(registry)) {}
+  PanelTest() : registry_(TestRegistry()), params_(std::make_shared<RecordingParams>(registry_)) {}
 
-  Parameter& param(uint32_t id) { return *registry->Get(id); }
-  double normalized(uint32_t id) { return param(id).GetNormalized(); }
+  Parameter& Param(uint32_t id) { return *registry_->Get(id); }
+  double Normalized(uint32_t id) { return Param(id).GetNormalized(); }
 
   // Builds and attaches the panel; fails the test when the layout is refused.
-  void build(pk::Layout layout) {
-    auto made = pk::New(params, pk::RegistrySource(*registry), std::move(layout));
-    ASSERT_TRUE(made.ok()) << made.error().text();
-    panel = std::move(made.value());
-    panel->SetClock([this] { return now; });
-    panel->Attach(window);
+  void Build(pk::Layout layout) {
+    auto made = pk::New(params_, pk::RegistrySource(*registry_), std::move(layout));
+    ASSERT_TRUE(made.Ok()) << made.error().Text();
+    panel_ = std::move(made.value());
+    panel_->SetClock([this] { return now_; });
+    panel_->Attach(window_);
   }
 
-  bool send(const native::Event& e) { return panel->Event(e); }
-  bool click(double x, double y, native::Modifiers mods = 0) {
-    const bool used = send(pointer(native::EventPointerDown, x, y, mods));
-    send(pointer(native::EventPointerUp, x, y, mods));
+  bool Send(const native::Event& e) { return panel_->Event(e); }
+  bool Click(double x, double y, native::Modifiers mods = 0) {
+    const bool used = Send(Pointer(native::kEventPointerDown, x, y, mods));
+    Send(Pointer(native::kEventPointerUp, x, y, mods));
     return used;
   }
-  void type(std::string_view text) {
-    for (char c : text) send(typedRune(char32_t(c)));
+  void Type(std::string_view text) {
+    for (char c : text) Send(TypedRune(char32_t(c)));
   }
-  void later(int ms) { now += std::chrono::milliseconds(ms); }
+  void Later(int ms) { now_ += std::chrono::milliseconds(ms); }
 
-  std::shared_ptr<heddle::param::Registry> registry;
-  std::shared_ptr<RecordingParams> params;
-  FakeWindow window;
-  std::unique_ptr<pk::Panel> panel;
-  clock::time_point now = clock::time_point() + std::chrono::hours(1);
+  std::shared_ptr<heddle::param::Registry> registry_;
+  std::shared_ptr<RecordingParams> params_;
+  FakeWindow window_;
+  std::unique_ptr<pk::Panel> panel_;
+  Clock::time_point now_ = Clock::time_point() + std::chrono::hours(1);
 };
 
 // Controls of the tests, placed apart from one another.
-inline std::shared_ptr<pk::Dial> dialAt(uint32_t id, double x, double y = 100) {
+inline std::shared_ptr<pk::Dial> DialAt(uint32_t id, double x, double y = 100) {
   auto d = std::make_shared<pk::Dial>();
-  d->ID = id;
-  d->X = x;
-  d->Y = y;
-  d->Radius = 40;
+  d->id = id;
+  d->x = x;
+  d->y = y;
+  d->radius = 40;
   return d;
 }
 
-inline std::shared_ptr<pk::Selector> selectorAt(uint32_t id, double x, double y, double w) {
+inline std::shared_ptr<pk::Selector> SelectorAt(uint32_t id, double x, double y, double w) {
   auto s = std::make_shared<pk::Selector>();
-  s->ID = id;
-  s->X = x;
-  s->Y = y;
-  s->W = w;
+  s->id = id;
+  s->x = x;
+  s->y = y;
+  s->w = w;
   return s;
 }
 

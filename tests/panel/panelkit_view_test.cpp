@@ -10,7 +10,7 @@ namespace {
 using heddle::editor::EditorKey;
 
 // VST 3 modifier bits.
-constexpr int16_t shift = 1, alternate = 2, command = 4, control = 8;
+constexpr int16_t kShift = 1, kAlternate = 2, kCommand = 4, kControl = 8;
 
 TEST(HostKeys, VirtualCodesAndCharacters) {
   struct {
@@ -20,74 +20,78 @@ TEST(HostKeys, VirtualCodesAndCharacters) {
     uint32_t raw;
     native::Modifiers mods;
   } cases[] = {
-      {{0, 7, 0}, native::KeySpace, ' ', 0xFFFF, 0},
-      {{'x', 7, command}, native::KeySpace, ' ', 0xFFFF, native::ModControl},
-      {{0, 30, 0}, native::KeyNone, '6', 0xFFFF, 0},    // numeric keypad 6
-      {{'9', 30, 0}, native::KeyNone, '9', 0xFFFF, 0},  // the host's character wins
-      {{0, 35, 0}, native::KeyNone, '+', 0xFFFF, 0},
-      {{0, 37, 0}, native::KeyNone, '-', 0xFFFF, 0},
-      {{0, 38, 0}, native::KeyNone, '.', 0xFFFF, 0},
-      {{0, 131, 0}, native::KeyNone, '3', 0xFFFF, 0},
-      {{0, 147, shift}, native::KeyNone, 'c', 0xFFFF, native::ModShift},
-      {{'X', 0, shift}, native::KeyNone, 'X', 0xFFFF, native::ModShift},
-      {{'x', 0, alternate}, native::KeyNone, 0, 0xFFFF, native::ModAlt},
-      {{'c', 0, command}, native::KeyNone, 0, 'c', native::ModControl},
-      {{3, 0, command}, native::KeyNone, 0, 'c', native::ModControl},
-      {{'V', 0, control | shift}, native::KeyNone, 0, 'v', native::ModControl | native::ModShift},
-      {{'1', 0, command}, native::KeyNone, 0, 0xFFFF, native::ModControl},
-      {{0, 1, 0}, native::KeyBackspace, 0, 0xFFFF, 0},
-      {{0, 2, shift}, native::KeyTab, 0, 0xFFFF, native::ModShift},
-      {{0, 4, 0}, native::KeyEnter, 0, 0xFFFF, 0},
-      {{0, 19, 0}, native::KeyEnter, 0, 0xFFFF, 0},
-      {{0, 6, 0}, native::KeyEscape, 0, 0xFFFF, 0},
-      {{0, 9, 0}, native::KeyEnd, 0, 0xFFFF, 0},
-      {{0, 10, 0}, native::KeyHome, 0, 0xFFFF, 0},
-      {{0, 11, 0}, native::KeyLeft, 0, 0xFFFF, 0},
-      {{0, 12, 0}, native::KeyUp, 0, 0xFFFF, 0},
-      {{0, 13, 0}, native::KeyRight, 0, 0xFFFF, 0},
-      {{0, 14, 0}, native::KeyDown, 0, 0xFFFF, 0},
-      {{0, 15, 0}, native::KeyPageUp, 0, 0xFFFF, 0},
-      {{0, 16, 0}, native::KeyPageDown, 0, 0xFFFF, 0},
-      {{0, 22, 0}, native::KeyDelete, 0, 0xFFFF, 0},
-      {{'q', 50, 0}, native::KeyNone, 0, 0xFFFF, 0},  // an unmapped code carries no character
+      {{0, 7, 0}, native::kKeySpace, ' ', 0xFFFF, 0},
+      {{'x', 7, kCommand}, native::kKeySpace, ' ', 0xFFFF, native::kModControl},
+      {{0, 30, 0}, native::kKeyNone, '6', 0xFFFF, 0},    // numeric keypad 6
+      {{'9', 30, 0}, native::kKeyNone, '9', 0xFFFF, 0},  // the host's character wins
+      {{0, 35, 0}, native::kKeyNone, '+', 0xFFFF, 0},
+      {{0, 37, 0}, native::kKeyNone, '-', 0xFFFF, 0},
+      {{0, 38, 0}, native::kKeyNone, '.', 0xFFFF, 0},
+      {{0, 131, 0}, native::kKeyNone, '3', 0xFFFF, 0},
+      {{0, 147, kShift}, native::kKeyNone, 'c', 0xFFFF, native::kModShift},
+      {{'X', 0, kShift}, native::kKeyNone, 'X', 0xFFFF, native::kModShift},
+      {{'x', 0, kAlternate}, native::kKeyNone, 0, 0xFFFF, native::kModAlt},
+      {{'c', 0, kCommand}, native::kKeyNone, 0, 'c', native::kModControl},
+      {{3, 0, kCommand}, native::kKeyNone, 0, 'c', native::kModControl},
+      {{'V', 0, kControl | kShift},
+       native::kKeyNone,
+       0,
+       'v',
+       native::kModControl | native::kModShift},
+      {{'1', 0, kCommand}, native::kKeyNone, 0, 0xFFFF, native::kModControl},
+      {{0, 1, 0}, native::kKeyBackspace, 0, 0xFFFF, 0},
+      {{0, 2, kShift}, native::kKeyTab, 0, 0xFFFF, native::kModShift},
+      {{0, 4, 0}, native::kKeyEnter, 0, 0xFFFF, 0},
+      {{0, 19, 0}, native::kKeyEnter, 0, 0xFFFF, 0},
+      {{0, 6, 0}, native::kKeyEscape, 0, 0xFFFF, 0},
+      {{0, 9, 0}, native::kKeyEnd, 0, 0xFFFF, 0},
+      {{0, 10, 0}, native::kKeyHome, 0, 0xFFFF, 0},
+      {{0, 11, 0}, native::kKeyLeft, 0, 0xFFFF, 0},
+      {{0, 12, 0}, native::kKeyUp, 0, 0xFFFF, 0},
+      {{0, 13, 0}, native::kKeyRight, 0, 0xFFFF, 0},
+      {{0, 14, 0}, native::kKeyDown, 0, 0xFFFF, 0},
+      {{0, 15, 0}, native::kKeyPageUp, 0, 0xFFFF, 0},
+      {{0, 16, 0}, native::kKeyPageDown, 0, 0xFFFF, 0},
+      {{0, 22, 0}, native::kKeyDelete, 0, 0xFFFF, 0},
+      {{'q', 50, 0}, native::kKeyNone, 0, 0xFFFF, 0},  // an unmapped code carries no character
   };
   for (const auto& c : cases) {
-    const native::Event e = pk::hostEvent(c.key);
-    const std::string what = std::to_string(c.key.Character) + "/" + std::to_string(c.key.Code);
-    EXPECT_EQ(e.Kind, native::EventKeyDown) << what;
-    EXPECT_EQ(e.Key, c.want) << what;
-    EXPECT_EQ(e.Rune, c.rune) << what;
-    EXPECT_EQ(e.RawKey, c.raw) << what;
-    EXPECT_EQ(e.Mods, c.mods) << what;
+    const native::Event e = pk::HostEvent(c.key);
+    const std::string what = std::to_string(c.key.character) + "/" + std::to_string(c.key.code);
+    EXPECT_EQ(e.kind, native::kEventKeyDown) << what;
+    EXPECT_EQ(e.key, c.want) << what;
+    EXPECT_EQ(e.rune, c.rune) << what;
+    EXPECT_EQ(e.raw_key, c.raw) << what;
+    EXPECT_EQ(e.mods, c.mods) << what;
   }
 }
 
 TEST(HostKeys, RawLetters) {
-  EXPECT_EQ(pk::rawLetter('a'), uint32_t('a'));
-  EXPECT_EQ(pk::rawLetter('Z'), uint32_t('z'));
-  EXPECT_EQ(pk::rawLetter(1), uint32_t('a'));
-  EXPECT_EQ(pk::rawLetter(26), uint32_t('z'));
-  EXPECT_EQ(pk::rawLetter(27), 0xFFFFu);
-  EXPECT_EQ(pk::rawLetter(0x441), 0xFFFFu);
+  EXPECT_EQ(pk::RawLetter('a'), uint32_t('a'));
+  EXPECT_EQ(pk::RawLetter('Z'), uint32_t('z'));
+  EXPECT_EQ(pk::RawLetter(1), uint32_t('a'));
+  EXPECT_EQ(pk::RawLetter(26), uint32_t('z'));
+  EXPECT_EQ(pk::RawLetter(27), 0xFFFFu);
+  EXPECT_EQ(pk::RawLetter(0x441), 0xFFFFu);
 }
 
 class HostKeyPanel : public PanelTest {};
 
 TEST_F(HostKeyPanel, CommandLettersReachTheClipboardKeys) {
-  build({"Test", 400, 300, {dialAt(1, 100)}, nullptr});
-  click(100, 154);  // the value field: "5.00" selected
-  EXPECT_TRUE(send(pk::hostEvent({'c', 0, command})));
-  EXPECT_EQ(window.clipboard, "5.00");
-  EXPECT_TRUE(send(pk::hostEvent({22, 0, command})));  // Command-V as a control character
-  EXPECT_EQ(window.pasteRequests, 1);
-  EXPECT_TRUE(send(pk::hostEvent({'7', 0, 0})));
-  EXPECT_TRUE(send(pk::hostEvent({0, 19, 0})));
-  EXPECT_EQ(normalized(1), 0.7);
+  Build({"Test", 400, 300, {DialAt(1, 100)}, nullptr});
+  Click(100, 154);  // the value field: "5.00" selected
+  EXPECT_TRUE(Send(pk::HostEvent({'c', 0, kCommand})));
+  EXPECT_EQ(window_.clipboard, "5.00");
+  EXPECT_TRUE(Send(pk::HostEvent({22, 0, kCommand})));  // Command-V as a control character
+  EXPECT_EQ(window_.paste_requests, 1);
+  EXPECT_TRUE(Send(pk::HostEvent({'7', 0, 0})));
+  EXPECT_TRUE(Send(pk::HostEvent({0, 19, 0})));
+  EXPECT_EQ(Normalized(1), 0.7);
 }
 
 TEST(NewEditor, UnknownParameterLogsOneLineAndGivesNoView) {
-  auto registry = testRegistry();
-  pk::Layout layout{"Tarnel", 768, 512, {dialAt(1, 100), dialAt(42, 200)}, nullptr};
+  auto registry = TestRegistry();
+  pk::Layout layout{"Tarnel", 768, 512, {DialAt(1, 100), DialAt(42, 200)}, nullptr};
   ::testing::internal::CaptureStderr();
   auto view = pk::NewEditor({}, pk::RegistrySource(*registry), std::move(layout));
   const std::string log = ::testing::internal::GetCapturedStderr();
@@ -96,9 +100,9 @@ TEST(NewEditor, UnknownParameterLogsOneLineAndGivesNoView) {
 }
 
 TEST(NewEditor, ViewHasTheLayoutSizeAndScales) {
-  auto registry = testRegistry();
+  auto registry = TestRegistry();
   auto view = pk::NewEditor({}, pk::RegistrySource(*registry),
-                            {"Tarnel", 768, 512, {dialAt(1, 100)}, nullptr});
+                            {"Tarnel", 768, 512, {DialAt(1, 100)}, nullptr});
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->InitialSize(), (heddle::editor::EditorSize{768, 512}));
   EXPECT_TRUE(view->SupportsPlatform("X11EmbedWindowID"));

@@ -10,7 +10,7 @@ namespace {
 
 using panel_test::Raw;
 
-Color pixel(const RGBA& img, int x, int y) {
+Color Pixel(const RGBA& img, int x, int y) {
   Color c;
   std::memcpy(&c, img.At(x, y), 4);
   return c;
@@ -19,23 +19,23 @@ Color pixel(const RGBA& img, int x, int y) {
 TEST(Picture, PngWithAlphaIsPremultiplied) {
   Raw raw{3, 2, 4, {200, 100, 50, 128, 255, 255, 255, 255, 0,  0,  0,  0,  //
                     9,   8,   7,  255, 255, 0,   0,   1,   90, 60, 30, 255}};
-  const RGBA img = Picture(panel_test::encodePng(raw));
-  ASSERT_EQ(img.Rect, (gfx::Rectangle{{0, 0}, {3, 2}}));
+  const RGBA img = Picture(panel_test::EncodePng(raw));
+  ASSERT_EQ(img.rect, (gfx::Rectangle{{0, 0}, {3, 2}}));
   // c·a/255 rounded: 200·128/255 = 100.4, 100·128/255 = 50.2, 50·128/255 = 25.1.
-  EXPECT_EQ(pixel(img, 0, 0), (Color{100, 50, 25, 128}));
-  EXPECT_EQ(pixel(img, 1, 0), (Color{255, 255, 255, 255}));
-  EXPECT_EQ(pixel(img, 2, 0), (Color{0, 0, 0, 0}));
-  EXPECT_EQ(pixel(img, 0, 1), (Color{9, 8, 7, 255}));
-  EXPECT_EQ(pixel(img, 1, 1), (Color{1, 0, 0, 1}));
-  EXPECT_EQ(pixel(img, 2, 1), (Color{90, 60, 30, 255}));
+  EXPECT_EQ(Pixel(img, 0, 0), (Color{100, 50, 25, 128}));
+  EXPECT_EQ(Pixel(img, 1, 0), (Color{255, 255, 255, 255}));
+  EXPECT_EQ(Pixel(img, 2, 0), (Color{0, 0, 0, 0}));
+  EXPECT_EQ(Pixel(img, 0, 1), (Color{9, 8, 7, 255}));
+  EXPECT_EQ(Pixel(img, 1, 1), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(Pixel(img, 2, 1), (Color{90, 60, 30, 255}));
 }
 
 TEST(Picture, PngWithoutAlphaIsOpaque) {
-  const RGBA rgb = Picture(panel_test::encodePng(Raw{2, 1, 3, {1, 2, 3, 250, 251, 252}}));
-  EXPECT_EQ(pixel(rgb, 0, 0), (Color{1, 2, 3, 255}));
-  EXPECT_EQ(pixel(rgb, 1, 0), (Color{250, 251, 252, 255}));
-  const RGBA grey = Picture(panel_test::encodePng(Raw{2, 1, 1, {0, 77}}));
-  EXPECT_EQ(pixel(grey, 1, 0), (Color{77, 77, 77, 255}));
+  const RGBA rgb = Picture(panel_test::EncodePng(Raw{2, 1, 3, {1, 2, 3, 250, 251, 252}}));
+  EXPECT_EQ(Pixel(rgb, 0, 0), (Color{1, 2, 3, 255}));
+  EXPECT_EQ(Pixel(rgb, 1, 0), (Color{250, 251, 252, 255}));
+  const RGBA grey = Picture(panel_test::EncodePng(Raw{2, 1, 1, {0, 77}}));
+  EXPECT_EQ(Pixel(grey, 1, 0), (Color{77, 77, 77, 255}));
 }
 
 TEST(Picture, JpegDecodesToOpaqueRgba) {
@@ -46,9 +46,9 @@ TEST(Picture, JpegDecodesToOpaqueRgba) {
       raw.pixels.insert(raw.pixels.end(), c, c + 3);
     }
   }
-  const RGBA img = Picture(panel_test::encodeJpeg(raw, 100));
-  ASSERT_EQ(img.Rect, (gfx::Rectangle{{0, 0}, {16, 8}}));
-  const Color left = pixel(img, 2, 4), right = pixel(img, 13, 4);
+  const RGBA img = Picture(panel_test::EncodeJpeg(raw, 100));
+  ASSERT_EQ(img.rect, (gfx::Rectangle{{0, 0}, {16, 8}}));
+  const Color left = Pixel(img, 2, 4), right = Pixel(img, 13, 4);
   EXPECT_NEAR(left.r, 200, 4);
   EXPECT_NEAR(left.g, 40, 4);
   EXPECT_NEAR(left.b, 90, 4);
@@ -59,7 +59,7 @@ TEST(Picture, JpegDecodesToOpaqueRgba) {
 
 TEST(Picture, UndecodableDataIsAFault) {
   const std::vector<std::uint8_t> png =
-      panel_test::encodePng(Raw{2, 2, 3, std::vector<std::uint8_t>(12, 5)});
+      panel_test::EncodePng(Raw{2, 2, 3, std::vector<std::uint8_t>(12, 5)});
   const std::vector<std::uint8_t> cases[] = {
       {},
       {'G', 'I', 'F', '8', '9', 'a'},

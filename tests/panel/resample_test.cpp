@@ -9,22 +9,22 @@
 namespace panel::gfx {
 namespace {
 
-RGBA filled(Rectangle r, Color c) {
+RGBA Filled(Rectangle r, Color c) {
   RGBA img(r);
-  for (int y = r.Min.Y; y < r.Max.Y; ++y) {
-    for (int x = r.Min.X; x < r.Max.X; ++x) std::memcpy(img.At(x, y), &c, 4);
+  for (int y = r.min.y; y < r.max.y; ++y) {
+    for (int x = r.min.x; x < r.max.x; ++x) std::memcpy(img.At(x, y), &c, 4);
   }
   return img;
 }
 
-Color pixel(const RGBA& img, int x, int y) {
+Color Pixel(const RGBA& img, int x, int y) {
   Color c;
   std::memcpy(&c, img.At(x, y), 4);
   return c;
 }
 
 // The kernel from its piecewise definition (B = 0, C = 1/2).
-double catmullRom(double x) {
+double PiecewiseKernel(double x) {
   x = std::fabs(x);
   if (x < 1) return 1.5 * x * x * x - 2.5 * x * x + 1;
   if (x < 2) return -0.5 * x * x * x + 2.5 * x * x - 4 * x + 2;
@@ -33,14 +33,14 @@ double catmullRom(double x) {
 
 // One row resampled: destination sample d sits at source position (d + 0.5)·s − 0.5, with the
 // kernel stretched by s when s > 1; only taps inside the row count, renormalised.
-std::vector<double> reference(const std::vector<double>& row, int width) {
+std::vector<double> Reference(const std::vector<double>& row, int width) {
   const double s = double(row.size()) / width, stretch = std::max(1.0, s);
   std::vector<double> out;
   for (int d = 0; d < width; ++d) {
     const double centre = (d + 0.5) * s - 0.5;
     double sum = 0, weights = 0;
     for (int k = 0; k < int(row.size()); ++k) {
-      const double w = catmullRom((centre - k) / stretch);
+      const double w = PiecewiseKernel((centre - k) / stretch);
       sum += w * row[std::size_t(k)];
       weights += w;
     }
@@ -49,7 +49,7 @@ std::vector<double> reference(const std::vector<double>& row, int width) {
   return out;
 }
 
-RGBA greyRow(const std::vector<double>& row) {
+RGBA GreyRow(const std::vector<double>& row) {
   RGBA img(Rectangle{{0, 0}, {int(row.size()), 1}});
   for (std::size_t i = 0; i < row.size(); ++i) {
     const auto v = std::uint8_t(row[i]);
@@ -76,118 +76,118 @@ TEST(ScaleCatmullRom, RowsFollowTheKernel) {
     int width;
   };
   for (const Case& c : {Case{&step, 16}, Case{&step, 11}, Case{&stripes, 8}, Case{&stripes, 5}}) {
-    const RGBA src = greyRow(*c.row);
+    const RGBA src = GreyRow(*c.row);
     RGBA dst(Rectangle{{0, 0}, {c.width, 1}});
-    ScaleCatmullRom(dst, dst.Rect, src, src.Rect, Op::Src);
-    const std::vector<double> want = reference(*c.row, c.width);
+    ScaleCatmullRom(dst, dst.rect, src, src.rect, Op::kSrc);
+    const std::vector<double> want = Reference(*c.row, c.width);
     for (int d = 0; d < c.width; ++d) {
-      EXPECT_NEAR(pixel(dst, d, 0).r, want[std::size_t(d)], 0.5) << c.width << " at " << d;
-      EXPECT_EQ(pixel(dst, d, 0).a, 255);
+      EXPECT_NEAR(Pixel(dst, d, 0).r, want[std::size_t(d)], 0.5) << c.width << " at " << d;
+      EXPECT_EQ(Pixel(dst, d, 0).a, 255);
     }
   }
 }
 
 TEST(ScaleCatmullRom, UpscalingAStepOvershootsAndIsClamped) {
-  const RGBA src = greyRow({0, 0, 0, 0, 255, 255, 255, 255});
+  const RGBA src = GreyRow({0, 0, 0, 0, 255, 255, 255, 255});
   RGBA dst(Rectangle{{0, 0}, {32, 1}});
-  ScaleCatmullRom(dst, dst.Rect, src, src.Rect, Op::Src);
+  ScaleCatmullRom(dst, dst.rect, src, src.rect, Op::kSrc);
   // Sample 11 sits at 2.375, sample 20 at 4.625: the cubic's negative lobe reaches the far side
   // of the step, below 0 and above 255, and the values are clamped.
-  const double below = 255 * catmullRom(1.625), above = 255 * (1 - catmullRom(1.625));
+  const double below = 255 * PiecewiseKernel(1.625), above = 255 * (1 - PiecewiseKernel(1.625));
   ASSERT_LT(below, -5);
   ASSERT_GT(above, 260);
-  EXPECT_EQ(pixel(dst, 11, 0).r, 0);
-  EXPECT_EQ(pixel(dst, 20, 0).r, 255);
-  EXPECT_GT(pixel(dst, 16, 0).r, 127);
-  EXPECT_LT(pixel(dst, 15, 0).r, 128);
+  EXPECT_EQ(Pixel(dst, 11, 0).r, 0);
+  EXPECT_EQ(Pixel(dst, 20, 0).r, 255);
+  EXPECT_GT(Pixel(dst, 16, 0).r, 127);
+  EXPECT_LT(Pixel(dst, 15, 0).r, 128);
 }
 
 TEST(ScaleCatmullRom, ConstantsStayAndSameSizeCopies) {
-  const RGBA flat = filled({{0, 0}, {13, 7}}, Color{40, 80, 120, 200});
+  const RGBA flat = Filled({{0, 0}, {13, 7}}, Color{40, 80, 120, 200});
   for (int w : {1, 5, 13, 29}) {
     RGBA dst(Rectangle{{0, 0}, {w, 3}});
-    ScaleCatmullRom(dst, dst.Rect, flat, flat.Rect, Op::Src);
-    for (int x = 0; x < w; ++x) EXPECT_EQ(pixel(dst, x, 1), (Color{40, 80, 120, 200})) << w;
+    ScaleCatmullRom(dst, dst.rect, flat, flat.rect, Op::kSrc);
+    for (int x = 0; x < w; ++x) EXPECT_EQ(Pixel(dst, x, 1), (Color{40, 80, 120, 200})) << w;
   }
   RGBA noisy(Rectangle{{3, 4}, {9, 9}});
-  for (int i = 0; i < 6 * 5 * 4; ++i) noisy.Pix[i] = std::uint8_t(i * 37 % 251);
-  for (int i = 0; i < 6 * 5; ++i) noisy.Pix[i * 4 + 3] = 255;
+  for (int i = 0; i < 6 * 5 * 4; ++i) noisy.pix[i] = std::uint8_t(i * 37 % 251);
+  for (int i = 0; i < 6 * 5; ++i) noisy.pix[i * 4 + 3] = 255;
   RGBA copy(Rectangle{{0, 0}, {6, 5}});
-  ScaleCatmullRom(copy, copy.Rect, noisy, noisy.Rect, Op::Src);
-  EXPECT_EQ(std::memcmp(copy.Pix, noisy.Pix, 6 * 5 * 4), 0);
+  ScaleCatmullRom(copy, copy.rect, noisy, noisy.rect, Op::kSrc);
+  EXPECT_EQ(std::memcmp(copy.pix, noisy.pix, 6 * 5 * 4), 0);
 }
 
 TEST(TransformCatmullRom, WholePixelMapsCopyExactly) {
   RGBA src(Rectangle{{0, 0}, {3, 2}});
   for (int i = 0; i < 6; ++i) {
     const Color c{std::uint8_t(10 * i + 5), std::uint8_t(200 - 9 * i), 7, 255};
-    std::memcpy(src.Pix + 4 * i, &c, 4);
+    std::memcpy(src.pix + 4 * i, &c, 4);
   }
   const Color ground{1, 1, 1, 255};
 
-  RGBA moved = filled({{0, 0}, {8, 8}}, ground);
-  TransformCatmullRom(moved, moved.Rect, {1, 0, 3, 0, 1, 2}, src, src.Rect, Op::Src);
+  RGBA moved = Filled({{0, 0}, {8, 8}}, ground);
+  TransformCatmullRom(moved, moved.rect, {1, 0, 3, 0, 1, 2}, src, src.rect, Op::kSrc);
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(pixel(moved, x + 3, y + 2), pixel(src, x, y));
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(Pixel(moved, x + 3, y + 2), Pixel(src, x, y));
   }
-  EXPECT_EQ(pixel(moved, 2, 2), ground);
-  EXPECT_EQ(pixel(moved, 6, 2), ground);
+  EXPECT_EQ(Pixel(moved, 2, 2), ground);
+  EXPECT_EQ(Pixel(moved, 6, 2), ground);
 
   // A quarter turn clockwise on screen: (x, y) → (2 − y, x) maps pixel (x, y) to (1 − y, x).
-  RGBA turned = filled({{0, 0}, {8, 8}}, ground);
-  TransformCatmullRom(turned, turned.Rect, {0, -1, 2, 1, 0, 0}, src, src.Rect, Op::Src);
+  RGBA turned = Filled({{0, 0}, {8, 8}}, ground);
+  TransformCatmullRom(turned, turned.rect, {0, -1, 2, 1, 0, 0}, src, src.rect, Op::kSrc);
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(pixel(turned, 1 - y, x), pixel(src, x, y));
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(Pixel(turned, 1 - y, x), Pixel(src, x, y));
   }
-  EXPECT_EQ(pixel(turned, 2, 0), ground);
+  EXPECT_EQ(Pixel(turned, 2, 0), ground);
 
   // The clip rectangle limits what is written.
-  RGBA clipped = filled({{0, 0}, {8, 8}}, ground);
-  TransformCatmullRom(clipped, {{0, 0}, {4, 8}}, {1, 0, 3, 0, 1, 2}, src, src.Rect, Op::Src);
-  EXPECT_EQ(pixel(clipped, 3, 2), pixel(src, 0, 0));
-  EXPECT_EQ(pixel(clipped, 4, 2), ground);
+  RGBA clipped = Filled({{0, 0}, {8, 8}}, ground);
+  TransformCatmullRom(clipped, {{0, 0}, {4, 8}}, {1, 0, 3, 0, 1, 2}, src, src.rect, Op::kSrc);
+  EXPECT_EQ(Pixel(clipped, 3, 2), Pixel(src, 0, 0));
+  EXPECT_EQ(Pixel(clipped, 4, 2), ground);
 }
 
 TEST(TransformCatmullRom, OverKeepsWhatTransparencyShows) {
-  RGBA src = filled({{0, 0}, {4, 4}}, Color{0, 0, 0, 0});
+  RGBA src = Filled({{0, 0}, {4, 4}}, Color{0, 0, 0, 0});
   const Color half{100, 0, 0, 128};
   std::memcpy(src.At(1, 1), &half, 4);
-  RGBA dst = filled({{0, 0}, {6, 6}}, Color{0, 0, 200, 255});
-  TransformCatmullRom(dst, dst.Rect, {1, 0, 1, 0, 1, 1}, src, src.Rect, Op::Over);
-  EXPECT_EQ(pixel(dst, 0, 0), (Color{0, 0, 200, 255}));
-  EXPECT_EQ(pixel(dst, 1, 1), (Color{0, 0, 200, 255}));
-  const Color mixed = pixel(dst, 2, 2);
+  RGBA dst = Filled({{0, 0}, {6, 6}}, Color{0, 0, 200, 255});
+  TransformCatmullRom(dst, dst.rect, {1, 0, 1, 0, 1, 1}, src, src.rect, Op::kOver);
+  EXPECT_EQ(Pixel(dst, 0, 0), (Color{0, 0, 200, 255}));
+  EXPECT_EQ(Pixel(dst, 1, 1), (Color{0, 0, 200, 255}));
+  const Color mixed = Pixel(dst, 2, 2);
   EXPECT_EQ(mixed.r, 100);
   EXPECT_NEAR(mixed.b, 200 * 127 / 255.0, 0.5);
   EXPECT_EQ(mixed.a, 255);
 }
 
 TEST(TransformCatmullRom, ShrinkingRotationAveragesAndStaysInside) {
-  const RGBA flat = filled({{0, 0}, {40, 40}}, Color{30, 60, 90, 255});
-  RGBA dst = filled({{0, 0}, {30, 30}}, Color{0, 0, 0, 255});
+  const RGBA flat = Filled({{0, 0}, {40, 40}}, Color{30, 60, 90, 255});
+  RGBA dst = Filled({{0, 0}, {30, 30}}, Color{0, 0, 0, 255});
   const double k = 0.4, a = 0.6;
-  TransformCatmullRom(dst, dst.Rect,
+  TransformCatmullRom(dst, dst.rect,
                       {k * std::cos(a), -k * std::sin(a), 15, k * std::sin(a), k * std::cos(a), 5},
-                      flat, flat.Rect, Op::Src);
-  EXPECT_EQ(pixel(dst, 14, 14), (Color{30, 60, 90, 255}));
-  EXPECT_EQ(pixel(dst, 1, 28), (Color{0, 0, 0, 255}));
-  EXPECT_EQ(pixel(dst, 28, 1), (Color{0, 0, 0, 255}));
+                      flat, flat.rect, Op::kSrc);
+  EXPECT_EQ(Pixel(dst, 14, 14), (Color{30, 60, 90, 255}));
+  EXPECT_EQ(Pixel(dst, 1, 28), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(Pixel(dst, 28, 1), (Color{0, 0, 0, 255}));
 }
 
 TEST(Draw, SourceAndOverClipToBothPictures) {
-  const RGBA src = filled({{0, 0}, {4, 4}}, Color{100, 0, 0, 128});
-  RGBA dst = filled({{10, 10}, {16, 16}}, Color{0, 0, 200, 255});
-  Draw(dst, {{8, 8}, {12, 12}}, src, {0, 0}, Op::Src);
-  EXPECT_EQ(pixel(dst, 10, 10), (Color{100, 0, 0, 128}));
-  EXPECT_EQ(pixel(dst, 11, 11), (Color{100, 0, 0, 128}));
-  EXPECT_EQ(pixel(dst, 12, 12), (Color{0, 0, 200, 255}));
-  Draw(dst, {{13, 13}, {20, 20}}, src, {1, 1}, Op::Over);
-  const Color over = pixel(dst, 13, 13);
+  const RGBA src = Filled({{0, 0}, {4, 4}}, Color{100, 0, 0, 128});
+  RGBA dst = Filled({{10, 10}, {16, 16}}, Color{0, 0, 200, 255});
+  Draw(dst, {{8, 8}, {12, 12}}, src, {0, 0}, Op::kSrc);
+  EXPECT_EQ(Pixel(dst, 10, 10), (Color{100, 0, 0, 128}));
+  EXPECT_EQ(Pixel(dst, 11, 11), (Color{100, 0, 0, 128}));
+  EXPECT_EQ(Pixel(dst, 12, 12), (Color{0, 0, 200, 255}));
+  Draw(dst, {{13, 13}, {20, 20}}, src, {1, 1}, Op::kOver);
+  const Color over = Pixel(dst, 13, 13);
   EXPECT_EQ(over.r, 100);
   EXPECT_NEAR(over.b, 200 * 127 / 255.0, 0.5);
   EXPECT_EQ(over.a, 255);
   // Only three source pixels remain after (1, 1): column 16 is outside dst anyway.
-  EXPECT_EQ(pixel(dst, 15, 15).r, 100);
+  EXPECT_EQ(Pixel(dst, 15, 15).r, 100);
 }
 
 }  // namespace

@@ -20,44 +20,44 @@ using panel::panelskin::Brush;
 constexpr double kScale = 1.5;
 constexpr int kWidth = 480, kHeight = 300;  // 320 × 200 logical
 
-void dial(canvas& c, double x, double y, double r, double value, bool focused, const char* label,
+void Dial(Canvas& c, double x, double y, double r, double value, bool focused, const char* label,
           const char* text) {
   const double pi = std::numbers::pi;
   if (focused) {
-    c.disc(focusColor, x, y, r + 5.5);
-    c.disc(colorBackground, x, y, r + 4);
+    c.Disc(kFocusColor, x, y, r + 5.5);
+    c.Disc(kColorBackground, x, y, r + 4);
   }
-  c.arc(x, y, r, 3 * pi / 4, 9 * pi / 4, r / 5, colorTrack);
+  c.Arc(x, y, r, 3 * pi / 4, 9 * pi / 4, r / 5, kColorTrack);
   const double a = 3 * pi / 4 + 3 * pi / 2 * value;
-  if (value > 0) c.arc(x, y, r, 3 * pi / 4, a, r / 5, colorAccent);
-  c.disc(colorBody, x, y, 0.72 * r);
-  const point pointer[] = {{x + std::cos(a) * 0.3 * r, y + std::sin(a) * 0.3 * r},
+  if (value > 0) c.Arc(x, y, r, 3 * pi / 4, a, r / 5, kColorAccent);
+  c.Disc(kColorBody, x, y, 0.72 * r);
+  const Point pointer[] = {{x + std::cos(a) * 0.3 * r, y + std::sin(a) * 0.3 * r},
                            {x + std::cos(a) * 0.62 * r, y + std::sin(a) * 0.62 * r}};
-  c.line(pointer, colorText, std::max(r / 10, 2.0));
-  c.text(x, y - r - 10, 12, false, alignCenter, colorLabel, label);
-  c.text(x, y + r + 18, 12, true, alignCenter, colorText, text);
+  c.Line(pointer, kColorText, std::max(r / 10, 2.0));
+  c.Text(x, y - r - 10, 12, false, kAlignCenter, kColorLabel, label);
+  c.Text(x, y + r + 18, 12, true, kAlignCenter, kColorText, text);
 }
 
 // Flat toolkit widgets on the left half.
-void paintCanvas(RGBA& img) {
-  canvas c;
-  c.target(img, kScale);
-  c.clear(colorBackground);
-  c.text(14, 24, 15, true, alignLeft, colorText, "Tarnel");
-  c.fill(colorBorder, 14, 35, 132, 1);
-  dial(c, 45, 90, 24, 0.62, true, "Drive", "6.2");
-  dial(c, 115, 90, 18, 0, false, "Noise", "-60.0 dB");
-  c.round(focusColor, 14 - 2.5, 150 - 2.5, 132 + 5, 24 + 5, 6.5);
-  c.round(colorBackground, 13, 149, 134, 26, 5);
-  c.box(colorBody, colorBorder, 14, 150, 132, 24, 4);
-  c.round(colorAccent, 14 + 2, 152, 66 - 4, 20, 3);
-  c.text(14 + 33, 166.5, 12, true, alignCenter, colorOnAccent, "MONO");
-  c.text(14 + 99, 166.5, 12, false, alignCenter, colorLabel, "STEREO");
-  c.text(146, 190, 10, false, alignRight, colorQuiet, "AVATAR Wave");
+void PaintCanvas(RGBA& img) {
+  Canvas c;
+  c.Target(img, kScale);
+  c.clear(kColorBackground);
+  c.Text(14, 24, 15, true, kAlignLeft, kColorText, "Tarnel");
+  c.Fill(kColorBorder, 14, 35, 132, 1);
+  Dial(c, 45, 90, 24, 0.62, true, "Drive", "6.2");
+  Dial(c, 115, 90, 18, 0, false, "Noise", "-60.0 dB");
+  c.Round(kFocusColor, 14 - 2.5, 150 - 2.5, 132 + 5, 24 + 5, 6.5);
+  c.Round(kColorBackground, 13, 149, 134, 26, 5);
+  c.Box(kColorBody, kColorBorder, 14, 150, 132, 24, 4);
+  c.Round(kColorAccent, 14 + 2, 152, 66 - 4, 20, 3);
+  c.Text(14 + 33, 166.5, 12, true, kAlignCenter, kColorOnAccent, "MONO");
+  c.Text(14 + 99, 166.5, 12, false, kAlignCenter, kColorLabel, "STEREO");
+  c.Text(146, 190, 10, false, kAlignRight, kColorQuiet, "AVATAR Wave");
 }
 
 // A photographic skin on the right half: plate, shading fields, sprites and skin text.
-void paintBrush(RGBA& img) {
+void PaintBrush(RGBA& img) {
   Brush b;
   b.Reset(kScale, panel::panelskin::ParseFont(panel::fontstore::BesleyBold(), 0.7));
   RGBA plate(Rectangle{{0, 0}, {kWidth, kHeight}});
@@ -79,7 +79,7 @@ void paintBrush(RGBA& img) {
       disc.pixels.insert(disc.pixels.end(), px, px + 4);
     }
   }
-  const RGBA skirt = panel::panelskin::Picture(panel_test::encodePng(disc));
+  const RGBA skirt = panel::panelskin::Picture(panel_test::EncodePng(disc));
 
   b.Part(img, plate, 1, 0, 160, 0, 160, 200, [&](RGBA& tile) {
     const panel::gfx::Color brown{58, 18, 8, 255}, shadow{24, 10, 2, 255}, red{168, 20, 8, 255};
@@ -107,22 +107,22 @@ void paintBrush(RGBA& img) {
   });
 }
 
-RGBA render() {
+RGBA Render() {
   RGBA img(Rectangle{{0, 0}, {kWidth, kHeight}});
-  paintCanvas(img);
-  paintBrush(img);
+  PaintCanvas(img);
+  PaintBrush(img);
   return img;
 }
 
 // Set PANEL_WRITE_PICTURE to a file name to save the rendering for inspection.
 TEST(PanelScene, MatchesReference) {
-  const RGBA actual = render();
+  const RGBA actual = Render();
   if (const char* out = std::getenv("PANEL_WRITE_PICTURE")) {
-    ASSERT_TRUE(panel_test::writePng(out, actual));
+    ASSERT_TRUE(panel_test::WritePng(out, actual));
   }
   panel_test::Raw reference;
   ASSERT_TRUE(
-      panel_test::readPng(panel_test::sourceRoot() + "/tests/panel/data/scene.png", reference));
+      panel_test::ReadPng(panel_test::SourceRoot() + "/tests/panel/data/scene.png", reference));
   ASSERT_EQ(reference.width, kWidth);
   ASSERT_EQ(reference.height, kHeight);
   // Tolerates last-bit differences of the platform's trigonometry and rasteriser, not layout.

@@ -13,68 +13,68 @@ namespace {
 
 using gfx::RGBA;
 
-RGBA blank(int w, int h) {
+RGBA Blank(int w, int h) {
   return RGBA(gfx::Rectangle{{0, 0}, {w, h}});
 }
 
-bool samePixels(const RGBA& a, const RGBA& b) {
-  if (a.Rect != b.Rect) return false;
-  for (int y = 0; y < a.Rect.Dy(); ++y) {
-    if (std::memcmp(a.At(0, y), b.At(0, y), std::size_t(a.Rect.Dx()) * 4) != 0) return false;
+bool SamePixels(const RGBA& a, const RGBA& b) {
+  if (a.rect != b.rect) return false;
+  for (int y = 0; y < a.rect.Dy(); ++y) {
+    if (std::memcmp(a.At(0, y), b.At(0, y), std::size_t(a.rect.Dx()) * 4) != 0) return false;
   }
   return true;
 }
 
-bool inked(const RGBA& img) {
-  for (int y = 0; y < img.Rect.Dy(); ++y) {
-    for (int x = 0; x < img.Rect.Dx(); ++x) {
-      if (img.At(x, y)[1] != colorBackground.g) return true;
+bool Inked(const RGBA& img) {
+  for (int y = 0; y < img.rect.Dy(); ++y) {
+    for (int x = 0; x < img.rect.Dx(); ++x) {
+      if (img.At(x, y)[1] != kColorBackground.g) return true;
     }
   }
   return false;
 }
 
 // The lowest and leftmost inked rows and columns.
-int lowestInkedRow(const RGBA& img) {
-  for (int y = img.Rect.Dy() - 1; y >= 0; --y) {
-    for (int x = 0; x < img.Rect.Dx(); ++x) {
-      if (img.At(x, y)[1] != colorBackground.g) return y;
+int LowestInkedRow(const RGBA& img) {
+  for (int y = img.rect.Dy() - 1; y >= 0; --y) {
+    for (int x = 0; x < img.rect.Dx(); ++x) {
+      if (img.At(x, y)[1] != kColorBackground.g) return y;
     }
   }
   return -1;
 }
 
-RGBA drawn(double x, double y, double scale, align a, const char* s) {
-  RGBA img = blank(200, 40);
-  canvas c;
-  c.target(img, scale);
-  c.clear(colorBackground);
-  c.text(x, y, 12, true, a, colorText, s);
+RGBA Drawn(double x, double y, double scale, Align a, const char* s) {
+  RGBA img = Blank(200, 40);
+  Canvas c;
+  c.Target(img, scale);
+  c.clear(kColorBackground);
+  c.Text(x, y, 12, true, a, kColorText, s);
   return img;
 }
 
 TEST(TextWidth, KerningNarrowsAV) {
   for (bool bold : {false, true}) {
-    const double pair = textWidth(40, bold, "AV");
-    const double apart = textWidth(40, bold, "A") + textWidth(40, bold, "V");
+    const double pair = TextWidth(40, bold, "AV");
+    const double apart = TextWidth(40, bold, "A") + TextWidth(40, bold, "V");
     EXPECT_LT(pair, apart - 1) << "bold " << bold;
     // The unkerned pair "AH" is exactly its glyphs.
-    EXPECT_EQ(textWidth(40, bold, "AH"), textWidth(40, bold, "A") + textWidth(40, bold, "H"));
+    EXPECT_EQ(TextWidth(40, bold, "AH"), TextWidth(40, bold, "A") + TextWidth(40, bold, "H"));
   }
 }
 
 TEST(TextWidth, EmptyMeasuresZeroAndSizesScale) {
-  EXPECT_EQ(textWidth(12, false, ""), 0);
-  const double small = textWidth(10, false, "Frequency"), large = textWidth(20, false, "Frequency");
+  EXPECT_EQ(TextWidth(12, false, ""), 0);
+  const double small = TextWidth(10, false, "Frequency"), large = TextWidth(20, false, "Frequency");
   EXPECT_GT(small, 30);
   EXPECT_NEAR(large, 2 * small, 0.1);
-  EXPECT_GT(textWidth(12, true, "Frequency"), textWidth(12, false, "Frequency"));
+  EXPECT_GT(TextWidth(12, true, "Frequency"), TextWidth(12, false, "Frequency"));
 }
 
 TEST(TextWidth, SameFromManyThreads) {
   const char* words[] = {"Drive", "Bias", "Output", "Resonance", "12.5 dB", "4x12 ^"};
   std::vector<double> want;
-  for (const char* w : words) want.push_back(textWidth(12, true, w));
+  for (const char* w : words) want.push_back(TextWidth(12, true, w));
   std::vector<std::thread> threads;
   std::vector<int> wrong(8, 0);
   for (int t = 0; t < 8; ++t) {
@@ -82,8 +82,8 @@ TEST(TextWidth, SameFromManyThreads) {
       for (int round = 0; round < 200; ++round) {
         const std::size_t i = std::size_t(round + t) % 6;
         // New sizes too, so that faces are being made while others measure.
-        textWidth(9 + (round + t) % 7 * 0.5, false, words[i]);
-        if (textWidth(12, true, words[i]) != want[i]) ++wrong[std::size_t(t)];
+        TextWidth(9 + (round + t) % 7 * 0.5, false, words[i]);
+        if (TextWidth(12, true, words[i]) != want[i]) ++wrong[std::size_t(t)];
       }
     });
   }
@@ -97,7 +97,7 @@ TEST(CanvasText, CentringRoundsThePenToAWholePixel) {
   const char* odd = nullptr;
   std::int32_t advance = 0;
   for (const char* w : words) {
-    advance = std::int32_t(std::lround(textWidth(12, true, w) * 64));
+    advance = std::int32_t(std::lround(TextWidth(12, true, w) * 64));
     if (advance % 2 != 0) {
       odd = w;
       break;
@@ -109,32 +109,32 @@ TEST(CanvasText, CentringRoundsThePenToAWholePixel) {
   const std::int32_t whole = (pen + 32) / 64 * 64;
   ASSERT_NE(pen % 64, 0);
   EXPECT_TRUE(
-      samePixels(drawn(x, 30, 1, alignCenter, odd), drawn(whole / 64.0, 30, 1, alignLeft, odd)));
+      SamePixels(Drawn(x, 30, 1, kAlignCenter, odd), Drawn(whole / 64.0, 30, 1, kAlignLeft, odd)));
 
   const std::int32_t right = (std::int32_t(std::lround(x * 64)) - advance + 32) / 64 * 64;
   EXPECT_TRUE(
-      samePixels(drawn(x, 30, 1, alignRight, odd), drawn(right / 64.0, 30, 1, alignLeft, odd)));
+      SamePixels(Drawn(x, 30, 1, kAlignRight, odd), Drawn(right / 64.0, 30, 1, kAlignLeft, odd)));
 }
 
 TEST(CanvasText, BaselineIsTheRoundedRow) {
   // A flat-bottomed capital ends on the row above the baseline.
-  EXPECT_EQ(lowestInkedRow(drawn(10, 20.4, 1, alignLeft, "H")), 19);
-  EXPECT_EQ(lowestInkedRow(drawn(10, 20.6, 1, alignLeft, "H")), 20);
-  EXPECT_EQ(lowestInkedRow(drawn(5, 10.3, 2, alignLeft, "H")), 20);
+  EXPECT_EQ(LowestInkedRow(Drawn(10, 20.4, 1, kAlignLeft, "H")), 19);
+  EXPECT_EQ(LowestInkedRow(Drawn(10, 20.6, 1, kAlignLeft, "H")), 20);
+  EXPECT_EQ(LowestInkedRow(Drawn(5, 10.3, 2, kAlignLeft, "H")), 20);
 }
 
 TEST(CanvasText, EmptyDrawsNothing) {
-  EXPECT_FALSE(inked(drawn(10, 20, 1, alignCenter, "")));
-  EXPECT_TRUE(inked(drawn(10, 20, 1, alignCenter, "x")));
+  EXPECT_FALSE(Inked(Drawn(10, 20, 1, kAlignCenter, "")));
+  EXPECT_TRUE(Inked(Drawn(10, 20, 1, kAlignCenter, "x")));
 }
 
 TEST(CanvasText, TextColourIsPremultipliedOver) {
-  RGBA img = blank(30, 30);
-  canvas c;
-  c.target(img, 1);
+  RGBA img = Blank(30, 30);
+  Canvas c;
+  c.Target(img, 1);
   c.clear(Color{0, 0, 200, 255});
   // Half-transparent white, premultiplied: solid glyph pixels become the even mix.
-  c.text(2, 26, 30, true, alignLeft, Color{128, 128, 128, 128}, "I");
+  c.Text(2, 26, 30, true, kAlignLeft, Color{128, 128, 128, 128}, "I");
   int solid = 0;
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 30; ++x) {

@@ -6,10 +6,10 @@ namespace panel::panelkit {
 namespace {
 
 TEST(Theme, ColoursFromTheirNumbers) {
-  EXPECT_EQ(colorBody, (Color{50, 50, 54, 255}));
-  EXPECT_EQ(colorBorder, (Color{67, 67, 72, 255}));
-  EXPECT_EQ(colorAccent, (Color{0xF2, 0xA9, 0x3B, 255}));
-  EXPECT_EQ(focusColor, rgb(0x9D7130));
+  EXPECT_EQ(kColorBody, (Color{50, 50, 54, 255}));
+  EXPECT_EQ(kColorBorder, (Color{67, 67, 72, 255}));
+  EXPECT_EQ(kColorAccent, (Color{0xF2, 0xA9, 0x3B, 255}));
+  EXPECT_EQ(kFocusColor, Rgb(0x9D7130));
 }
 
 TEST(Theme, MixRoundsEachChannelAndIsOpaque) {
@@ -24,12 +24,12 @@ TEST(Theme, MixRoundsEachChannelAndIsOpaque) {
       {{10, 200, 7, 9}, {20, 100, 7, 9}, 1, {20, 100, 7, 255}},
       {{50, 50, 54, 255}, {242, 169, 59, 255}, 0.45, {136, 104, 56, 255}},
   };
-  for (const Case& c : cases) EXPECT_EQ(mix(c.a, c.b, c.t), c.want);
+  for (const Case& c : cases) EXPECT_EQ(Mix(c.a, c.b, c.t), c.want);
 }
 
 TEST(Theme, InkQuietensDisabledWidgets) {
-  EXPECT_EQ(ink(true, colorText), colorQuiet);
-  EXPECT_EQ(ink(false, colorText), colorText);
+  EXPECT_EQ(Ink(true, kColorText), kColorQuiet);
+  EXPECT_EQ(Ink(false, kColorText), kColorText);
 }
 
 }  // namespace

@@ -12,26 +12,26 @@ namespace {
 using Pixel = std::array<int, 4>;
 
 // The plain blender written out again from its definition, independently of the engine.
-int mul(int a, int b) {
+int Mul(int a, int b) {
   const int t = a * b + 128;
   return (t + (t >> 8)) >> 8;
 }
-int lrp(int p, int q, int a) {
+int Lrp(int p, int q, int a) {
   const int t = (q - p) * a + 128 - (p > q ? 1 : 0);
   return p + ((t + (t >> 8)) >> 8);
 }
-int prelrp(int p, int q, int a) {
-  return p + q - mul(p, a);
+int Prelrp(int p, int q, int a) {
+  return p + q - Mul(p, a);
 }
 
-Pixel expected(Pixel px, Pixel c, int cover) {
+Pixel Expected(Pixel px, Pixel c, int cover) {
   if (cover == 255 && c[3] == 255) return {c[0], c[1], c[2], 255};
-  const int alpha = mul(c[3], cover);
+  const int alpha = Mul(c[3], cover);
   if (alpha == 0) return px;
   const int da = px[3];
   Pixel out;
-  for (int i = 0; i < 3; ++i) out[i] = lrp(mul(px[i], da), c[i], alpha);
-  out[3] = prelrp(da, alpha, alpha);
+  for (int i = 0; i < 3; ++i) out[i] = Lrp(Mul(px[i], da), c[i], alpha);
+  out[3] = Prelrp(da, alpha, alpha);
   for (int i = 0; i < 3; ++i) {
     if (out[3] == 0) {
       out[i] = 0;
@@ -42,17 +42,17 @@ Pixel expected(Pixel px, Pixel c, int cover) {
   return out;
 }
 
-Pixel blended(Pixel px, Pixel c, int cover, bool asSpan) {
+Pixel Blended(Pixel px, Pixel c, int cover, bool as_span) {
   std::array<std::uint8_t, 4> bytes{};
   for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(px[i]);
   raster::internal::PixfmtRgba8 pf(raster::internal::RenderingBuffer(bytes, 1, 1, 4));
   const raster::internal::Rgba8 colour{std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2]),
                                        std::uint8_t(c[3])};
   const std::uint8_t cov = std::uint8_t(cover);
-  if (asSpan) {
-    pf.blendSolidHspan(0, 0, 1, colour, &cov);
+  if (as_span) {
+    pf.BlendSolidHspan(0, 0, 1, colour, &cov);
   } else {
-    pf.blendHline(0, 0, 1, colour, cov);
+    pf.BlendHline(0, 0, 1, colour, cov);
   }
   return {bytes[0], bytes[1], bytes[2], bytes[3]};
 }
@@ -75,14 +75,14 @@ TEST(RasterBlender, TableOfCases) {
       {{10, 20, 30, 40}, {200, 100, 50, 255}, 0},  // cover 0: nothing happens
   };
   for (const Case& c : cases) {
-    for (bool asSpan : {false, true}) {
-      EXPECT_EQ(blended(c.px, c.colour, c.cover, asSpan), expected(c.px, c.colour, c.cover))
+    for (bool as_span : {false, true}) {
+      EXPECT_EQ(Blended(c.px, c.colour, c.cover, as_span), Expected(c.px, c.colour, c.cover))
           << c.px[0] << "," << c.px[3] << " cover " << c.cover;
     }
   }
   // The reduction on opaque pixels: a lerp per channel with alpha staying 255.
-  EXPECT_EQ(blended({10, 20, 30, 255}, {200, 100, 50, 255}, 128, false),
-            (Pixel{lrp(10, 200, 128), lrp(20, 100, 128), lrp(30, 50, 128), 255}));
+  EXPECT_EQ(Blended({10, 20, 30, 255}, {200, 100, 50, 255}, 128, false),
+            (Pixel{Lrp(10, 200, 128), Lrp(20, 100, 128), Lrp(30, 50, 128), 255}));
 }
 
 TEST(RasterBlender, RandomTriplesAgreeWithTheFormulas) {
@@ -92,7 +92,7 @@ TEST(RasterBlender, RandomTriplesAgreeWithTheFormulas) {
     Pixel px{byte(rng), byte(rng), byte(rng), n % 3 == 0 ? 255 : byte(rng)};
     Pixel c{byte(rng), byte(rng), byte(rng), n % 2 == 0 ? 255 : byte(rng)};
     const int cover = byte(rng);
-    ASSERT_EQ(blended(px, c, cover, n % 2 == 1), expected(px, c, cover))
+    ASSERT_EQ(Blended(px, c, cover, n % 2 == 1), Expected(px, c, cover))
         << px[0] << " " << px[1] << " " << px[2] << " " << px[3] << " / " << c[0] << " " << c[1]
         << " " << c[2] << " " << c[3] << " / " << cover;
   }
@@ -102,7 +102,7 @@ TEST(RasterBlender, HlineCoversTheWholeRun) {
   std::array<std::uint8_t, 4 * 8> bytes{};
   raster::internal::PixfmtRgba8 pf(raster::internal::RenderingBuffer(bytes, 8, 1, 32));
   pf.clear({1, 2, 3, 255});
-  pf.blendHline(2, 0, 5, {255, 255, 255, 255}, 255);
+  pf.BlendHline(2, 0, 5, {255, 255, 255, 255}, 255);
   for (int x = 0; x < 8; ++x) {
     const bool inside = x >= 2 && x < 7;
     EXPECT_EQ(bytes[std::size_t(4 * x)], inside ? 255 : 1) << x;

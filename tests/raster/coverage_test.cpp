@@ -19,7 +19,7 @@ struct P {
   double x, y;
 };
 
-double shoelace(const std::vector<P>& poly) {
+double Shoelace(const std::vector<P>& poly) {
   double twice = 0;
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const P& a = poly[i];
@@ -30,7 +30,7 @@ double shoelace(const std::vector<P>& poly) {
 }
 
 // The polygon the engine is asked for, built here from the shape's own definition.
-std::vector<P> circlePolygon(double cx, double cy, double r) {
+std::vector<P> CirclePolygon(double cx, double cy, double r) {
   const double da = 2 * std::acos(r / (r + 0.125));
   const int n = int(std::lround(2 * M_PI / da));
   std::vector<P> poly;
@@ -40,7 +40,7 @@ std::vector<P> circlePolygon(double cx, double cy, double r) {
   return poly;
 }
 
-std::vector<P> rotatedTriangle(double cx, double cy, double size, double turn) {
+std::vector<P> RotatedTriangle(double cx, double cy, double size, double turn) {
   std::vector<P> poly;
   for (int i = 0; i < 3; ++i) {
     const double a = turn + 2 * M_PI * i / 3;
@@ -62,12 +62,12 @@ TEST(RasterCoverage, TotalCoverageMatchesAnalyticArea) {
                         {1.5, 1.5, 60, 60}};
   for (const Rect& r : rects) {
     TestImage t(64, 64);
-    raster::Image img = t.image();
+    raster::Image img = t.Image();
     auto ctx = raster::NewContextForImageWithOptions(&img, {});
     ctx->ClearAll(kBlack);
     ctx->SetFillColor(kWhite);
     ctx->FillRectangle(r.x, r.y, r.w, r.h);
-    EXPECT_NEAR(t.coveredArea(), r.w * r.h, 1.0) << r.x << "," << r.y;
+    EXPECT_NEAR(t.CoveredArea(), r.w * r.h, 1.0) << r.x << "," << r.y;
   }
 
   struct Circle {
@@ -76,18 +76,18 @@ TEST(RasterCoverage, TotalCoverageMatchesAnalyticArea) {
   for (const Circle& c : {Circle{32.3, 31.7, 24}, Circle{10.5, 50.25, 3.3},
                           Circle{40.1, 20.9, 15.5}, Circle{5.05, 5.95, 0.8}}) {
     TestImage t(64, 64);
-    raster::Image img = t.image();
+    raster::Image img = t.Image();
     auto ctx = raster::NewContextForImageWithOptions(&img, {});
     ctx->ClearAll(kBlack);
     ctx->SetFillColor(kWhite);
     ctx->FillCircle(c.cx, c.cy, c.r);
-    EXPECT_NEAR(t.coveredArea(), shoelace(circlePolygon(c.cx, c.cy, c.r)), 1.0) << c.r;
+    EXPECT_NEAR(t.CoveredArea(), Shoelace(CirclePolygon(c.cx, c.cy, c.r)), 1.0) << c.r;
   }
 
   for (double turn : {0.1, 0.7, 1.3, 2.9, 4.4}) {
-    const std::vector<P> tri = rotatedTriangle(31.37, 29.81, 12.3, turn);
+    const std::vector<P> tri = RotatedTriangle(31.37, 29.81, 12.3, turn);
     TestImage t(64, 64);
-    raster::Image img = t.image();
+    raster::Image img = t.Image();
     auto ctx = raster::NewContextForImageWithOptions(&img, {});
     ctx->ClearAll(kBlack);
     ctx->SetFillColor(kWhite);
@@ -95,40 +95,40 @@ TEST(RasterCoverage, TotalCoverageMatchesAnalyticArea) {
     ctx->MoveTo(tri[0].x, tri[0].y);
     ctx->LineTo(tri[1].x, tri[1].y);
     ctx->LineTo(tri[2].x, tri[2].y);
-    ctx->DrawPath(raster::DrawPathMode::FillOnly);
-    EXPECT_NEAR(t.coveredArea(), shoelace(tri), 1.0) << turn;
+    ctx->DrawPath(raster::DrawPathMode::kFillOnly);
+    EXPECT_NEAR(t.CoveredArea(), Shoelace(tri), 1.0) << turn;
   }
 }
 
 // A pentagram: its inner pentagon has winding number 2.
 TEST(RasterCoverage, NonZeroFillsTheStarCentreEvenOddLeavesItOut) {
-  for (bool evenOdd : {false, true}) {
+  for (bool even_odd : {false, true}) {
     TestImage t(64, 64);
-    raster::Image img = t.image();
+    raster::Image img = t.Image();
     raster::internal::Raster2D r2d;
-    r2d.attach(img.buffer);
-    r2d.clearAll(kBlack);
-    r2d.setFillColor(kWhite);
-    r2d.setEvenOdd(evenOdd);
+    r2d.Attach(img.buffer);
+    r2d.ClearAll(kBlack);
+    r2d.SetFillColor(kWhite);
+    r2d.SetEvenOdd(even_odd);
     for (int i = 0; i < 5; ++i) {
       const double a = -M_PI / 2 + 2 * M_PI * (2 * i % 5) / 5;
       const double x = 32 + 30 * std::cos(a), y = 32 + 30 * std::sin(a);
       if (i == 0) {
-        r2d.path().moveTo(x, y);
+        r2d.Path().MoveTo(x, y);
       } else {
-        r2d.path().lineTo(x, y);
+        r2d.Path().LineTo(x, y);
       }
     }
-    r2d.path().endPoly(true);
-    r2d.drawPath(raster::internal::DrawPathMode::FillOnly);
-    EXPECT_EQ(t.at(32, 32)[0], evenOdd ? 0 : 255);
+    r2d.Path().EndPoly(true);
+    r2d.DrawPath(raster::internal::DrawPathMode::kFillOnly);
+    EXPECT_EQ(t.at(32, 32)[0], even_odd ? 0 : 255);
     EXPECT_EQ(t.at(32, 6)[0], 255) << "a point of the star";
     EXPECT_EQ(t.at(2, 60)[0], 0);
   }
 }
 
 // Area of a polygon inside the unit pixel (px, py), by clipping it to the pixel's four sides.
-double pixelArea(std::vector<P> poly, int px, int py) {
+double PixelArea(std::vector<P> poly, int px, int py) {
   auto clip = [](const std::vector<P>& in, auto inside, auto cut) {
     std::vector<P> out;
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -139,25 +139,25 @@ double pixelArea(std::vector<P> poly, int px, int py) {
     }
     return out;
   };
-  auto atX = [](double x) {
+  auto at_x = [](double x) {
     return [x](const P& a, const P& b) {
       return P{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
     };
   };
-  auto atY = [](double y) {
+  auto at_y = [](double y) {
     return [y](const P& a, const P& b) {
       return P{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
     };
   };
   poly = clip(
-      poly, [&](const P& p) { return p.x >= px; }, atX(px));
+      poly, [&](const P& p) { return p.x >= px; }, at_x(px));
   poly = clip(
-      poly, [&](const P& p) { return p.x <= px + 1; }, atX(px + 1));
+      poly, [&](const P& p) { return p.x <= px + 1; }, at_x(px + 1));
   poly = clip(
-      poly, [&](const P& p) { return p.y >= py; }, atY(py));
+      poly, [&](const P& p) { return p.y >= py; }, at_y(py));
   poly = clip(
-      poly, [&](const P& p) { return p.y <= py + 1; }, atY(py + 1));
-  return poly.size() < 3 ? 0 : shoelace(poly);
+      poly, [&](const P& p) { return p.y <= py + 1; }, at_y(py + 1));
+  return poly.size() < 3 ? 0 : Shoelace(poly);
 }
 
 // Vertices on whole subpixels, so only the edge stepping stands between the engine and the
@@ -168,7 +168,7 @@ TEST(RasterCoverage, EveryPixelMatchesItsExactArea) {
                            {27 + 99 / 256.0, 9 + 3 / 256.0},
                            {8 + 250 / 256.0, 29 + 128 / 256.0}};
   TestImage t(32, 32);
-  raster::Image img = t.image();
+  raster::Image img = t.Image();
   auto ctx = raster::NewContextForImageWithOptions(&img, {});
   ctx->ClearAll(kBlack);
   ctx->SetFillColor(kWhite);
@@ -176,10 +176,10 @@ TEST(RasterCoverage, EveryPixelMatchesItsExactArea) {
   ctx->MoveTo(tri[0].x, tri[0].y);
   ctx->LineTo(tri[1].x, tri[1].y);
   ctx->LineTo(tri[2].x, tri[2].y);
-  ctx->DrawPath(raster::DrawPathMode::FillOnly);
+  ctx->DrawPath(raster::DrawPathMode::kFillOnly);
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
-      const double exact = std::min(255.0, pixelArea(tri, x, y) * 256);
+      const double exact = std::min(255.0, PixelArea(tri, x, y) * 256);
       EXPECT_NEAR(t.at(x, y)[0], exact, 1.5) << x << "," << y;
     }
   }
@@ -187,24 +187,24 @@ TEST(RasterCoverage, EveryPixelMatchesItsExactArea) {
 
 // Under even-odd a pixel covered once fully and once by half is covered by half: 384 folds to 128.
 TEST(RasterCoverage, EvenOddFoldsPartialDoubleCover) {
-  for (bool evenOdd : {false, true}) {
+  for (bool even_odd : {false, true}) {
     TestImage t(8, 8);
-    raster::Image img = t.image();
+    raster::Image img = t.Image();
     raster::internal::Raster2D r2d;
-    r2d.attach(img.buffer);
-    r2d.clearAll(kBlack);
-    r2d.setFillColor(kWhite);
-    r2d.setEvenOdd(evenOdd);
+    r2d.Attach(img.buffer);
+    r2d.ClearAll(kBlack);
+    r2d.SetFillColor(kWhite);
+    r2d.SetEvenOdd(even_odd);
     for (double x0 : {1.0, 2.5}) {
-      r2d.path().moveTo(x0, 1);
-      r2d.path().lineTo(x0 + 4, 1);
-      r2d.path().lineTo(x0 + 4, 5);
-      r2d.path().lineTo(x0, 5);
-      r2d.path().endPoly(true);
+      r2d.Path().MoveTo(x0, 1);
+      r2d.Path().LineTo(x0 + 4, 1);
+      r2d.Path().LineTo(x0 + 4, 5);
+      r2d.Path().LineTo(x0, 5);
+      r2d.Path().EndPoly(true);
     }
-    r2d.drawPath(raster::internal::DrawPathMode::FillOnly);
-    EXPECT_EQ(t.at(2, 3)[0], evenOdd ? 128 : 255);
-    EXPECT_EQ(t.at(3, 3)[0], evenOdd ? 0 : 255);
+    r2d.DrawPath(raster::internal::DrawPathMode::kFillOnly);
+    EXPECT_EQ(t.at(2, 3)[0], even_odd ? 128 : 255);
+    EXPECT_EQ(t.at(3, 3)[0], even_odd ? 0 : 255);
     EXPECT_EQ(t.at(1, 3)[0], 255);
   }
 }

@@ -18,7 +18,7 @@ using raster_test::TestImage;
 
 TEST(RasterFacade, UnitRectangleSetsOnePixel) {
   TestImage t(4, 4);
-  raster::Image img = t.image();
+  raster::Image img = t.Image();
   auto ctx = raster::NewContextForImageWithOptions(&img, {});
   ctx->ClearAll(kBlack);
   ctx->SetFillColor(kWhite);
@@ -31,7 +31,7 @@ TEST(RasterFacade, UnitRectangleSetsOnePixel) {
 
 TEST(RasterFacade, HalfPixelOffsetSplitsCoverage) {
   TestImage t(4, 2);
-  raster::Image img = t.image();
+  raster::Image img = t.Image();
   auto ctx = raster::NewContextForImageWithOptions(&img, {});
   ctx->ClearAll(kBlack);
   ctx->SetFillColor(kWhite);
@@ -44,7 +44,7 @@ TEST(RasterFacade, HalfPixelOffsetSplitsCoverage) {
 
 TEST(RasterFacade, ClearAllWritesEveryByteAndEmptiesPath) {
   TestImage t(5, 3);
-  raster::Image img = t.image();
+  raster::Image img = t.Image();
   auto ctx = raster::NewContextForImageWithOptions(&img, {});
   ctx->MoveTo(0, 0);
   ctx->LineTo(5, 3);
@@ -57,16 +57,16 @@ TEST(RasterFacade, ClearAllWritesEveryByteAndEmptiesPath) {
       EXPECT_EQ(p[2], 31);
       EXPECT_EQ(p[3], 255);
     }
-  EXPECT_TRUE(t.guardsIntact());
+  EXPECT_TRUE(t.GuardsIntact());
   // The path was emptied: stroking now draws nothing.
   ctx->SetLineWidth(4);
-  ctx->DrawPath(raster::DrawPathMode::StrokeOnly);
+  ctx->DrawPath(raster::DrawPathMode::kStrokeOnly);
   EXPECT_EQ(t.at(2, 1)[0], 29);
 }
 
 TEST(RasterFacade, ContextDefaults) {
   TestImage t(2, 2);
-  raster::Image img = t.image();
+  raster::Image img = t.Image();
   auto ctx = raster::NewContextForImageWithOptions(&img, {});
   EXPECT_EQ(ctx->FillColor(), kBlack);
   EXPECT_EQ(ctx->LineColor(), kBlack);
@@ -76,9 +76,9 @@ TEST(RasterFacade, ContextDefaults) {
 
 TEST(RasterFacade, CircleOfRadius24Has31Vertices) {
   raster::internal::PathStorage path;
-  raster::internal::appendEllipse(path, 50, 50, 24, 24, 1.0);
+  raster::internal::AppendEllipse(path, 50, 50, 24, 24, 1.0);
   ASSERT_EQ(path.size(), 32u);  // 31 vertices and the closing end-of-polygon
-  EXPECT_EQ(path[31].command, raster::internal::PathCommand::EndPoly);
+  EXPECT_EQ(path[31].command, raster::internal::PathCommand::kEndPoly);
   EXPECT_TRUE(path[31].close);
   // Evenly spaced at 2π·i/n, counter-clockwise in y-up terms.
   for (int i = 0; i < 31; ++i) {
@@ -90,7 +90,7 @@ TEST(RasterFacade, CircleOfRadius24Has31Vertices) {
 
 TEST(RasterFacade, RoundedRectangleCornersFollowTheArcStep) {
   // Independent count: a start point, one every da while below the end − da/4, the end point.
-  auto cornerPoints = [](double r) {
+  auto corner_points = [](double r) {
     const double da = 2 * std::acos(r / (r + 0.125));
     int n = 1;
     for (double a = M_PI + da; a < 1.5 * M_PI - da / 4; a += da) ++n;
@@ -102,30 +102,30 @@ TEST(RasterFacade, RoundedRectangleCornersFollowTheArcStep) {
   for (const Case c :
        {Case{100, 60, 8, 8}, Case{100, 60, 12, 12}, Case{100, 60, 3, 3}, Case{40, 20, 30, 10}}) {
     raster::internal::PathStorage path;
-    raster::internal::appendRoundedRect(path, c.w, c.h, 0, 0, c.r);  // corners out of order
-    EXPECT_EQ(path.size(), std::size_t(4 * cornerPoints(c.effective) + 1)) << c.r;
-    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    raster::internal::AppendRoundedRect(path, c.w, c.h, 0, 0, c.r);  // corners out of order
+    EXPECT_EQ(path.size(), std::size_t(4 * corner_points(c.effective) + 1)) << c.r;
+    double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
     for (const auto& v : path) {
-      if (v.command == raster::internal::PathCommand::EndPoly) continue;
-      minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-      minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+      if (v.command == raster::internal::PathCommand::kEndPoly) continue;
+      min_x = std::min(min_x, v.x), max_x = std::max(max_x, v.x);
+      min_y = std::min(min_y, v.y), max_y = std::max(max_y, v.y);
     }
-    EXPECT_NEAR(minX, 0, 1e-9);
-    EXPECT_NEAR(maxX, c.w, 1e-9);
-    EXPECT_NEAR(minY, 0, 1e-9);
-    EXPECT_NEAR(maxY, c.h, 1e-9);
+    EXPECT_NEAR(min_x, 0, 1e-9);
+    EXPECT_NEAR(max_x, c.w, 1e-9);
+    EXPECT_NEAR(min_y, 0, 1e-9);
+    EXPECT_NEAR(max_y, c.h, 1e-9);
   }
 }
 
 TEST(RasterFacade, NonPositiveRadiusGivesSquareCorners) {
   auto filled = [](void (*fill)(raster::Context&, double), double r) {
     TestImage t(16, 16);
-    raster::Image img = t.image();
+    raster::Image img = t.Image();
     auto ctx = raster::NewContextForImageWithOptions(&img, {});
     ctx->ClearAll(kBlack);
     ctx->SetFillColor(kWhite);
     fill(*ctx, r);
-    return t.bytes();
+    return t.Bytes();
   };
   auto rect = [](raster::Context& c, double) { c.FillRectangle(2.25, 3.5, 9.75, 8.125); };
   auto rounded = [](raster::Context& c, double r) {
@@ -139,21 +139,21 @@ TEST(RasterFacade, NonPositiveRadiusGivesSquareCorners) {
 
 TEST(RasterFacade, NegativeStrideStoresFirstRowLast) {
   TestImage t(3, 3);
-  raster::Image img = raster::NewImage(t.pixels(), 3, 3, -12);
+  raster::Image img = raster::NewImage(t.Pixels(), 3, 3, -12);
   auto ctx = raster::NewContextForImageWithOptions(&img, {});
   ctx->ClearAll(kBlack);
   ctx->SetFillColor(kWhite);
   ctx->FillRectangle(0, 0, 1, 1);
   EXPECT_EQ(t.at(0, 2)[0], 255);
   EXPECT_EQ(t.at(0, 0)[0], 0);
-  EXPECT_TRUE(t.guardsIntact());
+  EXPECT_TRUE(t.GuardsIntact());
 }
 
 // Fills white over black on a guarded 16×16 image and returns it.
 template <class Draw>
-TestImage drawn(Draw draw) {
+TestImage Drawn(Draw draw) {
   TestImage t(16, 16);
-  raster::Image img = t.image();
+  raster::Image img = t.Image();
   auto ctx = raster::NewContextForImageWithOptions(&img, {});
   ctx->ClearAll(kBlack);
   ctx->SetFillColor(kWhite);
@@ -187,7 +187,7 @@ TEST(RasterClipping, ShapesAreClippedToTheImage) {
          c.ResetPath();
          c.MoveTo(-1e9, 8);
          c.LineTo(1e9, 8);
-         c.DrawPath(raster::DrawPathMode::StrokeOnly);
+         c.DrawPath(raster::DrawPathMode::kStrokeOnly);
        },
        32},
       {"huge width",
@@ -196,7 +196,7 @@ TEST(RasterClipping, ShapesAreClippedToTheImage) {
          c.ResetPath();
          c.MoveTo(4, 4);
          c.LineTo(6, 6);
-         c.DrawPath(raster::DrawPathMode::StrokeOnly);
+         c.DrawPath(raster::DrawPathMode::kStrokeOnly);
        },
        256},
       {"NaN circle", [](raster::Context& c) { c.FillCircle(kNaN, 8, 4); }, 0},
@@ -211,7 +211,7 @@ TEST(RasterClipping, ShapesAreClippedToTheImage) {
          c.MoveTo(2, 8);
          c.LineTo(14, 8);
          c.LineTo(kInf, 2);
-         c.DrawPath(raster::DrawPathMode::StrokeOnly);
+         c.DrawPath(raster::DrawPathMode::kStrokeOnly);
        },
        0},
       {"NaN width",
@@ -220,14 +220,14 @@ TEST(RasterClipping, ShapesAreClippedToTheImage) {
          c.ResetPath();
          c.MoveTo(2, 8);
          c.LineTo(14, 8);
-         c.DrawPath(raster::DrawPathMode::StrokeOnly);
+         c.DrawPath(raster::DrawPathMode::kStrokeOnly);
        },
        0},
   };
   for (const Case& c : cases) {
-    TestImage t = drawn(c.draw);
-    EXPECT_NEAR(t.coveredArea(), c.area, 0.01) << c.name;
-    EXPECT_TRUE(t.guardsIntact()) << c.name;
+    TestImage t = Drawn(c.draw);
+    EXPECT_NEAR(t.CoveredArea(), c.area, 0.01) << c.name;
+    EXPECT_TRUE(t.GuardsIntact()) << c.name;
   }
 }
 
@@ -254,23 +254,23 @@ TEST(RasterClipping, UnusableImagesDrawNothing) {
     ctx->ResetPath();
     ctx->MoveTo(0, 0);
     ctx->LineTo(4, 4);
-    ctx->DrawPath(raster::DrawPathMode::FillAndStroke);
+    ctx->DrawPath(raster::DrawPathMode::kFillAndStroke);
     for (std::uint8_t b : bytes) ASSERT_EQ(b, raster_test::kGuard) << c.width << "x" << c.height;
   }
 }
 
 TEST(RasterFacade, TransparentColourDrawsNothing) {
-  TestImage t = drawn([](raster::Context& c) {
+  TestImage t = Drawn([](raster::Context& c) {
     c.SetFillColor({255, 255, 255, 0});
     c.FillRectangle(0, 0, 16, 16);
   });
-  EXPECT_EQ(t.coveredArea(), 0);
+  EXPECT_EQ(t.CoveredArea(), 0);
 }
 
 TEST(RasterFacade, DrawPathModesPickTheirColours) {
   auto centre = [](void (*draw)(raster::Context&)) {
     TestImage t(16, 16);
-    raster::Image img = t.image();
+    raster::Image img = t.Image();
     auto ctx = raster::NewContextForImageWithOptions(&img, {});
     ctx->ClearAll(kBlack);
     ctx->SetFillColor({200, 0, 0, 255});
@@ -286,13 +286,13 @@ TEST(RasterFacade, DrawPathModesPickTheirColours) {
   };
   using M = raster::DrawPathMode;
   // {red, blue} at the centre, then {red, blue} just outside the top edge, inside the stroke
-  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::FillOnly); }),
+  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::kFillOnly); }),
             (std::array<int, 4>{200, 0, 0, 0}));
-  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::StrokeOnly); }),
+  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::kStrokeOnly); }),
             (std::array<int, 4>{0, 0, 0, 200}));
-  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::FillAndStroke); }),
+  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::kFillAndStroke); }),
             (std::array<int, 4>{200, 0, 0, 200}));
-  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::FillWithLineColor); }),
+  EXPECT_EQ(centre([](raster::Context& c) { c.DrawPath(M::kFillWithLineColor); }),
             (std::array<int, 4>{0, 200, 0, 0}));
 }
 
@@ -326,7 +326,7 @@ TEST(RasterClipping, RandomWildShapesStayInsideTheBuffer) {
   std::uniform_real_distribution<double> near(-4, 20);
   auto value = [&] { return rng() % 3 == 0 ? wild[pick(rng)] : near(rng); };
   TestImage t(16, 16);
-  raster::Image img = t.image();
+  raster::Image img = t.Image();
   auto ctx = raster::NewContextForImageWithOptions(&img, {});
   ctx->ClearAll(kBlack);
   for (int i = 0; i < 600; ++i) {
@@ -347,11 +347,11 @@ TEST(RasterClipping, RandomWildShapesStayInsideTheBuffer) {
         ctx->ResetPath();
         ctx->MoveTo(value(), value());
         for (int k = 0; k < 5; ++k) ctx->LineTo(value(), value());
-        ctx->DrawPath(raster::DrawPathMode::StrokeOnly);
+        ctx->DrawPath(raster::DrawPathMode::kStrokeOnly);
         break;
     }
   }
-  EXPECT_TRUE(t.guardsIntact());
+  EXPECT_TRUE(t.GuardsIntact());
 }
 
 }  // namespace

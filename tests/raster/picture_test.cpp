@@ -11,22 +11,22 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 320;
 
-raster_test::RgbaPicture render() {
+raster_test::RgbaPicture Render() {
   raster_test::RgbaPicture pic{kWidth, kHeight, std::vector<std::uint8_t>(kWidth * kHeight * 4)};
   raster::Image img = raster::NewImage(pic.pixels, kWidth, kHeight, kWidth * 4);
   auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  raster_test::drawScene(*ctx, 1.0);
+  raster_test::DrawScene(*ctx, 1.0);
   return pic;
 }
 
 // Set RASTER_WRITE_PICTURE to a file name to save the rendering for inspection.
 TEST(RasterPicture, SceneMatchesReference) {
-  const raster_test::RgbaPicture actual = render();
+  const raster_test::RgbaPicture actual = Render();
   if (const char* out = std::getenv("RASTER_WRITE_PICTURE")) {
-    ASSERT_TRUE(raster_test::writePng(out, actual));
+    ASSERT_TRUE(raster_test::WritePng(out, actual));
   }
   raster_test::RgbaPicture reference;
-  ASSERT_TRUE(raster_test::readPng(TARNEL_SOURCE_DIR "/tests/raster/data/scene.png", reference));
+  ASSERT_TRUE(raster_test::ReadPng(TARNEL_SOURCE_DIR "/tests/raster/data/scene.png", reference));
   ASSERT_EQ(reference.width, kWidth);
   ASSERT_EQ(reference.height, kHeight);
   // Tolerates last-bit differences of the platform's trigonometry, not shape changes.

@@ -6,7 +6,7 @@
 
 namespace raster_test {
 
-bool readPng(const std::string& path, RgbaPicture& out) {
+bool ReadPng(const std::string& path, RgbaPicture& out) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -20,7 +20,7 @@ bool readPng(const std::string& path, RgbaPicture& out) {
   return ok;
 }
 
-bool writePng(const std::string& path, const RgbaPicture& picture) {
+bool WritePng(const std::string& path, const RgbaPicture& picture) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

@@ -14,7 +14,7 @@ struct RgbaPicture {
 };
 
 // False when the file is missing or not a PNG.
-bool readPng(const std::string& path, RgbaPicture& out);
-bool writePng(const std::string& path, const RgbaPicture& picture);
+bool ReadPng(const std::string& path, RgbaPicture& out);
+bool WritePng(const std::string& path, const RgbaPicture& picture);
 
 }  // namespace raster_test

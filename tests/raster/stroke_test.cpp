@@ -12,7 +12,7 @@ using raster_test::kWhite;
 using raster_test::TestImage;
 
 // Area of the polygon a round arc of half-width w over `sweep` becomes: ⌊sweep/da⌋ inner points.
-double arcFanArea(double w, double sweep) {
+double ArcFanArea(double w, double sweep) {
   const double da = 2 * std::acos(w / (w + 0.125));
   const int n = int(std::floor(sweep / da));
   const double step = sweep / (n + 1);
@@ -20,21 +20,21 @@ double arcFanArea(double w, double sweep) {
 }
 
 template <class Path>
-TestImage stroked(int size, double width, Path path) {
+TestImage Stroked(int size, double width, Path path) {
   TestImage t(size, size);
-  raster::Image img = t.image();
+  raster::Image img = t.Image();
   auto ctx = raster::NewContextForImageWithOptions(&img, {});
   ctx->ClearAll(kBlack);
   ctx->SetLineColor(kWhite);
   ctx->SetLineWidth(width);
   ctx->ResetPath();
   path(*ctx);
-  ctx->DrawPath(raster::DrawPathMode::StrokeOnly);
+  ctx->DrawPath(raster::DrawPathMode::kStrokeOnly);
   return t;
 }
 
 TEST(RasterStroke, RoundCappedBandOfWidthTwo) {
-  TestImage t = stroked(32, 2, [](raster::Context& c) {
+  TestImage t = Stroked(32, 2, [](raster::Context& c) {
     c.MoveTo(10, 10);
     c.LineTo(20, 10);
   });
@@ -53,20 +53,20 @@ TEST(RasterStroke, RoundCappedBandOfWidthTwo) {
     EXPECT_EQ(t.at(8, y)[0], 0);
     EXPECT_EQ(t.at(21, y)[0], 0);
   }
-  EXPECT_NEAR(t.coveredArea(), 10 * 2 + 2 * arcFanArea(1, M_PI), 0.05);
+  EXPECT_NEAR(t.CoveredArea(), 10 * 2 + 2 * ArcFanArea(1, M_PI), 0.05);
 }
 
 TEST(RasterStroke, RightAngleHasRoundOuterAndMiteredInnerCorner) {
   const double w = 2;  // half of width 4
-  TestImage t = stroked(64, 2 * w, [](raster::Context& c) {
+  TestImage t = Stroked(64, 2 * w, [](raster::Context& c) {
     c.MoveTo(10, 10);
     c.LineTo(40, 10);
     c.LineTo(40, 40);
   });
   // Two bodies overlapping in the inner w×w square, the outer quarter fan and two caps.
   const double area =
-      30 * 2 * w + 30 * 2 * w - w * w + arcFanArea(w, M_PI / 2) + 2 * arcFanArea(w, M_PI);
-  EXPECT_NEAR(t.coveredArea(), area, 0.1);
+      30 * 2 * w + 30 * 2 * w - w * w + ArcFanArea(w, M_PI / 2) + 2 * ArcFanArea(w, M_PI);
+  EXPECT_NEAR(t.CoveredArea(), area, 0.1);
   EXPECT_EQ(t.at(39, 10)[0], 255) << "inner corner";
   // A bevelled corner would leave this pixel empty; the round one covers about 0.3 of it.
   EXPECT_GT(t.at(41, 8)[0], 40) << "outer corner is rounded, not cut";
@@ -93,14 +93,14 @@ TEST(RasterStroke, DegenerateInputsDrawNothing) {
        }},
   };
   for (const Case& c : cases) {
-    TestImage t = stroked(16, c.width, c.path);
-    EXPECT_EQ(t.coveredArea(), 0) << c.name;
+    TestImage t = Stroked(16, c.width, c.path);
+    EXPECT_EQ(t.CoveredArea(), 0) << c.name;
   }
 }
 
 TEST(RasterStroke, ReversingPolylineStaysCovered) {
   // Doubling back on itself must not cancel coverage under the non-zero rule.
-  TestImage t = stroked(64, 4, [](raster::Context& c) {
+  TestImage t = Stroked(64, 4, [](raster::Context& c) {
     c.MoveTo(10, 20);
     c.LineTo(50, 20);
     c.LineTo(12, 21);
@@ -118,7 +118,7 @@ TEST(RasterStroke, NegativeWidthStrokesLikeItsMagnitude) {
     c.LineTo(25, 13);
     c.LineTo(9, 27);
   };
-  EXPECT_EQ(stroked(32, -3, path).bytes(), stroked(32, 3, path).bytes());
+  EXPECT_EQ(Stroked(32, -3, path).Bytes(), Stroked(32, 3, path).Bytes());
 }
 
 }  // namespace
@@ -126,17 +126,17 @@ TEST(RasterStroke, NegativeWidthStrokesLikeItsMagnitude) {
 TEST(RasterStroke, ClosedPathGetsJoinsAllRound) {
   // FillRectangle leaves a closed polygon as the current path; stroking it draws a ring.
   TestImage t(40, 40);
-  raster::Image img = t.image();
+  raster::Image img = t.Image();
   auto ctx = raster::NewContextForImageWithOptions(&img, {});
   ctx->ClearAll(kBlack);
   ctx->SetFillColor(kBlack);
   ctx->FillRectangle(10, 10, 20, 20);
   ctx->SetLineColor(kWhite);
   ctx->SetLineWidth(2);
-  ctx->DrawPath(raster::DrawPathMode::StrokeOnly);
+  ctx->DrawPath(raster::DrawPathMode::kStrokeOnly);
   // Outer edge: the square grown by 1 with rounded corners; inner edge: the square shrunk by 1.
-  const double ring = 20 * 20 + 4 * 20 * 1 + 4 * arcFanArea(1, M_PI / 2) - 18 * 18;
-  EXPECT_NEAR(t.coveredArea(), ring, 0.05);
+  const double ring = 20 * 20 + 4 * 20 * 1 + 4 * ArcFanArea(1, M_PI / 2) - 18 * 18;
+  EXPECT_NEAR(t.CoveredArea(), ring, 0.05);
   EXPECT_EQ(t.at(20, 20)[0], 0) << "the inside stays open";
   EXPECT_EQ(t.at(10, 20)[0], 255);
   EXPECT_EQ(t.at(10, 10)[0], 255) << "the inner corner is mitered square";

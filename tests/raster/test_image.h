@@ -19,14 +19,14 @@ class TestImage {
         bytes_(std::size_t(width > 0 && height > 0 ? width * height * 4 : 0) + 2 * kGuardBytes,
                kGuard) {}
 
-  std::span<std::uint8_t> pixels() {
+  std::span<std::uint8_t> Pixels() {
     return {bytes_.data() + kGuardBytes, bytes_.size() - 2 * kGuardBytes};
   }
-  raster::Image image() { return raster::NewImage(pixels(), width_, height_, width_ * 4); }
+  raster::Image Image() { return raster::NewImage(Pixels(), width_, height_, width_ * 4); }
   const std::uint8_t* at(int x, int y) const {
     return bytes_.data() + kGuardBytes + (std::size_t(y) * width_ + x) * 4;
   }
-  bool guardsIntact() const {
+  bool GuardsIntact() const {
     for (int i = 0; i < kGuardBytes; ++i) {
       if (bytes_[std::size_t(i)] != kGuard || bytes_[bytes_.size() - 1 - std::size_t(i)] != kGuard)
         return false;
@@ -34,13 +34,13 @@ class TestImage {
     return true;
   }
   // Sum of the red channel over 255: the covered area when white was drawn over black.
-  double coveredArea() const {
+  double CoveredArea() const {
     double sum = 0;
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x) sum += at(x, y)[0];
     return sum / 255.0;
   }
-  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
  private:
   int width_;

@@ -9,7 +9,7 @@
 namespace raster_test {
 
 // The toolkit's arc: n = ⌈|to − from|·r/1.5⌉, then n + 3 points from `from` to `to`.
-inline void strokeArc(raster::Context& c, double x, double y, double r, double from, double to,
+inline void StrokeArc(raster::Context& c, double x, double y, double r, double from, double to,
                       double width, raster::Color colour) {
   const int n = int(std::ceil(std::fabs(to - from) * r / 1.5));
   c.SetLineColor(colour);
@@ -23,10 +23,10 @@ inline void strokeArc(raster::Context& c, double x, double y, double r, double f
       c.LineTo(x + std::cos(a) * r, y + std::sin(a) * r);
     }
   }
-  c.DrawPath(raster::DrawPathMode::StrokeOnly);
+  c.DrawPath(raster::DrawPathMode::kStrokeOnly);
 }
 
-inline void strokeCurve(raster::Context& c, double x0, double y0, double w, double h, double phase,
+inline void StrokeCurve(raster::Context& c, double x0, double y0, double w, double h, double phase,
                         double width, raster::Color colour) {
   c.SetLineColor(colour);
   c.SetLineWidth(width);
@@ -40,11 +40,11 @@ inline void strokeCurve(raster::Context& c, double x0, double y0, double w, doub
       c.LineTo(x0 + t * w, y);
     }
   }
-  c.DrawPath(raster::DrawPathMode::StrokeOnly);
+  c.DrawPath(raster::DrawPathMode::kStrokeOnly);
 }
 
 // Draws the scene at `scale` device pixels per unit over a 480 × 320 unit layout.
-inline void drawScene(raster::Context& c, double s) {
+inline void DrawScene(raster::Context& c, double s) {
   const raster::Color panel{52, 54, 60, 255}, border{90, 94, 104, 255}, accent{242, 169, 59, 255},
       knob{30, 31, 34, 255}, light{220, 222, 228, 255}, screen{16, 40, 32, 255},
       trace{120, 230, 160, 255};
@@ -63,8 +63,8 @@ inline void drawScene(raster::Context& c, double s) {
   for (int i = 0; i < 6; ++i) {
     const double cx = 50 + i * 76, cy = 66, value = (i + 1) / 7.0;
     const double from = 0.75 * M_PI, to = from + 1.5 * M_PI;
-    strokeArc(c, cx * s, cy * s, 34 * s, from, to, 4 * s, {70, 72, 80, 255});
-    strokeArc(c, cx * s, cy * s, 34 * s, from, from + value * 1.5 * M_PI, 4 * s, accent);
+    StrokeArc(c, cx * s, cy * s, 34 * s, from, to, 4 * s, {70, 72, 80, 255});
+    StrokeArc(c, cx * s, cy * s, 34 * s, from, from + value * 1.5 * M_PI, 4 * s, accent);
     c.SetFillColor(border);
     c.FillCircle(cx * s, cy * s, 26 * s);
     c.SetFillColor(knob);
@@ -75,10 +75,10 @@ inline void drawScene(raster::Context& c, double s) {
     c.ResetPath();
     c.MoveTo((cx + std::cos(a) * 8) * s, (cy + std::sin(a) * 8) * s);
     c.LineTo((cx + std::cos(a) * 20) * s, (cy + std::sin(a) * 20) * s);
-    c.DrawPath(raster::DrawPathMode::StrokeOnly);
+    c.DrawPath(raster::DrawPathMode::kStrokeOnly);
   }
-  strokeCurve(c, 30 * s, 160 * s, 260 * s, 130 * s, 0.0, 2 * s, trace);
-  strokeCurve(c, 30 * s, 160 * s, 260 * s, 130 * s, 1.7, 4 * s, accent);
+  StrokeCurve(c, 30 * s, 160 * s, 260 * s, 130 * s, 0.0, 2 * s, trace);
+  StrokeCurve(c, 30 * s, 160 * s, 260 * s, 130 * s, 1.7, 4 * s, accent);
   for (int i = 0; i < 7; ++i) {
     c.SetFillColor(i == 2 ? accent : border);
     c.FillRoundedRectangle((335 + (i % 2) * 65) * s, (155 + (i / 2) * 36) * s, 55 * s, 26 * s,

@@ -10,7 +10,7 @@ thread_local bool probing = false;
 thread_local testsupport::RealtimeCounts counted;
 
 template <typename F>
-F next(const char* name) {
+F Next(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 }  // namespace
@@ -61,25 +61,25 @@ void* aligned_alloc(size_t align, size_t n) {
 
 extern "C" {
 int pthread_mutex_lock(pthread_mutex_t* m) {
-  static auto real = next<int (*)(pthread_mutex_t*)>("pthread_mutex_lock");
-  if (probing) ++counted.mutexLocks;
+  static auto real = Next<int (*)(pthread_mutex_t*)>("pthread_mutex_lock");
+  if (probing) ++counted.mutex_locks;
   return real(m);
 }
 int pthread_rwlock_rdlock(pthread_rwlock_t* l) {
-  static auto real = next<int (*)(pthread_rwlock_t*)>("pthread_rwlock_rdlock");
-  if (probing) ++counted.rwLocks;
+  static auto real = Next<int (*)(pthread_rwlock_t*)>("pthread_rwlock_rdlock");
+  if (probing) ++counted.rw_locks;
   return real(l);
 }
 int pthread_rwlock_wrlock(pthread_rwlock_t* l) {
-  static auto real = next<int (*)(pthread_rwlock_t*)>("pthread_rwlock_wrlock");
-  if (probing) ++counted.rwLocks;
+  static auto real = Next<int (*)(pthread_rwlock_t*)>("pthread_rwlock_wrlock");
+  if (probing) ++counted.rw_locks;
   return real(l);
 }
 }
 
 namespace {
 // Resolves the real functions before any probe opens: dlsym may allocate on first use.
-const bool resolved = [] {
+const bool kResolved = [] {
   pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
   pthread_mutex_lock(&m);
   pthread_mutex_unlock(&m);
@@ -101,7 +101,7 @@ RealtimeProbe::RealtimeProbe() {
 RealtimeProbe::~RealtimeProbe() {
   probing = false;
 }
-RealtimeCounts RealtimeProbe::counts() const {
+RealtimeCounts RealtimeProbe::Counts() const {
   return counted;
 }
 

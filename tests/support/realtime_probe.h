@@ -9,15 +9,15 @@ namespace testsupport {
 
 struct RealtimeCounts {
   uint64_t allocations = 0;
-  uint64_t mutexLocks = 0;
-  uint64_t rwLocks = 0;  // reader-writer locks, which only the event queues may take
+  uint64_t mutex_locks = 0;
+  uint64_t rw_locks = 0;  // reader-writer locks, which only the event queues may take
 };
 
 class RealtimeProbe {
  public:
   RealtimeProbe();
   ~RealtimeProbe();
-  RealtimeCounts counts() const;
+  RealtimeCounts Counts() const;
 };
 
 }  // namespace testsupport

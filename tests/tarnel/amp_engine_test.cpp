@@ -18,21 +18,21 @@
 namespace tarnel::dsp {
 namespace {
 
-double single(double x) {
+double Single(double x) {
   return static_cast<float>(x);
 }
 
 // Control defaults: D.I., drive 0, bias 0, output 0 dB, mono, 100 Hz, 0 %, -75 dB.
 const Values kDefaults{0, 0, 0, 0, 0, 100, 0, -75};
 
-Values with(Values v, size_t index, double value) {
+Values With(Values v, size_t index, double value) {
   v[index] = value;
   return v;
 }
 
-ampEngine configured(double rate, const Values& values, uint32_t flags) {
-  ampEngine e;
-  e.configure(rate, values, flags);
+AmpEngine Configured(double rate, const Values& values, uint32_t flags) {
+  AmpEngine e;
+  e.Configure(rate, values, flags);
   return e;
 }
 
@@ -45,19 +45,19 @@ TEST(Configure, ModelReadyConditionAndPoles) {
   };
   const Case cases[] = {
       {44100, 0, 0, 0, 0},  // silent D.I.
-      {44100, 0, driveSoft | driveWasSoft | stereoTrim, 0, 0},
-      {44100, 0, modelLatch, 0, 0.9918382f},
+      {44100, 0, kDriveSoft | kDriveWasSoft | kStereoTrim, 0, 0},
+      {44100, 0, kModelLatch, 0, 0.9918382f},
       {44100, 1, 0, 0.42382577f, 0.8823713f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rate << " model " << c.model << " flags " << c.flags);
-    const ampEngine e = configured(c.rate, with(kDefaults, modelValue, c.model), c.flags);
+    const AmpEngine e = Configured(c.rate, With(kDefaults, kModelValue, c.model), c.flags);
     EXPECT_EQ(e.lowpass, c.lowpass);
     EXPECT_EQ(e.highpass, c.highpass);
   }
   // Any other rate makes D.I. audible without the latch.
-  EXPECT_GT(configured(48000, kDefaults, 0).highpass, 0.99);
-  EXPECT_GT(configured(44100.5, kDefaults, 0).highpass, 0.99);
+  EXPECT_GT(Configured(48000, kDefaults, 0).highpass, 0.99);
+  EXPECT_GT(Configured(44100.5, kDefaults, 0).highpass, 0.99);
 }
 
 TEST(Configure, TapsPerModelAndRate) {
@@ -72,13 +72,13 @@ TEST(Configure, TapsPerModelAndRate) {
   for (const Case& c : cases) {
     for (int model = 0; model < 7; ++model) {
       SCOPED_TRACE(testing::Message() << c.rate << " model " << model);
-      const ampEngine e = configured(c.rate, with(kDefaults, modelValue, model), modelLatch);
+      const AmpEngine e = Configured(c.rate, With(kDefaults, kModelValue, model), kModelLatch);
       EXPECT_EQ(e.taps, c.taps[model]);
     }
   }
-  EXPECT_EQ(configured(96000, with(kDefaults, modelValue, 6), 0).taps, (std::array{270, 76}));
+  EXPECT_EQ(Configured(96000, With(kDefaults, kModelValue, 6), 0).taps, (std::array{270, 76}));
   // 384 kHz / 356 rounds to 1079 samples, which wraps around the 1000-slot ring.
-  EXPECT_EQ(configured(384000, with(kDefaults, modelValue, 6), 0).taps, (std::array{79, 304}));
+  EXPECT_EQ(Configured(384000, With(kDefaults, kModelValue, 6), 0).taps, (std::array{79, 304}));
 }
 
 TEST(Configure, DriveSelectsClipperGainAndLimit) {
@@ -89,31 +89,31 @@ TEST(Configure, DriveSelectsClipperGainAndLimit) {
     double gain, clip;
   };
   const Case cases[] = {
-      {-100, 100, true, 100, single(3.7 + 8)},
-      {0, 100, false, 1, single(3.7)},
-      {0, 100.5, false, single(1.1), single(3.7)},
-      {40, 100, false, 1, single(0.5)},
-      {100, 100, false, single(g), 0.5},
-      {100, 101, false, single(g * (0.1 * g + 1)), 0.5},
+      {-100, 100, true, 100, Single(3.7 + 8)},
+      {0, 100, false, 1, Single(3.7)},
+      {0, 100.5, false, Single(1.1), Single(3.7)},
+      {40, 100, false, 1, Single(0.5)},
+      {100, 100, false, Single(g), 0.5},
+      {100, 101, false, Single(g * (0.1 * g + 1)), 0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drive " << c.drive << " hpf " << c.hpf);
-    Values v = with(kDefaults, driveValue, c.drive);
-    v[hpfFrequencyValue] = c.hpf;
-    const ampEngine e = configured(48000, v, 0);
-    EXPECT_EQ(e.isSoft, c.soft);
+    Values v = With(kDefaults, kDriveValue, c.drive);
+    v[kHpfFrequencyValue] = c.hpf;
+    const AmpEngine e = Configured(48000, v, 0);
+    EXPECT_EQ(e.is_soft, c.soft);
     EXPECT_EQ(e.drive, c.gain);
     EXPECT_EQ(e.clip, c.clip);
   }
 }
 
 TEST(Configure, BiasNoiseStereoAndTrim) {
-  const ampEngine biased = configured(48000, with(kDefaults, biasValue, 100), 0);
-  EXPECT_EQ(biased.bias, single(0.5999));
-  EXPECT_EQ(configured(48000, kDefaults, 0).bias, single(-0.0001));
-  EXPECT_EQ(configured(48000, with(kDefaults, noiseValue, -20), 0).noise, 0.1);
-  EXPECT_FALSE(configured(48000, with(kDefaults, processValue, 0.5), 0).isStereo);
-  EXPECT_TRUE(configured(48000, with(kDefaults, processValue, 0.5000001), 0).isStereo);
+  const AmpEngine biased = Configured(48000, With(kDefaults, kBiasValue, 100), 0);
+  EXPECT_EQ(biased.bias, Single(0.5999));
+  EXPECT_EQ(Configured(48000, kDefaults, 0).bias, Single(-0.0001));
+  EXPECT_EQ(Configured(48000, With(kDefaults, kNoiseValue, -20), 0).noise, 0.1);
+  EXPECT_FALSE(Configured(48000, With(kDefaults, kProcessValue, 0.5), 0).is_stereo);
+  EXPECT_TRUE(Configured(48000, With(kDefaults, kProcessValue, 0.5000001), 0).is_stereo);
 
   struct Case {
     Values values;
@@ -122,23 +122,23 @@ TEST(Configure, BiasNoiseStereoAndTrim) {
   };
   const Case cases[] = {
       {kDefaults, 0, 0.5},
-      {kDefaults, stereoTrim, 1},
-      {with(kDefaults, outputValue, 20), 0, 5},
-      {with(kDefaults, driveValue, -100), driveWasSoft, single(0.5 * 0.55)},
-      {with(kDefaults, driveValue, 100), driveWasSoft | stereoTrim, single(0.5 * 150.55 * 2)},
+      {kDefaults, kStereoTrim, 1},
+      {With(kDefaults, kOutputValue, 20), 0, 5},
+      {With(kDefaults, kDriveValue, -100), kDriveWasSoft, Single(0.5 * 0.55)},
+      {With(kDefaults, kDriveValue, 100), kDriveWasSoft | kStereoTrim, Single(0.5 * 150.55 * 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "flags " << c.flags << " trim " << c.trim);
-    EXPECT_EQ(configured(48000, c.values, c.flags).trim, c.trim);
+    EXPECT_EQ(Configured(48000, c.values, c.flags).trim, c.trim);
   }
 }
 
 // The tone path's magnitude from the configured coefficients, as the editor's response
 // curve evaluates it.
-double toneDecibels(const ampEngine& e, double frequency) {
+double ToneDecibels(const AmpEngine& e, double frequency) {
   const std::complex<double> z1 = std::polar(1.0, -2 * std::numbers::pi * frequency / e.rate);
   const Coefficients& c = e.channels[0].highpass.coefficients;
-  const auto h1 = e.trim * (c.B0 + c.B1 * z1 + c.B2 * z1 * z1) / (1.0 + c.A1 * z1 + c.A2 * z1 * z1);
+  const auto h1 = e.trim * (c.b0 + c.b1 * z1 + c.b2 * z1 * z1) / (1.0 + c.a1 * z1 + c.a2 * z1 * z1);
   const auto comb =
       1.0 + double(e.mix[0]) * std::pow(z1, e.taps[0]) + double(e.mix[1]) * std::pow(z1, e.taps[1]);
   const auto chain = std::pow(1.0 - e.lowpass * z1, 4);
@@ -147,41 +147,41 @@ double toneDecibels(const ampEngine& e, double frequency) {
 }
 
 TEST(Configure, DefaultToneAt48000HasDocumentedResponse) {
-  const ampEngine e = configured(48000, kDefaults, 0);
-  EXPECT_NEAR(toneDecibels(e, 20), -43.4, 0.05);
-  EXPECT_NEAR(toneDecibels(e, 100), -5.1, 0.05);
-  EXPECT_NEAR(toneDecibels(e, 1000), -6.0, 0.05);
+  const AmpEngine e = Configured(48000, kDefaults, 0);
+  EXPECT_NEAR(ToneDecibels(e, 20), -43.4, 0.05);
+  EXPECT_NEAR(ToneDecibels(e, 100), -5.1, 0.05);
+  EXPECT_NEAR(ToneDecibels(e, 1000), -6.0, 0.05);
 }
 
 TEST(Configure, UnchangedSettingsLeaveEverythingAlone) {
-  ampEngine e = configured(48000, kDefaults, 0);
+  AmpEngine e = Configured(48000, kDefaults, 0);
   e.drive = 123;  // would be overwritten by a real reconfiguration
-  e.configure(48000, kDefaults, 0);
+  e.Configure(48000, kDefaults, 0);
   EXPECT_EQ(e.drive, 123);
-  e.configure(48000, kDefaults, stereoTrim);
+  e.Configure(48000, kDefaults, kStereoTrim);
   EXPECT_EQ(e.drive, 1);
 }
 
 TEST(Configure, NewHighpassKeepsFilterState) {
-  ampEngine e = configured(48000, kDefaults, 0);
-  const double before = e.channels[1].highpass.coefficients.B0;
+  AmpEngine e = Configured(48000, kDefaults, 0);
+  const double before = e.channels[1].highpass.coefficients.b0;
   e.channels[0].highpass.d0 = 0.25;
   e.channels[1].highpass.d1 = -0.5;
-  e.configure(48000, with(kDefaults, hpfFrequencyValue, 565), 0);
-  EXPECT_NE(e.channels[1].highpass.coefficients.B0, before);
-  EXPECT_EQ(e.channels[0].highpass.coefficients.B0, e.channels[1].highpass.coefficients.B0);
+  e.Configure(48000, With(kDefaults, kHpfFrequencyValue, 565), 0);
+  EXPECT_NE(e.channels[1].highpass.coefficients.b0, before);
+  EXPECT_EQ(e.channels[0].highpass.coefficients.b0, e.channels[1].highpass.coefficients.b0);
   EXPECT_EQ(e.channels[0].highpass.d0, 0.25);
   EXPECT_EQ(e.channels[1].highpass.d1, -0.5);
 }
 
 TEST(Distort, SoftSaturatesHardClamps) {
-  ampEngine soft = configured(48000, with(kDefaults, driveValue, -50), 0);
-  EXPECT_EQ(soft.distort(1), 0.5);
-  EXPECT_EQ(soft.distort(-3), -0.75);
-  ampEngine hard = configured(48000, kDefaults, 0);
-  EXPECT_EQ(hard.distort(5), single(3.7));
-  EXPECT_EQ(hard.distort(-5), -single(3.7));
-  EXPECT_EQ(hard.distort(1.25), 1.25);
+  AmpEngine soft = Configured(48000, With(kDefaults, kDriveValue, -50), 0);
+  EXPECT_EQ(soft.Distort(1), 0.5);
+  EXPECT_EQ(soft.Distort(-3), -0.75);
+  AmpEngine hard = Configured(48000, kDefaults, 0);
+  EXPECT_EQ(hard.Distort(5), Single(3.7));
+  EXPECT_EQ(hard.Distort(-5), -Single(3.7));
+  EXPECT_EQ(hard.Distort(1.25), 1.25);
 }
 
 TEST(Initialize, RefusesRatesOutsideFloatRange) {
@@ -193,18 +193,18 @@ TEST(Initialize, RefusesRatesOutsideFloatRange) {
   for (const Case& c : {Case{0, "0"}, Case{-1, "-1"}, Case{std::nan(""), "NaN"}, Case{inf, "+Inf"},
                         Case{-inf, "-Inf"}, Case{1e39, "+Inf"}, Case{1e-50, "0"}}) {
     SCOPED_TRACE(c.text);
-    ampCore core;
+    AmpCore core;
     ASSERT_FALSE(core.Initialize(48000, 512));
     const heddle::Error err = core.Initialize(c.rate, 512);
     ASSERT_TRUE(err);
-    EXPECT_EQ(err.text(), std::string("invalid Tarnel sample rate ") + c.text);
-    EXPECT_EQ(core.sampleRate(), 48000);
+    EXPECT_EQ(err.Text(), std::string("invalid Tarnel sample rate ") + c.text);
+    EXPECT_EQ(core.SampleRate(), 48000);
   }
-  ampCore core;
+  AmpCore core;
   EXPECT_FALSE(core.Initialize(std::numeric_limits<float>::max(), 0));
-  EXPECT_EQ(core.sampleRate(), std::numeric_limits<float>::max());
+  EXPECT_EQ(core.SampleRate(), std::numeric_limits<float>::max());
   EXPECT_FALSE(core.Initialize(96000.001, 0));
-  EXPECT_EQ(core.sampleRate(), 96000);  // rounded to float32
+  EXPECT_EQ(core.SampleRate(), 96000);  // rounded to float32
 }
 
 TEST(Initialize, LatchesModelForOtherOrChangedRates) {
@@ -217,54 +217,54 @@ TEST(Initialize, LatchesModelForOtherOrChangedRates) {
       {{48000}, true},  {{44100, 48000}, true},  {{48000, 44100}, true},
   };
   for (const Case& c : cases) {
-    ampCore core;
+    AmpCore core;
     for (double r : c.rates) (void)core.Initialize(r, 256);
-    EXPECT_EQ((core.flags.load() & modelLatch) != 0, c.latched) << c.rates.size();
+    EXPECT_EQ((core.flags.load() & kModelLatch) != 0, c.latched) << c.rates.size();
   }
 }
 
 // A stereo block of the test signal with output buffers pre-filled with a marker.
 struct Block {
   explicit Block(size_t n, float marker = 7.0f)
-      : left(n), right(n), outL(n, marker), outR(n, marker) {
+      : left(n), right(n), out_l(n, marker), out_r(n, marker) {
     for (size_t i = 0; i < n; ++i) {
       left[i] = static_cast<float>(0.5 * std::sin(0.05 * static_cast<double>(i)));
       right[i] = static_cast<float>(0.3 * std::cos(0.021 * static_cast<double>(i)));
     }
   }
-  void run(ampCore& core, const Values& values) {
+  void Run(AmpCore& core, const Values& values) {
     const std::vector<std::span<const float>> in{left, right};
-    const std::vector<std::span<float>> out{outL, outR};
+    const std::vector<std::span<float>> out{out_l, out_r};
     core.ProcessAudio(in, out, left.size(), values);
   }
-  std::vector<float> left, right, outL, outR;
+  std::vector<float> left, right, out_l, out_r;
 };
 
-bool allZero(const std::vector<float>& v) {
+bool AllZero(const std::vector<float>& v) {
   return std::all_of(v.begin(), v.end(), [](float x) { return x == 0.0f; });
 }
 
 TEST(ProcessAudio, DirectInputAt44100IsSilentUntilLatched) {
-  ampCore core;
+  AmpCore core;
   ASSERT_FALSE(core.Initialize(44100, 512));
   for (int b = 0; b < 4; ++b) {
     Block block(512);
-    block.run(core, kDefaults);
-    EXPECT_TRUE(allZero(block.outL) && allZero(block.outR)) << b;
+    block.Run(core, kDefaults);
+    EXPECT_TRUE(AllZero(block.out_l) && AllZero(block.out_r)) << b;
   }
-  core.flags.fetch_or(modelLatch);  // another model was chosen once
+  core.flags.fetch_or(kModelLatch);  // another model was chosen once
   Block block(512);
-  block.run(core, kDefaults);
-  EXPECT_FALSE(allZero(block.outL));
-  EXPECT_EQ(block.outL, block.outR);
+  block.Run(core, kDefaults);
+  EXPECT_FALSE(AllZero(block.out_l));
+  EXPECT_EQ(block.out_l, block.out_r);
 }
 
 TEST(ProcessAudio, DirectInputAt48000IsAudibleAtOnce) {
-  ampCore core;
+  AmpCore core;
   ASSERT_FALSE(core.Initialize(48000, 512));
   Block block(256);
-  block.run(core, kDefaults);
-  EXPECT_FALSE(allZero(block.outL));
+  block.Run(core, kDefaults);
+  EXPECT_FALSE(AllZero(block.out_l));
 }
 
 TEST(ProcessAudio, ClearsOutputsWithoutRateOrChannels) {
@@ -274,7 +274,7 @@ TEST(ProcessAudio, ClearsOutputsWithoutRateOrChannels) {
   };
   for (const Case& c : {Case{false, 2, 2}, Case{true, 2, 1}, Case{true, 1, 2}, Case{true, 0, 3}}) {
     SCOPED_TRACE(testing::Message() << c.initialized << " " << c.inputs << " " << c.outputs);
-    ampCore core;
+    AmpCore core;
     if (c.initialized) {
       ASSERT_FALSE(core.Initialize(48000, 64));
     }
@@ -282,7 +282,7 @@ TEST(ProcessAudio, ClearsOutputsWithoutRateOrChannels) {
     std::vector<std::vector<float>> in(c.inputs, std::vector<float>(64, 0.5f));
     std::vector<std::vector<float>> out(c.outputs, std::vector<float>(64, 7.0f));
     core.ProcessAudio(in, out, 64, kDefaults);
-    for (const auto& channel : out) EXPECT_TRUE(allZero(channel));
+    for (const auto& channel : out) EXPECT_TRUE(AllZero(channel));
     EXPECT_EQ(core.engine.seed, 0u);
     EXPECT_EQ(core.engine.position, 0);
     EXPECT_EQ(core.engine.rate, 0);
@@ -291,13 +291,13 @@ TEST(ProcessAudio, ClearsOutputsWithoutRateOrChannels) {
 }
 
 TEST(ProcessAudio, ProcessesOnlyTheShortestBufferAndFirstTwoChannels) {
-  ampCore core;
+  AmpCore core;
   ASSERT_FALSE(core.Initialize(48000, 128));
   std::vector<std::vector<float>> in{std::vector<float>(80, 0.5f), std::vector<float>(90, -0.5f),
                                      std::vector<float>(100, 0.5f)};
   std::vector<std::vector<float>> out{std::vector<float>(100, 7.0f), std::vector<float>(70, 7.0f),
                                       std::vector<float>(100, 7.0f)};
-  core.ProcessAudio(in, out, 100, with(kDefaults, processValue, 1));
+  core.ProcessAudio(in, out, 100, With(kDefaults, kProcessValue, 1));
   EXPECT_TRUE(std::none_of(out[0].begin(), out[0].begin() + 70, [](float x) { return x == 7; }));
   EXPECT_TRUE(std::all_of(out[0].begin() + 70, out[0].end(), [](float x) { return x == 7; }));
   EXPECT_TRUE(std::none_of(out[1].begin(), out[1].end(), [](float x) { return x == 7; }));
@@ -309,20 +309,20 @@ TEST(ProcessAudio, ProcessesOnlyTheShortestBufferAndFirstTwoChannels) {
 }
 
 TEST(ProcessAudio, MonoFeedsTheSumToBothOutputs) {
-  ampCore core;
+  AmpCore core;
   ASSERT_FALSE(core.Initialize(48000, 300));
-  ampCore swapped;
+  AmpCore swapped;
   ASSERT_FALSE(swapped.Initialize(48000, 300));
-  const Values mono = with(with(kDefaults, modelValue, 6), driveValue, 30);
+  const Values mono = With(With(kDefaults, kModelValue, 6), kDriveValue, 30);
   for (int b = 0; b < 5; ++b) {
     Block block(300);
-    block.run(core, mono);
+    block.Run(core, mono);
     Block reversed(300);
     std::swap(reversed.left, reversed.right);
-    reversed.run(swapped, mono);
-    EXPECT_EQ(block.outL, block.outR);
-    EXPECT_EQ(block.outL, reversed.outL);  // left + right, not a single channel
-    EXPECT_FALSE(allZero(block.outL));
+    reversed.Run(swapped, mono);
+    EXPECT_EQ(block.out_l, block.out_r);
+    EXPECT_EQ(block.out_l, reversed.out_l);  // left + right, not a single channel
+    EXPECT_FALSE(AllZero(block.out_l));
     const auto& right = core.engine.channels[1];
     EXPECT_TRUE(
         std::all_of(right.filter.begin(), right.filter.end(), [](double f) { return f == 0; }));
@@ -332,16 +332,16 @@ TEST(ProcessAudio, MonoFeedsTheSumToBothOutputs) {
 }
 
 TEST(ProcessAudio, ResetClearsRingsAndFiltersOnly) {
-  ampCore core;
+  AmpCore core;
   ASSERT_FALSE(core.Initialize(48000, 256));
-  const Values stereo = with(with(kDefaults, processValue, 1), modelValue, 2);
-  for (int b = 0; b < 3; ++b) Block(256).run(core, stereo);
-  const ampEngine before = core.engine;
+  const Values stereo = With(With(kDefaults, kProcessValue, 1), kModelValue, 2);
+  for (int b = 0; b < 3; ++b) Block(256).Run(core, stereo);
+  const AmpEngine before = core.engine;
   core.reset.store(true);
-  Block(0).run(core, stereo);
+  Block(0).Run(core, stereo);
   EXPECT_FALSE(core.reset.load());
   for (int ch = 0; ch < 2; ++ch) {
-    const ampChannel& c = core.engine.channels[ch];
+    const AmpChannel& c = core.engine.channels[ch];
     EXPECT_TRUE(std::all_of(c.delay.begin(), c.delay.end(), [](float d) { return d == 0; }));
     EXPECT_TRUE(std::all_of(c.filter.begin(), c.filter.end(), [](double f) { return f == 0; }));
     EXPECT_EQ(c.highpass.d0, before.channels[ch].highpass.d0);
@@ -356,7 +356,7 @@ TEST(ProcessAudio, ZeroesDecayedAndUnusedFilterChains) {
   struct Case {
     bool stereo;
     double left, right;
-    bool leftZeroed, rightZeroed;
+    bool left_zeroed, right_zeroed;
   };
   const Case cases[] = {
       {true, 1e-11, 1e-9, true, false},
@@ -366,15 +366,15 @@ TEST(ProcessAudio, ZeroesDecayedAndUnusedFilterChains) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stereo << " " << c.left << " " << c.right);
-    ampCore core;
+    AmpCore core;
     ASSERT_FALSE(core.Initialize(48000, 64));
-    const Values values = with(kDefaults, processValue, c.stereo ? 1 : 0);
-    Block(0).run(core, values);
+    const Values values = With(kDefaults, kProcessValue, c.stereo ? 1 : 0);
+    Block(0).Run(core, values);
     core.engine.channels[0].filter = {c.left, 0.1, 0.2, 0.3, 0.4};
     core.engine.channels[1].filter = {c.right, 0.1, 0.2, 0.3, 0.4};
-    Block(0).run(core, values);
-    EXPECT_EQ(core.engine.channels[0].filter[3] == 0, c.leftZeroed);
-    EXPECT_EQ(core.engine.channels[1].filter[3] == 0, c.rightZeroed);
+    Block(0).Run(core, values);
+    EXPECT_EQ(core.engine.channels[0].filter[3] == 0, c.left_zeroed);
+    EXPECT_EQ(core.engine.channels[1].filter[3] == 0, c.right_zeroed);
   }
 }
 
@@ -385,22 +385,22 @@ TEST(ProcessAudio, RecoversFromNonFiniteInputAtTheNextBlock) {
     for (double process : {0.0, 1.0}) {
       for (double drive : {-50.0, 20.0}) {
         SCOPED_TRACE(testing::Message() << bad << " process " << process << " drive " << drive);
-        ampCore core;
+        AmpCore core;
         ASSERT_FALSE(core.Initialize(48000, 256));
-        Values values = with(with(kDefaults, processValue, process), driveValue, drive);
-        values[modelValue] = 6;
-        Block(256).run(core, values);
+        Values values = With(With(kDefaults, kProcessValue, process), kDriveValue, drive);
+        values[kModelValue] = 6;
+        Block(256).Run(core, values);
         Block poisoned(256);
         poisoned.left[10] = bad;
-        poisoned.run(core, values);
+        poisoned.Run(core, values);
         for (int b = 0; b < 3; ++b) {
           Block block(256);
-          block.run(core, values);
-          EXPECT_TRUE(std::all_of(block.outL.begin(), block.outL.end(),
+          block.Run(core, values);
+          EXPECT_TRUE(std::all_of(block.out_l.begin(), block.out_l.end(),
                                   [](float x) { return std::isfinite(x); }));
-          EXPECT_TRUE(std::all_of(block.outR.begin(), block.outR.end(),
+          EXPECT_TRUE(std::all_of(block.out_r.begin(), block.out_r.end(),
                                   [](float x) { return std::isfinite(x); }));
-          EXPECT_FALSE(allZero(block.outL));
+          EXPECT_FALSE(AllZero(block.out_l));
         }
       }
     }
@@ -410,16 +410,16 @@ TEST(ProcessAudio, RecoversFromNonFiniteInputAtTheNextBlock) {
 TEST(ProcessAudio, HugeFiniteInputStaysFinite) {
   for (double drive : {-100.0, 0.0, 100.0}) {
     SCOPED_TRACE(drive);
-    ampCore core;
+    AmpCore core;
     ASSERT_FALSE(core.Initialize(96000, 128));
-    const Values values = with(with(kDefaults, driveValue, drive), hpfResonanceValue, 100);
+    const Values values = With(With(kDefaults, kDriveValue, drive), kHpfResonanceValue, 100);
     for (int b = 0; b < 4; ++b) {
       Block block(128);
       std::fill(block.left.begin(), block.left.end(), std::numeric_limits<float>::max());
       std::fill(block.right.begin(), block.right.end(), std::numeric_limits<float>::max());
       block.left[b] = -std::numeric_limits<float>::max();
-      block.run(core, values);
-      EXPECT_TRUE(std::all_of(block.outL.begin(), block.outL.end(),
+      block.Run(core, values);
+      EXPECT_TRUE(std::all_of(block.out_l.begin(), block.out_l.end(),
                               [](float x) { return std::isfinite(x); }));
     }
   }

@@ -4,8 +4,6 @@
 // from a per-frame history of clipped samples instead of a ring.
 #include <gtest/gtest.h>
 
-#include "tarnel/reference_cabinets.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -17,21 +15,22 @@
 #include <vector>
 
 #include "tarnel/dsp/amp_core.h"
+#include "tarnel/reference_cabinets.h"
 
 namespace {
 
 using Values = std::array<double, 8>;
 
-double single(double x) {
+double Single(double x) {
   return static_cast<float>(x);
 }
-double fourthPower(double x) {
+double FourthPower(double x) {
   return (x * x) * (x * x);
 }
 
 using tarnel_test::Cabinet;
 using tarnel_test::kCabinets;
-using tarnel_test::onePole;
+using tarnel_test::OnePole;
 
 struct Derived {
   double b0, b1, b2, a1, a2;
@@ -41,7 +40,7 @@ struct Derived {
   bool soft, stereo;
 };
 
-Derived derive(double rate, const Values& v, uint32_t flags) {
+Derived Derive(double rate, const Values& v, uint32_t flags) {
   Derived d{};
   const double omega = std::min(6.283185307179586 * v[5] / rate, 3.141);
   const double sine = std::sin(omega), cosine = std::cos(omega);
@@ -57,12 +56,12 @@ Derived derive(double rate, const Values& v, uint32_t flags) {
   d.a1 = -2 * cosine * s;
   d.a2 = (1 - alpha) * s;
 
-  const int model = std::clamp(static_cast<int>(std::nearbyint(single(v[0]))), 0, 6);
+  const int model = std::clamp(static_cast<int>(std::nearbyint(Single(v[0]))), 0, 6);
   const bool ready = (flags & 8) != 0 || rate != 44100 || model != 0;
   const Cabinet& cab = kCabinets[model];
   if (ready) {
-    if (cab.lowpass > 0) d.lowpass = single(onePole(cab.lowpass, rate));
-    d.highpass = single(onePole(cab.highpass, rate));
+    if (cab.lowpass > 0) d.lowpass = Single(OnePole(cab.lowpass, rate));
+    d.highpass = Single(OnePole(cab.highpass, rate));
   }
   for (int i = 0; i < 2; ++i) {
     d.mix[i] = static_cast<float>(cab.mix[i]);
@@ -80,16 +79,16 @@ Derived derive(double rate, const Values& v, uint32_t flags) {
     clip = 0.5;
   }
   if (v[5] > 100) gain = gain * (0.1 * gain + 1);
-  d.drive = single(gain);
-  d.clip = single(clip);
-  d.bias = single(6 * v[2] / (std::fabs(1.5 * v[1]) + 1000) - 0.0001);
+  d.drive = Single(gain);
+  d.clip = Single(clip);
+  d.bias = Single(6 * v[2] / (std::fabs(1.5 * v[1]) + 1000) - 0.0001);
   d.noise = std::pow(10.0, v[7] / 20);
 
   double trim = std::pow(10.0, v[3] / 20) * cab.trim;
-  if ((flags & 2) != 0) trim = trim * (0.55 + 150 * fourthPower(0.5 + 0.005 * v[1]));
+  if ((flags & 2) != 0) trim = trim * (0.55 + 150 * FourthPower(0.5 + 0.005 * v[1]));
   if ((flags & 4) != 0) trim = 2 * trim;
-  trim = trim * fourthPower(1 - d.lowpass);
-  d.trim = single(trim);
+  trim = trim * FourthPower(1 - d.lowpass);
+  d.trim = Single(trim);
   return d;
 }
 
@@ -98,11 +97,11 @@ Derived derive(double rate, const Values& v, uint32_t flags) {
 struct Reference {
   double rate = 0;
   uint32_t flags = 0;
-  bool resetPending = false;
+  bool reset_pending = false;
 
   uint32_t seed = 0;
   long frame = 0;
-  long clearedAt = 0;
+  long cleared_at = 0;
   struct Channel {
     double d0 = 0, d1 = 0;
     double f[5] = {};
@@ -110,8 +109,8 @@ struct Reference {
     std::vector<bool> written;
   } ch[2];
 
-  void initialize(double requested) {
-    const double r = single(requested);
+  void Initialize(double requested) {
+    const double r = Single(requested);
     if (!(r > 0 && r <= 3.4028234663852886e38)) return;
     const double previous = rate;
     rate = r;
@@ -121,14 +120,14 @@ struct Reference {
   // The clipped sample that the slot taps frames ahead of the write position holds: the
   // last one written there, i.e. taps frames ago, or a multiple of the ring's length
   // earlier when the channel sat idle in mono; 0 when nothing was written since a reset.
-  float past(const Channel& c, int taps) const {
-    for (long g = frame - taps; g >= clearedAt; g -= 1000) {
+  float Past(const Channel& c, int taps) const {
+    for (long g = frame - taps; g >= cleared_at; g -= 1000) {
       if (c.written[g]) return c.history[g];
     }
     return 0;
   }
 
-  float next(const Derived& d, int channel, double input) {
+  float Next(const Derived& d, int channel, double input) {
     seed = seed * 134775813u + 1u;
     const double u =
         (static_cast<double>(seed) * 2.3283064365386963e-10 * d.noise + input + d.bias) * d.drive;
@@ -140,7 +139,7 @@ struct Reference {
     c.history[frame] = static_cast<float>(y);
     c.written[frame] = true;
     for (int i = 0; i < 2; ++i) {
-      y = y + static_cast<double>(d.mix[i]) * static_cast<double>(past(c, d.taps[i]));
+      y = y + static_cast<double>(d.mix[i]) * static_cast<double>(Past(c, d.taps[i]));
     }
     c.f[0] = c.f[0] * d.lowpass + y * d.trim;
     for (int k = 1; k <= 3; ++k) c.f[k] = d.lowpass * c.f[k] + c.f[k - 1];
@@ -148,29 +147,30 @@ struct Reference {
     return static_cast<float>(c.f[3] - c.f[4]);
   }
 
-  void block(const float* inL, const float* inR, float* outL, float* outR, size_t n,
+  void Block(const float* in_l, const float* in_r, float* out_l, float* out_r, size_t n,
              const Values& v) {
     if (rate == 0) {
-      std::fill(outL, outL + n, 0.0f);
-      std::fill(outR, outR + n, 0.0f);
+      std::fill(out_l, out_l + n, 0.0f);
+      std::fill(out_r, out_r + n, 0.0f);
       return;
     }
-    if (resetPending) {
-      resetPending = false;
+    if (reset_pending) {
+      reset_pending = false;
       for (Channel& c : ch) std::fill(std::begin(c.f), std::end(c.f), 0.0);
-      clearedAt = frame;
+      cleared_at = frame;
     }
-    const Derived d = derive(rate, v, flags);
+    const Derived d = Derive(rate, v, flags);
     for (size_t i = 0; i < n; ++i) {
       for (Channel& c : ch) {
         c.history.push_back(0);
         c.written.push_back(false);
       }
       if (d.stereo) {
-        outL[i] = next(d, 0, inL[i]);
-        outR[i] = next(d, 1, inR[i]);
+        out_l[i] = Next(d, 0, in_l[i]);
+        out_r[i] = Next(d, 1, in_r[i]);
       } else {
-        outL[i] = outR[i] = next(d, 0, static_cast<double>(inL[i]) + static_cast<double>(inR[i]));
+        out_l[i] = out_r[i] =
+            Next(d, 0, static_cast<double>(in_l[i]) + static_cast<double>(in_r[i]));
       }
       ++frame;
     }
@@ -183,7 +183,7 @@ struct Reference {
 };
 
 // A guitar-like test signal: two partials, a little noise and a loud burst now and then.
-float testSample(long frame, int channel) {
+float TestSample(long frame, int channel) {
   uint32_t h = static_cast<uint32_t>(frame) * 2654435761u + static_cast<uint32_t>(channel) * 97u;
   h ^= h >> 15;
   h *= 2246822519u;
@@ -199,8 +199,8 @@ float testSample(long frame, int channel) {
 // One step of a scenario: the values and flags before a block, and the block's length.
 struct Step {
   Values values;
-  uint32_t flagsToSet = 0;
-  uint32_t flagsToClear = 0;
+  uint32_t flags_to_set = 0;
+  uint32_t flags_to_clear = 0;
   bool reset = false;
   size_t frames = 0;
 };
@@ -208,60 +208,60 @@ struct Step {
 // Runs both models through the steps and compares every output sample's bits. Odd steps
 // process in place, as hosts may hand the same buffers for input and output. Returns
 // whether any output sample was non-zero.
-bool compareRun(double rate, const std::vector<Step>& steps) {
-  tarnel::dsp::ampCore core;
+bool CompareRun(double rate, const std::vector<Step>& steps) {
+  tarnel::dsp::AmpCore core;
   Reference ref;
   EXPECT_FALSE(core.Initialize(rate, 512));
-  ref.initialize(rate);
+  ref.Initialize(rate);
   long frame = 0;
   bool audible = false;
   for (size_t s = 0; s < steps.size(); ++s) {
     const Step& step = steps[s];
-    core.flags.fetch_or(step.flagsToSet);
-    core.flags.fetch_and(~step.flagsToClear);
-    ref.flags = (ref.flags | step.flagsToSet) & ~step.flagsToClear;
+    core.flags.fetch_or(step.flags_to_set);
+    core.flags.fetch_and(~step.flags_to_clear);
+    ref.flags = (ref.flags | step.flags_to_set) & ~step.flags_to_clear;
     if (step.reset) core.reset.store(true);
-    ref.resetPending = ref.resetPending || step.reset;
+    ref.reset_pending = ref.reset_pending || step.reset;
 
-    std::vector<float> inL(step.frames), inR(step.frames);
+    std::vector<float> in_l(step.frames), in_r(step.frames);
     for (size_t i = 0; i < step.frames; ++i) {
-      inL[i] = testSample(frame + static_cast<long>(i), 0);
-      inR[i] = testSample(frame + static_cast<long>(i), 1);
+      in_l[i] = TestSample(frame + static_cast<long>(i), 0);
+      in_r[i] = TestSample(frame + static_cast<long>(i), 1);
     }
-    std::vector<float> wantL(step.frames), wantR(step.frames);
-    ref.block(inL.data(), inR.data(), wantL.data(), wantR.data(), step.frames, step.values);
+    std::vector<float> want_l(step.frames), want_r(step.frames);
+    ref.Block(in_l.data(), in_r.data(), want_l.data(), want_r.data(), step.frames, step.values);
 
-    std::vector<float> gotL(step.frames, -1.0f), gotR(step.frames, -1.0f);
-    const bool inPlace = s % 2 == 1;
-    if (inPlace) {
-      gotL = inL;
-      gotR = inR;
+    std::vector<float> got_l(step.frames, -1.0f), got_r(step.frames, -1.0f);
+    const bool in_place = s % 2 == 1;
+    if (in_place) {
+      got_l = in_l;
+      got_r = in_r;
     }
-    const std::vector<std::span<float>> outputs{gotL, gotR};
-    if (inPlace) {
+    const std::vector<std::span<float>> outputs{got_l, got_r};
+    if (in_place) {
       core.ProcessAudio(outputs, outputs, step.frames, step.values);
     } else {
-      const std::vector<std::span<const float>> inputs{inL, inR};
+      const std::vector<std::span<const float>> inputs{in_l, in_r};
       core.ProcessAudio(inputs, outputs, step.frames, step.values);
     }
 
     for (size_t i = 0; i < step.frames; ++i) {
-      const bool same = std::bit_cast<uint32_t>(gotL[i]) == std::bit_cast<uint32_t>(wantL[i]) &&
-                        std::bit_cast<uint32_t>(gotR[i]) == std::bit_cast<uint32_t>(wantR[i]);
+      const bool same = std::bit_cast<uint32_t>(got_l[i]) == std::bit_cast<uint32_t>(want_l[i]) &&
+                        std::bit_cast<uint32_t>(got_r[i]) == std::bit_cast<uint32_t>(want_r[i]);
       if (!same) {
         ADD_FAILURE() << "step " << s << " frame " << frame + static_cast<long>(i) << ": got ("
-                      << gotL[i] << ", " << gotR[i] << ") want (" << wantL[i] << ", " << wantR[i]
-                      << ")";
+                      << got_l[i] << ", " << got_r[i] << ") want (" << want_l[i] << ", "
+                      << want_r[i] << ")";
         return audible;
       }
-      audible = audible || gotL[i] != 0 || gotR[i] != 0;
+      audible = audible || got_l[i] != 0 || got_r[i] != 0;
     }
     frame += static_cast<long>(step.frames);
   }
   return audible;
 }
 
-enum class Clip { soft, hard, highDrive };
+enum class Clip { kSoft, kHard, kHighDrive };
 
 struct Sweep {
   double rate;
@@ -270,13 +270,13 @@ struct Sweep {
   Clip clip;
 };
 
-const char* clipName(Clip clip) {
+const char* ClipName(Clip clip) {
   switch (clip) {
-    case Clip::soft:
+    case Clip::kSoft:
       return "soft";
-    case Clip::hard:
+    case Clip::kHard:
       return "hard";
-    case Clip::highDrive:
+    case Clip::kHighDrive:
       return "high";
   }
   return "";
@@ -284,13 +284,13 @@ const char* clipName(Clip clip) {
 
 void PrintTo(const Sweep& p, std::ostream* os) {
   *os << p.rate << " Hz, model " << p.model << (p.stereo ? ", stereo, " : ", mono, ")
-      << clipName(p.clip);
+      << ClipName(p.clip);
 }
 
-std::string sweepName(const testing::TestParamInfo<Sweep>& info) {
+std::string SweepName(const testing::TestParamInfo<Sweep>& info) {
   const Sweep& p = info.param;
   return std::to_string(static_cast<int>(p.rate)) + "_model" + std::to_string(p.model) +
-         (p.stereo ? "_stereo_" : "_mono_") + clipName(p.clip);
+         (p.stereo ? "_stereo_" : "_mono_") + ClipName(p.clip);
 }
 
 class GoldenSweep : public testing::TestWithParam<Sweep> {};
@@ -306,13 +306,13 @@ TEST_P(GoldenSweep, MatchesReferenceBitForBit) {
   const bool alternate = (p.model + (p.stereo ? 1 : 0)) % 2 == 1;
   double drive = 0;
   switch (p.clip) {
-    case Clip::soft:
+    case Clip::kSoft:
       drive = alternate ? -42.5 : -100;
       break;
-    case Clip::hard:
+    case Clip::kHard:
       drive = alternate ? 25.5 : 0;
       break;
-    case Clip::highDrive:
+    case Clip::kHighDrive:
       drive = alternate ? 61 : 100;
       break;
   }
@@ -331,26 +331,26 @@ TEST_P(GoldenSweep, MatchesReferenceBitForBit) {
                       hpf[index % 6],
                       resonance[(index / 3) % 4],
                       noise[index % 3]};
-  const uint32_t extraFlags = flags[index % 7];
+  const uint32_t extra_flags = flags[index % 7];
 
   std::vector<Step> steps;
   const size_t lengths[] = {64, 1, 37, 256, 0, 500, 129};
   size_t total = 0;
   for (int b = 0; total < 3200; ++b) {
     const size_t n = lengths[b % 7];
-    steps.push_back({values, b == 0 ? extraFlags : 0u, 0u, false, n});
+    steps.push_back({values, b == 0 ? extra_flags : 0u, 0u, false, n});
     total += n;
   }
-  const bool silent = p.rate == 44100 && p.model == 0 && (extraFlags & 8) == 0;
-  EXPECT_EQ(compareRun(p.rate, steps), !silent);
+  const bool silent = p.rate == 44100 && p.model == 0 && (extra_flags & 8) == 0;
+  EXPECT_EQ(CompareRun(p.rate, steps), !silent);
 }
 
-std::vector<Sweep> allSweeps() {
+std::vector<Sweep> AllSweeps() {
   std::vector<Sweep> sweeps;
   for (double rate : {44100.0, 48000.0, 96000.0}) {
     for (int model = 0; model < 7; ++model) {
       for (bool stereo : {false, true}) {
-        for (Clip clip : {Clip::soft, Clip::hard, Clip::highDrive}) {
+        for (Clip clip : {Clip::kSoft, Clip::kHard, Clip::kHighDrive}) {
           sweeps.push_back({rate, model, stereo, clip});
         }
       }
@@ -359,7 +359,7 @@ std::vector<Sweep> allSweeps() {
   return sweeps;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModels, GoldenSweep, testing::ValuesIn(allSweeps()), sweepName);
+INSTANTIATE_TEST_SUITE_P(AllModels, GoldenSweep, testing::ValuesIn(AllSweeps()), SweepName);
 
 class GoldenAutomation : public testing::TestWithParam<double> {};
 
@@ -387,7 +387,7 @@ TEST_P(GoldenAutomation, MatchesReferenceAcrossChanges) {
       {with({{0, 4}, {4, 0}, {7, -20}}), 0, 0, false, 999},
       {with({{0, 4}, {4, 1}, {7, -20}, {5, 20000}, {6, 100}}), 0, 0, false, 1001},
   };
-  EXPECT_TRUE(compareRun(GetParam(), steps));
+  EXPECT_TRUE(CompareRun(GetParam(), steps));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, GoldenAutomation, testing::Values(44100.0, 48000.0, 96000.0),

@@ -11,24 +11,24 @@ namespace tarnel::dsp {
 namespace {
 
 TEST(AudioPath, AllocatesNothingPerBlock) {
-  ampCore core;
+  AmpCore core;
   ASSERT_FALSE(core.Initialize(48000, 256));
-  std::vector<float> left(256, 0.25f), right(256, -0.25f), outL(256), outR(256);
+  std::vector<float> left(256, 0.25f), right(256, -0.25f), out_l(256), out_r(256);
   const std::vector<std::span<const float>> in{left, right};
-  const std::vector<std::span<float>> out{outL, outR};
+  const std::vector<std::span<float>> out{out_l, out_r};
   Values values{0, 0, 0, 0, 0, 100, 0, -75};
 
   testsupport::RealtimeProbe probe;
   for (int b = 0; b < 200; ++b) {
-    values[modelValue] = b % 7;
-    values[driveValue] = (b % 5) * 50.0 - 100;
-    values[processValue] = b % 2;
-    values[hpfFrequencyValue] = 100 + b;
+    values[kModelValue] = b % 7;
+    values[kDriveValue] = (b % 5) * 50.0 - 100;
+    values[kProcessValue] = b % 2;
+    values[kHpfFrequencyValue] = 100 + b;
     if (b % 17 == 0) core.reset.store(true);
     core.ProcessAudio(in, out, 256, values);
   }
-  EXPECT_EQ(probe.counts().allocations, 0u);
-  EXPECT_EQ(probe.counts().mutexLocks, 0u);
+  EXPECT_EQ(probe.Counts().allocations, 0u);
+  EXPECT_EQ(probe.Counts().mutex_locks, 0u);
 }
 
 }  // namespace

@@ -33,18 +33,18 @@ TEST(FormatPlain, FourSignificantDigitsOfTheSingle) {
       {-100, "-100"},
       {0, "0"},
   };
-  for (const Case& c : cases) EXPECT_EQ(formatPlain(c.plain), c.text) << c.plain;
+  for (const Case& c : cases) EXPECT_EQ(FormatPlain(c.plain), c.text) << c.plain;
 }
 
 TEST(HostText, HpfFrequencyAtDefaultAndTop) {
-  processor p;
+  Processor p;
   heddle::param::Parameter& hpf = *p.GetParameters()->Get(5);
-  EXPECT_EQ(hpf.FormatValue(hpf.DefaultValue), "100");
+  EXPECT_EQ(hpf.FormatValue(hpf.default_value), "100");
   EXPECT_EQ(hpf.FormatValue(1), "2e+04");
 }
 
 TEST(HostText, ChoicesNameTheirOptions) {
-  processor p;
+  Processor p;
   heddle::param::Parameter& model = *p.GetParameters()->Get(0);
   heddle::param::Parameter& process = *p.GetParameters()->Get(4);
   const char* names[] = {"D.I.", "Spkr Sim", "Radio", "MB 1\"", "MB 8\"", "4x12 ^", "4x12 >"};
@@ -65,20 +65,20 @@ TEST(ModelHalfSteps, NameAndSoundAgree) {
       {7.0 / 12, "MB 8\"", {7, 14}},
   };
   for (const Case& c : cases) {
-    processor p;
+    Processor p;
     heddle::param::Parameter& model = *p.GetParameters()->Get(0);
     model.SetNormalized(c.normalized);
     EXPECT_EQ(model.FormatValue(c.normalized), c.name);
-    const dsp::Values v = p.settings();
+    const dsp::Values v = p.Settings();
     EXPECT_EQ(v[0], 6 * c.normalized);
-    dsp::ampEngine engine;
-    engine.configure(48000, v, 0);
+    dsp::AmpEngine engine;
+    engine.Configure(48000, v, 0);
     EXPECT_EQ(engine.taps, c.taps48k) << c.name;
   }
 }
 
 TEST(Parsers, ChoicesByNameThenNumber) {
-  processor p;
+  Processor p;
   struct Case {
     uint32_t id;
     const char* text;
@@ -91,13 +91,13 @@ TEST(Parsers, ChoicesByNameThenNumber) {
   for (const Case& c : cases) {
     heddle::param::Parameter& param = *p.GetParameters()->Get(c.id);
     auto parsed = param.ParseValue(c.text);
-    ASSERT_TRUE(parsed) << c.text << ": " << parsed.error().text();
+    ASSERT_TRUE(parsed) << c.text << ": " << parsed.error().Text();
     EXPECT_DOUBLE_EQ(param.Denormalize(*parsed), c.plain) << c.text;
   }
 }
 
 TEST(Parsers, SyntaxErrorsAreRefused) {
-  processor p;
+  Processor p;
   struct Case {
     uint32_t id;
     const char* text;
@@ -107,25 +107,25 @@ TEST(Parsers, SyntaxErrorsAreRefused) {
   for (const Case& c : cases) {
     auto parsed = p.GetParameters()->Get(c.id)->ParseValue(c.text);
     ASSERT_FALSE(parsed) << c.text;
-    EXPECT_NE(parsed.error().text().find("invalid syntax"), std::string::npos)
-        << parsed.error().text();
+    EXPECT_NE(parsed.error().Text().find("invalid syntax"), std::string::npos)
+        << parsed.error().Text();
   }
 }
 
 TEST(Settings, ProgramValuesReadBackExactly) {
-  processor p;
-  for (int prog = 0; prog < programCount; ++prog) {
-    for (uint32_t id = 0; id < controlCount; ++id) {
+  Processor p;
+  for (int prog = 0; prog < kProgramCount; ++prog) {
+    for (uint32_t id = 0; id < kControlCount; ++id) {
       heddle::param::Parameter& c = *p.GetParameters()->Get(id);
-      EXPECT_EQ(p.plainAt(id, c.Normalize(programs[prog][id])), programs[prog][id])
+      EXPECT_EQ(p.PlainAt(id, c.Normalize(kPrograms[prog][id])), kPrograms[prog][id])
           << "program " << prog << " control " << id;
     }
   }
   // Off the program values the engine sees the float32 plain value.
-  EXPECT_EQ(p.plainAt(3, 0.3), static_cast<float>(-20 + 40 * static_cast<double>(0.3f)));
+  EXPECT_EQ(p.PlainAt(3, 0.3), static_cast<float>(-20 + 40 * static_cast<double>(0.3f)));
   const double n = static_cast<float>(0.5);
   const double hz = static_cast<float>(std::expm1(std::log1p(1000.0) * n) / 1000);
-  EXPECT_EQ(p.plainAt(5, 0.5), static_cast<float>(2 + 19998 * hz));
+  EXPECT_EQ(p.PlainAt(5, 0.5), static_cast<float>(2 + 19998 * hz));
 }
 
 }  // namespace

@@ -19,53 +19,53 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void putDouble(Bytes& out, double v) {
+void PutDouble(Bytes& out, double v) {
   const uint64_t bits = std::bit_cast<uint64_t>(v);
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
 }
 
-Bytes text(const char* s) {
+Bytes Text(const char* s) {
   return Bytes(s, s + std::strlen(s));
 }
 
-Bytes header(const char* tag, uint8_t flags) {
-  Bytes b = text(tag);
+Bytes Header(const char* tag, uint8_t flags) {
+  Bytes b = Text(tag);
   b.push_back(flags);
   return b;
 }
 
 // A bank block of 16 slot values, program-major.
-Bytes bankBlock(const std::vector<double>& slots, const char* tag = "PB01") {
-  Bytes b = text(tag);
-  for (double v : slots) putDouble(b, v);
+Bytes BankBlock(const std::vector<double>& slots, const char* tag = "PB01") {
+  Bytes b = Text(tag);
+  for (double v : slots) PutDouble(b, v);
   return b;
 }
 
-std::vector<double> distinctSlots() {
+std::vector<double> DistinctSlots() {
   std::vector<double> s;
   for (int i = 0; i < 16; ++i) s.push_back(i / 15.0);
   return s;
 }
 
-Bytes concat(Bytes a, const Bytes& b) {
+Bytes Concat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
-Bytes save(processor& p) {
+Bytes Save(Processor& p) {
   heddle::state::BufferWriter w;
   EXPECT_FALSE(p.SaveCustomState(w));
   return w.bytes;
 }
 
-heddle::Error load(processor& p, const Bytes& chunk) {
+heddle::Error Load(Processor& p, const Bytes& chunk) {
   heddle::state::BytesReader r(chunk);
   return p.LoadCustomState(r);
 }
 
 // The chunk of a fresh instance, written out from the factory program table: linear
 // controls map (plain - min) / (max - min), HPF Frequency log1p(1000 u) / log1p(1000).
-Bytes freshChunk() {
+Bytes FreshChunk() {
   const double min[] = {0, -100, -100, -20, 0, 2, 0, -120};
   const double max[] = {6, 100, 100, 20, 1, 20000, 100, -20};
   const double table[2][8] = {{0, 0, 0, 0, 0, 100, 0, -75},
@@ -77,14 +77,14 @@ Bytes freshChunk() {
       slots.push_back(c == 5 ? std::log1p(1000 * u) / std::log1p(1000.0) : u);
     }
   }
-  return concat(header("TRN1", 0), bankBlock(slots));
+  return Concat(Header("TRN1", 0), BankBlock(slots));
 }
 
 TEST(CustomState, FreshInstanceSavesTheFactoryPrograms) {
-  processor p;
-  const Bytes saved = save(p);
+  Processor p;
+  const Bytes saved = Save(p);
   ASSERT_EQ(saved.size(), 137u);
-  const Bytes expected = freshChunk();
+  const Bytes expected = FreshChunk();
   EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 9, expected.begin()));
   for (size_t i = 0; i < 16; ++i) {
     double got, want;
@@ -92,10 +92,10 @@ TEST(CustomState, FreshInstanceSavesTheFactoryPrograms) {
     std::memcpy(&want, &expected[9 + 8 * i], 8);
     EXPECT_DOUBLE_EQ(got, want) << "slot " << i;
   }
-  processor q;
-  EXPECT_FALSE(load(q, saved));
-  EXPECT_EQ(save(q), saved);
-  EXPECT_EQ(q.flags(), 0u);
+  Processor q;
+  EXPECT_FALSE(Load(q, saved));
+  EXPECT_EQ(Save(q), saved);
+  EXPECT_EQ(q.Flags(), 0u);
 }
 
 TEST(CustomState, AcceptedChunksRestoreBankAndFlags) {
@@ -103,34 +103,34 @@ TEST(CustomState, AcceptedChunksRestoreBankAndFlags) {
     const char* name;
     Bytes chunk;
     uint32_t flags;
-    bool bankReplaced;
+    bool bank_replaced;
   };
-  const Bytes loaded = bankBlock(distinctSlots());
+  const Bytes loaded = BankBlock(DistinctSlots());
   const std::vector<double> edges{0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1, 0};
   const Case cases[] = {
-      {"header only keeps the bank", header("TRN1", 8), 8, false},
-      {"all four bits", concat(header("TRN1", 15), loaded), 15, true},
-      {"no bits", concat(header("TRN1", 0), loaded), 0, true},
-      {"range ends", concat(header("TRN1", 4), bankBlock(edges)), 4, true},
+      {"header only keeps the bank", Header("TRN1", 8), 8, false},
+      {"all four bits", Concat(Header("TRN1", 15), loaded), 15, true},
+      {"no bits", Concat(Header("TRN1", 0), loaded), 0, true},
+      {"range ends", Concat(Header("TRN1", 4), BankBlock(edges)), 4, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    processor p;
+    Processor p;
     // Flags no case restores, so that each case shows the byte replacing them.
     p.GetParameters()->Get(0)->SetNormalized(1);
     p.ControllerParameterChanged(0, 1);
     p.GetParameters()->Get(1)->SetNormalized(0);
     p.ControllerParameterChanged(1, 0);
-    ASSERT_EQ(p.flags(), 9u);
-    const Bytes before = save(p);
+    ASSERT_EQ(p.Flags(), 9u);
+    const Bytes before = Save(p);
     const double model = p.GetParameters()->Get(0)->GetNormalized();
 
-    const heddle::Error err = load(p, c.chunk);
-    ASSERT_FALSE(err) << err.text();
-    EXPECT_EQ(p.flags(), c.flags);
-    const Bytes after = save(p);
+    const heddle::Error err = Load(p, c.chunk);
+    ASSERT_FALSE(err) << err.Text();
+    EXPECT_EQ(p.Flags(), c.flags);
+    const Bytes after = Save(p);
     EXPECT_EQ(after[4], c.flags);
-    if (c.bankReplaced)
+    if (c.bank_replaced)
       EXPECT_TRUE(std::equal(after.begin() + 5, after.end(), c.chunk.begin() + 5));
     else
       EXPECT_TRUE(std::equal(after.begin() + 5, after.end(), before.begin() + 5));
@@ -140,11 +140,11 @@ TEST(CustomState, AcceptedChunksRestoreBankAndFlags) {
 }
 
 TEST(CustomState, LoadedBankFeedsTheNextSelection) {
-  processor p;
-  std::vector<double> slots = distinctSlots();
-  ASSERT_FALSE(load(p, concat(header("TRN1", 0), bankBlock(slots))));
+  Processor p;
+  std::vector<double> slots = DistinctSlots();
+  ASSERT_FALSE(Load(p, Concat(Header("TRN1", 0), BankBlock(slots))));
   p.ApplyFactoryProgram(1);
-  for (uint32_t id = 0; id < controlCount; ++id)
+  for (uint32_t id = 0; id < kControlCount; ++id)
     EXPECT_EQ(p.GetParameters()->Get(id)->GetNormalized(), slots[8 + id]) << id;
 }
 
@@ -154,54 +154,55 @@ TEST(CustomState, RefusedChunksChangeNothing) {
     Bytes chunk;
     const char* message;
   };
-  const Bytes bank = bankBlock(distinctSlots());
-  std::vector<double> high = distinctSlots();
+  const Bytes bank = BankBlock(DistinctSlots());
+  std::vector<double> high = DistinctSlots();
   high[11] = 1.5;
-  std::vector<double> nan = distinctSlots();
+  std::vector<double> nan = DistinctSlots();
   nan[3] = std::numeric_limits<double>::quiet_NaN();
-  std::vector<double> negative = distinctSlots();
+  std::vector<double> negative = DistinctSlots();
   negative[0] = -1e-300;
-  const Bytes truncatedBank(bank.begin(), bank.end() - 1);
-  Bytes longBank = bank;
-  longBank.push_back(0);
+  const Bytes truncated_bank(bank.begin(), bank.end() - 1);
+  Bytes long_bank = bank;
+  long_bank.push_back(0);
   const Case cases[] = {
-      {"flag byte 16", concat(header("TRN1", 16), bank), "invalid Tarnel state"},
-      {"flag byte 255", concat(header("TRN1", 255), bank), "invalid Tarnel state"},
-      {"wrong tag", concat(header("TRN2", 0), bank), "invalid Tarnel state"},
-      {"value 1.5", concat(header("TRN1", 8), bankBlock(high)), "invalid program bank state"},
-      {"NaN value", concat(header("TRN1", 8), bankBlock(nan)), "invalid program bank state"},
-      {"negative value", concat(header("TRN1", 8), bankBlock(negative)),
+      {"flag byte 16", Concat(Header("TRN1", 16), bank), "invalid Tarnel state"},
+      {"flag byte 255", Concat(Header("TRN1", 255), bank), "invalid Tarnel state"},
+      {"wrong tag", Concat(Header("TRN2", 0), bank), "invalid Tarnel state"},
+      {"value 1.5", Concat(Header("TRN1", 8), BankBlock(high)), "invalid program bank state"},
+      {"NaN value", Concat(Header("TRN1", 8), BankBlock(nan)), "invalid program bank state"},
+      {"negative value", Concat(Header("TRN1", 8), BankBlock(negative)),
        "invalid program bank state"},
-      {"bank tag", concat(header("TRN1", 8), bankBlock(distinctSlots(), "PB02")),
+      {"bank tag", Concat(Header("TRN1", 8), BankBlock(DistinctSlots(), "PB02")),
        "invalid program bank state"},
-      {"bank one byte short", concat(header("TRN1", 8), truncatedBank),
+      {"bank one byte short", Concat(Header("TRN1", 8), truncated_bank),
        "invalid program bank state"},
-      {"bank one byte long", concat(header("TRN1", 8), longBank), "invalid program bank state"},
-      {"bank far too long", concat(concat(header("TRN1", 8), bank), bank),
+      {"bank one byte long", Concat(Header("TRN1", 8), long_bank), "invalid program bank state"},
+      {"bank far too long", Concat(Concat(Header("TRN1", 8), bank), bank),
        "invalid program bank state"},
-      {"bank tag only", concat(header("TRN1", 8), text("PB01")), "invalid program bank state"},
+      {"bank tag only", Concat(Header("TRN1", 8), Text("PB01")), "invalid program bank state"},
       {"empty", {}, "EOF"},
-      {"short header", text("TRN1"), "unexpected EOF"},
+      {"short header", Text("TRN1"), "unexpected EOF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    processor p;
+    Processor p;
     p.GetParameters()->Get(1)->SetNormalized(0);
     p.ControllerParameterChanged(1, 0);
-    const Bytes before = save(p);
+    const Bytes before = Save(p);
 
-    const heddle::Error err = load(p, c.chunk);
+    const heddle::Error err = Load(p, c.chunk);
     ASSERT_TRUE(err);
-    EXPECT_EQ(err.text(), c.message);
-    EXPECT_EQ(save(p), before);
+    EXPECT_EQ(err.Text(), c.message);
+    EXPECT_EQ(Save(p), before);
   }
 }
 
 TEST(CustomState, BankErrorIsTheBanksOwn) {
-  processor p;
-  std::vector<double> high = distinctSlots();
+  Processor p;
+  std::vector<double> high = DistinctSlots();
   high[0] = 1.5;
-  EXPECT_TRUE(load(p, concat(header("TRN1", 8), bankBlock(high))).is(programbank::errInvalidState));
+  EXPECT_TRUE(
+      Load(p, Concat(Header("TRN1", 8), BankBlock(high))).Is(programbank::kErrInvalidState));
 }
 
 class FailingWriter : public heddle::state::Writer {
@@ -219,21 +220,21 @@ class FailingWriter : public heddle::state::Writer {
 
 TEST(CustomState, ShortWritesAreReported) {
   for (size_t accept : {0, 4, 5, 9, 136}) {
-    processor p;
+    Processor p;
     FailingWriter w(accept);
-    EXPECT_TRUE(p.SaveCustomState(w).is(heddle::ErrorKind::ShortWrite)) << accept;
+    EXPECT_TRUE(p.SaveCustomState(w).Is(heddle::ErrorKind::kShortWrite)) << accept;
   }
 }
 
 TEST(CreateProcessor, InstancesShareNoState) {
-  tarnelPlugin plugin;
+  TarnelPlugin plugin;
   std::unique_ptr<heddle::Processor> a = plugin.CreateProcessor();
   std::unique_ptr<heddle::Processor> b = plugin.CreateProcessor();
-  auto& first = dynamic_cast<processor&>(*a);
-  auto& second = dynamic_cast<processor&>(*b);
+  auto& first = dynamic_cast<Processor&>(*a);
+  auto& second = dynamic_cast<Processor&>(*b);
   ASSERT_NE(first.GetParameters(), second.GetParameters());
   ASSERT_NE(first.GetBuses(), second.GetBuses());
-  const Bytes untouched = save(second);
+  const Bytes untouched = Save(second);
 
   ASSERT_FALSE(first.Initialize(48000, 512));
   first.GetParameters()->Get(1)->SetNormalized(0.1);
@@ -241,12 +242,12 @@ TEST(CreateProcessor, InstancesShareNoState) {
   first.ApplyFactoryProgram(1);
   first.GetParameters()->Get(7)->SetNormalized(1);
 
-  const response::sounding fresh = second.heard();
+  const response::Sounding fresh = second.Heard();
   EXPECT_EQ(fresh.rate, 44100);
   EXPECT_EQ(fresh.flags, 0u);
   EXPECT_EQ(fresh.values, (dsp::Values{0, 0, 0, 0, 0, 100, 0, -75}));
-  EXPECT_EQ(save(second), untouched);
-  EXPECT_NE(save(first), untouched);
+  EXPECT_EQ(Save(second), untouched);
+  EXPECT_NE(Save(first), untouched);
 }
 
 }  // namespace

@@ -12,16 +12,16 @@
 
 namespace editortest {
 
-struct edit {
+struct Edit {
   char kind;  // 'b' begin, 'p' perform, 'e' end
   uint32_t id;
   double value;
-  bool operator==(const edit&) const = default;
+  bool operator==(const Edit&) const = default;
 };
 
-class registryParams final : public ui::editorkit::Params {
+class RegistryParams final : public ui::editorkit::Params {
  public:
-  explicit registryParams(tarnel::processor& p) : p_(p) {}
+  explicit RegistryParams(tarnel::Processor& p) : p_(p) {}
 
   std::optional<double> Normalized(uint32_t id) const override {
     auto param = p_.GetParameters()->Get(id);
@@ -42,13 +42,13 @@ class registryParams final : public ui::editorkit::Params {
     return {};
   }
 
-  std::vector<edit> edits;
+  std::vector<Edit> edits;
 
  private:
-  tarnel::processor& p_;
+  tarnel::Processor& p_;
 };
 
-class grantingWindow final : public panel::panelkit::Window {
+class GrantingWindow final : public panel::panelkit::Window {
  public:
   bool Capture() override { return true; }
   void CloseList() override {}
@@ -63,13 +63,13 @@ class grantingWindow final : public panel::panelkit::Window {
   int invalidated = 0;
 };
 
-inline ui::native::Event pointer(ui::native::EventKind kind, double x, double y) {
+inline ui::native::Event Pointer(ui::native::EventKind kind, double x, double y) {
   ui::native::Event e;
-  e.Kind = kind;
-  e.X = x;
-  e.Y = y;
-  e.Button = ui::native::ButtonLeft;
-  e.Clicks = 1;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  e.button = ui::native::kButtonLeft;
+  e.clicks = 1;
   return e;
 }
 

@@ -21,33 +21,33 @@ namespace {
 namespace panelkit = panel::panelkit;
 using panel::gfx::RGBA;
 
-struct scene {
-  tarnel::processor p;
-  std::shared_ptr<editortest::registryParams> params =
-      std::make_shared<editortest::registryParams>(p);
-  editortest::grantingWindow window;
+struct Scene {
+  tarnel::Processor p;
+  std::shared_ptr<editortest::RegistryParams> params =
+      std::make_shared<editortest::RegistryParams>(p);
+  editortest::GrantingWindow window;
   std::unique_ptr<panelkit::Panel> panel;
 
-  explicit scene(double rate) {
+  explicit Scene(double rate) {
     EXPECT_FALSE(p.Initialize(rate, 512));
     auto built = panelkit::New(params, panelkit::RegistrySource(*p.GetParameters()),
-                               tarnel::editor::layout(p));
-    if (!built) throw std::runtime_error(built.error().text());
+                               tarnel::editor::Layout(p));
+    if (!built) throw std::runtime_error(built.error().Text());
     panel = std::move(built.value());
     panel->Attach(window);
   }
-  void set(uint32_t id, double plain) {
+  void Set(uint32_t id, double plain) {
     auto param = p.GetParameters()->Get(id);
     param->SetNormalized(param->Normalize(plain));
     p.ControllerParameterChanged(id, param->GetNormalized());
   }
-  void key(ui::native::Key k) {
+  void Key(ui::native::Key k) {
     ui::native::Event e;
-    e.Kind = ui::native::EventKeyDown;
-    e.Key = k;
+    e.kind = ui::native::kEventKeyDown;
+    e.key = k;
     panel->Event(e);
   }
-  RGBA render(double scale) {
+  RGBA Render(double scale) {
     RGBA img(panel::gfx::Rectangle{{0, 0}, {int(768 * scale), int(512 * scale)}});
     panel->Paint(img, scale);
     return img;
@@ -55,33 +55,33 @@ struct scene {
 };
 
 // The editor's pictures are opaque, so premultiplied and straight pixels are the same.
-bool writePng(const std::string& path, const RGBA& img) {
+bool WritePng(const std::string& path, const RGBA& img) {
   png_image out{};
   out.version = PNG_IMAGE_VERSION;
-  out.width = png_uint_32(img.Rect.Dx());
-  out.height = png_uint_32(img.Rect.Dy());
+  out.width = png_uint_32(img.rect.Dx());
+  out.height = png_uint_32(img.rect.Dy());
   out.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&out, path.c_str(), 0, img.Pix, img.Stride, nullptr) != 0;
+  return png_image_write_to_file(&out, path.c_str(), 0, img.pix, img.stride, nullptr) != 0;
 }
 
-void compareWithReference(const RGBA& img, const std::string& name) {
+void CompareWithReference(const RGBA& img, const std::string& name) {
   const std::string root = TARNEL_SOURCE_DIR;
   if (const char* dir = std::getenv("TARNEL_WRITE_PICTURES")) {
-    ASSERT_TRUE(writePng(std::string(dir) + "/" + name, img));
+    ASSERT_TRUE(WritePng(std::string(dir) + "/" + name, img));
   }
   std::ifstream file(root + "/tests/tarnel/data/" + name, std::ios::binary);
   ASSERT_TRUE(file) << name;
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
   auto decoded = panel::gfx::Decode(bytes);
-  ASSERT_TRUE(decoded) << name << ": " << decoded.error().text();
+  ASSERT_TRUE(decoded) << name << ": " << decoded.error().Text();
   const RGBA& want = decoded.value();
-  ASSERT_EQ(want.Rect.Dx(), img.Rect.Dx());
-  ASSERT_EQ(want.Rect.Dy(), img.Rect.Dy());
+  ASSERT_EQ(want.rect.Dx(), img.rect.Dx());
+  ASSERT_EQ(want.rect.Dy(), img.rect.Dy());
   // Font rasterisers and JPEG decoders may differ by a level here and there; the layout,
   // sprites, shading and curves may not.
   long long total = 0;
   int far = 0;
-  const int width = want.Rect.Dx(), height = want.Rect.Dy();
+  const int width = want.rect.Dx(), height = want.rect.Dy();
   for (int y = 0; y < height; ++y) {
     const uint8_t* got = img.At(0, y);
     const uint8_t* ref = want.At(0, y);
@@ -97,25 +97,25 @@ void compareWithReference(const RGBA& img, const std::string& name) {
 }
 
 TEST(EditorPicture, FreshInstanceAtScaleOne) {
-  scene s(48000);
-  compareWithReference(s.render(1), "editor_fresh_1x.png");
+  Scene s(48000);
+  CompareWithReference(s.Render(1), "editor_fresh_1x.png");
 }
 
 // D.I. at exactly 44100 Hz plays nothing until another model was chosen: the screen says so.
 TEST(EditorPicture, SilentDIAt44100AtScaleOne) {
-  scene s(44100);
-  compareWithReference(s.render(1), "editor_silent_1x.png");
+  Scene s(44100);
+  CompareWithReference(s.Render(1), "editor_silent_1x.png");
 }
 
 // The high-gain program in stereo through a 4x12 cabinet, with the Drive knob focused by Tab,
 // painted for a window of twice the logical size.
 TEST(EditorPicture, HighGainStereoFocusedAtScaleTwo) {
-  scene s(48000);
+  Scene s(48000);
   s.p.ApplyFactoryProgram(1);
-  s.set(0, 5);
-  s.set(4, 1);
-  s.key(ui::native::KeyTab);
-  compareWithReference(s.render(2), "editor_high_gain_2x.png");
+  s.Set(0, 5);
+  s.Set(4, 1);
+  s.Key(ui::native::kKeyTab);
+  CompareWithReference(s.Render(2), "editor_high_gain_2x.png");
 }
 
 }  // namespace

@@ -17,55 +17,55 @@ namespace {
 
 using panel::gfx::RGBA;
 using panel::panelkit::State;
-using tarnel::editor::ampHead;
+using tarnel::editor::AmpHead;
 
-void set(tarnel::processor& p, uint32_t id, double plain) {
+void Set(tarnel::Processor& p, uint32_t id, double plain) {
   auto param = p.GetParameters()->Get(id);
   param->SetNormalized(param->Normalize(plain));
   p.ControllerParameterChanged(id, param->GetNormalized());
 }
 
 // The states the panel hands the skin for the processor's current values.
-std::vector<State> statesOf(tarnel::processor& p) {
+std::vector<State> StatesOf(tarnel::Processor& p) {
   std::vector<State> out;
   auto normalized = [&](uint32_t id) { return p.GetParameters()->Get(id)->GetNormalized(); };
   auto text = [&](uint32_t id) {
-    return tarnel::editor::valueText(id, p.plainAt(id, normalized(id)));
+    return tarnel::editor::ValueText(id, p.PlainAt(id, normalized(id)));
   };
-  for (const auto& k : tarnel::editor::knobs) out.push_back({k.id, normalized(k.id), text(k.id)});
-  out.push_back({0, tarnel::editor::modelValue(p, normalized(0)), text(0)});
-  out.push_back({4, tarnel::editor::processValue(p, normalized(4)), text(4)});
+  for (const auto& k : tarnel::editor::kKnobs) out.push_back({k.id, normalized(k.id), text(k.id)});
+  out.push_back({0, tarnel::editor::ModelValue(p, normalized(0)), text(0)});
+  out.push_back({4, tarnel::editor::ProcessValue(p, normalized(4)), text(4)});
   return out;
 }
 
-State& stateOf(std::vector<State>& states, uint32_t id) {
+State& StateOf(std::vector<State>& states, uint32_t id) {
   for (State& s : states)
-    if (s.ID == id) return s;
+    if (s.id == id) return s;
   throw std::logic_error("no state");
 }
 
-RGBA paint(ampHead& skin, const std::vector<State>& states, double scale = 1) {
+RGBA Paint(AmpHead& skin, const std::vector<State>& states, double scale = 1) {
   RGBA img(panel::gfx::Rectangle{{0, 0}, {int(768 * scale), int(512 * scale)}});
   skin.Paint(img, scale, states);
   return img;
 }
 
-bool samePixel(const RGBA& a, const RGBA& b, int x, int y) {
+bool SamePixel(const RGBA& a, const RGBA& b, int x, int y) {
   const uint8_t *p = a.At(x, y), *q = b.At(x, y);
   return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
 }
 
 // Pixels that differ between the pictures inside the logical rectangle, at scale 1.
-int differences(const RGBA& a, const RGBA& b, int x, int y, int w, int h) {
+int Differences(const RGBA& a, const RGBA& b, int x, int y, int w, int h) {
   int n = 0;
   for (int j = y; j < y + h; ++j)
-    for (int i = x; i < x + w; ++i) n += !samePixel(a, b, i, j);
+    for (int i = x; i < x + w; ++i) n += !SamePixel(a, b, i, j);
   return n;
 }
 
 // Mean red minus blue: high on the warm pictures (lit keys, the cream pointer), about zero on
 // chrome.
-double warmth(const RGBA& img, int x, int y, int w, int h) {
+double Warmth(const RGBA& img, int x, int y, int w, int h) {
   double sum = 0;
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i) sum += img.At(i, j)[0] - img.At(i, j)[2];
@@ -73,107 +73,107 @@ double warmth(const RGBA& img, int x, int y, int w, int h) {
 }
 
 // Pixel centre y in the column at which the colour is nearest the screen's trace colour.
-int traceRow(const RGBA& img, int x, int from, int to) {
+int TraceRow(const RGBA& img, int x, int from, int to) {
   int best = -1;
-  double bestDistance = 1e9;
+  double best_distance = 1e9;
   for (int y = from; y < to; ++y) {
     const uint8_t* p = img.At(x, y);
     const double d = std::hypot(p[0] - 122.0, p[1] - 20.0, p[2] - 8.0);
-    if (d < bestDistance) bestDistance = d, best = y;
+    if (d < best_distance) best_distance = d, best = y;
   }
   return best;
 }
 
 // Inside the response screen, between the grid lines, well below any curve that reaches -30 dB.
-constexpr int belowX = 480, belowY = 152;
+constexpr int kBelowX = 480, kBelowY = 152;
 
 TEST(EditorSkin, ResponseCurveFollowsTheToneAt48k) {
-  tarnel::processor p;
+  tarnel::Processor p;
   ASSERT_FALSE(p.Initialize(48000, 512));
-  ampHead skin(p);
-  const RGBA img = paint(skin, statesOf(p));
+  AmpHead skin(p);
+  const RGBA img = Paint(skin, StatesOf(p));
   // Default D.I. with the 100 Hz input high-pass: -6.0 dB at 1 kHz (the model's 0.5 trim)
   // is y = 72 + 86·12/48 = 93.5, at x = 374 + 226·log1000(50) ≈ 502.0.
-  EXPECT_NEAR(traceRow(img, 502, 72, 158), 93, 1);
+  EXPECT_NEAR(TraceRow(img, 502, 72, 158), 93, 1);
   // About -5.1 dB at 100 Hz: y ≈ 91.9 at x = 374 + 226·log1000(5) ≈ 426.6.
-  EXPECT_NEAR(traceRow(img, 426, 72, 158), 91, 1);
+  EXPECT_NEAR(TraceRow(img, 426, 72, 158), 91, 1);
 }
 
 TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
-  tarnel::processor p;
+  tarnel::Processor p;
   ASSERT_FALSE(p.Initialize(44100, 512));
-  ampHead skin(p);
-  std::vector<State> states = statesOf(p);
-  const RGBA silent = paint(skin, states);
+  AmpHead skin(p);
+  std::vector<State> states = StatesOf(p);
+  const RGBA silent = Paint(skin, states);
 
-  set(p, 0, 2);
+  Set(p, 0, 2);
   EXPECT_TRUE(skin.Tick());
-  stateOf(states, 0) = {0, 2.0 / 6, "Radio"};
-  const RGBA radio = paint(skin, states);
+  StateOf(states, 0) = {0, 2.0 / 6, "Radio"};
+  const RGBA radio = Paint(skin, states);
   EXPECT_FALSE(skin.Tick());
 
-  set(p, 0, 0);
-  stateOf(states, 0) = {0, 0, "D.I."};
-  const RGBA back = paint(skin, states);
+  Set(p, 0, 0);
+  StateOf(states, 0) = {0, 0, "D.I."};
+  const RGBA back = Paint(skin, states);
 
-  tarnel::processor other;
+  tarnel::Processor other;
   ASSERT_FALSE(other.Initialize(48000, 512));
-  ampHead reference(other);
-  const RGBA at48k = paint(reference, statesOf(other));
+  AmpHead reference(other);
+  const RGBA at48k = Paint(reference, StatesOf(other));
 
   // The notice is printed across the middle of the screen, where the curve at -6 dB is not.
-  const int noticeInk = differences(silent, back, 400, 100, 175, 28);
-  EXPECT_GT(noticeInk, 200);
+  const int notice_ink = Differences(silent, back, 400, 100, 175, 28);
+  EXPECT_GT(notice_ink, 200);
   // No fill below a curve while silent; D.I. after Radio is drawn and filled.
-  EXPECT_FALSE(samePixel(silent, back, belowX, belowY));
-  EXPECT_FALSE(samePixel(radio, silent, belowX, belowY));
-  EXPECT_TRUE(samePixel(back, at48k, belowX, belowY));
-  EXPECT_NEAR(traceRow(back, 502, 72, 158), 93, 1.5);
+  EXPECT_FALSE(SamePixel(silent, back, kBelowX, kBelowY));
+  EXPECT_FALSE(SamePixel(radio, silent, kBelowX, kBelowY));
+  EXPECT_TRUE(SamePixel(back, at48k, kBelowX, kBelowY));
+  EXPECT_NEAR(TraceRow(back, 502, 72, 158), 93, 1.5);
 }
 
 // A fresh instance at 44100 Hz with D.I. shows the bare screen outside its notice.
-RGBA bareScreen() {
-  tarnel::processor p;
+RGBA BareScreen() {
+  tarnel::Processor p;
   EXPECT_FALSE(p.Initialize(44100, 512));
-  ampHead skin(p);
-  return paint(skin, statesOf(p));
+  AmpHead skin(p);
+  return Paint(skin, StatesOf(p));
 }
 
 TEST(EditorSkin, CurveStopsAtNyquistBelow20k) {
-  const RGBA bare = bareScreen();
-  struct rateCase {
+  const RGBA bare = BareScreen();
+  struct RateCase {
     double rate;
-    int lastFilled;  // x of a column still below the curve
-    int firstBare;   // x of the first column past its end, or 0 when it reaches 600
+    int last_filled;  // x of a column still below the curve
+    int first_bare;   // x of the first column past its end, or 0 when it reaches 600
   };
   // axis(16000) = 374 + 226·log1000(800) ≈ 592.7.
-  const rateCase cases[] = {{32000, 591, 594}, {44100.5, 598, 0}, {48000, 598, 0}};
-  for (const rateCase& c : cases) {
-    tarnel::processor p;
+  const RateCase cases[] = {{32000, 591, 594}, {44100.5, 598, 0}, {48000, 598, 0}};
+  for (const RateCase& c : cases) {
+    tarnel::Processor p;
     ASSERT_FALSE(p.Initialize(c.rate, 512));
-    ampHead skin(p);
-    const RGBA img = paint(skin, statesOf(p));
-    EXPECT_FALSE(samePixel(img, bare, c.lastFilled, belowY)) << c.rate;
-    if (c.firstBare) {
-      for (int x = c.firstBare; x < 600; ++x)
+    AmpHead skin(p);
+    const RGBA img = Paint(skin, StatesOf(p));
+    EXPECT_FALSE(SamePixel(img, bare, c.last_filled, kBelowY)) << c.rate;
+    if (c.first_bare) {
+      for (int x = c.first_bare; x < 600; ++x)
         for (int y = 73; y < 158; ++y)
-          ASSERT_TRUE(samePixel(img, bare, x, y)) << c.rate << " at " << x << ", " << y;
+          ASSERT_TRUE(SamePixel(img, bare, x, y)) << c.rate << " at " << x << ", " << y;
     }
   }
 }
 
 TEST(EditorSkin, ModelValueLightsItsKey) {
-  tarnel::processor p;
-  ampHead skin(p);
-  std::vector<State> states = statesOf(p);
+  tarnel::Processor p;
+  AmpHead skin(p);
+  std::vector<State> states = StatesOf(p);
   for (int model = 0; model < 7; ++model) {
-    stateOf(states, 0) = {0, model / 6.0, std::string(tarnel::modelNames[model])};
-    const RGBA img = paint(skin, states);
+    StateOf(states, 0) = {0, model / 6.0, std::string(tarnel::kModelNames[model])};
+    const RGBA img = Paint(skin, states);
     int brightest = -1;
     double best = -1;
     for (int i = 0; i < 7; ++i) {
       // The key's face, left of its labels' middle.
-      const double l = warmth(img, 44 + 66 * i + 6, 412, 12, 34);
+      const double l = Warmth(img, 44 + 66 * i + 6, 412, 12, 34);
       if (l > best) best = l, brightest = i;
     }
     EXPECT_EQ(brightest, model);
@@ -181,13 +181,13 @@ TEST(EditorSkin, ModelValueLightsItsKey) {
 }
 
 TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
-  tarnel::processor p;
-  ampHead skin(p);
-  std::vector<State> states = statesOf(p);
-  stateOf(states, 4) = {4, tarnel::editor::processValue(p, 0.49), "MONO"};
-  const RGBA mono = paint(skin, states);
-  stateOf(states, 4) = {4, tarnel::editor::processValue(p, 0.51), "STEREO"};
-  const RGBA stereo = paint(skin, states);
+  tarnel::Processor p;
+  AmpHead skin(p);
+  std::vector<State> states = StatesOf(p);
+  StateOf(states, 4) = {4, tarnel::editor::ProcessValue(p, 0.49), "MONO"};
+  const RGBA mono = Paint(skin, states);
+  StateOf(states, 4) = {4, tarnel::editor::ProcessValue(p, 0.51), "STEREO"};
+  const RGBA stereo = Paint(skin, states);
 
   auto redness = [](const RGBA& img) {
     double r = 0;
@@ -201,7 +201,7 @@ TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
   // The chrome bat is thrown towards the active word.
   // The chrome bat is thrown towards the active word: its thin lever reaches farther from the
   // round nut (the tallest chrome column) on that side.
-  auto leverReach = [](const RGBA& img) {
+  auto lever_reach = [](const RGBA& img) {
     int counts[80] = {};
     for (int y = 410; y < 448; ++y)
       for (int x = 600; x < 680; ++x) {
@@ -216,45 +216,45 @@ TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
     }
     return (right - nut) - (nut - left);  // > 0: thrown right
   };
-  EXPECT_LT(leverReach(mono), -8);
-  EXPECT_GT(leverReach(stereo), 8);
+  EXPECT_LT(lever_reach(mono), -8);
+  EXPECT_GT(lever_reach(stereo), 8);
 }
 
 TEST(EditorSkin, DrivePointerSweepsFromSoftToHard) {
-  tarnel::processor p;
-  ampHead skin(p);
-  std::vector<State> states = statesOf(p);
+  tarnel::Processor p;
+  AmpHead skin(p);
+  std::vector<State> states = StatesOf(p);
   // 18 units from the pivot along -135° and +135° from straight up, on the chrome skirt
   // unless the cream pointer lies there.
-  const int softX = int(93 - 18 * std::sqrt(0.5)), hardX = int(93 + 18 * std::sqrt(0.5));
-  const int lowY = int(270 + 18 * std::sqrt(0.5));
-  stateOf(states, 1).Value = 0;
-  const RGBA soft = paint(skin, states);
-  stateOf(states, 1).Value = 1;
-  const RGBA hard = paint(skin, states);
-  stateOf(states, 1).Value = 0.5;
-  const RGBA middle = paint(skin, states);
-  auto pointerAt = [](const RGBA& img, int x, int y) {
-    return warmth(img, x - 2, y - 2, 5, 5) > 25;
+  const int soft_x = int(93 - 18 * std::sqrt(0.5)), hard_x = int(93 + 18 * std::sqrt(0.5));
+  const int low_y = int(270 + 18 * std::sqrt(0.5));
+  StateOf(states, 1).value = 0;
+  const RGBA soft = Paint(skin, states);
+  StateOf(states, 1).value = 1;
+  const RGBA hard = Paint(skin, states);
+  StateOf(states, 1).value = 0.5;
+  const RGBA middle = Paint(skin, states);
+  auto pointer_at = [](const RGBA& img, int x, int y) {
+    return Warmth(img, x - 2, y - 2, 5, 5) > 25;
   };
-  EXPECT_TRUE(pointerAt(soft, softX, lowY));
-  EXPECT_FALSE(pointerAt(soft, hardX, lowY));
-  EXPECT_TRUE(pointerAt(hard, hardX, lowY));
-  EXPECT_FALSE(pointerAt(hard, softX, lowY));
-  EXPECT_TRUE(pointerAt(middle, 93, 252));
-  EXPECT_FALSE(pointerAt(soft, 93, 252));
+  EXPECT_TRUE(pointer_at(soft, soft_x, low_y));
+  EXPECT_FALSE(pointer_at(soft, hard_x, low_y));
+  EXPECT_TRUE(pointer_at(hard, hard_x, low_y));
+  EXPECT_FALSE(pointer_at(hard, soft_x, low_y));
+  EXPECT_TRUE(pointer_at(middle, 93, 252));
+  EXPECT_FALSE(pointer_at(soft, 93, 252));
   // Only the Drive knob's tile changed.
-  EXPECT_EQ(differences(soft, hard, 0, 0, 768, 209) + differences(soft, hard, 151, 209, 617, 303),
+  EXPECT_EQ(Differences(soft, hard, 0, 0, 768, 209) + Differences(soft, hard, 151, 209, 617, 303),
             0);
 }
 
 TEST(EditorSkin, FocusTurnsTheScaleRed) {
-  tarnel::processor p;
-  ampHead skin(p);
-  std::vector<State> states = statesOf(p);
-  const RGBA plain = paint(skin, states);
-  stateOf(states, 2).Focused = true;
-  const RGBA focused = paint(skin, states);
+  tarnel::Processor p;
+  AmpHead skin(p);
+  std::vector<State> states = StatesOf(p);
+  const RGBA plain = Paint(skin, states);
+  StateOf(states, 2).focused = true;
+  const RGBA focused = Paint(skin, states);
   // The top of the Bias ring (radius 45 above 209, 270) and a long tick at 0°.
   for (int y : {225, 219}) {
     const uint8_t* f = focused.At(209, y);
@@ -265,44 +265,44 @@ TEST(EditorSkin, FocusTurnsTheScaleRed) {
 }
 
 TEST(EditorSkin, FocusedModelKeysOutlineOnlyTheLitKey) {
-  tarnel::processor p;
-  ampHead skin(p);
-  std::vector<State> states = statesOf(p);
-  stateOf(states, 0) = {0, 3 / 6.0, "MB 1\""};
-  const RGBA plain = paint(skin, states);
-  stateOf(states, 0).Focused = true;
-  const RGBA focused = paint(skin, states);
+  tarnel::Processor p;
+  AmpHead skin(p);
+  std::vector<State> states = StatesOf(p);
+  StateOf(states, 0) = {0, 3 / 6.0, "MB 1\""};
+  const RGBA plain = Paint(skin, states);
+  StateOf(states, 0).focused = true;
+  const RGBA focused = Paint(skin, states);
   const int lit = 44 + 66 * 3;
-  EXPECT_GT(differences(plain, focused, lit - 4, 404, 72, 50), 100);
-  EXPECT_EQ(differences(plain, focused, 35, 400, lit - 4 - 35, 60), 0);
-  EXPECT_EQ(differences(plain, focused, lit + 68, 400, 513 - lit - 68, 60), 0);
+  EXPECT_GT(Differences(plain, focused, lit - 4, 404, 72, 50), 100);
+  EXPECT_EQ(Differences(plain, focused, 35, 400, lit - 4 - 35, 60), 0);
+  EXPECT_EQ(Differences(plain, focused, lit + 68, 400, 513 - lit - 68, 60), 0);
 }
 
 TEST(EditorSkin, TypingHidesThePrintedValue) {
-  tarnel::processor p;
-  ampHead skin(p);
-  std::vector<State> states = statesOf(p);
-  State& output = stateOf(states, 3);
-  output.Text = "1.5 dB";
-  const RGBA one = paint(skin, states);
-  output.Text = "-7 dB";
-  const RGBA other = paint(skin, states);
-  EXPECT_GT(differences(one, other, 325 - 48, 337, 96, 20), 50);
-  output.Typing = true;
-  const RGBA typingOne = paint(skin, states);
-  output.Text = "1.5 dB";
-  const RGBA typingOther = paint(skin, states);
-  EXPECT_EQ(differences(typingOne, typingOther, 0, 0, 768, 512), 0);
-  EXPECT_GT(differences(typingOne, one, 325 - 48, 337, 96, 20), 50);
+  tarnel::Processor p;
+  AmpHead skin(p);
+  std::vector<State> states = StatesOf(p);
+  State& output = StateOf(states, 3);
+  output.text = "1.5 dB";
+  const RGBA one = Paint(skin, states);
+  output.text = "-7 dB";
+  const RGBA other = Paint(skin, states);
+  EXPECT_GT(Differences(one, other, 325 - 48, 337, 96, 20), 50);
+  output.typing = true;
+  const RGBA typing_one = Paint(skin, states);
+  output.text = "1.5 dB";
+  const RGBA typing_other = Paint(skin, states);
+  EXPECT_EQ(Differences(typing_one, typing_other, 0, 0, 768, 512), 0);
+  EXPECT_GT(Differences(typing_one, one, 325 - 48, 337, 96, 20), 50);
 }
 
 TEST(EditorSkin, DoubleSizeWindowPaintsThePlateAtThePicturesOwnSize) {
-  tarnel::processor p;
-  ampHead skin(p);
-  const RGBA img = paint(skin, statesOf(p), 2);
-  const RGBA& panel = tarnel::editor::loadArtwork().panel;
-  ASSERT_EQ(panel.Rect.Dx(), 1536);
-  ASSERT_EQ(panel.Rect.Dy(), 1024);
+  tarnel::Processor p;
+  AmpHead skin(p);
+  const RGBA img = Paint(skin, StatesOf(p), 2);
+  const RGBA& panel = tarnel::editor::LoadArtwork().panel;
+  ASSERT_EQ(panel.rect.Dx(), 1536);
+  ASSERT_EQ(panel.rect.Dy(), 1024);
   // The top left corner is the bare plate.
   int off = 0;
   for (int y = 0; y < 80; ++y)
@@ -312,44 +312,44 @@ TEST(EditorSkin, DoubleSizeWindowPaintsThePlateAtThePicturesOwnSize) {
 }
 
 TEST(EditorSkin, TickReportsChangedSettingsOnly) {
-  tarnel::processor p;
+  tarnel::Processor p;
   ASSERT_FALSE(p.Initialize(48000, 512));
-  ampHead skin(p);
+  AmpHead skin(p);
   EXPECT_FALSE(skin.Tick()) << "nothing painted yet";
-  const std::vector<State> states = statesOf(p);
-  const RGBA before = paint(skin, states);
+  const std::vector<State> states = StatesOf(p);
+  const RGBA before = Paint(skin, states);
   EXPECT_FALSE(skin.Tick());
-  set(p, 5, 800);  // the input high-pass moves the response
+  Set(p, 5, 800);  // the input high-pass moves the response
   EXPECT_TRUE(skin.Tick());
   EXPECT_TRUE(skin.Tick()) << "until painted";
-  const RGBA after = paint(skin, states);
+  const RGBA after = Paint(skin, states);
   EXPECT_FALSE(skin.Tick());
-  EXPECT_GT(differences(before, after, 374, 72, 226, 86), 500);
+  EXPECT_GT(Differences(before, after, 374, 72, 226, 86), 500);
   // Same states: the knobs did not move, only the screen changed.
-  EXPECT_EQ(differences(before, after, 0, 200, 768, 312), 0);
+  EXPECT_EQ(Differences(before, after, 0, 200, 768, 312), 0);
 }
 
 // The kept knob, key and switch bases and the kept still picture must not show through: a skin
 // that painted other states, focus and scales before paints what a new skin paints.
 TEST(EditorSkin, RepaintsMatchAFreshSkin) {
-  tarnel::processor p;
-  ampHead used(p);
-  std::vector<State> states = statesOf(p);
-  struct step {
+  tarnel::Processor p;
+  AmpHead used(p);
+  std::vector<State> states = StatesOf(p);
+  struct Step {
     uint32_t focused;  // control id, or none
     double drive, stereo, scale;
   };
-  constexpr uint32_t none = 99;
-  const step steps[] = {{none, 0.5, 0, 1}, {1, 0.1, 1, 1}, {none, 0.9, 1, 1}, {0, 0.9, 0, 1},
-                        {1, 0.3, 1, 2},    {4, 0.7, 1, 2}, {none, 0.2, 0, 1}};
-  for (const step& s : steps) {
-    for (State& st : states) st.Focused = st.ID == s.focused;
-    stateOf(states, 1).Value = s.drive;
-    stateOf(states, 4).Value = s.stereo;
-    const RGBA got = paint(used, states, s.scale);
-    ampHead fresh(p);
-    const RGBA want = paint(fresh, states, s.scale);
-    EXPECT_EQ(differences(got, want, 0, 0, 768 * int(s.scale), 512 * int(s.scale)), 0)
+  constexpr uint32_t kNone = 99;
+  const Step steps[] = {{kNone, 0.5, 0, 1}, {1, 0.1, 1, 1}, {kNone, 0.9, 1, 1}, {0, 0.9, 0, 1},
+                        {1, 0.3, 1, 2},     {4, 0.7, 1, 2}, {kNone, 0.2, 0, 1}};
+  for (const Step& s : steps) {
+    for (State& st : states) st.focused = st.id == s.focused;
+    StateOf(states, 1).value = s.drive;
+    StateOf(states, 4).value = s.stereo;
+    const RGBA got = Paint(used, states, s.scale);
+    AmpHead fresh(p);
+    const RGBA want = Paint(fresh, states, s.scale);
+    EXPECT_EQ(Differences(got, want, 0, 0, 768 * int(s.scale), 512 * int(s.scale)), 0)
         << "focus " << s.focused << ", drive " << s.drive << ", scale " << s.scale;
   }
 }

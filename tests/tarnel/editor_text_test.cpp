@@ -9,16 +9,16 @@
 
 namespace {
 
-using tarnel::editor::valueText;
+using tarnel::editor::ValueText;
 
-struct textCase {
+struct TextCase {
   uint32_t id;
   double plain;
   const char* text;
 };
 
 TEST(EditorValueText, RoundsHalvesAwayFromZeroInShortestFixedForm) {
-  const textCase cases[] = {
+  const TextCase cases[] = {
       {1, 12.5, "12.5"},        {1, 12.50, "12.5"},
       {1, 12.25, "12.3"},                                   // an exact binary half
       {1, -12.25, "-12.3"},     {1, -0.04, "0"},            // rounds to a negative zero
@@ -40,25 +40,25 @@ TEST(EditorValueText, RoundsHalvesAwayFromZeroInShortestFixedForm) {
       {4, 0, "MONO"},           {4, 0.5, "MONO"},
       {4, 0.51, "STEREO"},      {4, 1, "STEREO"},
   };
-  for (const textCase& c : cases)
-    EXPECT_EQ(valueText(c.id, c.plain), c.text) << "id " << c.id << " plain " << c.plain;
+  for (const TextCase& c : cases)
+    EXPECT_EQ(ValueText(c.id, c.plain), c.text) << "id " << c.id << " plain " << c.plain;
 }
 
 // What each control shows for a normalized value goes through the processor's plain mapping.
 TEST(EditorValueText, ControlsFormatTheProcessorsPlainValues) {
-  tarnel::processor p;
-  const auto layout = tarnel::editor::layout(p);
+  tarnel::Processor p;
+  const auto layout = tarnel::editor::Layout(p);
   auto format = [&](uint32_t id, double normalized) {
-    for (const auto& c : layout.Controls)
-      if (c->common().ID == id) return c->common().Format(normalized);
+    for (const auto& c : layout.controls)
+      if (c->common().id == id) return c->common().format(normalized);
     return std::string("no control");
   };
-  struct formatCase {
+  struct FormatCase {
     uint32_t id;
     double normalized;
     const char* text;
   };
-  const formatCase cases[] = {
+  const FormatCase cases[] = {
       {1, 0.5625, "12.5"},  // -100 + 200 · 0.5625
       {1, 0.5, "0"},        // the default program's exact plain value
       {2, 0, "-100 %"},      {3, 0.25, "-10 dB"},   {6, 0.333, "33.3 %"},
@@ -66,7 +66,7 @@ TEST(EditorValueText, ControlsFormatTheProcessorsPlainValues) {
       {0, 2.0 / 6, "Radio"}, {0, 2.5 / 6, "Radio"}, {0, 1, "4x12 >"},
       {4, 0.49, "MONO"},     {4, 0.51, "STEREO"},
   };
-  for (const formatCase& c : cases)
+  for (const FormatCase& c : cases)
     EXPECT_EQ(format(c.id, c.normalized), c.text) << "id " << c.id << " at " << c.normalized;
 
   // HPF Frequency is logarithmic over 2..20000 Hz: 2 + 19998·(1001^n − 1)/1000.

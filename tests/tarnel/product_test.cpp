@@ -17,24 +17,24 @@ class NamelessPlugin : public heddle::Plugin {
 
 TEST(Product, RegistersTheAmplifier) {
   ASSERT_FALSE(Tarnel().Register());
-  ASSERT_EQ(heddle::factoryClasses()->size(), 1u);
-  EXPECT_EQ((*heddle::factoryClasses())[0].name, "Tarnel");
-  EXPECT_EQ(heddle::globalFactoryInfo().Vendor, "Quellmark");
-  EXPECT_EQ(heddle::globalFactoryInfo().Email, "");
-  auto a = tarnelPlugin().CreateProcessor(), b = tarnelPlugin().CreateProcessor();
+  ASSERT_EQ(heddle::FactoryClasses()->size(), 1u);
+  EXPECT_EQ((*heddle::FactoryClasses())[0].name, "Tarnel");
+  EXPECT_EQ(heddle::GlobalFactoryInfo().vendor, "Quellmark");
+  EXPECT_EQ(heddle::GlobalFactoryInfo().email, "");
+  auto a = TarnelPlugin().CreateProcessor(), b = TarnelPlugin().CreateProcessor();
   EXPECT_NE(a->GetParameters(), b->GetParameters()) << "instances share no state";
 }
 
 TEST(Product, FailedRegistrationNamesTheProductAndRefusesTheModule) {
   Product broken{"Tarnel", {}, {std::make_shared<NamelessPlugin>()}};
   heddle::Error err = broken.Register();
-  EXPECT_EQ(err.text(), "Tarnel: register class 0: plugin ID cannot be empty");
-  EXPECT_FALSE(heddle::moduleLoadFailed());
+  EXPECT_EQ(err.Text(), "Tarnel: register class 0: plugin ID cannot be empty");
+  EXPECT_FALSE(heddle::ModuleLoadFailed());
   testing::internal::CaptureStderr();
   broken.MustRegister();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Tarnel: register class 0: plugin ID cannot be empty\n");
-  EXPECT_TRUE(heddle::moduleLoadFailed());
+  EXPECT_TRUE(heddle::ModuleLoadFailed());
   const Product empty{"Empty", {}, {}};
   EXPECT_FALSE(empty.Register()) << "no classes, nothing to do";
 }

@@ -22,7 +22,7 @@ inline const Cabinet kCabinets[7] = {
     {1744, 382, 0.3, {-0.96, 1.6}, {1.0 / 356, 1.0 / 1263}},
 };
 
-inline double onePole(double frequency, double rate) {
+inline double OnePole(double frequency, double rate) {
   const double w = frequency * 0.647 / rate;
   const double c = 2 - 1.996002 * std::cos(w);
   return (std::sqrt(c * c - 1.5984004e-5) - c) / -0.003998;

@@ -21,26 +21,26 @@ namespace native = ui::native;
 class Fader : public kit::Content, public kit::Attacher {
  public:
   explicit Fader(heddle::editor::EditorParameters params) : params_(params) {
-    drag_.Params = &params_;
-    drag_.Range = 100;
+    drag_.params = &params_;
+    drag_.range = 100;
   }
   EditorSize LogicalSize() override { return {200, 100}; }
   void Paint(kit::Frame& frame) override {
     ++paints;
-    lastFrame = frame.RGBA.Rect;
+    last_frame = frame.rgba.rect;
   }
   bool Event(kit::Kit& k, const native::Event& e) override {
-    switch (e.Kind) {
-      case native::EventPointerDown:
+    switch (e.kind) {
+      case native::kEventPointerDown:
         k.Track(drag_);
         k.Capture();
-        return !drag_.Begin(0, e.X, e.Y);
-      case native::EventPointerMove:
+        return !drag_.Begin(0, e.x, e.y);
+      case native::kEventPointerMove:
         if (!drag_.Active()) return false;
-        drag_.Set(start_ + (-e.Y - drag_.Last()) / drag_.Range);
+        drag_.Set(start_ + (-e.y - drag_.Last()) / drag_.range);
         k.Invalidate();
         return true;
-      case native::EventPointerUp:
+      case native::kEventPointerUp:
         drag_.End();
         k.ReleaseCapture();
         return true;
@@ -52,7 +52,7 @@ class Fader : public kit::Content, public kit::Attacher {
   void Detached(kit::Kit&) override {}
 
   int paints = 0;
-  native::Rectangle lastFrame;
+  native::Rectangle last_frame;
 
  private:
   heddle::editor::EditorParameters params_;
@@ -63,22 +63,22 @@ class Fader : public kit::Content, public kit::Attacher {
 class KitProcessor : public ViewProcessor, public heddle::EditorProvider {
  public:
   std::unique_ptr<heddle::editor::EditorView> CreateEditor(const EditorContext& ctx) override {
-    fader = std::make_shared<Fader>(ctx.Parameters);
+    fader = std::make_shared<Fader>(ctx.parameters);
     kit::Options o;
-    o.Input = native::InputHover;
+    o.input = native::kInputHover;
     return kit::New(ctx, fader, o);
   }
   std::shared_ptr<Fader> fader;
 };
 
-const bool registered = [] {
-  extraClasses.push_back(std::make_shared<TestPlugin<KitProcessor>>("test.kit"));
+const bool kRegistered = [] {
+  extra_classes.push_back(std::make_shared<TestPlugin<KitProcessor>>("test.kit"));
   return true;
 }();
 
 struct EditorHost : ::testing::Test {
   void SetUp() override {
-    if (!uitest::XServer::get().running())
+    if (!uitest::XServer::get().Running())
       GTEST_SKIP() << "no X server for the hosted editor: " << uitest::kXvfb
                    << " is missing or could not start";
     x = std::make_unique<uitest::Client>();
@@ -87,7 +87,7 @@ struct EditorHost : ::testing::Test {
 };
 
 TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
-  ASSERT_TRUE(registered);
+  ASSERT_TRUE(kRegistered);
   Instance instance("test.kit");
   FakeFrame frame;
   FakeHandler handler;
@@ -102,13 +102,13 @@ TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
   EXPECT_EQ(r.bottom, 100);
   EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
 
-  const xcb_window_t parent = x->parent(400, 300);
+  const xcb_window_t parent = x->Parent(400, 300);
   ASSERT_EQ(v->vtbl->attached(v, reinterpret_cast<void*>(uintptr_t(parent)), "X11EmbedWindowID"),
             kResultOk);
   ASSERT_EQ(frame.timers.size(), 1u);
   EXPECT_EQ(frame.timers[0].ms, 16u);
   EXPECT_EQ(processor->fader->paints, 1);
-  const auto children = x->children(parent);
+  const auto children = x->Children(parent);
   ASSERT_EQ(children.size(), 1u);
   const xcb_window_t w = children[0];
 
@@ -121,20 +121,20 @@ TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
   down.event = w;
   down.event_x = 50;
   down.event_y = 80;
-  x->send(w, XCB_EVENT_MASK_BUTTON_PRESS, down);
+  x->Send(w, XCB_EVENT_MASK_BUTTON_PRESS, down);
   xcb_motion_notify_event_t move{};
   move.response_type = XCB_MOTION_NOTIFY;
   move.event = w;
   move.event_x = 50;
   move.event_y = 55;  // 25 units up: a quarter of the range
   move.state = XCB_BUTTON_MASK_1;
-  x->send(w, XCB_EVENT_MASK_BUTTON_MOTION, move);
+  x->Send(w, XCB_EVENT_MASK_BUTTON_MOTION, move);
   move.event_y = -200;  // far beyond the top
-  x->send(w, XCB_EVENT_MASK_BUTTON_MOTION, move);
+  x->Send(w, XCB_EVENT_MASK_BUTTON_MOTION, move);
   xcb_button_release_event_t up = down;
   up.response_type = XCB_BUTTON_RELEASE;
-  x->send(w, XCB_EVENT_MASK_BUTTON_RELEASE, up);
-  frame.fire();
+  x->Send(w, XCB_EVENT_MASK_BUTTON_RELEASE, up);
+  frame.Fire();
 
   const double start = 0;  // parameter 0's default
   const std::vector<HandlerCall> expected = {
@@ -145,17 +145,17 @@ TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
 
   EXPECT_EQ(v->vtbl->removed(v), kResultOk);
   EXPECT_TRUE(frame.timers.empty());
-  x->sync();
-  EXPECT_TRUE(x->children(parent).empty()) << "the child window is gone";
+  x->Sync();
+  EXPECT_TRUE(x->Children(parent).empty()) << "the child window is gone";
   EXPECT_EQ(v->vtbl->release(v), 0u);
-  EXPECT_EQ(frame.frameRefs, 1);
-  EXPECT_EQ(frame.loopRefs, 1);
+  EXPECT_EQ(frame.frame_refs, 1);
+  EXPECT_EQ(frame.loop_refs, 1);
 }
 
 // With no reachable X server the host gets a plain refusal and a line on stderr, and the view
 // stays usable: removing it (once or twice) and releasing it answer as for a detached view.
 TEST(EditorHostWithoutServer, UnreachableDisplayRefusesTheAttachWithADiagnostic) {
-  ASSERT_TRUE(registered);
+  ASSERT_TRUE(kRegistered);
   std::optional<std::string> display;
   if (const char* d = std::getenv("DISPLAY")) display = d;
   ASSERT_NE(access("/tmp/.X11-unix/X9999", F_OK), 0) << "display :9999 must not exist here";
@@ -167,7 +167,7 @@ TEST(EditorHostWithoutServer, UnreachableDisplayRefusesTheAttachWithADiagnostic)
     IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
-    const int fds = uitest::openDescriptors();
+    const int fds = uitest::OpenDescriptors();
     testing::internal::CaptureStderr();
     EXPECT_EQ(
         v->vtbl->attached(v, reinterpret_cast<void*>(uintptr_t(0x200001)), "X11EmbedWindowID"),
@@ -176,14 +176,14 @@ TEST(EditorHostWithoutServer, UnreachableDisplayRefusesTheAttachWithADiagnostic)
     EXPECT_NE(err.find("heddle: "), std::string::npos) << err;
     EXPECT_NE(err.find("native: X11 connection failed"), std::string::npos) << err;
     EXPECT_EQ(err.find("panic"), std::string::npos) << err;
-    EXPECT_EQ(uitest::openDescriptors(), fds) << "no connection left open";
+    EXPECT_EQ(uitest::OpenDescriptors(), fds) << "no connection left open";
     EXPECT_TRUE(frame.timers.empty());
     EXPECT_EQ(processor->fader->paints, 0);
     EXPECT_EQ(v->vtbl->removed(v), kResultFalse);
     EXPECT_EQ(v->vtbl->removed(v), kResultFalse);
     EXPECT_EQ(v->vtbl->release(v), 0u);
-    EXPECT_EQ(frame.frameRefs, 1);
-    EXPECT_EQ(frame.loopRefs, 1);
+    EXPECT_EQ(frame.frame_refs, 1);
+    EXPECT_EQ(frame.loop_refs, 1);
   }
   if (display) {
     setenv("DISPLAY", display->c_str(), 1);
@@ -200,25 +200,25 @@ TEST_F(EditorHost, RemovedTwiceOrNeverLeavesNothingBehind) {
   IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
-  const xcb_window_t parent = x->parent(400, 300);
+  const xcb_window_t parent = x->Parent(400, 300);
   void* handle = reinterpret_cast<void*>(uintptr_t(parent));
 
   ASSERT_EQ(v->vtbl->attached(v, handle, "X11EmbedWindowID"), kResultOk);
   EXPECT_EQ(v->vtbl->removed(v), kResultOk);
   EXPECT_EQ(v->vtbl->removed(v), kResultFalse);
-  x->sync();
-  EXPECT_TRUE(x->children(parent).empty());
+  x->Sync();
+  EXPECT_TRUE(x->Children(parent).empty());
 
   ASSERT_EQ(v->vtbl->attached(v, handle, "X11EmbedWindowID"), kResultOk) << "attachable again";
-  x->sync();
-  EXPECT_EQ(x->children(parent).size(), 1u);
+  x->Sync();
+  EXPECT_EQ(x->Children(parent).size(), 1u);
   EXPECT_EQ(frame.timers.size(), 1u);
   EXPECT_EQ(v->vtbl->release(v), 0u) << "released while attached";
   EXPECT_TRUE(frame.timers.empty());
-  x->sync();
-  EXPECT_TRUE(x->children(parent).empty()) << "the child window is gone";
-  EXPECT_EQ(frame.frameRefs, 1);
-  EXPECT_EQ(frame.loopRefs, 1);
+  x->Sync();
+  EXPECT_TRUE(x->Children(parent).empty()) << "the child window is gone";
+  EXPECT_EQ(frame.frame_refs, 1);
+  EXPECT_EQ(frame.loop_refs, 1);
 }
 
 }  // namespace

@@ -34,31 +34,31 @@ class TestContent : public Content, public Ticker, public Attacher {
   EditorSize LogicalSize() override { return logical_; }
   void Paint(Frame& frame) override {
     ++log_->paints;
-    log_->pixels.push_back(frame.RGBA.Pix.data());
-    for (size_t i = 0; i < frame.RGBA.Pix.size(); i += 4) {
-      frame.RGBA.Pix[i] = 0x20, frame.RGBA.Pix[i + 1] = 0x40, frame.RGBA.Pix[i + 2] = 0x80;
-      frame.RGBA.Pix[i + 3] = 0xFF;
+    log_->pixels.push_back(frame.rgba.pix.data());
+    for (size_t i = 0; i < frame.rgba.pix.size(); i += 4) {
+      frame.rgba.pix[i] = 0x20, frame.rgba.pix[i + 1] = 0x40, frame.rgba.pix[i + 2] = 0x80;
+      frame.rgba.pix[i + 3] = 0xFF;
     }
     Frame copy;
-    copy.RGBA.Rect = frame.RGBA.Rect;
-    copy.Logical = frame.Logical;
-    copy.ScaleX = frame.ScaleX;
-    copy.ScaleY = frame.ScaleY;
+    copy.rgba.rect = frame.rgba.rect;
+    copy.logical = frame.logical;
+    copy.scale_x = frame.scale_x;
+    copy.scale_y = frame.scale_y;
     log_->frames.push_back(copy);
   }
   bool Event(Kit& kit, const native::Event& e) override {
     log_->events.push_back(e);
-    return onEvent ? onEvent(kit, e) : e.Kind == native::EventPointerDown;
+    return on_event ? on_event(kit, e) : e.kind == native::kEventPointerDown;
   }
   void Tick(Kit& kit) override {
     ++log_->ticks;
-    if (invalidateOnTick) kit.Invalidate();
+    if (invalidate_on_tick) kit.Invalidate();
   }
   void Attached(Kit&) override { ++log_->attached; }
   void Detached(Kit&) override { ++log_->detached; }
 
-  std::function<bool(Kit&, const native::Event&)> onEvent;
-  bool invalidateOnTick = false;
+  std::function<bool(Kit&, const native::Event&)> on_event;
+  bool invalidate_on_tick = false;
 
  private:
   EditorSize logical_;
@@ -71,7 +71,7 @@ class KeyContent : public TestContent, public HostKeys {
   bool HostKey(Kit& kit, EditorKey key, bool down) override {
     keys.push_back({key, down});
     kit.Invalidate();
-    return key.Character == 'q';
+    return key.character == 'q';
   }
   std::vector<std::pair<EditorKey, bool>> keys;
 };
@@ -83,23 +83,23 @@ struct Services {
   heddle::editor::TickFunc tick;
   bool live = false;  // the timer has not been stopped
   int stops = 0;
-  Error timerError;
-  std::function<void()> duringStartTimer;
+  Error timer_error;
+  std::function<void()> during_start_timer;
   std::vector<EditorSize> resizes;
-  Error resizeError;
+  Error resize_error;
 
-  EditorContext context() {
+  EditorContext Context() {
     return EditorContext(
         heddle::editor::EditorParameters(),
         [this](EditorSize s) {
           resizes.push_back(s);
-          return resizeError;
+          return resize_error;
         },
         [this](std::chrono::nanoseconds interval,
                heddle::editor::TickFunc t) -> heddle::Result<heddle::editor::StopFunc> {
           intervals.push_back(interval);
-          if (duringStartTimer) duringStartTimer();
-          if (timerError) return timerError;
+          if (during_start_timer) during_start_timer();
+          if (timer_error) return timer_error;
           tick = std::move(t);
           live = true;
           return heddle::editor::StopFunc([this] {
@@ -109,7 +109,7 @@ struct Services {
         },
         nullptr);
   }
-  void fire() {
+  void Fire() {
     if (live) tick();
   }
 };
@@ -117,7 +117,7 @@ struct Services {
 struct FakeParams : Params {
   std::map<uint32_t, double> values{{1, 0.25}, {2, 0.5}};
   std::vector<std::string> calls;
-  Error beginError;
+  Error begin_error;
 
   std::optional<double> Normalized(uint32_t id) const override {
     auto it = values.find(id);
@@ -126,10 +126,10 @@ struct FakeParams : Params {
   }
   Error BeginEdit(uint32_t id) override {
     calls.push_back("begin " + std::to_string(id));
-    return beginError;
+    return begin_error;
   }
   Error PerformEdit(uint32_t id, double v) override {
-    calls.push_back("perform " + std::to_string(id) + " " + heddle::formatG(v));
+    calls.push_back("perform " + std::to_string(id) + " " + heddle::FormatG(v));
     return {};
   }
   Error EndEdit(uint32_t id) override {
@@ -143,20 +143,20 @@ struct KitTest : ::testing::Test {
   Services host;
   std::shared_ptr<TestContent> content;
 
-  std::unique_ptr<EditorView> make(EditorSize logical, Options options = {}) {
+  std::unique_ptr<EditorView> Make(EditorSize logical, Options options = {}) {
     content = std::make_shared<TestContent>(logical, &log);
-    return New(host.context(), content, std::move(options));
+    return New(host.Context(), content, std::move(options));
   }
-  static heddle::editor::ScalableEditor& scalable(EditorView& v) {
+  static heddle::editor::ScalableEditor& Scalable(EditorView& v) {
     return dynamic_cast<heddle::editor::ScalableEditor&>(v);
   }
-  static heddle::editor::EditorInput& input(EditorView& v) {
+  static heddle::editor::EditorInput& Input(EditorView& v) {
     return dynamic_cast<heddle::editor::EditorInput&>(v);
   }
 };
 
 TEST_F(KitTest, DefaultsOfANewView) {
-  auto v = make({600, 300});
+  auto v = Make({600, 300});
   EXPECT_EQ(v->InitialSize(), (EditorSize{600, 300}));
   EXPECT_TRUE(v->SupportsPlatform("X11EmbedWindowID"));
   EXPECT_FALSE(v->SupportsPlatform("HWND"));
@@ -164,62 +164,62 @@ TEST_F(KitTest, DefaultsOfANewView) {
   EXPECT_EQ(dynamic_cast<heddle::editor::ResizableEditor*>(v.get()), nullptr);
   EXPECT_NE(dynamic_cast<heddle::editor::EditorInput*>(v.get()), nullptr);
 
-  EXPECT_FALSE(scalable(*v).SetScaleFactor(1)) << "scale 1 is always fine";
-  EXPECT_EQ(scalable(*v).SetScaleFactor(2).text(), "editorkit: content scaling not supported");
+  EXPECT_FALSE(Scalable(*v).SetScaleFactor(1)) << "scale 1 is always fine";
+  EXPECT_EQ(Scalable(*v).SetScaleFactor(2).Text(), "editorkit: content scaling not supported");
 
-  EXPECT_EQ(New(host.context(), nullptr, {}), nullptr);
+  EXPECT_EQ(New(host.Context(), nullptr, {}), nullptr);
 }
 
 TEST_F(KitTest, PlatformListNarrowsTheNativeOnes) {
   Options o;
-  o.Platforms = {"HWND"};
-  auto v = make({600, 300}, o);
+  o.platforms = {"HWND"};
+  auto v = Make({600, 300}, o);
   EXPECT_FALSE(v->SupportsPlatform("X11EmbedWindowID"));
   EXPECT_FALSE(v->SupportsPlatform("HWND")) << "the native layer knows only X11";
-  o.Platforms = {"HWND", "X11EmbedWindowID"};
-  EXPECT_TRUE(make({600, 300}, o)->SupportsPlatform("X11EmbedWindowID"));
+  o.platforms = {"HWND", "X11EmbedWindowID"};
+  EXPECT_TRUE(Make({600, 300}, o)->SupportsPlatform("X11EmbedWindowID"));
 }
 
 TEST_F(KitTest, ScaleRangeIsInclusiveAndTargetsRoundHalfAway) {
   Options o;
-  o.Scalable = true;
-  auto v = make({600, 300}, o);
+  o.scalable = true;
+  auto v = Make({600, 300}, o);
   struct Case {
     float f;
     bool ok;
   } cases[] = {{0.5f, true},  {0.49f, false}, {8.0f, true}, {8.01f, false},
                {9.0f, false}, {NAN, false},   {-1, false},  {1.5f, true}};
   for (const Case& c : cases) {
-    Error err = scalable(*v).SetScaleFactor(c.f);
+    Error err = Scalable(*v).SetScaleFactor(c.f);
     EXPECT_EQ(!err, c.ok) << c.f;
     if (err) {
-      EXPECT_EQ(err.text(), "editorkit: scale out of range");
+      EXPECT_EQ(err.Text(), "editorkit: scale out of range");
     }
   }
   EXPECT_EQ(v->InitialSize(), (EditorSize{900, 450}));
   EXPECT_TRUE(host.resizes.empty()) << "no host call before attaching";
 
-  auto odd = make({301, 3}, o);
-  ASSERT_FALSE(scalable(*odd).SetScaleFactor(1.25f));
+  auto odd = Make({301, 3}, o);
+  ASSERT_FALSE(Scalable(*odd).SetScaleFactor(1.25f));
   EXPECT_EQ(odd->InitialSize(), (EditorSize{376, 4})) << "376.25 and 3.75";
 
-  o.MinScale = 2;
-  o.MaxScale = 3;
-  auto narrow = make({10, 10}, o);
-  EXPECT_TRUE(scalable(*narrow).SetScaleFactor(1.5f));
-  EXPECT_FALSE(scalable(*narrow).SetScaleFactor(3));
+  o.min_scale = 2;
+  o.max_scale = 3;
+  auto narrow = Make({10, 10}, o);
+  EXPECT_TRUE(Scalable(*narrow).SetScaleFactor(1.5f));
+  EXPECT_FALSE(Scalable(*narrow).SetScaleFactor(3));
 }
 
 TEST_F(KitTest, FixedAndConstrainedSizes) {
-  auto fixed = make({600, 300});
+  auto fixed = Make({600, 300});
   EXPECT_FALSE(fixed->Resize({600, 300}));
-  EXPECT_EQ(fixed->Resize({601, 300}).text(), "editorkit: the editor has a fixed size");
-  EXPECT_EQ(fixed->Resize({0, 300}).text(), "editorkit: invalid size");
-  EXPECT_EQ(fixed->Resize({600, -1}).text(), "editorkit: invalid size");
+  EXPECT_EQ(fixed->Resize({601, 300}).Text(), "editorkit: the editor has a fixed size");
+  EXPECT_EQ(fixed->Resize({0, 300}).Text(), "editorkit: invalid size");
+  EXPECT_EQ(fixed->Resize({600, -1}).Text(), "editorkit: invalid size");
 
   Options o;
-  o.Constrain = [](EditorSize s) { return s.Width > 100 ? s : EditorSize{0, -5}; };
-  auto v = make({600, 300}, o);
+  o.constrain = [](EditorSize s) { return s.width > 100 ? s : EditorSize{0, -5}; };
+  auto v = Make({600, 300}, o);
   auto* r = dynamic_cast<heddle::editor::ResizableEditor*>(v.get());
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->ConstrainSize({50, 50}), (EditorSize{1, 1}));
@@ -229,20 +229,20 @@ TEST_F(KitTest, FixedAndConstrainedSizes) {
 }
 
 TEST_F(KitTest, AttachRefusesWhatItCannotOpen) {
-  auto v = make({600, 300});
-  EXPECT_EQ(v->Attach("X11EmbedWindowID", 0).text(), "editorkit: invalid attachment");
-  EXPECT_EQ(v->Attach("HWND", 5).text(), "editorkit: invalid attachment");
+  auto v = Make({600, 300});
+  EXPECT_EQ(v->Attach("X11EmbedWindowID", 0).Text(), "editorkit: invalid attachment");
+  EXPECT_EQ(v->Attach("HWND", 5).Text(), "editorkit: invalid attachment");
   EXPECT_TRUE(host.intervals.empty());
-  EXPECT_FALSE(input(*v).OnWheel(1)) << "no window";
-  input(*v).OnFocus(true);
+  EXPECT_FALSE(Input(*v).OnWheel(1)) << "no window";
+  Input(*v).OnFocus(true);
   EXPECT_TRUE(log.events.empty());
 }
 
 TEST(ParamDrag, GesturesAreBalancedAndClamped) {
   FakeParams params;
   ParamDrag drag;
-  drag.Params = &params;
-  EXPECT_EQ(drag.Begin(9, 1, 2).text(), "editorkit: unknown parameter");
+  drag.params = &params;
+  EXPECT_EQ(drag.Begin(9, 1, 2).Text(), "editorkit: unknown parameter");
   EXPECT_FALSE(drag.Active());
   drag.Set(0.5);
   drag.End();
@@ -256,7 +256,7 @@ TEST(ParamDrag, GesturesAreBalancedAndClamped) {
   drag.Set(1.3);
   drag.Set(NAN);
   drag.Set(-0.5);
-  drag.Horizontal = true;
+  drag.horizontal = true;
   ASSERT_FALSE(drag.Begin(2, 5, 7));
   EXPECT_EQ(drag.Last(), 5);
   drag.Set(0.75);
@@ -269,8 +269,8 @@ TEST(ParamDrag, GesturesAreBalancedAndClamped) {
   EXPECT_EQ(params.calls, calls);
 
   params.calls.clear();
-  params.beginError = heddle::errorf("host said no");
-  EXPECT_EQ(drag.Begin(1, 0, 0).text(), "host said no");
+  params.begin_error = heddle::Errorf("host said no");
+  EXPECT_EQ(drag.Begin(1, 0, 0).Text(), "host said no");
   EXPECT_FALSE(drag.Active());
   drag.End();
   EXPECT_EQ(params.calls, std::vector<std::string>{"begin 1"});
@@ -282,87 +282,87 @@ struct WindowTest : KitTest {
   xcb_window_t parent = 0;
 
   void SetUp() override {
-    if (!XServer::get().running())
+    if (!XServer::get().Running())
       GTEST_SKIP() << "no X server for the editor kit's window tests: " << uitest::kXvfb
                    << " is missing or could not start";
     x = std::make_unique<Client>();
-    parent = x->parent(1000, 700);
+    parent = x->Parent(1000, 700);
   }
-  xcb_window_t child() {
-    auto c = x->children(parent);
+  xcb_window_t Child() {
+    auto c = x->Children(parent);
     return c.size() == 1 ? c[0] : 0;
   }
-  std::pair<int, int> geometry(xcb_window_t w) {
+  std::pair<int, int> Geometry(xcb_window_t w) {
     auto* g = xcb_get_geometry_reply(x->c, xcb_get_geometry(x->c, w), nullptr);
     if (!g) return {0, 0};
     std::pair<int, int> r{g->width, g->height};
     std::free(g);
     return r;
   }
-  void press(xcb_window_t w, int px, int py) {
+  void Press(xcb_window_t w, int px, int py) {
     xcb_button_press_event_t ev{};
     ev.response_type = XCB_BUTTON_PRESS;
     ev.detail = 1;
     ev.event = w;
     ev.event_x = int16_t(px);
     ev.event_y = int16_t(py);
-    x->send(w, XCB_EVENT_MASK_BUTTON_PRESS, ev);
+    x->Send(w, XCB_EVENT_MASK_BUTTON_PRESS, ev);
   }
-  void move(xcb_window_t w, int px, int py) {
+  void Move(xcb_window_t w, int px, int py) {
     xcb_motion_notify_event_t ev{};
     ev.response_type = XCB_MOTION_NOTIFY;
     ev.event = w;
     ev.event_x = int16_t(px);
     ev.event_y = int16_t(py);
     ev.state = XCB_BUTTON_MASK_1;
-    x->send(w, XCB_EVENT_MASK_BUTTON_MOTION, ev);
+    x->Send(w, XCB_EVENT_MASK_BUTTON_MOTION, ev);
   }
   // The pointer events the content saw, in order; exposures and crossings are left out.
-  std::vector<native::Event> pointer() const {
+  std::vector<native::Event> Pointer() const {
     std::vector<native::Event> out;
     for (const native::Event& e : log.events)
-      if (e.Kind == native::EventPointerDown || e.Kind == native::EventPointerMove ||
-          e.Kind == native::EventWheel)
+      if (e.kind == native::kEventPointerDown || e.kind == native::kEventPointerMove ||
+          e.kind == native::kEventWheel)
         out.push_back(e);
     return out;
   }
 };
 
 TEST_F(WindowTest, AttachOpensPaintsOnceAndRepaintsOnlyWhenDirty) {
-  auto v = make({600, 300});
+  auto v = Make({600, 300});
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
-  const xcb_window_t w = child();
+  const xcb_window_t w = Child();
   ASSERT_NE(w, 0u);
-  EXPECT_EQ(geometry(w), (std::pair<int, int>{600, 300}));
+  EXPECT_EQ(Geometry(w), (std::pair<int, int>{600, 300}));
   EXPECT_EQ(host.intervals, std::vector<std::chrono::nanoseconds>{std::chrono::milliseconds(16)});
   EXPECT_EQ(log.attached, 1);
   ASSERT_EQ(log.paints, 1);
-  EXPECT_EQ(log.frames[0].RGBA.Rect, (native::Rectangle{{0, 0}, {600, 300}}));
-  EXPECT_EQ(log.frames[0].Logical, (EditorSize{600, 300}));
-  EXPECT_EQ(log.frames[0].ScaleX, 1);
-  x->sync();
-  const auto px = x->pixels(w, 4, 4);
+  EXPECT_EQ(log.frames[0].rgba.rect, (native::Rectangle{{0, 0}, {600, 300}}));
+  EXPECT_EQ(log.frames[0].logical, (EditorSize{600, 300}));
+  EXPECT_EQ(log.frames[0].scale_x, 1);
+  x->Sync();
+  const auto px = x->Pixels(w, 4, 4);
   ASSERT_EQ(px.size(), 16u);
   EXPECT_EQ(px[5] & 0xFFFFFF, 0x204080u) << "the painted frame was presented";
 
-  host.fire();
-  host.fire();
+  host.Fire();
+  host.Fire();
   EXPECT_EQ(log.ticks, 2);
   EXPECT_EQ(log.paints, 1) << "nothing invalidated, nothing painted";
-  content->invalidateOnTick = true;
-  host.fire();
+  content->invalidate_on_tick = true;
+  host.Fire();
   EXPECT_EQ(log.paints, 2);
   EXPECT_EQ(log.pixels[1], log.pixels[0]) << "the frame is reused at the same size";
 
-  EXPECT_EQ(v->Attach("X11EmbedWindowID", parent).text(), "editorkit: invalid attachment");
+  EXPECT_EQ(v->Attach("X11EmbedWindowID", parent).Text(), "editorkit: invalid attachment");
   EXPECT_FALSE(v->Resize({600, 300})) << "a fixed view accepts its own size";
   EXPECT_EQ(log.paints, 3) << "and repaints";
 
   v->Remove();
   EXPECT_EQ(host.stops, 1);
   EXPECT_EQ(log.detached, 1);
-  x->sync();
-  EXPECT_EQ(child(), 0u);
+  x->Sync();
+  EXPECT_EQ(Child(), 0u);
   v->Remove();
   EXPECT_EQ(log.detached, 1) << "nothing left to remove";
 
@@ -373,85 +373,85 @@ TEST_F(WindowTest, AttachOpensPaintsOnceAndRepaintsOnlyWhenDirty) {
 
 TEST_F(WindowTest, ScaledViewConvertsPointerPositionsToLogicalUnits) {
   Options o;
-  o.Scalable = true;
-  o.Input = native::InputHover;
-  auto v = make({600, 300}, o);
-  ASSERT_FALSE(scalable(*v).SetScaleFactor(1.5f));
+  o.scalable = true;
+  o.input = native::kInputHover;
+  auto v = Make({600, 300}, o);
+  ASSERT_FALSE(Scalable(*v).SetScaleFactor(1.5f));
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
-  EXPECT_EQ(geometry(child()), (std::pair<int, int>{600, 300})) << "opened at its current size";
+  EXPECT_EQ(Geometry(Child()), (std::pair<int, int>{600, 300})) << "opened at its current size";
   EXPECT_EQ(host.resizes, (std::vector<EditorSize>{{900, 450}})) << "then asks the host";
 
   ASSERT_FALSE(v->Resize({900, 450}));  // the host's onSize
-  x->sync();
-  EXPECT_EQ(geometry(child()), (std::pair<int, int>{900, 450}));
-  ASSERT_EQ(log.frames.back().RGBA.Rect, (native::Rectangle{{0, 0}, {900, 450}}));
-  EXPECT_EQ(log.frames.back().ScaleX, 1.5);
-  EXPECT_EQ(log.frames.back().ScaleY, 1.5);
+  x->Sync();
+  EXPECT_EQ(Geometry(Child()), (std::pair<int, int>{900, 450}));
+  ASSERT_EQ(log.frames.back().rgba.rect, (native::Rectangle{{0, 0}, {900, 450}}));
+  EXPECT_EQ(log.frames.back().scale_x, 1.5);
+  EXPECT_EQ(log.frames.back().scale_y, 1.5);
   EXPECT_NE(log.pixels.back(), log.pixels.front()) << "a new image for a new size";
 
-  press(child(), 300, 150);
-  move(child(), 10, 20);
-  host.fire();
-  auto seen = pointer();
+  Press(Child(), 300, 150);
+  Move(Child(), 10, 20);
+  host.Fire();
+  auto seen = Pointer();
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].Kind, native::EventPointerDown);
-  EXPECT_EQ(seen[0].X, 200);
-  EXPECT_EQ(seen[0].Y, 100);
-  EXPECT_EQ(seen[1].Kind, native::EventPointerMove);
+  EXPECT_EQ(seen[0].kind, native::kEventPointerDown);
+  EXPECT_EQ(seen[0].x, 200);
+  EXPECT_EQ(seen[0].y, 100);
+  EXPECT_EQ(seen[1].kind, native::kEventPointerMove);
 
   log.events.clear();
-  EXPECT_FALSE(input(*v).OnWheel(-1)) << "the content did not use it";
+  EXPECT_FALSE(Input(*v).OnWheel(-1)) << "the content did not use it";
   ASSERT_EQ(log.events.size(), 1u);
-  EXPECT_EQ(log.events[0].Kind, native::EventWheel);
-  EXPECT_EQ(log.events[0].WheelY, -1);
-  EXPECT_DOUBLE_EQ(log.events[0].X, 600.0 * 10 / 900);
-  EXPECT_DOUBLE_EQ(log.events[0].Y, 300.0 * 20 / 450);
+  EXPECT_EQ(log.events[0].kind, native::kEventWheel);
+  EXPECT_EQ(log.events[0].wheel_y, -1);
+  EXPECT_DOUBLE_EQ(log.events[0].x, 600.0 * 10 / 900);
+  EXPECT_DOUBLE_EQ(log.events[0].y, 300.0 * 20 / 450);
 
-  host.resizeError = heddle::errorf("host resizeView returned 1");
-  EXPECT_EQ(scalable(*v).SetScaleFactor(2).text(), "host resizeView returned 1");
+  host.resize_error = heddle::Errorf("host resizeView returned 1");
+  EXPECT_EQ(Scalable(*v).SetScaleFactor(2).Text(), "host resizeView returned 1");
   EXPECT_EQ(v->InitialSize(), (EditorSize{900, 450})) << "a refused resize keeps the scale";
   EXPECT_EQ(host.resizes.back(), (EditorSize{1200, 600}));
 }
 
 TEST_F(WindowTest, RefusedResizeAtAttachKeepsTheOpenedSize) {
   Options o;
-  o.Scalable = true;
-  auto v = make({600, 300}, o);
-  ASSERT_FALSE(scalable(*v).SetScaleFactor(2));
-  host.resizeError = heddle::errorf("no");
+  o.scalable = true;
+  auto v = Make({600, 300}, o);
+  ASSERT_FALSE(Scalable(*v).SetScaleFactor(2));
+  host.resize_error = heddle::Errorf("no");
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent)) << "the resize error is not returned";
   EXPECT_EQ(v->InitialSize(), (EditorSize{600, 300}));
 }
 
 TEST_F(WindowTest, FocusLossEndsTrackedGesturesBeforeTheContentHearsOfIt) {
-  auto v = make({600, 300});
+  auto v = Make({600, 300});
   FakeParams params;
   ParamDrag drag;
-  drag.Params = &params;
-  bool activeAtFocusOut = true;
-  content->onEvent = [&](Kit& kit, const native::Event& e) {
-    if (e.Kind == native::EventPointerDown) {
+  drag.params = &params;
+  bool active_at_focus_out = true;
+  content->on_event = [&](Kit& kit, const native::Event& e) {
+    if (e.kind == native::kEventPointerDown) {
       kit.Track(drag);
       kit.Track(drag);
       EXPECT_TRUE(kit.Capture());
-      EXPECT_FALSE(drag.Begin(2, e.X, e.Y));
+      EXPECT_FALSE(drag.Begin(2, e.x, e.y));
       drag.Set(0.75);
     }
-    if (e.Kind == native::EventFocusOut) activeAtFocusOut = drag.Active();
+    if (e.kind == native::kEventFocusOut) active_at_focus_out = drag.Active();
     return true;
   };
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
-  press(child(), 30, 40);
-  host.fire();
+  Press(Child(), 30, 40);
+  host.Fire();
   ASSERT_TRUE(drag.Active());
-  input(*v).OnFocus(false);
-  EXPECT_FALSE(activeAtFocusOut);
+  Input(*v).OnFocus(false);
+  EXPECT_FALSE(active_at_focus_out);
   EXPECT_EQ(params.calls, (std::vector<std::string>{"begin 2", "perform 2 0.75", "end 2"}));
-  input(*v).OnFocus(false);
+  Input(*v).OnFocus(false);
   EXPECT_EQ(params.calls.size(), 3u) << "ended once";
-  EXPECT_EQ(log.events.back().Kind, native::EventFocusOut);
-  input(*v).OnFocus(true);
-  EXPECT_EQ(log.events.back().Kind, native::EventFocusIn);
+  EXPECT_EQ(log.events.back().kind, native::kEventFocusOut);
+  Input(*v).OnFocus(true);
+  EXPECT_EQ(log.events.back().kind, native::kEventFocusIn);
 
   ASSERT_FALSE(drag.Begin(1, 0, 0));
   v->Remove();
@@ -459,74 +459,74 @@ TEST_F(WindowTest, FocusLossEndsTrackedGesturesBeforeTheContentHearsOfIt) {
 }
 
 TEST_F(WindowTest, HostKeysReachOnlyAContentThatTakesThem) {
-  auto plain = make({600, 300});
+  auto plain = Make({600, 300});
   ASSERT_FALSE(plain->Attach("X11EmbedWindowID", parent));
-  EXPECT_FALSE(input(*plain).OnKey({'q', 0, 0}, true));
+  EXPECT_FALSE(Input(*plain).OnKey({'q', 0, 0}, true));
   plain->Remove();
 
-  auto keyContent = std::make_shared<KeyContent>(EditorSize{600, 300}, &log);
-  auto v = New(host.context(), keyContent, {});
-  EXPECT_FALSE(input(*v).OnKey({'q', 0, 0}, true)) << "no window yet";
+  auto key_content = std::make_shared<KeyContent>(EditorSize{600, 300}, &log);
+  auto v = New(host.Context(), key_content, {});
+  EXPECT_FALSE(Input(*v).OnKey({'q', 0, 0}, true)) << "no window yet";
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
   const int paints = log.paints;
-  EXPECT_TRUE(input(*v).OnKey({'q', 16, 2}, true));
-  EXPECT_FALSE(input(*v).OnKey({'w', 17, 0}, false));
-  ASSERT_EQ(keyContent->keys.size(), 2u);
-  EXPECT_EQ(keyContent->keys[0].first, (EditorKey{'q', 16, 2}));
-  EXPECT_FALSE(keyContent->keys[1].second);
+  EXPECT_TRUE(Input(*v).OnKey({'q', 16, 2}, true));
+  EXPECT_FALSE(Input(*v).OnKey({'w', 17, 0}, false));
+  ASSERT_EQ(key_content->keys.size(), 2u);
+  EXPECT_EQ(key_content->keys[0].first, (EditorKey{'q', 16, 2}));
+  EXPECT_FALSE(key_content->keys[1].second);
   EXPECT_EQ(log.paints, paints + 2) << "each key flushes what it invalidated";
 }
 
 TEST_F(WindowTest, DestroyedParentDetachesTheView) {
-  auto v = make({600, 300});
+  auto v = Make({600, 300});
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
   xcb_destroy_window(x->c, parent);
-  x->sync();
-  host.fire();
+  x->Sync();
+  host.Fire();
   ASSERT_FALSE(log.events.empty());
-  EXPECT_EQ(log.events.back().Kind, native::EventDestroyed);
+  EXPECT_EQ(log.events.back().kind, native::kEventDestroyed);
   EXPECT_EQ(host.stops, 1) << "its timer is stopped";
   EXPECT_EQ(log.detached, 1);
-  EXPECT_FALSE(input(*v).OnWheel(1));
+  EXPECT_FALSE(Input(*v).OnWheel(1));
   v->Remove();
   EXPECT_EQ(log.detached, 1);
 }
 
 TEST_F(WindowTest, AFailedTimerClosesTheWindowAgain) {
-  auto v = make({600, 300});
-  host.timerError = Error::ofKind(heddle::ErrorKind::NotImplemented);
+  auto v = Make({600, 300});
+  host.timer_error = Error::OfKind(heddle::ErrorKind::kNotImplemented);
   Error err = v->Attach("X11EmbedWindowID", parent);
-  EXPECT_TRUE(err.is(heddle::ErrorKind::NotImplemented));
-  x->sync();
-  EXPECT_EQ(child(), 0u);
+  EXPECT_TRUE(err.Is(heddle::ErrorKind::kNotImplemented));
+  x->Sync();
+  EXPECT_EQ(Child(), 0u);
   EXPECT_EQ(log.attached, 0);
   EXPECT_EQ(log.paints, 0);
 }
 
 TEST_F(WindowTest, RemovalDuringTimerRegistrationStopsTheAttach) {
-  auto v = make({600, 300});
-  host.duringStartTimer = [&] { v->Remove(); };
-  EXPECT_EQ(v->Attach("X11EmbedWindowID", parent).text(),
+  auto v = Make({600, 300});
+  host.during_start_timer = [&] { v->Remove(); };
+  EXPECT_EQ(v->Attach("X11EmbedWindowID", parent).Text(),
             "editorkit: view removed during timer registration");
   EXPECT_EQ(host.stops, 1) << "the new timer is stopped at once";
-  x->sync();
-  EXPECT_EQ(child(), 0u);
+  x->Sync();
+  EXPECT_EQ(Child(), 0u);
   EXPECT_EQ(log.attached, 0);
 }
 
 TEST_F(WindowTest, AHandlerRemovingTheViewEndsTheTick) {
-  auto v = make({600, 300});
-  content->invalidateOnTick = true;
-  content->onEvent = [&](Kit&, const native::Event& e) {
-    if (e.Kind == native::EventPointerDown) v->Remove();
+  auto v = Make({600, 300});
+  content->invalidate_on_tick = true;
+  content->on_event = [&](Kit&, const native::Event& e) {
+    if (e.kind == native::kEventPointerDown) v->Remove();
     return true;
   };
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
-  const xcb_window_t w = child();
-  press(w, 1, 1);
-  press(w, 2, 2);
-  host.fire();
-  EXPECT_EQ(pointer().size(), 1u) << "the pump stops with the window";
+  const xcb_window_t w = Child();
+  Press(w, 1, 1);
+  Press(w, 2, 2);
+  host.Fire();
+  EXPECT_EQ(Pointer().size(), 1u) << "the pump stops with the window";
   EXPECT_EQ(log.ticks, 0) << "the content's tick is skipped";
   EXPECT_EQ(log.paints, 1);
   EXPECT_EQ(log.detached, 1);

@@ -31,7 +31,7 @@ TEST(KeysymTest, CasePairs) {
       {0x1000040, 0x1000040, 0x1000040},
   };
   for (const Case& c : cases) {
-    const CasePair p = convertCase(c.sym);
+    const CasePair p = ConvertCase(c.sym);
     EXPECT_EQ(p.lower, c.lower) << std::hex << c.sym;
     EXPECT_EQ(p.upper, c.upper) << std::hex << c.sym;
   }
@@ -52,7 +52,7 @@ TEST(KeysymTest, TypedCharacters) {
       {0xFFB0, '0'},       {0xFFB9, '9'},         {0xFFBA, 0},
       {0xFF0D, 0},         {0xFF95, 0},           {0, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(keysymRune(c.sym), c.rune) << std::hex << c.sym;
+  for (const Case& c : cases) EXPECT_EQ(KeysymRune(c.sym), c.rune) << std::hex << c.sym;
 }
 
 TEST(KeysymTest, FrameworkKeys) {
@@ -60,29 +60,32 @@ TEST(KeysymTest, FrameworkKeys) {
     uint32_t sym;
     Key key;
   } cases[] = {
-      {0x20, KeySpace},      {0xFE20, KeyBackTab}, {0xFF08, KeyBackspace}, {0xFF09, KeyTab},
-      {0xFF0D, KeyEnter},    {0xFF8D, KeyEnter},   {0xFF1B, KeyEscape},    {0xFF50, KeyHome},
-      {0xFF95, KeyHome},     {0xFF51, KeyLeft},    {0xFF96, KeyLeft},      {0xFF52, KeyUp},
-      {0xFF97, KeyUp},       {0xFF53, KeyRight},   {0xFF98, KeyRight},     {0xFF54, KeyDown},
-      {0xFF99, KeyDown},     {0xFF55, KeyPageUp},  {0xFF9A, KeyPageUp},    {0xFF56, KeyPageDown},
-      {0xFF9B, KeyPageDown}, {0xFF57, KeyEnd},     {0xFF9C, KeyEnd},       {0xFF63, KeyInsert},
-      {0xFF9E, KeyInsert},   {0xFFFF, KeyDelete},  {0xFF9F, KeyDelete},    {0xFFBE, KeyF1},
-      {0xFFC9, KeyF12},      {0xFFCA, KeyNone},    {0xFFBD, KeyNone},      {0x61, KeyNone},
-      {0xFFB7, KeyNone},     {0xFF9D, KeyNone},    {0, KeyNone},
+      {0x20, kKeySpace},    {0xFE20, kKeyBackTab},  {0xFF08, kKeyBackspace},
+      {0xFF09, kKeyTab},    {0xFF0D, kKeyEnter},    {0xFF8D, kKeyEnter},
+      {0xFF1B, kKeyEscape}, {0xFF50, kKeyHome},     {0xFF95, kKeyHome},
+      {0xFF51, kKeyLeft},   {0xFF96, kKeyLeft},     {0xFF52, kKeyUp},
+      {0xFF97, kKeyUp},     {0xFF53, kKeyRight},    {0xFF98, kKeyRight},
+      {0xFF54, kKeyDown},   {0xFF99, kKeyDown},     {0xFF55, kKeyPageUp},
+      {0xFF9A, kKeyPageUp}, {0xFF56, kKeyPageDown}, {0xFF9B, kKeyPageDown},
+      {0xFF57, kKeyEnd},    {0xFF9C, kKeyEnd},      {0xFF63, kKeyInsert},
+      {0xFF9E, kKeyInsert}, {0xFFFF, kKeyDelete},   {0xFF9F, kKeyDelete},
+      {0xFFBE, kKeyF1},     {0xFFC9, kKeyF12},      {0xFFCA, kKeyNone},
+      {0xFFBD, kKeyNone},   {0x61, kKeyNone},       {0xFFB7, kKeyNone},
+      {0xFF9D, kKeyNone},   {0, kKeyNone},
   };
-  for (const Case& c : cases) EXPECT_EQ(keysymKey(c.sym), c.key) << std::hex << c.sym;
-  EXPECT_EQ(KeyF12, 28);
-  for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ(keysymKey(0xFFBE + i), KeyF1 + i);
+  for (const Case& c : cases) EXPECT_EQ(KeysymKey(c.sym), c.key) << std::hex << c.sym;
+  EXPECT_EQ(kKeyF12, 28);
+  for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ(KeysymKey(0xFFBE + i), kKeyF1 + i);
 }
 
 // A small map: codes 10.. with four columns each.
 struct KeymapTest : ::testing::Test {
   static constexpr uint32_t kA = 10, kOne = 11, kKP7 = 12, kGreek = 13, kCaps = 14, kShiftLock = 15,
                             kNum = 16, kMode = 17;
-  x11Keymap map;
+  X11Keymap map;
   void SetUp() override {
-    map.minKeycode = 10;
-    map.perCode = 4;
+    map.min_keycode = 10;
+    map.per_code = 4;
     map.syms = {
         0x61,   0,      0,     0,      // a
         0x31,   0x21,   0,     0,      // 1 !
@@ -94,86 +97,86 @@ struct KeymapTest : ::testing::Test {
         0xFF7E, 0,      0,     0,      // Mode_switch
     };
   }
-  void lockAs(uint8_t code) {
+  void LockAs(uint8_t code) {
     std::array<std::vector<uint8_t>, 8> rows;
     rows[1] = {0, code};
     rows[4] = {uint8_t(kNum)};   // Mod2
     rows[5] = {uint8_t(kMode)};  // Mod3
-    map.setModifiers(rows);
+    map.SetModifiers(rows);
   }
 };
 
 TEST_F(KeymapTest, ModifierRoles) {
-  lockAs(kCaps);
-  EXPECT_TRUE(map.lockIsCaps);
-  EXPECT_FALSE(map.lockIsShift);
-  EXPECT_EQ(map.numLock, 1 << 4);
-  EXPECT_EQ(map.modeSwitch, 1 << 5);
-  lockAs(kShiftLock);
-  EXPECT_FALSE(map.lockIsCaps);
-  EXPECT_TRUE(map.lockIsShift);
+  LockAs(kCaps);
+  EXPECT_TRUE(map.lock_is_caps);
+  EXPECT_FALSE(map.lock_is_shift);
+  EXPECT_EQ(map.num_lock, 1 << 4);
+  EXPECT_EQ(map.mode_switch, 1 << 5);
+  LockAs(kShiftLock);
+  EXPECT_FALSE(map.lock_is_caps);
+  EXPECT_TRUE(map.lock_is_shift);
   // Roles are cleared before they are found again.
-  map.setModifiers({});
-  EXPECT_EQ(map.numLock, 0);
-  EXPECT_EQ(map.modeSwitch, 0);
-  EXPECT_FALSE(map.lockIsShift);
+  map.SetModifiers({});
+  EXPECT_EQ(map.num_lock, 0);
+  EXPECT_EQ(map.mode_switch, 0);
+  EXPECT_FALSE(map.lock_is_shift);
 }
 
 TEST_F(KeymapTest, ShiftAndLock) {
-  const uint32_t shift = xShiftMask, lock = xLockMask;
-  lockAs(kCaps);
-  EXPECT_EQ(map.lookup(kA, 0), 0x61u);
-  EXPECT_EQ(map.lookup(kA, shift), 0x41u);
-  EXPECT_EQ(map.lookup(kA, lock), 0x41u);
-  EXPECT_EQ(map.lookup(kA, lock | shift), 0x41u);
-  EXPECT_EQ(map.lookup(kOne, lock), 0x31u);
-  EXPECT_EQ(map.lookup(kOne, shift), 0x21u);
-  lockAs(kShiftLock);
-  EXPECT_EQ(map.lookup(kOne, lock), 0x21u);
-  EXPECT_EQ(map.lookup(kA, lock), 0x41u);
+  const uint32_t shift = kXShiftMask, lock = kXLockMask;
+  LockAs(kCaps);
+  EXPECT_EQ(map.Lookup(kA, 0), 0x61u);
+  EXPECT_EQ(map.Lookup(kA, shift), 0x41u);
+  EXPECT_EQ(map.Lookup(kA, lock), 0x41u);
+  EXPECT_EQ(map.Lookup(kA, lock | shift), 0x41u);
+  EXPECT_EQ(map.Lookup(kOne, lock), 0x31u);
+  EXPECT_EQ(map.Lookup(kOne, shift), 0x21u);
+  LockAs(kShiftLock);
+  EXPECT_EQ(map.Lookup(kOne, lock), 0x21u);
+  EXPECT_EQ(map.Lookup(kA, lock), 0x41u);
   // Lock without a role changes nothing.
-  map.setModifiers({});
-  EXPECT_EQ(map.lookup(kA, lock), 0x61u);
-  EXPECT_EQ(map.lookup(kOne, lock), 0x31u);
+  map.SetModifiers({});
+  EXPECT_EQ(map.Lookup(kA, lock), 0x61u);
+  EXPECT_EQ(map.Lookup(kOne, lock), 0x31u);
 }
 
 TEST_F(KeymapTest, NumLockOnTheKeypad) {
-  lockAs(kCaps);
+  LockAs(kCaps);
   const uint32_t num = 1 << 4;
-  EXPECT_EQ(map.lookup(kKP7, 0), 0xFF95u);
-  EXPECT_EQ(map.lookup(kKP7, num), 0xFFB7u);
-  EXPECT_EQ(keysymRune(map.lookup(kKP7, num)), '7');
-  EXPECT_EQ(keysymKey(map.lookup(kKP7, num)), KeyNone);
-  EXPECT_EQ(map.lookup(kKP7, num | xShiftMask), 0xFF95u);
-  EXPECT_EQ(keysymKey(map.lookup(kKP7, num | xShiftMask)), KeyHome);
+  EXPECT_EQ(map.Lookup(kKP7, 0), 0xFF95u);
+  EXPECT_EQ(map.Lookup(kKP7, num), 0xFFB7u);
+  EXPECT_EQ(KeysymRune(map.Lookup(kKP7, num)), '7');
+  EXPECT_EQ(KeysymKey(map.Lookup(kKP7, num)), kKeyNone);
+  EXPECT_EQ(map.Lookup(kKP7, num | kXShiftMask), 0xFF95u);
+  EXPECT_EQ(KeysymKey(map.Lookup(kKP7, num | kXShiftMask)), kKeyHome);
   // Caps Lock does not undo Num Lock; Shift Lock does.
-  EXPECT_EQ(map.lookup(kKP7, num | xLockMask), 0xFFB7u);
-  lockAs(kShiftLock);
-  EXPECT_EQ(map.lookup(kKP7, num | xLockMask), 0xFF95u);
+  EXPECT_EQ(map.Lookup(kKP7, num | kXLockMask), 0xFFB7u);
+  LockAs(kShiftLock);
+  EXPECT_EQ(map.Lookup(kKP7, num | kXLockMask), 0xFF95u);
 }
 
 TEST_F(KeymapTest, ModeSwitchGroup) {
-  lockAs(kCaps);
+  LockAs(kCaps);
   const uint32_t mode = 1 << 5;
-  EXPECT_EQ(map.lookup(kGreek, mode), 0x7E1u);
-  EXPECT_EQ(map.lookup(kGreek, mode | xShiftMask), 0x7C1u);
-  EXPECT_EQ(map.lookup(kGreek, 0), 0x61u);
+  EXPECT_EQ(map.Lookup(kGreek, mode), 0x7E1u);
+  EXPECT_EQ(map.Lookup(kGreek, mode | kXShiftMask), 0x7C1u);
+  EXPECT_EQ(map.Lookup(kGreek, 0), 0x61u);
   // No third or fourth symbol: the first group stays.
-  EXPECT_EQ(map.lookup(kOne, mode), 0x31u);
-  EXPECT_EQ(map.lookup(kOne, mode | xShiftMask), 0x21u);
+  EXPECT_EQ(map.Lookup(kOne, mode), 0x31u);
+  EXPECT_EQ(map.Lookup(kOne, mode | kXShiftMask), 0x21u);
 }
 
 TEST_F(KeymapTest, CodesOutsideTheMap) {
   for (uint32_t code : {0u, 9u, 18u, 255u}) {
-    EXPECT_EQ(map.lookup(code, 0), 0u) << code;
-    EXPECT_EQ(map.lookup(code, xShiftMask), 0u) << code;
+    EXPECT_EQ(map.Lookup(code, 0), 0u) << code;
+    EXPECT_EQ(map.Lookup(code, kXShiftMask), 0u) << code;
   }
-  EXPECT_EQ(keysymKey(0), KeyNone);
-  EXPECT_EQ(keysymRune(0), 0);
-  EXPECT_EQ(map.symbolAt(kA, 4), 0u);
+  EXPECT_EQ(KeysymKey(0), kKeyNone);
+  EXPECT_EQ(KeysymRune(0), 0);
+  EXPECT_EQ(map.SymbolAt(kA, 4), 0u);
   // A map whose symbol list is shorter than its codes claim.
   map.syms.resize(4);
-  EXPECT_EQ(map.lookup(kOne, xShiftMask), 0u);
+  EXPECT_EQ(map.Lookup(kOne, kXShiftMask), 0u);
 }
 
 }  // namespace

@@ -15,22 +15,22 @@ struct Picture {
   std::vector<uint8_t> pix;
   Picture(int width, int height) : w(width), h(height), pix(4 * width * height) {
     for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) set(x, y, uint8_t(x), uint8_t(y), uint8_t(x ^ y));
+      for (int x = 0; x < w; ++x) Set(x, y, uint8_t(x), uint8_t(y), uint8_t(x ^ y));
     }
   }
-  void set(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+  void Set(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
     uint8_t* p = &pix[4 * (y * w + x)];
     p[0] = r, p[1] = g, p[2] = b, p[3] = 0x5A;
   }
-  RGBAView view() const { return {pix.data(), 4 * w, {{0, 0}, {w, h}}}; }
+  RGBAView View() const { return {pix.data(), 4 * w, {{0, 0}, {w, h}}}; }
 };
 
-Visual visual(uint8_t depth, uint8_t bpp, bool msb, uint32_t r, uint32_t g, uint32_t b) {
+Visual MakeVisual(uint8_t depth, uint8_t bpp, bool msb, uint32_t r, uint32_t g, uint32_t b) {
   return Visual{depth, bpp, 32, msb, r, g, b};
 }
 
 // The field value computed from the field's width by rounding the exact ratio.
-uint32_t expectedChannel(uint32_t mask, uint8_t value) {
+uint32_t ExpectedChannel(uint32_t mask, uint8_t value) {
   if (mask == 0) return 0;
   int shift = 0;
   while (!((mask >> shift) & 1)) ++shift;
@@ -55,24 +55,24 @@ TEST(PixfmtTest, ChannelRescalesToTheFieldWidth) {
   for (uint32_t mask :
        {0xFF0000u, 0xF800u, 0x07E0u, 0x1Fu, 0x3FF00000u, 0x1u, 0x80000000u, 0xFFFFFFFFu, 0u}) {
     for (int v = 0; v < 256; ++v) {
-      ASSERT_EQ(Channel(mask, uint8_t(v)), expectedChannel(mask, uint8_t(v)))
+      ASSERT_EQ(Channel(mask, uint8_t(v)), ExpectedChannel(mask, uint8_t(v)))
           << std::hex << mask << " value " << std::dec << v;
     }
   }
 }
 
 TEST(PixfmtTest, OpaqueFillsTheBitsOutsideTheMasksAtDepth32Only) {
-  EXPECT_EQ(visual(32, 32, false, 0xFF0000, 0xFF00, 0xFF).Opaque(), 0xFF000000u);
-  EXPECT_EQ(visual(24, 32, false, 0xFF0000, 0xFF00, 0xFF).Opaque(), 0u);
-  EXPECT_EQ(visual(32, 32, false, 0x3FF00000, 0xFFC00, 0x3FF).Opaque(), 0xC0000000u);
+  EXPECT_EQ(MakeVisual(32, 32, false, 0xFF0000, 0xFF00, 0xFF).Opaque(), 0xFF000000u);
+  EXPECT_EQ(MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF).Opaque(), 0u);
+  EXPECT_EQ(MakeVisual(32, 32, false, 0x3FF00000, 0xFFC00, 0x3FF).Opaque(), 0xC0000000u);
 }
 
 TEST(PixfmtTest, FastOnlyForTheCommonLayout) {
-  EXPECT_TRUE(visual(24, 32, false, 0xFF0000, 0xFF00, 0xFF).Fast());
-  EXPECT_TRUE(visual(32, 32, false, 0xFF0000, 0xFF00, 0xFF).Fast());
-  EXPECT_FALSE(visual(24, 32, true, 0xFF0000, 0xFF00, 0xFF).Fast());
-  EXPECT_FALSE(visual(24, 24, false, 0xFF0000, 0xFF00, 0xFF).Fast());
-  EXPECT_FALSE(visual(24, 32, false, 0xFF, 0xFF00, 0xFF0000).Fast());
+  EXPECT_TRUE(MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF).Fast());
+  EXPECT_TRUE(MakeVisual(32, 32, false, 0xFF0000, 0xFF00, 0xFF).Fast());
+  EXPECT_FALSE(MakeVisual(24, 32, true, 0xFF0000, 0xFF00, 0xFF).Fast());
+  EXPECT_FALSE(MakeVisual(24, 24, false, 0xFF0000, 0xFF00, 0xFF).Fast());
+  EXPECT_FALSE(MakeVisual(24, 32, false, 0xFF, 0xFF00, 0xFF0000).Fast());
 }
 
 // One pixel converted by each visual, with the bytes the layout calls for.
@@ -84,67 +84,72 @@ TEST(PixfmtTest, ConvertsOnePixelIntoEachLayout) {
     std::vector<uint8_t> bytes;
   } cases[] = {
       {"depth 24 fast",
-       visual(24, 32, false, 0xFF0000, 0xFF00, 0xFF),
+       MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF),
        0x12,
        0x34,
        0x56,
        {0x56, 0x34, 0x12, 0x00}},
       {"depth 32 fast",
-       visual(32, 32, false, 0xFF0000, 0xFF00, 0xFF),
+       MakeVisual(32, 32, false, 0xFF0000, 0xFF00, 0xFF),
        0x12,
        0x34,
        0x56,
        {0x56, 0x34, 0x12, 0xFF}},
       {"32 bpp MSB first",
-       visual(24, 32, true, 0xFF0000, 0xFF00, 0xFF),
+       MakeVisual(24, 32, true, 0xFF0000, 0xFF00, 0xFF),
        0x12,
        0x34,
        0x56,
        {0x00, 0x12, 0x34, 0x56}},
       {"depth 32 MSB first",
-       visual(32, 32, true, 0xFF0000, 0xFF00, 0xFF),
+       MakeVisual(32, 32, true, 0xFF0000, 0xFF00, 0xFF),
        0x12,
        0x34,
        0x56,
        {0xFF, 0x12, 0x34, 0x56}},
       {"BGR masks",
-       visual(24, 32, false, 0xFF, 0xFF00, 0xFF0000),
+       MakeVisual(24, 32, false, 0xFF, 0xFF00, 0xFF0000),
        0x12,
        0x34,
        0x56,
        {0x12, 0x34, 0x56, 0x00}},
-      {"565 white", visual(16, 16, false, 0xF800, 0x07E0, 0x001F), 0xFF, 0xFF, 0xFF, {0xFF, 0xFF}},
+      {"565 white",
+       MakeVisual(16, 16, false, 0xF800, 0x07E0, 0x001F),
+       0xFF,
+       0xFF,
+       0xFF,
+       {0xFF, 0xFF}},
       {"565 grey LSB",
-       visual(16, 16, false, 0xF800, 0x07E0, 0x001F),
+       MakeVisual(16, 16, false, 0xF800, 0x07E0, 0x001F),
        0x80,
        0x80,
        0x80,
        {0x10, 0x84}},
       {"565 grey MSB",
-       visual(16, 16, true, 0xF800, 0x07E0, 0x001F),
+       MakeVisual(16, 16, true, 0xF800, 0x07E0, 0x001F),
        0x80,
        0x80,
        0x80,
        {0x84, 0x10}},
       {"24 bpp LSB",
-       visual(24, 24, false, 0xFF0000, 0xFF00, 0xFF),
+       MakeVisual(24, 24, false, 0xFF0000, 0xFF00, 0xFF),
        0x12,
        0x34,
        0x56,
        {0x56, 0x34, 0x12}},
       {"24 bpp MSB",
-       visual(24, 24, true, 0xFF0000, 0xFF00, 0xFF),
+       MakeVisual(24, 24, true, 0xFF0000, 0xFF00, 0xFF),
        0x12,
        0x34,
        0x56,
        {0x12, 0x34, 0x56}},
-      {"332 at 8 bpp", visual(8, 8, false, 0xE0, 0x1C, 0x03), 0xFF, 0x00, 0xFF, {0xE3}},
+      {"332 at 8 bpp", MakeVisual(8, 8, false, 0xE0, 0x1C, 0x03), 0xFF, 0x00, 0xFF, {0xE3}},
   };
   for (const Case& c : cases) {
     Picture src(1, 1);
-    src.set(0, 0, c.r, c.g, c.b);
+    src.Set(0, 0, c.r, c.g, c.b);
     std::vector<uint8_t> dst(c.v.Stride(1), 0xAA);
-    ASSERT_FALSE(c.v.Convert(dst, src.view(), 1, 1, 0, 1)) << c.name;
+    ASSERT_FALSE(c.v.Convert(dst, src.View(), 1, 1, 0, 1)) << c.name;
     std::vector<uint8_t> expect = c.bytes;
     expect.resize(dst.size(), 0xAA);  // padding stays as it was
     EXPECT_EQ(dst, expect) << c.name;
@@ -152,24 +157,24 @@ TEST(PixfmtTest, ConvertsOnePixelIntoEachLayout) {
 }
 
 TEST(PixfmtTest, Grey565PixelValue) {
-  const Visual v = visual(16, 16, false, 0xF800, 0x07E0, 0x001F);
+  const Visual v = MakeVisual(16, 16, false, 0xF800, 0x07E0, 0x001F);
   EXPECT_EQ(v.Pixel(0x80, 0x80, 0x80), (16u << 11) | (32u << 5) | 16u);
   EXPECT_EQ(v.Pixel(0xFF, 0xFF, 0xFF), 0xFFFFu);
 }
 
 // Every pixel of a general-path image matches the per-pixel rule, rows padded.
 TEST(PixfmtTest, GeneralPathWholeImage) {
-  const Visual v = visual(16, 16, true, 0xF800, 0x07E0, 0x001F);
+  const Visual v = MakeVisual(16, 16, true, 0xF800, 0x07E0, 0x001F);
   const int w = 5, h = 3;
   Picture src(w, h);
   const int stride = v.Stride(w);
   ASSERT_EQ(stride, 12);
   std::vector<uint8_t> dst(h * stride, 0xAA);
-  ASSERT_FALSE(v.Convert(dst, src.view(), w, h, 0, h));
+  ASSERT_FALSE(v.Convert(dst, src.View(), w, h, 0, h));
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const uint32_t p = expectedChannel(0xF800, uint8_t(x)) | expectedChannel(0x07E0, uint8_t(y)) |
-                         expectedChannel(0x1F, uint8_t(x ^ y));
+      const uint32_t p = ExpectedChannel(0xF800, uint8_t(x)) | ExpectedChannel(0x07E0, uint8_t(y)) |
+                         ExpectedChannel(0x1F, uint8_t(x ^ y));
       EXPECT_EQ(dst[y * stride + 2 * x], p >> 8) << x << "," << y;
       EXPECT_EQ(dst[y * stride + 2 * x + 1], p & 0xFF) << x << "," << y;
     }
@@ -179,11 +184,11 @@ TEST(PixfmtTest, GeneralPathWholeImage) {
 }
 
 TEST(PixfmtTest, NearestSamplingWhenSizesDiffer) {
-  const Visual v = visual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
+  const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
   Picture src(100, 50);
   const int w = 200, h = 100;
   std::vector<uint8_t> dst(h * v.Stride(w));
-  ASSERT_FALSE(v.Convert(dst, src.view(), w, h, 0, h));
+  ASSERT_FALSE(v.Convert(dst, src.View(), w, h, 0, h));
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint8_t* p = &dst[y * v.Stride(w) + 4 * x];
@@ -194,13 +199,13 @@ TEST(PixfmtTest, NearestSamplingWhenSizesDiffer) {
   // Shrinking 3 columns to 2 samples columns 0 and 1 (floor of 0 and 1.5).
   Picture narrow(3, 1);
   std::vector<uint8_t> two(8);
-  ASSERT_FALSE(v.Convert(two, narrow.view(), 2, 1, 0, 1));
+  ASSERT_FALSE(v.Convert(two, narrow.View(), 2, 1, 0, 1));
   EXPECT_EQ(two[2], 0);
   EXPECT_EQ(two[6], 1);
 }
 
 TEST(PixfmtTest, ReadsASubImageFromItsOwnCorner) {
-  const Visual v = visual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
+  const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
   Picture big(8, 8);
   // The 2 x 2 area at (3, 4): Pix addresses its first pixel, rows keep the parent stride.
   RGBAView sub{big.pix.data() + 4 * (4 * 8 + 3), 4 * 8, {{3, 4}, {5, 6}}};
@@ -213,25 +218,25 @@ TEST(PixfmtTest, ReadsASubImageFromItsOwnCorner) {
 }
 
 TEST(PixfmtTest, ConvertsOnlyTheRequestedRows) {
-  const Visual v = visual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
+  const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
   Picture src(4, 6);
   std::vector<uint8_t> dst(6 * 16, 0xAA);
-  ASSERT_FALSE(v.Convert(dst, src.view(), 4, 6, 2, 4));
+  ASSERT_FALSE(v.Convert(dst, src.View(), 4, 6, 2, 4));
   for (int y = 0; y < 6; ++y) {
     const bool converted = y >= 2 && y < 4;
     EXPECT_EQ(dst[y * 16 + 1], converted ? y : 0xAA) << y;
   }
-  EXPECT_FALSE(v.Convert(dst, src.view(), 4, 6, 3, 3));
+  EXPECT_FALSE(v.Convert(dst, src.View(), 4, 6, 3, 3));
 }
 
 TEST(PixfmtTest, RejectsBadFormatsAndRangesWithoutWriting) {
   Picture src(3, 3);
-  const Visual good = visual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
-  const Visual twelve = visual(12, 12, false, 0xF00, 0xF0, 0xF);
+  const Visual good = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
+  const Visual twelve = MakeVisual(12, 12, false, 0xF00, 0xF0, 0xF);
   struct Case {
     const char* name;
     Visual v;
-    size_t dstSize;
+    size_t dst_size;
     int y0, y1;
     const char* text;
   } cases[] = {
@@ -242,17 +247,17 @@ TEST(PixfmtTest, RejectsBadFormatsAndRangesWithoutWriting) {
       {"short buffer", good, 35, 0, 3, "pixfmt: destination too small"},
   };
   for (const Case& c : cases) {
-    std::vector<uint8_t> dst(c.dstSize, 0xAA);
-    heddle::Error err = c.v.Convert(dst, src.view(), 3, 3, c.y0, c.y1);
+    std::vector<uint8_t> dst(c.dst_size, 0xAA);
+    heddle::Error err = c.v.Convert(dst, src.View(), 3, 3, c.y0, c.y1);
     ASSERT_TRUE(err) << c.name;
-    EXPECT_EQ(err.text(), c.text) << c.name;
-    EXPECT_EQ(dst, std::vector<uint8_t>(c.dstSize, 0xAA)) << c.name;
+    EXPECT_EQ(err.Text(), c.text) << c.name;
+    EXPECT_EQ(dst, std::vector<uint8_t>(c.dst_size, 0xAA)) << c.name;
   }
-  EXPECT_TRUE(twelve.Convert({}, src.view(), 3, 3, 0, 0).is(ErrFormat));
+  EXPECT_TRUE(twelve.Convert({}, src.View(), 3, 3, 0, 0).Is(kErrFormat));
 }
 
 TEST(PixfmtTest, EmptySourceIsAnErrorNotARead) {
-  const Visual v = visual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
+  const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
   std::vector<uint8_t> dst(16);
   RGBAView empty{nullptr, 0, {}};
   EXPECT_TRUE(v.Convert(dst, empty, 2, 2, 0, 2));

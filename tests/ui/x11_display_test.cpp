@@ -13,27 +13,27 @@ namespace ui::native {
 namespace {
 
 // Restores DISPLAY as the test found it.
-class displayVariable {
+class DisplayVariable {
  public:
-  displayVariable() {
+  DisplayVariable() {
     if (const char* d = std::getenv("DISPLAY")) saved_ = d;
   }
-  ~displayVariable() {
+  ~DisplayVariable() {
     if (saved_) {
       setenv("DISPLAY", saved_->c_str(), 1);
     } else {
       unsetenv("DISPLAY");
     }
   }
-  displayVariable(const displayVariable&) = delete;
-  displayVariable& operator=(const displayVariable&) = delete;
+  DisplayVariable(const DisplayVariable&) = delete;
+  DisplayVariable& operator=(const DisplayVariable&) = delete;
 
  private:
   std::optional<std::string> saved_;
 };
 
 TEST(X11Display, UnsetOrUnreachableDisplayIsAConnectionError) {
-  displayVariable restore;
+  DisplayVariable restore;
   ASSERT_NE(access("/tmp/.X11-unix/X9999", F_OK), 0) << "display :9999 must not exist here";
   struct Case {
     const char* name;
@@ -45,8 +45,8 @@ TEST(X11Display, UnsetOrUnreachableDisplayIsAConnectionError) {
       {"not a display name", "no display at all"},
   };
   Options o;
-  o.Size = {300, 200};
-  o.Handler = [](Window&, const Event&) { return true; };
+  o.size = {300, 200};
+  o.handler = [](Window&, const Event&) { return true; };
   for (int round = 0; round < 2; ++round) {
     for (const Case& c : cases) {
       if (c.display) {
@@ -54,13 +54,13 @@ TEST(X11Display, UnsetOrUnreachableDisplayIsAConnectionError) {
       } else {
         unsetenv("DISPLAY");
       }
-      const int fds = uitest::openDescriptors();
+      const int fds = uitest::OpenDescriptors();
       auto r = Open(kX11EmbedWindowID, 0x200001, o);
-      ASSERT_FALSE(r.ok()) << c.name;
-      const std::string text = r.error().text();
+      ASSERT_FALSE(r.Ok()) << c.name;
+      const std::string text = r.error().Text();
       EXPECT_EQ(text.rfind("native: X11 connection failed (error ", 0), 0u)
           << c.name << ": " << text;
-      EXPECT_EQ(uitest::openDescriptors(), fds) << c.name << ": the connection is closed again";
+      EXPECT_EQ(uitest::OpenDescriptors(), fds) << c.name << ": the connection is closed again";
     }
   }
 }

@@ -23,9 +23,9 @@ struct Picture {
   int w, h;
   std::vector<uint8_t> pix;
   Picture(int width, int height, int seed = 0) : w(width), h(height), pix(4 * width * height) {
-    paint(seed);
+    Paint(seed);
   }
-  void paint(int seed) {
+  void Paint(int seed) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         uint8_t* p = &pix[4 * (y * w + x)];
@@ -34,88 +34,88 @@ struct Picture {
     }
   }
   // The X pixel of a 24-bit TrueColor visual with 8-bit masks at 16, 8 and 0.
-  uint32_t xpixel(int x, int y) const {
+  uint32_t Xpixel(int x, int y) const {
     const uint8_t* p = &pix[4 * (y * w + x)];
     return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
   }
-  RGBAView view() const { return {pix.data(), 4 * w, {{0, 0}, {w, h}}}; }
-  Rectangle bounds() const { return {{0, 0}, {w, h}}; }
+  RGBAView View() const { return {pix.data(), 4 * w, {{0, 0}, {w, h}}}; }
+  Rectangle Bounds() const { return {{0, 0}, {w, h}}; }
 };
 
 class X11WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!XServer::get().running()) {
+    if (!XServer::get().Running()) {
       GTEST_SKIP() << "no X server for the window tests: " << uitest::kXvfb
                    << " is missing or could not start";
     }
-    host = std::make_unique<Client>();
+    host_ = std::make_unique<Client>();
   }
 
-  std::shared_ptr<Window> open(xcb_window_t parent, int w, int h, InputMask input = InputHover,
-                               std::string title = "") {
+  std::shared_ptr<Window> OpenWindow(xcb_window_t parent, int w, int h,
+                                     InputMask input = kInputHover, std::string title = "") {
     Options o;
-    o.Size = {w, h};
-    o.Title = std::move(title);
-    o.Input = input;
-    o.Handler = [this](Window& win, const Event& e) {
-      got.push_back({&win, e});
+    o.size = {w, h};
+    o.title = std::move(title);
+    o.input = input;
+    o.handler = [this](Window& win, const Event& e) {
+      got_.push_back({&win, e});
       return true;
     };
     auto r = Open(kX11EmbedWindowID, parent, o);
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().text());
-    return r.ok() ? r.value() : nullptr;
+    EXPECT_TRUE(r.Ok()) << (r.Ok() ? "" : r.error().Text());
+    return r.Ok() ? r.value() : nullptr;
   }
 
   // The child X window the native layer created inside parent.
-  xcb_window_t child(xcb_window_t parent) {
-    auto ch = host->children(parent);
+  xcb_window_t Child(xcb_window_t parent) {
+    auto ch = host_->Children(parent);
     EXPECT_EQ(ch.size(), 1u);
     return ch.empty() ? 0 : ch[0];
   }
 
   // Drains whatever the server queued so far (map, expose) and forgets it.
-  void settle(Window& w) {
+  void Settle(Window& w) {
     w.Pump(1000);
-    got.clear();
+    got_.clear();
   }
 
-  std::vector<int> kinds() const {
+  std::vector<int> Kinds() const {
     std::vector<int> k;
-    for (const Got& g : got) k.push_back(g.event.Kind);
+    for (const Got& g : got_) k.push_back(g.event.kind);
     return k;
   }
 
-  std::unique_ptr<Client> host;
-  std::vector<Got> got;
+  std::unique_ptr<Client> host_;
+  std::vector<Got> got_;
 };
 
 TEST_F(X11WindowTest, OpenChecksArgumentsBeforeConnecting) {
-  const std::string display = XServer::get().display();
+  const std::string display = XServer::get().Display();
   setenv("DISPLAY", ":9999", 1);  // any connection attempt would fail differently
-  const int fds = uitest::openDescriptors();
+  const int fds = uitest::OpenDescriptors();
   Options o;
-  o.Size = {10, 10};
-  auto noParent = Open(kX11EmbedWindowID, 0, o);
-  ASSERT_FALSE(noParent.ok());
-  EXPECT_EQ(noParent.error().text(), "native: invalid parent or size");
+  o.size = {10, 10};
+  auto no_parent = Open(kX11EmbedWindowID, 0, o);
+  ASSERT_FALSE(no_parent.Ok());
+  EXPECT_EQ(no_parent.error().Text(), "native: invalid parent or size");
   Options flat;
-  flat.Size = {0, 10};
-  EXPECT_EQ(Open(kX11EmbedWindowID, 5, flat).error().text(), "native: invalid parent or size");
-  flat.Size = {10, -1};
-  EXPECT_EQ(Open(kX11EmbedWindowID, 5, flat).error().text(), "native: invalid parent or size");
-  EXPECT_EQ(Open("HWND", 5, o).error().text(), "native: unsupported");
-  EXPECT_EQ(uitest::openDescriptors(), fds);
+  flat.size = {0, 10};
+  EXPECT_EQ(Open(kX11EmbedWindowID, 5, flat).error().Text(), "native: invalid parent or size");
+  flat.size = {10, -1};
+  EXPECT_EQ(Open(kX11EmbedWindowID, 5, flat).error().Text(), "native: invalid parent or size");
+  EXPECT_EQ(Open("HWND", 5, o).error().Text(), "native: unsupported");
+  EXPECT_EQ(uitest::OpenDescriptors(), fds);
   setenv("DISPLAY", display.c_str(), 1);
   EXPECT_TRUE(Supports(kX11EmbedWindowID));
   EXPECT_FALSE(Supports("NSView"));
 }
 
 TEST_F(X11WindowTest, OpenFailuresLeaveNoConnection) {
-  const xcb_screen_t* s = host->screen();
+  const xcb_screen_t* s = host_->Screen();
   // An InputOnly parent.
-  const xcb_window_t inputOnly = xcb_generate_id(host->c);
-  xcb_create_window(host->c, 0, inputOnly, s->root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+  const xcb_window_t input_only = xcb_generate_id(host_->c);
+  xcb_create_window(host_->c, 0, input_only, s->root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, 0, nullptr);
   // A DirectColor parent.
   xcb_visualid_t direct = 0;
@@ -126,14 +126,14 @@ TEST_F(X11WindowTest, OpenFailuresLeaveNoConnection) {
     }
   }
   ASSERT_NE(direct, 0u) << "the test server offers a DirectColor visual";
-  const xcb_colormap_t cmap = xcb_generate_id(host->c);
-  xcb_create_colormap(host->c, XCB_COLORMAP_ALLOC_NONE, cmap, s->root, direct);
-  const xcb_window_t directParent = xcb_generate_id(host->c);
+  const xcb_colormap_t cmap = xcb_generate_id(host_->c);
+  xcb_create_colormap(host_->c, XCB_COLORMAP_ALLOC_NONE, cmap, s->root, direct);
+  const xcb_window_t direct_parent = xcb_generate_id(host_->c);
   const uint32_t values[] = {0, cmap};
-  xcb_create_window(host->c, 24, directParent, s->root, 0, 0, 10, 10, 0,
+  xcb_create_window(host_->c, 24, direct_parent, s->root, 0, 0, 10, 10, 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, direct, XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP,
                     values);
-  host->sync();
+  host_->Sync();
 
   struct Case {
     const char* name;
@@ -141,27 +141,27 @@ TEST_F(X11WindowTest, OpenFailuresLeaveNoConnection) {
     const char* text;
   } cases[] = {
       {"no such window", 0x3FFFFFF, "native: parent window is gone"},
-      {"InputOnly", inputOnly, "native: X11 parent is not an InputOutput window"},
-      {"DirectColor", directParent, "native: X11 visual is not TrueColor"},
+      {"InputOnly", input_only, "native: X11 parent is not an InputOutput window"},
+      {"DirectColor", direct_parent, "native: X11 visual is not TrueColor"},
   };
-  const int fds = uitest::openDescriptors();
+  const int fds = uitest::OpenDescriptors();
   for (const Case& c : cases) {
     Options o;
-    o.Size = {10, 10};
+    o.size = {10, 10};
     auto r = Open(kX11EmbedWindowID, c.parent, o);
-    ASSERT_FALSE(r.ok()) << c.name;
-    EXPECT_EQ(r.error().text(), c.text) << c.name;
-    EXPECT_EQ(uitest::openDescriptors(), fds) << c.name;
+    ASSERT_FALSE(r.Ok()) << c.name;
+    EXPECT_EQ(r.error().Text(), c.text) << c.name;
+    EXPECT_EQ(uitest::OpenDescriptors(), fds) << c.name;
   }
-  EXPECT_TRUE(host->children(directParent).empty());
+  EXPECT_TRUE(host_->Children(direct_parent).empty());
 }
 
 TEST_F(X11WindowTest, EmbedsAMappedChildWithXembedInfoAndTitle) {
-  const xcb_window_t parent = host->parent(300, 200);
-  auto win = open(parent, 120, 80, InputHover, "Tarnel editor");
+  const xcb_window_t parent = host_->Parent(300, 200);
+  auto win = OpenWindow(parent, 120, 80, kInputHover, "Tarnel editor");
   ASSERT_TRUE(win);
-  const xcb_window_t id = child(parent);
-  auto* geom = xcb_get_geometry_reply(host->c, xcb_get_geometry(host->c, id), nullptr);
+  const xcb_window_t id = Child(parent);
+  auto* geom = xcb_get_geometry_reply(host_->c, xcb_get_geometry(host_->c, id), nullptr);
   ASSERT_NE(geom, nullptr);
   EXPECT_EQ(geom->x, 0);
   EXPECT_EQ(geom->y, 0);
@@ -170,16 +170,16 @@ TEST_F(X11WindowTest, EmbedsAMappedChildWithXembedInfoAndTitle) {
   EXPECT_EQ(geom->border_width, 0);
   std::free(geom);
   auto* attrs =
-      xcb_get_window_attributes_reply(host->c, xcb_get_window_attributes(host->c, id), nullptr);
+      xcb_get_window_attributes_reply(host_->c, xcb_get_window_attributes(host_->c, id), nullptr);
   ASSERT_NE(attrs, nullptr);
   EXPECT_EQ(attrs->map_state, XCB_MAP_STATE_VIEWABLE);
   EXPECT_EQ(attrs->your_event_mask, 0u);
   EXPECT_EQ(attrs->all_event_masks, 0x22A07Fu);
   std::free(attrs);
 
-  const xcb_atom_t info = host->atom("_XEMBED_INFO");
+  const xcb_atom_t info = host_->Atom("_XEMBED_INFO");
   auto* prop = xcb_get_property_reply(
-      host->c, xcb_get_property(host->c, 0, id, info, XCB_GET_PROPERTY_TYPE_ANY, 0, 16), nullptr);
+      host_->c, xcb_get_property(host_->c, 0, id, info, XCB_GET_PROPERTY_TYPE_ANY, 0, 16), nullptr);
   ASSERT_NE(prop, nullptr);
   EXPECT_EQ(prop->type, info);
   EXPECT_EQ(prop->format, 32);
@@ -189,7 +189,8 @@ TEST_F(X11WindowTest, EmbedsAMappedChildWithXembedInfoAndTitle) {
   EXPECT_EQ(words[1], 1u);
   std::free(prop);
   auto* name = xcb_get_property_reply(
-      host->c, xcb_get_property(host->c, 0, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64), nullptr);
+      host_->c, xcb_get_property(host_->c, 0, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64),
+      nullptr);
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(std::string(static_cast<const char*>(xcb_get_property_value(name)),
                         xcb_get_property_value_length(name)),
@@ -203,109 +204,109 @@ TEST_F(X11WindowTest, EmbedsAMappedChildWithXembedInfoAndTitle) {
 }
 
 TEST_F(X11WindowTest, InputZeroSelectsOnlyTheBaseEvents) {
-  const xcb_window_t parent = host->parent(100, 100);
-  auto win = open(parent, 50, 50, 0);
+  const xcb_window_t parent = host_->Parent(100, 100);
+  auto win = OpenWindow(parent, 50, 50, 0);
   ASSERT_TRUE(win);
-  const xcb_window_t id = child(parent);
+  const xcb_window_t id = Child(parent);
   auto* attrs =
-      xcb_get_window_attributes_reply(host->c, xcb_get_window_attributes(host->c, id), nullptr);
+      xcb_get_window_attributes_reply(host_->c, xcb_get_window_attributes(host_->c, id), nullptr);
   ASSERT_NE(attrs, nullptr);
   EXPECT_EQ(attrs->all_event_masks, 0x22A00Cu);
   std::free(attrs);
-  settle(*win);
+  Settle(*win);
 
   xcb_motion_notify_event_t motion{};
   motion.response_type = XCB_MOTION_NOTIFY;
   motion.event = id;
   motion.event_x = 3;
   motion.event_y = 4;
-  host->send(id, XCB_EVENT_MASK_POINTER_MOTION, motion);
+  host_->Send(id, XCB_EVENT_MASK_POINTER_MOTION, motion);
   xcb_key_press_event_t key{};
   key.response_type = XCB_KEY_PRESS;
   key.event = id;
   key.detail = 38;
-  host->send(id, XCB_EVENT_MASK_KEY_PRESS, key);
+  host_->Send(id, XCB_EVENT_MASK_KEY_PRESS, key);
   xcb_enter_notify_event_t enter{};
   enter.response_type = XCB_ENTER_NOTIFY;
   enter.event = id;
-  host->send(id, XCB_EVENT_MASK_ENTER_WINDOW, enter);
+  host_->Send(id, XCB_EVENT_MASK_ENTER_WINDOW, enter);
   xcb_focus_in_event_t focus{};
   focus.response_type = XCB_FOCUS_IN;
   focus.event = id;
   focus.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
-  host->send(id, XCB_EVENT_MASK_FOCUS_CHANGE, focus);
+  host_->Send(id, XCB_EVENT_MASK_FOCUS_CHANGE, focus);
   win->Pump(256);
-  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(got_.empty());
 
   // Motion with a button held still arrives, and so does a focus loss.
   motion.state = 256;
-  host->send(id, XCB_EVENT_MASK_BUTTON_MOTION, motion);
+  host_->Send(id, XCB_EVENT_MASK_BUTTON_MOTION, motion);
   focus.response_type = XCB_FOCUS_OUT;
-  host->send(id, XCB_EVENT_MASK_FOCUS_CHANGE, focus);
+  host_->Send(id, XCB_EVENT_MASK_FOCUS_CHANGE, focus);
   win->Pump(256);
-  EXPECT_EQ(kinds(), (std::vector<int>{EventPointerMove, EventFocusOut}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{kEventPointerMove, kEventFocusOut}));
 }
 
 TEST_F(X11WindowTest, PresentUploadsFramesAndChangedRows) {
-  const xcb_window_t parent = host->parent(200, 200);
-  auto win = open(parent, 64, 48);
+  const xcb_window_t parent = host_->Parent(200, 200);
+  auto win = OpenWindow(parent, 64, 48);
   ASSERT_TRUE(win);
-  const xcb_window_t id = child(parent);
+  const xcb_window_t id = Child(parent);
   Picture a(64, 48, 0);
-  ASSERT_FALSE(win->Present(a.view(), a.bounds()));
+  ASSERT_FALSE(win->Present(a.View(), a.Bounds()));
   win->Pump(0);  // a round trip: the uploads are done
-  auto px = host->pixels(id, 64, 48);
+  auto px = host_->Pixels(id, 64, 48);
   ASSERT_EQ(px.size(), 64u * 48);
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 64; ++x)
-      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, a.xpixel(x, y)) << x << "," << y;
+      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, a.Xpixel(x, y)) << x << "," << y;
   }
 
   // Only the rows of the changed rectangle are converted and sent.
   Picture b(64, 48, 100);
-  ASSERT_FALSE(win->Present(b.view(), {{5, 10}, {20, 20}}));
+  ASSERT_FALSE(win->Present(b.View(), {{5, 10}, {20, 20}}));
   win->Pump(0);
-  px = host->pixels(id, 64, 48);
+  px = host_->Pixels(id, 64, 48);
   for (int y = 0; y < 48; ++y) {
     const Picture& expect = (y >= 10 && y < 20) ? b : a;
     for (int x = 0; x < 64; ++x)
-      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, expect.xpixel(x, y)) << x << "," << y;
+      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, expect.Xpixel(x, y)) << x << "," << y;
   }
 
   // A picture of another size is sampled to the window's size.
   Picture half(32, 24, 7);
-  ASSERT_FALSE(win->Present(half.view(), {{0, 0}, {1, 1}}));
+  ASSERT_FALSE(win->Present(half.View(), {{0, 0}, {1, 1}}));
   win->Pump(0);
-  px = host->pixels(id, 64, 48);
+  px = host_->Pixels(id, 64, 48);
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 64; ++x) {
-      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, half.xpixel(x / 2, y / 2)) << x << "," << y;
+      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, half.Xpixel(x / 2, y / 2)) << x << "," << y;
     }
   }
 }
 
 TEST_F(X11WindowTest, LargeFramesAreSplitUnderTheRequestLimit) {
   const int w = 2100, h = 2100;
-  ASSERT_GT(uint64_t(w) * h * 4, uint64_t(xcb_get_maximum_request_length(host->c)) * 4)
+  ASSERT_GT(uint64_t(w) * h * 4, uint64_t(xcb_get_maximum_request_length(host_->c)) * 4)
       << "the frame must not fit in one request";
-  const xcb_window_t parent = host->parent(w, h, 1);
-  auto win = open(parent, w, h);
+  const xcb_window_t parent = host_->Parent(w, h, 1);
+  auto win = OpenWindow(parent, w, h);
   ASSERT_TRUE(win);
   Picture big(w, h, 3);
-  ASSERT_FALSE(win->Present(big.view(), big.bounds()));
+  ASSERT_FALSE(win->Present(big.View(), big.Bounds()));
   win->Pump(0);
   EXPECT_TRUE(win->Alive());
-  const auto px = host->pixels(child(parent), w, h);
+  const auto px = host_->Pixels(Child(parent), w, h);
   ASSERT_EQ(px.size(), size_t(w) * h);
   size_t wrong = 0;
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) wrong += (px[size_t(y) * w + x] & 0xFFFFFF) != big.xpixel(x, y);
+    for (int x = 0; x < w; ++x) wrong += (px[size_t(y) * w + x] & 0xFFFFFF) != big.Xpixel(x, y);
   }
   EXPECT_EQ(wrong, 0u);
 }
 
 TEST_F(X11WindowTest, Depth32ParentShowsOpaquePixels) {
-  const xcb_screen_t* s = host->screen();
+  const xcb_screen_t* s = host_->Screen();
   xcb_visualid_t argb = 0;
   for (auto d = xcb_screen_allowed_depths_iterator(s); d.rem && !argb; xcb_depth_next(&d)) {
     if (d.data->depth != 32) continue;
@@ -314,39 +315,39 @@ TEST_F(X11WindowTest, Depth32ParentShowsOpaquePixels) {
     }
   }
   if (argb == 0) GTEST_SKIP() << "the test server has no depth-32 TrueColor visual";
-  const xcb_colormap_t cmap = xcb_generate_id(host->c);
-  xcb_create_colormap(host->c, XCB_COLORMAP_ALLOC_NONE, cmap, s->root, argb);
-  const xcb_window_t parent = xcb_generate_id(host->c);
+  const xcb_colormap_t cmap = xcb_generate_id(host_->c);
+  xcb_create_colormap(host_->c, XCB_COLORMAP_ALLOC_NONE, cmap, s->root, argb);
+  const xcb_window_t parent = xcb_generate_id(host_->c);
   const uint32_t values[] = {0, 0, 1, cmap};
   xcb_create_window(
-      host->c, 32, parent, s->root, 0, 0, 40, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, argb,
+      host_->c, 32, parent, s->root, 0, 0, 40, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, argb,
       XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP, values);
-  xcb_map_window(host->c, parent);
-  host->sync();
-  auto win = open(parent, 16, 8);
+  xcb_map_window(host_->c, parent);
+  host_->Sync();
+  auto win = OpenWindow(parent, 16, 8);
   ASSERT_TRUE(win);
   Picture p(16, 8);
-  ASSERT_FALSE(win->Present(p.view(), p.bounds()));
+  ASSERT_FALSE(win->Present(p.View(), p.Bounds()));
   win->Pump(0);
-  const auto px = host->pixels(child(parent), 16, 8);
+  const auto px = host_->Pixels(Child(parent), 16, 8);
   ASSERT_EQ(px.size(), 16u * 8);
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 16; ++x) ASSERT_EQ(px[y * 16 + x], 0xFF000000u | p.xpixel(x, y));
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(px[y * 16 + x], 0xFF000000u | p.Xpixel(x, y));
   }
 }
 
 // A 5-6-5 screen takes the general conversion; rows are padded to 4 bytes.
 TEST_F(X11WindowTest, SixteenBitScreenGetsRescaledChannels) {
-  const xcb_setup_t* setup = xcb_get_setup(host->c);
-  ASSERT_EQ(host->screen(2)->root_depth, 16);
+  const xcb_setup_t* setup = xcb_get_setup(host_->c);
+  ASSERT_EQ(host_->Screen(2)->root_depth, 16);
   const bool msb = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
-  const xcb_window_t parent = host->parent(40, 40, 2);
-  auto win = open(parent, 7, 3);
+  const xcb_window_t parent = host_->Parent(40, 40, 2);
+  auto win = OpenWindow(parent, 7, 3);
   ASSERT_TRUE(win);
   Picture p(7, 3, 200);
-  ASSERT_FALSE(win->Present(p.view(), p.bounds()));
+  ASSERT_FALSE(win->Present(p.View(), p.Bounds()));
   win->Pump(0);
-  const auto raw = host->bytes(child(parent), 7, 3);
+  const auto raw = host_->Bytes(Child(parent), 7, 3);
   ASSERT_EQ(raw.size(), 3u * 16);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 7; ++x) {
@@ -364,11 +365,11 @@ TEST_F(X11WindowTest, SixteenBitScreenGetsRescaledChannels) {
 }
 
 TEST_F(X11WindowTest, ExposeRepaintsTheStoredFrameOncePerSeries) {
-  const xcb_window_t parent = host->parent(100, 100);
-  auto win = open(parent, 40, 30);
+  const xcb_window_t parent = host_->Parent(100, 100);
+  auto win = OpenWindow(parent, 40, 30);
   ASSERT_TRUE(win);
-  const xcb_window_t id = child(parent);
-  settle(*win);
+  const xcb_window_t id = Child(parent);
+  Settle(*win);
   xcb_expose_event_t expose{};
   expose.response_type = XCB_EXPOSE;
   expose.window = id;
@@ -376,37 +377,37 @@ TEST_F(X11WindowTest, ExposeRepaintsTheStoredFrameOncePerSeries) {
   expose.height = 30;
   for (uint16_t count : {2, 1, 0}) {
     expose.count = count;
-    host->send(id, XCB_EVENT_MASK_EXPOSURE, expose);
+    host_->Send(id, XCB_EVENT_MASK_EXPOSURE, expose);
   }
   win->Pump(256);
-  EXPECT_EQ(kinds(), (std::vector<int>{EventExpose}));  // nothing presented yet
+  EXPECT_EQ(Kinds(), (std::vector<int>{kEventExpose}));  // nothing presented yet
 
   Picture p(40, 30, 9);
-  ASSERT_FALSE(win->Present(p.view(), p.bounds()));
+  ASSERT_FALSE(win->Present(p.View(), p.Bounds()));
   win->Pump(0);
-  xcb_clear_area(host->c, 0, id, 0, 0, 0, 0);  // back to the black background, no expose
-  host->sync();
-  ASSERT_EQ(host->pixels(id, 40, 30)[0] & 0xFFFFFF, 0u);
-  got.clear();
+  xcb_clear_area(host_->c, 0, id, 0, 0, 0, 0);  // back to the black background, no expose
+  host_->Sync();
+  ASSERT_EQ(host_->Pixels(id, 40, 30)[0] & 0xFFFFFF, 0u);
+  got_.clear();
   for (uint16_t count : {2, 1, 0}) {
     expose.count = count;
-    host->send(id, XCB_EVENT_MASK_EXPOSURE, expose);
+    host_->Send(id, XCB_EVENT_MASK_EXPOSURE, expose);
   }
   win->Pump(256);
   win->Pump(0);
-  EXPECT_EQ(kinds(), (std::vector<int>{EventExpose}));
-  const auto px = host->pixels(id, 40, 30);
+  EXPECT_EQ(Kinds(), (std::vector<int>{kEventExpose}));
+  const auto px = host_->Pixels(id, 40, 30);
   for (int y = 0; y < 30; ++y) {
-    for (int x = 0; x < 40; ++x) ASSERT_EQ(px[y * 40 + x] & 0xFFFFFF, p.xpixel(x, y));
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(px[y * 40 + x] & 0xFFFFFF, p.Xpixel(x, y));
   }
 }
 
 TEST_F(X11WindowTest, PointerEventsDecode) {
-  const xcb_window_t parent = host->parent(100, 100);
-  auto win = open(parent, 50, 50);
+  const xcb_window_t parent = host_->Parent(100, 100);
+  auto win = OpenWindow(parent, 50, 50);
   ASSERT_TRUE(win);
-  const xcb_window_t id = child(parent);
-  settle(*win);
+  const xcb_window_t id = Child(parent);
+  Settle(*win);
 
   struct Case {
     const char* name;
@@ -416,27 +417,29 @@ TEST_F(X11WindowTest, PointerEventsDecode) {
     Button button;
     ButtonMask buttons;
     Modifiers mods;
-    double wheelX, wheelY;
+    double wheel_x, wheel_y;
   } cases[] = {
-      {"move", XCB_MOTION_NOTIFY, 0, 1 | 256, EventPointerMove, ButtonNone, 1 << 1, ModShift, 0, 0},
-      {"left down", XCB_BUTTON_PRESS, 1, 0, EventPointerDown, ButtonLeft, 0, 0, 0, 0},
-      {"left up", XCB_BUTTON_RELEASE, 1, 256, EventPointerUp, ButtonLeft, 1 << 1, 0, 0, 0},
-      {"middle", XCB_BUTTON_PRESS, 2, 4, EventPointerDown, ButtonMiddle, 0, ModControl, 0, 0},
-      {"right", XCB_BUTTON_PRESS, 3, 8 | 512, EventPointerDown, ButtonRight, 1 << 2, ModAlt, 0, 0},
-      {"x1", XCB_BUTTON_PRESS, 8, 64 | 1024, EventPointerDown, ButtonX1, 1 << 3, ModMeta, 0, 0},
-      {"x2", XCB_BUTTON_RELEASE, 9, 2, EventPointerUp, ButtonX2, 0, ModCapsLock, 0, 0},
-      {"button 10", XCB_BUTTON_PRESS, 10, 0, EventPointerDown, ButtonNone, 0, 0, 0, 0},
-      {"wheel up", XCB_BUTTON_PRESS, 4, 0, EventWheel, ButtonNone, 0, 0, 0, 1},
-      {"wheel down", XCB_BUTTON_PRESS, 5, 0, EventWheel, ButtonNone, 0, 0, 0, -1},
-      {"wheel left", XCB_BUTTON_PRESS, 6, 0, EventWheel, ButtonNone, 0, 0, -1, 0},
-      {"wheel right", XCB_BUTTON_PRESS, 7, 0, EventWheel, ButtonNone, 0, 0, 1, 0},
-      {"enter", XCB_ENTER_NOTIFY, 0, 256 | 1024, EventPointerEnter, ButtonNone, 1 << 1 | 1 << 3, 0,
-       0, 0},
-      {"leave", XCB_LEAVE_NOTIFY, 0, 1 | 4, EventPointerLeave, ButtonNone, 0, ModShift | ModControl,
-       0, 0},
+      {"move", XCB_MOTION_NOTIFY, 0, 1 | 256, kEventPointerMove, kButtonNone, 1 << 1, kModShift, 0,
+       0},
+      {"left down", XCB_BUTTON_PRESS, 1, 0, kEventPointerDown, kButtonLeft, 0, 0, 0, 0},
+      {"left up", XCB_BUTTON_RELEASE, 1, 256, kEventPointerUp, kButtonLeft, 1 << 1, 0, 0, 0},
+      {"middle", XCB_BUTTON_PRESS, 2, 4, kEventPointerDown, kButtonMiddle, 0, kModControl, 0, 0},
+      {"right", XCB_BUTTON_PRESS, 3, 8 | 512, kEventPointerDown, kButtonRight, 1 << 2, kModAlt, 0,
+       0},
+      {"x1", XCB_BUTTON_PRESS, 8, 64 | 1024, kEventPointerDown, kButtonX1, 1 << 3, kModMeta, 0, 0},
+      {"x2", XCB_BUTTON_RELEASE, 9, 2, kEventPointerUp, kButtonX2, 0, kModCapsLock, 0, 0},
+      {"button 10", XCB_BUTTON_PRESS, 10, 0, kEventPointerDown, kButtonNone, 0, 0, 0, 0},
+      {"wheel up", XCB_BUTTON_PRESS, 4, 0, kEventWheel, kButtonNone, 0, 0, 0, 1},
+      {"wheel down", XCB_BUTTON_PRESS, 5, 0, kEventWheel, kButtonNone, 0, 0, 0, -1},
+      {"wheel left", XCB_BUTTON_PRESS, 6, 0, kEventWheel, kButtonNone, 0, 0, -1, 0},
+      {"wheel right", XCB_BUTTON_PRESS, 7, 0, kEventWheel, kButtonNone, 0, 0, 1, 0},
+      {"enter", XCB_ENTER_NOTIFY, 0, 256 | 1024, kEventPointerEnter, kButtonNone, 1 << 1 | 1 << 3,
+       0, 0, 0},
+      {"leave", XCB_LEAVE_NOTIFY, 0, 1 | 4, kEventPointerLeave, kButtonNone, 0,
+       kModShift | kModControl, 0, 0},
   };
   for (const Case& c : cases) {
-    got.clear();
+    got_.clear();
     // Button, motion and crossing records share the fields used here.
     xcb_button_press_event_t ev{};
     ev.response_type = c.type;
@@ -452,41 +455,41 @@ TEST_F(X11WindowTest, PointerEventsDecode) {
       en.event_x = 11;
       en.event_y = 17;
       en.state = c.state;
-      host->send(id, XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW, en);
+      host_->Send(id, XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW, en);
     } else {
-      host->send(id,
-                 XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                     XCB_EVENT_MASK_POINTER_MOTION,
-                 ev);
+      host_->Send(id,
+                  XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                      XCB_EVENT_MASK_POINTER_MOTION,
+                  ev);
     }
     win->Pump(256);
-    ASSERT_EQ(got.size(), 1u) << c.name;
-    const Event& e = got[0].event;
-    EXPECT_EQ(got[0].window, win.get()) << c.name;
-    EXPECT_EQ(e.Kind, c.kind) << c.name;
-    EXPECT_EQ(e.X, 11) << c.name;
-    EXPECT_EQ(e.Y, 17) << c.name;
-    EXPECT_EQ(e.Button, c.button) << c.name;
-    EXPECT_EQ(e.Buttons, c.buttons) << c.name;
-    EXPECT_EQ(e.Mods, c.mods) << c.name;
-    EXPECT_EQ(e.WheelX, c.wheelX) << c.name;
-    EXPECT_EQ(e.WheelY, c.wheelY) << c.name;
-    EXPECT_EQ(e.RawState, c.state) << c.name;
-    EXPECT_FALSE(e.Precise) << c.name;
-    const bool press = c.kind == EventPointerDown || c.kind == EventPointerUp;
-    EXPECT_EQ(e.Clicks, press ? 1 : 0) << c.name;
-    EXPECT_EQ(e.RawButton, press ? c.detail : 0u) << c.name;
+    ASSERT_EQ(got_.size(), 1u) << c.name;
+    const Event& e = got_[0].event;
+    EXPECT_EQ(got_[0].window, win.get()) << c.name;
+    EXPECT_EQ(e.kind, c.kind) << c.name;
+    EXPECT_EQ(e.x, 11) << c.name;
+    EXPECT_EQ(e.y, 17) << c.name;
+    EXPECT_EQ(e.button, c.button) << c.name;
+    EXPECT_EQ(e.buttons, c.buttons) << c.name;
+    EXPECT_EQ(e.mods, c.mods) << c.name;
+    EXPECT_EQ(e.wheel_x, c.wheel_x) << c.name;
+    EXPECT_EQ(e.wheel_y, c.wheel_y) << c.name;
+    EXPECT_EQ(e.raw_state, c.state) << c.name;
+    EXPECT_FALSE(e.precise) << c.name;
+    const bool press = c.kind == kEventPointerDown || c.kind == kEventPointerUp;
+    EXPECT_EQ(e.clicks, press ? 1 : 0) << c.name;
+    EXPECT_EQ(e.raw_button, press ? c.detail : 0u) << c.name;
   }
 
   // Wheel releases are dropped; two quick clicks stay two single clicks.
-  got.clear();
+  got_.clear();
   for (uint8_t type : {XCB_BUTTON_RELEASE}) {
     for (uint8_t b : {4, 5, 6, 7}) {
       xcb_button_press_event_t ev{};
       ev.response_type = type;
       ev.detail = b;
       ev.event = id;
-      host->send(id, XCB_EVENT_MASK_BUTTON_RELEASE, ev);
+      host_->Send(id, XCB_EVENT_MASK_BUTTON_RELEASE, ev);
     }
   }
   for (int i = 0; i < 2; ++i) {
@@ -495,13 +498,13 @@ TEST_F(X11WindowTest, PointerEventsDecode) {
       ev.response_type = type;
       ev.detail = 1;
       ev.event = id;
-      host->send(id, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE, ev);
+      host_->Send(id, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE, ev);
     }
   }
   win->Pump(256);
-  ASSERT_EQ(kinds(),
-            (std::vector<int>{EventPointerDown, EventPointerUp, EventPointerDown, EventPointerUp}));
-  for (const Got& g : got) EXPECT_EQ(g.event.Clicks, 1);
+  ASSERT_EQ(Kinds(), (std::vector<int>{kEventPointerDown, kEventPointerUp, kEventPointerDown,
+                                       kEventPointerUp}));
+  for (const Got& g : got_) EXPECT_EQ(g.event.clicks, 1);
 }
 
 // The symbol the server maps to a key code, read independently of the code under test.
@@ -521,13 +524,13 @@ struct ServerKeys {
     syms.assign(k, k + xcb_get_keyboard_mapping_keysyms_length(r));
     std::free(r);
   }
-  uint8_t codeOf(xcb_keysym_t sym) const {
+  uint8_t CodeOf(xcb_keysym_t sym) const {
     for (size_t i = 0; i < syms.size(); ++i) {
       if (syms[i] == sym) return uint8_t(min + i / per);
     }
     return 0;
   }
-  uint8_t unused() const {
+  uint8_t Unused() const {
     for (size_t code = 0; code * per < syms.size(); ++code) {
       bool empty = true;
       for (int c = 0; c < per; ++c) empty = empty && syms[code * per + c] == 0;
@@ -538,13 +541,13 @@ struct ServerKeys {
 };
 
 TEST_F(X11WindowTest, KeyEventsCarrySymbolCharacterAndKey) {
-  const xcb_window_t parent = host->parent(100, 100);
-  auto win = open(parent, 50, 50, InputKeyboard);
+  const xcb_window_t parent = host_->Parent(100, 100);
+  auto win = OpenWindow(parent, 50, 50, kInputKeyboard);
   ASSERT_TRUE(win);
-  const xcb_window_t id = child(parent);
-  settle(*win);
-  const ServerKeys keys(*host);
-  const uint8_t a = keys.codeOf(0x61), ret = keys.codeOf(0xFF0D);
+  const xcb_window_t id = Child(parent);
+  Settle(*win);
+  const ServerKeys keys(*host_);
+  const uint8_t a = keys.CodeOf(0x61), ret = keys.CodeOf(0xFF0D);
   ASSERT_NE(a, 0);
   ASSERT_NE(ret, 0);
 
@@ -557,62 +560,62 @@ TEST_F(X11WindowTest, KeyEventsCarrySymbolCharacterAndKey) {
     Key key;
     Modifiers mods;
   } cases[] = {
-      {XCB_KEY_PRESS, a, 0, EventKeyDown, 0x61, 'a', KeyNone, 0},
-      {XCB_KEY_PRESS, a, 1, EventKeyDown, 0x41, 'A', KeyNone, ModShift},
-      {XCB_KEY_PRESS, a, 4, EventKeyDown, 0x61, 0, KeyNone, ModControl},
-      {XCB_KEY_RELEASE, a, 0, EventKeyUp, 0x61, 'a', KeyNone, 0},
-      {XCB_KEY_PRESS, ret, 8, EventKeyDown, 0xFF0D, 0, KeyEnter, ModAlt},
+      {XCB_KEY_PRESS, a, 0, kEventKeyDown, 0x61, 'a', kKeyNone, 0},
+      {XCB_KEY_PRESS, a, 1, kEventKeyDown, 0x41, 'A', kKeyNone, kModShift},
+      {XCB_KEY_PRESS, a, 4, kEventKeyDown, 0x61, 0, kKeyNone, kModControl},
+      {XCB_KEY_RELEASE, a, 0, kEventKeyUp, 0x61, 'a', kKeyNone, 0},
+      {XCB_KEY_PRESS, ret, 8, kEventKeyDown, 0xFF0D, 0, kKeyEnter, kModAlt},
   };
   for (const Case& c : cases) {
-    got.clear();
+    got_.clear();
     xcb_key_press_event_t ev{};
     ev.response_type = c.type;
     ev.detail = c.code;
     ev.event = id;
     ev.event_x = 5;
     ev.state = c.state;
-    host->send(id, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE, ev);
+    host_->Send(id, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE, ev);
     win->Pump(256);
-    ASSERT_EQ(got.size(), 1u);
-    const Event& e = got[0].event;
-    EXPECT_EQ(e.Kind, c.kind);
-    EXPECT_EQ(e.RawKey, c.sym);
-    EXPECT_EQ(e.Rune, c.rune);
-    EXPECT_EQ(e.Key, c.key);
-    EXPECT_EQ(e.Mods, c.mods);
-    EXPECT_EQ(e.RawState, c.state);
+    ASSERT_EQ(got_.size(), 1u);
+    const Event& e = got_[0].event;
+    EXPECT_EQ(e.kind, c.kind);
+    EXPECT_EQ(e.raw_key, c.sym);
+    EXPECT_EQ(e.rune, c.rune);
+    EXPECT_EQ(e.key, c.key);
+    EXPECT_EQ(e.mods, c.mods);
+    EXPECT_EQ(e.raw_state, c.state);
     EXPECT_EQ(e.X11Keycode(), c.code);
-    EXPECT_EQ(e.X, 0);  // key events carry no position
+    EXPECT_EQ(e.x, 0);  // key events carry no position
   }
 
   // A keyboard mapping change reaches the window's map.
-  const uint8_t spare = keys.unused();
+  const uint8_t spare = keys.Unused();
   ASSERT_NE(spare, 0);
   std::vector<xcb_keysym_t> f5(keys.per, 0);
   f5[0] = 0xFFC2;
-  xcb_change_keyboard_mapping(host->c, 1, spare, uint8_t(keys.per), f5.data());
-  host->sync();
+  xcb_change_keyboard_mapping(host_->c, 1, spare, uint8_t(keys.per), f5.data());
+  host_->Sync();
   win->Pump(256);
-  got.clear();
+  got_.clear();
   xcb_key_press_event_t ev{};
   ev.response_type = XCB_KEY_PRESS;
   ev.detail = spare;
   ev.event = id;
-  host->send(id, XCB_EVENT_MASK_KEY_PRESS, ev);
+  host_->Send(id, XCB_EVENT_MASK_KEY_PRESS, ev);
   win->Pump(256);
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].event.Key, KeyF5);
+  ASSERT_EQ(got_.size(), 1u);
+  EXPECT_EQ(got_[0].event.key, kKeyF5);
   std::vector<xcb_keysym_t> none(keys.per, 0);
-  xcb_change_keyboard_mapping(host->c, 1, spare, uint8_t(keys.per), none.data());
-  host->sync();
+  xcb_change_keyboard_mapping(host_->c, 1, spare, uint8_t(keys.per), none.data());
+  host_->Sync();
 }
 
 TEST_F(X11WindowTest, FocusCrossingAndXembed) {
-  const xcb_window_t parent = host->parent(100, 100);
-  auto win = open(parent, 50, 50, InputKeyboard);
+  const xcb_window_t parent = host_->Parent(100, 100);
+  auto win = OpenWindow(parent, 50, 50, kInputKeyboard);
   ASSERT_TRUE(win);
-  const xcb_window_t id = child(parent);
-  settle(*win);
+  const xcb_window_t id = Child(parent);
+  Settle(*win);
 
   struct Case {
     uint8_t type, detail, mode;
@@ -629,31 +632,31 @@ TEST_F(X11WindowTest, FocusCrossingAndXembed) {
       {XCB_FOCUS_OUT, XCB_NOTIFY_DETAIL_NONLINEAR, XCB_NOTIFY_MODE_UNGRAB, false},
   };
   for (const Case& c : cases) {
-    got.clear();
+    got_.clear();
     xcb_focus_in_event_t ev{};
     ev.response_type = c.type;
     ev.detail = c.detail;
     ev.event = id;
     ev.mode = c.mode;
-    host->send(id, XCB_EVENT_MASK_FOCUS_CHANGE, ev);
+    host_->Send(id, XCB_EVENT_MASK_FOCUS_CHANGE, ev);
     win->Pump(256);
-    const EventKind want = c.type == XCB_FOCUS_IN ? EventFocusIn : EventFocusOut;
-    EXPECT_EQ(kinds(), c.delivered ? std::vector<int>{want} : std::vector<int>{})
+    const EventKind want = c.type == XCB_FOCUS_IN ? kEventFocusIn : kEventFocusOut;
+    EXPECT_EQ(Kinds(), c.delivered ? std::vector<int>{want} : std::vector<int>{})
         << int(c.type) << " detail " << int(c.detail) << " mode " << int(c.mode);
   }
 
   // Without an embedder, Focus sets the input focus directly.
-  got.clear();
+  got_.clear();
   win->Focus();
   win->Pump(256);
-  auto* focus = xcb_get_input_focus_reply(host->c, xcb_get_input_focus(host->c), nullptr);
+  auto* focus = xcb_get_input_focus_reply(host_->c, xcb_get_input_focus(host_->c), nullptr);
   ASSERT_NE(focus, nullptr);
   EXPECT_EQ(focus->focus, id);
   std::free(focus);
-  EXPECT_EQ(kinds(), (std::vector<int>{EventFocusIn}));  // the server's own notification
+  EXPECT_EQ(Kinds(), (std::vector<int>{kEventFocusIn}));  // the server's own notification
 
-  const xcb_atom_t xembed = host->atom("_XEMBED");
-  const xcb_window_t embedder = host->parent(10, 10);
+  const xcb_atom_t xembed = host_->Atom("_XEMBED");
+  const xcb_window_t embedder = host_->Parent(10, 10);
   auto message = [&](uint32_t code, uint32_t data1) {
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
@@ -662,9 +665,9 @@ TEST_F(X11WindowTest, FocusCrossingAndXembed) {
     m.type = xembed;
     m.data.data32[1] = code;
     m.data.data32[3] = data1;
-    host->send(id, 0, m);
+    host_->Send(id, 0, m);
   };
-  got.clear();
+  got_.clear();
   message(0, embedder);  // embedded notify
   message(4, 0);         // focus in
   message(5, 0);         // focus out
@@ -672,20 +675,20 @@ TEST_F(X11WindowTest, FocusCrossingAndXembed) {
   message(1, 0);         // window activate: ignored
   message(6, 0);         // focus next: ignored
   win->Pump(256);
-  EXPECT_EQ(kinds(), (std::vector<int>{EventFocusIn, EventFocusOut, EventFocusOut}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{kEventFocusIn, kEventFocusOut, kEventFocusOut}));
 
   // With an embedder, Focus asks it for the focus instead.
-  xcb_set_input_focus(host->c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+  xcb_set_input_focus(host_->c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
                       XCB_CURRENT_TIME);
-  host->sync();
-  while (auto* e = xcb_poll_for_event(host->c)) std::free(e);
+  host_->Sync();
+  while (auto* e = xcb_poll_for_event(host_->c)) std::free(e);
   win->Pump(256);
-  got.clear();
+  got_.clear();
   win->Focus();
   win->Pump(0);
-  host->sync();
+  host_->Sync();
   bool asked = false;
-  while (auto* e = xcb_poll_for_event(host->c)) {
+  while (auto* e = xcb_poll_for_event(host_->c)) {
     if ((e->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
       auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
       EXPECT_EQ(m->window, embedder);
@@ -698,24 +701,24 @@ TEST_F(X11WindowTest, FocusCrossingAndXembed) {
     std::free(e);
   }
   EXPECT_TRUE(asked);
-  focus = xcb_get_input_focus_reply(host->c, xcb_get_input_focus(host->c), nullptr);
+  focus = xcb_get_input_focus_reply(host_->c, xcb_get_input_focus(host_->c), nullptr);
   EXPECT_NE(focus->focus, id);
   std::free(focus);
 
   // Unmapping the window counts as a focus loss.
-  got.clear();
-  xcb_unmap_window(host->c, id);
-  host->sync();
+  got_.clear();
+  xcb_unmap_window(host_->c, id);
+  host_->Sync();
   win->Pump(256);
-  EXPECT_EQ(kinds(), (std::vector<int>{EventFocusOut}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{kEventFocusOut}));
 }
 
 TEST_F(X11WindowTest, PumpTakesAtMostTheLimit) {
-  const xcb_window_t parent = host->parent(100, 100);
-  auto win = open(parent, 50, 50);
+  const xcb_window_t parent = host_->Parent(100, 100);
+  auto win = OpenWindow(parent, 50, 50);
   ASSERT_TRUE(win);
-  const xcb_window_t id = child(parent);
-  settle(*win);
+  const xcb_window_t id = Child(parent);
+  Settle(*win);
   xcb_motion_notify_event_t motion{};
   motion.response_type = XCB_MOTION_NOTIFY;
   motion.event = id;
@@ -723,26 +726,26 @@ TEST_F(X11WindowTest, PumpTakesAtMostTheLimit) {
     motion.event_x = int16_t(i);
     char buffer[32] = {};
     std::memcpy(buffer, &motion, sizeof motion);
-    xcb_send_event(host->c, 0, id, XCB_EVENT_MASK_POINTER_MOTION, buffer);
+    xcb_send_event(host_->c, 0, id, XCB_EVENT_MASK_POINTER_MOTION, buffer);
   }
-  host->sync();
+  host_->Sync();
   EXPECT_EQ(win->Pump(256), 256);
-  EXPECT_EQ(got.size(), 256u);
-  EXPECT_EQ(got.back().event.X, 255);
+  EXPECT_EQ(got_.size(), 256u);
+  EXPECT_EQ(got_.back().event.x, 255);
   EXPECT_EQ(win->Pump(256), 44);
-  EXPECT_EQ(got.back().event.X, 299);
+  EXPECT_EQ(got_.back().event.x, 299);
   EXPECT_EQ(win->Pump(256), 0);
 }
 
 TEST_F(X11WindowTest, PumpStopsWhenAHandlerClosesTheWindow) {
-  const xcb_window_t parent = host->parent(100, 100);
+  const xcb_window_t parent = host_->Parent(100, 100);
   Options o;
-  o.Size = {50, 50};
-  o.Input = InputHover;
+  o.size = {50, 50};
+  o.input = kInputHover;
   int calls = 0;
   bool armed = false;
   std::shared_ptr<Window> win;
-  o.Handler = [&](Window& w, const Event&) {
+  o.handler = [&](Window& w, const Event&) {
     if (!armed) return false;
     ++calls;
     w.Close();
@@ -750,37 +753,37 @@ TEST_F(X11WindowTest, PumpStopsWhenAHandlerClosesTheWindow) {
     return true;
   };
   auto r = Open(kX11EmbedWindowID, parent, o);
-  ASSERT_TRUE(r.ok());
+  ASSERT_TRUE(r.Ok());
   win = std::move(r.value());
   Window* raw = win.get();
   std::weak_ptr<Window> watch = win;
-  const xcb_window_t id = child(parent);
+  const xcb_window_t id = Child(parent);
   win->Pump(1000);
   armed = true;
   xcb_motion_notify_event_t motion{};
   motion.response_type = XCB_MOTION_NOTIFY;
   motion.event = id;
-  for (int i = 0; i < 5; ++i) host->send(id, XCB_EVENT_MASK_POINTER_MOTION, motion);
+  for (int i = 0; i < 5; ++i) host_->Send(id, XCB_EVENT_MASK_POINTER_MOTION, motion);
   EXPECT_EQ(raw->Pump(256), 1);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(watch.expired());
-  EXPECT_FALSE(host->exists(id));
+  EXPECT_FALSE(host_->Exists(id));
 }
 
 TEST_F(X11WindowTest, CaptureGrabsThePointer) {
-  const xcb_window_t parent = host->parent(100, 100);
-  auto win = open(parent, 50, 50);
+  const xcb_window_t parent = host_->Parent(100, 100);
+  auto win = OpenWindow(parent, 50, 50);
   ASSERT_TRUE(win);
   auto grab = [&]() {
     auto* r = xcb_grab_pointer_reply(
-        host->c,
-        xcb_grab_pointer(host->c, 0, host->screen()->root, 0, XCB_GRAB_MODE_ASYNC,
+        host_->c,
+        xcb_grab_pointer(host_->c, 0, host_->Screen()->root, 0, XCB_GRAB_MODE_ASYNC,
                          XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
         nullptr);
     const uint8_t status = r ? r->status : 255;
     std::free(r);
-    if (status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_pointer(host->c, XCB_CURRENT_TIME);
-    host->sync();
+    if (status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_pointer(host_->c, XCB_CURRENT_TIME);
+    host_->Sync();
     return status;
   };
   ASSERT_TRUE(win->Capture());
@@ -790,89 +793,89 @@ TEST_F(X11WindowTest, CaptureGrabsThePointer) {
   EXPECT_EQ(grab(), XCB_GRAB_STATUS_SUCCESS);
   // Another client's grab makes the capture fail.
   auto* r = xcb_grab_pointer_reply(
-      host->c,
-      xcb_grab_pointer(host->c, 0, host->screen()->root, 0, XCB_GRAB_MODE_ASYNC,
+      host_->c,
+      xcb_grab_pointer(host_->c, 0, host_->Screen()->root, 0, XCB_GRAB_MODE_ASYNC,
                        XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
       nullptr);
   std::free(r);
   EXPECT_FALSE(win->Capture());
-  xcb_ungrab_pointer(host->c, XCB_CURRENT_TIME);
-  host->sync();
+  xcb_ungrab_pointer(host_->c, XCB_CURRENT_TIME);
+  host_->Sync();
 }
 
 TEST_F(X11WindowTest, ResizeKeepsTheFrameOnlyAtTheSameSize) {
-  const xcb_window_t parent = host->parent(200, 200);
-  auto win = open(parent, 40, 30);
+  const xcb_window_t parent = host_->Parent(200, 200);
+  auto win = OpenWindow(parent, 40, 30);
   ASSERT_TRUE(win);
-  const xcb_window_t id = child(parent);
-  EXPECT_EQ(win->Resize({0, 5}).text(), "native: invalid size");
+  const xcb_window_t id = Child(parent);
+  EXPECT_EQ(win->Resize({0, 5}).Text(), "native: invalid size");
   Picture a(40, 30, 0), b(40, 30, 50);
-  ASSERT_FALSE(win->Present(a.view(), a.bounds()));
+  ASSERT_FALSE(win->Present(a.View(), a.Bounds()));
   ASSERT_FALSE(win->Resize({40, 30}));
   // The stored frame stays complete, so a partial present sends only its rows.
-  ASSERT_FALSE(win->Present(b.view(), {{0, 0}, {40, 10}}));
+  ASSERT_FALSE(win->Present(b.View(), {{0, 0}, {40, 10}}));
   win->Pump(0);
-  auto px = host->pixels(id, 40, 30);
-  EXPECT_EQ(px[5 * 40] & 0xFFFFFF, b.xpixel(0, 5));
-  EXPECT_EQ(px[20 * 40] & 0xFFFFFF, a.xpixel(0, 20));
+  auto px = host_->Pixels(id, 40, 30);
+  EXPECT_EQ(px[5 * 40] & 0xFFFFFF, b.Xpixel(0, 5));
+  EXPECT_EQ(px[20 * 40] & 0xFFFFFF, a.Xpixel(0, 20));
 
   ASSERT_FALSE(win->Resize({60, 50}));
   EXPECT_EQ(win->Size(), (Size{60, 50}));
   win->Pump(0);
-  auto* geom = xcb_get_geometry_reply(host->c, xcb_get_geometry(host->c, id), nullptr);
+  auto* geom = xcb_get_geometry_reply(host_->c, xcb_get_geometry(host_->c, id), nullptr);
   ASSERT_NE(geom, nullptr);
   EXPECT_EQ(geom->width, 60);
   EXPECT_EQ(geom->height, 50);
   std::free(geom);
   // After a size change the whole frame is converted even for a small rectangle.
   Picture c(60, 50, 80);
-  ASSERT_FALSE(win->Present(c.view(), {{0, 0}, {60, 1}}));
+  ASSERT_FALSE(win->Present(c.View(), {{0, 0}, {60, 1}}));
   win->Pump(0);
-  px = host->pixels(id, 60, 50);
-  EXPECT_EQ(px[49 * 60 + 59] & 0xFFFFFF, c.xpixel(59, 49));
+  px = host_->Pixels(id, 60, 50);
+  EXPECT_EQ(px[49 * 60 + 59] & 0xFFFFFF, c.Xpixel(59, 49));
 }
 
 TEST_F(X11WindowTest, DestroyedParentMakesTheWindowDead) {
-  const xcb_window_t parent = host->parent(100, 100);
-  auto win = open(parent, 50, 50);
+  const xcb_window_t parent = host_->Parent(100, 100);
+  auto win = OpenWindow(parent, 50, 50);
   ASSERT_TRUE(win);
-  settle(*win);
-  xcb_destroy_window(host->c, parent);
-  host->sync();
+  Settle(*win);
+  xcb_destroy_window(host_->c, parent);
+  host_->Sync();
   win->Pump(256);
-  EXPECT_EQ(kinds(), (std::vector<int>{EventDestroyed}));
+  EXPECT_EQ(Kinds(), (std::vector<int>{kEventDestroyed}));
   EXPECT_FALSE(win->Alive());
   Picture p(50, 50);
-  EXPECT_EQ(win->Present(p.view(), p.bounds()).text(), "native: parent window is gone");
-  EXPECT_EQ(win->Resize({20, 20}).text(), "native: parent window is gone");
+  EXPECT_EQ(win->Present(p.View(), p.Bounds()).Text(), "native: parent window is gone");
+  EXPECT_EQ(win->Resize({20, 20}).Text(), "native: parent window is gone");
   win->Close();
   EXPECT_EQ(win->Size(), (Size{0, 0}));
 }
 
 TEST_F(X11WindowTest, ClosedWindowRefusesEverything) {
-  const xcb_window_t parent = host->parent(100, 100);
-  auto win = open(parent, 50, 50);
+  const xcb_window_t parent = host_->Parent(100, 100);
+  auto win = OpenWindow(parent, 50, 50);
   ASSERT_TRUE(win);
-  const xcb_window_t id = child(parent);
-  const int fds = uitest::openDescriptors();
+  const xcb_window_t id = Child(parent);
+  const int fds = uitest::OpenDescriptors();
   win->Close();
   win->Close();
-  EXPECT_EQ(uitest::openDescriptors(), fds - 1);
-  EXPECT_FALSE(host->exists(id));
+  EXPECT_EQ(uitest::OpenDescriptors(), fds - 1);
+  EXPECT_FALSE(host_->Exists(id));
   EXPECT_FALSE(win->Alive());
   EXPECT_FALSE(win->Capture());
   EXPECT_EQ(win->Size(), (Size{0, 0}));
   EXPECT_EQ(win->BackingSize(), (Point{0, 0}));
-  EXPECT_EQ(win->Resize({10, 10}).text(), "native: window closed");
-  EXPECT_EQ(win->SetClipboardText("x").text(), "native: window closed");
+  EXPECT_EQ(win->Resize({10, 10}).Text(), "native: window closed");
+  EXPECT_EQ(win->SetClipboardText("x").Text(), "native: window closed");
   PopupOptions po;
-  po.Size = {10, 10};
-  EXPECT_EQ(win->OpenPopup(po).error().text(), "native: window closed");
+  po.size = {10, 10};
+  EXPECT_EQ(win->OpenPopup(po).error().Text(), "native: window closed");
   EXPECT_EQ(win->Pump(256), 0);
   win->Focus();
   win->ReleaseCapture();
   win->RequestClipboardText();
-  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(got_.empty());
 }
 
 }  // namespace

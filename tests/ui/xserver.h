@@ -31,8 +31,8 @@ class XServer {
     static XServer server;
     return server;
   }
-  bool running() const { return pid_ > 0; }
-  const std::string& display() const { return display_; }
+  bool Running() const { return pid_ > 0; }
+  const std::string& Display() const { return display_; }
 
  private:
   XServer() {
@@ -41,7 +41,7 @@ class XServer {
       const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
       const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
       if (access(lock.c_str(), F_OK) == 0 || access(sock.c_str(), F_OK) == 0) continue;
-      tryStart(n);
+      TryStart(n);
     }
   }
   ~XServer() {
@@ -51,7 +51,7 @@ class XServer {
     }
   }
 
-  void tryStart(int n) {
+  void TryStart(int n) {
     const std::string name = ":" + std::to_string(n);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -73,7 +73,7 @@ class XServer {
       xcb_connection_t* c = xcb_connect(name.c_str(), nullptr);
       const bool ok = xcb_connection_has_error(c) == 0;
       xcb_disconnect(c);
-      if (ok && lockOwner(n) != pid) break;  // another program's server took the number
+      if (ok && LockOwner(n) != pid) break;  // another program's server took the number
       if (ok) {
         pid_ = pid;
         display_ = name;
@@ -86,7 +86,7 @@ class XServer {
   }
 
   // The server process named in the display's lock file.
-  static pid_t lockOwner(int n) {
+  static pid_t LockOwner(int n) {
     char text[32] = {};
     const int fd = open(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), O_RDONLY);
     if (fd < 0) return -1;
@@ -102,32 +102,32 @@ class XServer {
 // The test's own client: plays the host, other applications and the user's input.
 struct Client {
   xcb_connection_t* c;
-  Client() : c(xcb_connect(XServer::get().display().c_str(), nullptr)) {}
+  Client() : c(xcb_connect(XServer::get().Display().c_str(), nullptr)) {}
   ~Client() { xcb_disconnect(c); }
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
-  const xcb_screen_t* screen(int n = 0) const {
+  const xcb_screen_t* Screen(int n = 0) const {
     auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < n; ++i) xcb_screen_next(&it);
     return it.data;
   }
-  void sync() const { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+  void Sync() const { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 
   // A mapped top-level window on the given screen, the embedder of the window under test.
-  xcb_window_t parent(int width, int height, int screenNo = 0, uint32_t eventMask = 0) const {
-    const xcb_screen_t* s = screen(screenNo);
+  xcb_window_t Parent(int width, int height, int screen_no = 0, uint32_t event_mask = 0) const {
+    const xcb_screen_t* s = Screen(screen_no);
     const xcb_window_t w = xcb_generate_id(c);
-    const uint32_t values[] = {s->white_pixel, 1, eventMask};
+    const uint32_t values[] = {s->white_pixel, 1, event_mask};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, w, s->root, 0, 0, uint16_t(width), uint16_t(height),
                       0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     xcb_map_window(c, w);
-    sync();
+    Sync();
     return w;
   }
 
-  std::vector<xcb_window_t> children(xcb_window_t w) const {
+  std::vector<xcb_window_t> Children(xcb_window_t w) const {
     std::vector<xcb_window_t> out;
     auto* r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
     if (r == nullptr) return out;
@@ -137,7 +137,7 @@ struct Client {
     return out;
   }
 
-  bool exists(xcb_window_t w) const {
+  bool Exists(xcb_window_t w) const {
     xcb_generic_error_t* err = nullptr;
     auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), &err);
     std::free(err);
@@ -145,7 +145,7 @@ struct Client {
     return r != nullptr;
   }
 
-  xcb_atom_t atom(const std::string& name) const {
+  xcb_atom_t Atom(const std::string& name) const {
     auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.data()),
                                     nullptr);
     const xcb_atom_t a = r ? r->atom : 0;
@@ -154,7 +154,7 @@ struct Client {
   }
 
   // ZPixmap pixels of a 32-bits-per-pixel window, least significant byte first.
-  std::vector<uint32_t> pixels(xcb_drawable_t d, int width, int height) const {
+  std::vector<uint32_t> Pixels(xcb_drawable_t d, int width, int height) const {
     std::vector<uint32_t> out;
     auto* r = xcb_get_image_reply(c,
                                   xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, d, 0, 0,
@@ -171,7 +171,7 @@ struct Client {
   }
 
   // Raw ZPixmap bytes of a drawable.
-  std::vector<uint8_t> bytes(xcb_drawable_t d, int width, int height) const {
+  std::vector<uint8_t> Bytes(xcb_drawable_t d, int width, int height) const {
     std::vector<uint8_t> out;
     auto* r = xcb_get_image_reply(c,
                                   xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, d, 0, 0,
@@ -185,17 +185,17 @@ struct Client {
 
   // Sends a 32-byte event record to w, as another client or the user's input would.
   template <typename E>
-  void send(xcb_window_t w, uint32_t mask, const E& ev) const {
+  void Send(xcb_window_t w, uint32_t mask, const E& ev) const {
     char buffer[32] = {};
     static_assert(sizeof(E) <= 32);
     std::memcpy(buffer, &ev, sizeof(E));
     xcb_send_event(c, 0, w, mask, buffer);
-    sync();
+    Sync();
   }
 };
 
 // Number of file descriptors open in this process (an X connection is one).
-inline int openDescriptors() {
+inline int OpenDescriptors() {
   int n = 0;
   if (DIR* d = opendir("/proc/self/fd")) {
     while (readdir(d) != nullptr) ++n;
@@ -205,7 +205,7 @@ inline int openDescriptors() {
 }
 
 // Repeats step until done() holds or about two seconds pass.
-inline bool until(const std::function<void()>& step, const std::function<bool()>& done) {
+inline bool Until(const std::function<void()>& step, const std::function<bool()>& done) {
   for (int i = 0; i < 400; ++i) {
     step();
     if (done()) return true;

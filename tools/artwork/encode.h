@@ -10,10 +10,10 @@
 namespace artwork {
 
 // 8-bit RGBA PNG, best compression; fully transparent pixels are stored as zero.
-std::vector<std::uint8_t> encodePng(const Picture& p);
+std::vector<std::uint8_t> EncodePng(const Picture& p);
 // Baseline JPEG of the colour; alpha is ignored.
-std::vector<std::uint8_t> encodeJpeg(const Picture& p, int quality);
+std::vector<std::uint8_t> EncodeJpeg(const Picture& p, int quality);
 
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace artwork

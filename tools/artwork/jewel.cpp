@@ -17,7 +17,7 @@ constexpr float kKnurl = 16.6f, kLip = 13.7f, kLens = 12.9f, kCore = 4.6f, kMidd
 
 // Distance to the centre measured across the flat sides of a regular polygon whose first
 // side faces angle `phase`.
-float polygonRadius(float r, float a, int sides, float phase) {
+float PolygonRadius(float r, float a, int sides, float phase) {
   const float step = 2 * kPi / float(sides);
   const float local = std::remainder(a - phase, step);
   return r * std::cos(local);
@@ -28,9 +28,9 @@ struct Facet {
   int id;
 };
 
-Facet facetAt(float r, float a) {
-  if (polygonRadius(r, a, 8, 0) < kCore) return {{0, 0, 1}, 0};
-  const bool middle = polygonRadius(r, a, 16, kPi / 16) < kMiddle;
+Facet FacetAt(float r, float a) {
+  if (PolygonRadius(r, a, 8, 0) < kCore) return {{0, 0, 1}, 0};
+  const bool middle = PolygonRadius(r, a, 16, kPi / 16) < kMiddle;
   const int sides = middle ? 8 : 16;
   const float step = 2 * kPi / float(sides);
   const float phase = middle ? 0 : step / 2;
@@ -41,33 +41,33 @@ Facet facetAt(float r, float a) {
           (middle ? 1 : 20) + ((k % sides) + sides) % sides};
 }
 
-Color lens(float r, float a, bool on) {
-  const Facet facet = facetAt(r, a);
+Color Lens(float r, float a, bool on) {
+  const Facet facet = FacetAt(r, a);
   const Vec n = facet.normal;
-  const float refract = 0.7f + 0.6f * hash01(facet.id, 3, on ? 91 : 92);
-  const float facing = 0.5f + 0.5f * dot(n, normalized({0.3f, 0.45f, 0.85f}));
+  const float refract = 0.7f + 0.6f * Hash01(facet.id, 3, on ? 91 : 92);
+  const float facing = 0.5f + 0.5f * Dot(n, Normalized({0.3f, 0.45f, 0.85f}));
   Color body;
   if (on) {
-    const Color hot = rgb(255, 238, 176), red = rgb(255, 58, 22), deep = rgb(160, 12, 4);
-    body = mix(hot, red, smoothstep(0.5f, 8.0f, r));
-    body = mix(body, deep, smoothstep(9.0f, kLens, r));
+    const Color hot = Rgb(255, 238, 176), red = Rgb(255, 58, 22), deep = Rgb(160, 12, 4);
+    body = Mix(hot, red, Smoothstep(0.5f, 8.0f, r));
+    body = Mix(body, deep, Smoothstep(9.0f, kLens, r));
     body = body * (0.72f + 0.42f * refract * facing);
   } else {
-    body = mix(rgb(96, 10, 6), rgb(34, 3, 2), smoothstep(2.0f, kLens, r));
+    body = Mix(Rgb(96, 10, 6), Rgb(34, 3, 2), Smoothstep(2.0f, kLens, r));
     body = body * (0.55f + 0.7f * refract * facing);
   }
   const float fresnel = 0.06f + 0.5f * std::pow(1 - n.z, 3.0f);
-  Color c = body + chrome(n) * fresnel * (on ? 0.5f : 1.0f);
-  c = c + grey((on ? 0.6f : 0.9f) * specular(n, 90));
+  Color c = body + Chrome(n) * fresnel * (on ? 0.5f : 1.0f);
+  c = c + Grey((on ? 0.6f : 0.9f) * Specular(n, 90));
   return c;
 }
 
 }  // namespace
 
-Picture paintJewel(bool on) {
+Picture PaintJewel(bool on) {
   const int height = on ? 162 : 163;
   const Frame f{160, height, 160 / 38.0, height / 38.0};
-  const Mask body = fill(f, {circle(kCentre, kCentre, kOuter)});
+  const Mask body = Fill(f, {Circle(kCentre, kCentre, kOuter)});
   Picture p(f.width, f.height);
   constexpr int kSamples = 4;
   for (int py = 0; py < f.height; ++py)
@@ -84,27 +84,27 @@ Picture paintJewel(bool on) {
           const float ca = r > 0 ? u / r : 1, sa = r > 0 ? v / r : 0;
           Color c;
           if (r < kLens) {
-            c = lens(r, a, on);
+            c = Lens(r, a, on);
           } else if (r < kLip) {
-            c = on ? rgb(90, 10, 4) : rgb(14, 6, 4);  // the dark seat of the lens
+            c = on ? Rgb(90, 10, 4) : Rgb(14, 6, 4);  // the dark seat of the lens
           } else if (r < kKnurl) {
             // Polished lip sloping down into the lens.
             const float s = (r - (kLip + kKnurl) / 2) / (kKnurl - kLip) * 2;
             const float tilt = 0.85f * s;
-            c = chrome(normalized({ca * std::sin(tilt), sa * std::sin(tilt), std::cos(tilt)}));
-            if (on) c = c + rgb(150, 30, 12) * std::exp(-(r - kLip) / 1.2f);
+            c = Chrome(Normalized({ca * std::sin(tilt), sa * std::sin(tilt), std::cos(tilt)}));
+            if (on) c = c + Rgb(150, 30, 12) * std::exp(-(r - kLip) / 1.2f);
           } else {
             const float phase = a * 40 / (2 * kPi);
             const float ridge = std::sin(2 * kPi * phase);
             const float tilt = 0.6f;
-            c = chrome(normalized({ca * std::sin(tilt) - sa * 0.7f * ridge,
+            c = Chrome(Normalized({ca * std::sin(tilt) - sa * 0.7f * ridge,
                                    sa * std::sin(tilt) + ca * 0.7f * ridge, std::cos(tilt)}));
             c = c * (1 - 0.5f * std::pow(0.5f + 0.5f * std::cos(2 * kPi * phase), 6.0f));
-            c = c * (1 - 0.55f * smoothstep(float(kOuter) - 0.8f, float(kOuter), r));
+            c = c * (1 - 0.55f * Smoothstep(float(kOuter) - 0.8f, float(kOuter), r));
           }
           sum = sum + c;
         }
-      p.set(px, py, sum * (1.0f / (kSamples * kSamples)), cover);
+      p.Set(px, py, sum * (1.0f / (kSamples * kSamples)), cover);
     }
   return p;
 }

@@ -17,25 +17,25 @@ int main(int argc, char** argv) {
     std::function<artwork::Picture()> paint;
   };
   const Output outputs[] = {
-      {"panel.jpg", artwork::paintPanel},
-      {"skirt.png", artwork::paintSkirt},
-      {"pointer.png", artwork::paintPointer},
-      {"keyOff.png", [] { return artwork::paintKey(false); }},
-      {"keyOn.png", [] { return artwork::paintKey(true); }},
-      {"jewelOff.png", [] { return artwork::paintJewel(false); }},
-      {"jewelOn.png", [] { return artwork::paintJewel(true); }},
-      {"toggle.png", artwork::paintToggle},
+      {"panel.jpg", artwork::PaintPanel},
+      {"skirt.png", artwork::PaintSkirt},
+      {"pointer.png", artwork::PaintPointer},
+      {"keyOff.png", [] { return artwork::PaintKey(false); }},
+      {"keyOn.png", [] { return artwork::PaintKey(true); }},
+      {"jewelOff.png", [] { return artwork::PaintJewel(false); }},
+      {"jewelOn.png", [] { return artwork::PaintJewel(true); }},
+      {"toggle.png", artwork::PaintToggle},
   };
   for (const Output& o : outputs) {
     const artwork::Picture p = o.paint();
     const std::string name = o.name;
     const bool jpeg = name.ends_with(".jpg");
-    const auto bytes = jpeg ? artwork::encodeJpeg(p, 88) : artwork::encodePng(p);
-    if (bytes.empty() || !artwork::writeFile(dir + "/" + name, bytes)) {
+    const auto bytes = jpeg ? artwork::EncodeJpeg(p, 88) : artwork::EncodePng(p);
+    if (bytes.empty() || !artwork::WriteFile(dir + "/" + name, bytes)) {
       std::fprintf(stderr, "tarnel-artwork: cannot write %s/%s\n", dir.c_str(), o.name);
       return 1;
     }
-    std::printf("%s %dx%d %zu bytes\n", o.name, p.width(), p.height(), bytes.size());
+    std::printf("%s %dx%d %zu bytes\n", o.name, p.Width(), p.Height(), bytes.size());
   }
   return 0;
 }

@@ -17,22 +17,22 @@ constexpr double kBack = 16.2, kBackRadius = 10.2, kTip = 37.2, kTipRadius = 3.0
 
 }  // namespace
 
-Picture paintPointer() {
+Picture PaintPointer() {
   const Frame f{112, 282, 112 / kWidth, 282 / kHeight};
-  Outline points = circle(kPivotX, kPivotY + kBack, kBackRadius);
-  for (Point q : circle(kPivotX, kPivotY - kTip, kTipRadius)) points.push_back(q);
-  const Outline hull = convexHull(points);
-  const Mask cap = fill(f, {hull});
-  const Mask line = stroke(f, {{{kPivotX, kPivotY - 13}, {kPivotX, kPivotY - kTip + 2.4}}}, 1.3);
-  const Mask lineShade =
-      stroke(f, {{{kPivotX, kPivotY - 12.6}, {kPivotX, kPivotY - kTip + 2.8}}}, 2.3);
+  Outline points = Circle(kPivotX, kPivotY + kBack, kBackRadius);
+  for (Point q : Circle(kPivotX, kPivotY - kTip, kTipRadius)) points.push_back(q);
+  const Outline hull = ConvexHull(points);
+  const Mask cap = Fill(f, {hull});
+  const Mask line = Stroke(f, {{{kPivotX, kPivotY - 13}, {kPivotX, kPivotY - kTip + 2.4}}}, 1.3);
+  const Mask line_shade =
+      Stroke(f, {{{kPivotX, kPivotY - 12.6}, {kPivotX, kPivotY - kTip + 2.8}}}, 2.3);
 
   // Rounded moulding from the outline, a spine along the axis and a dome on the hub.
   const float px = float(f.sx);
-  Mask height = blurred(cap, 1.4f * px);
+  Mask height = Blurred(cap, 1.4f * px);
   for (int y = 0; y < f.height; ++y)
     for (int x = 0; x < f.width; ++x) {
-      const float u = float(f.x(x) - kPivotX), v = float(f.y(y) - kPivotY);
+      const float u = float(f.X(x) - kPivotX), v = float(f.Y(y) - kPivotY);
       const float along = -v;
       const float g = std::clamp((along + float(kBack)) / float(kBack + kTip), 0.0f, 1.0f);
       const float half = float(kBackRadius) + (float(kTipRadius) - float(kBackRadius)) * g;
@@ -45,26 +45,26 @@ Picture paintPointer() {
       height.at(x, y) =
           cap.at(x, y) * (2.0f * h + 0.45f * half * spine * h + 1.6f * dome * dome) * px;
     }
-  height = blurred(height, 0.6f * px);
+  height = Blurred(height, 0.6f * px);
 
   Picture p(f.width, f.height);
-  const Color cream = rgb(242, 228, 192);
-  const Color deep = rgb(150, 118, 74);
+  const Color cream = Rgb(242, 228, 192);
+  const Color deep = Rgb(150, 118, 74);
   for (int y = 0; y < f.height; ++y)
     for (int x = 0; x < f.width; ++x) {
       const float cover = cap.at(x, y);
       if (cover <= 0) continue;
-      const Vec n = normalOf(height, x, y, 1.0f);
-      const float grain = fbm(float(f.x(x)) * 1.6f, float(f.y(y)) * 1.6f, 3, 31) - 0.5f;
-      Color c = mix(deep, cream, clamp01(0.05f + 1.05f * diffuse(n)));
+      const Vec n = NormalOf(height, x, y, 1.0f);
+      const float grain = Fbm(float(f.X(x)) * 1.6f, float(f.Y(y)) * 1.6f, 3, 31) - 0.5f;
+      Color c = Mix(deep, cream, Clamp01(0.05f + 1.05f * Diffuse(n)));
       c = c * (1 + 0.05f * grain);
       // Lacquer gloss: a tight highlight and a broad sheen.
       c = c * (0.78f + 0.22f * n.z);
-      c = c + grey(0.24f * specular(n, 70) + 0.08f * specular(n, 10));
+      c = c + Grey(0.24f * Specular(n, 70) + 0.08f * Specular(n, 10));
       // The inlaid line, with a soft groove round it.
-      c = mix(c, c * 0.82f, lineShade.at(x, y));
-      c = mix(c, rgb(60, 24, 12), line.at(x, y));
-      p.set(x, y, c, cover);
+      c = Mix(c, c * 0.82f, line_shade.at(x, y));
+      c = Mix(c, Rgb(60, 24, 12), line.at(x, y));
+      p.Set(x, y, c, cover);
     }
   return p;
 }

@@ -14,12 +14,12 @@ namespace {
 constexpr double kTau = 2 * std::numbers::pi;
 
 // Fine enough that no facet shows at the largest radius painted.
-int segmentsFor(double r) {
+int SegmentsFor(double r) {
   return std::max(24, int(std::ceil(r * 6)));
 }
 
 template <typename Draw>
-Mask render(const Frame& f, Draw&& draw) {
+Mask Render(const Frame& f, Draw&& draw) {
   std::vector<std::uint8_t> pixels(size_t(f.width) * f.height * 4);
   raster::Image image = raster::NewImage(pixels, f.width, f.height, f.width * 4);
   auto ctx = raster::NewContextForImageWithOptions(&image, {});
@@ -33,7 +33,7 @@ Mask render(const Frame& f, Draw&& draw) {
   return m;
 }
 
-void trace(raster::Context& ctx, const Frame& f, const Outline& o) {
+void Trace(raster::Context& ctx, const Frame& f, const Outline& o) {
   if (o.empty()) return;
   ctx.MoveTo(o[0].x * f.sx, o[0].y * f.sy);
   for (size_t i = 1; i < o.size(); ++i) ctx.LineTo(o[i].x * f.sx, o[i].y * f.sy);
@@ -41,8 +41,8 @@ void trace(raster::Context& ctx, const Frame& f, const Outline& o) {
 
 }  // namespace
 
-Outline ellipse(double cx, double cy, double rx, double ry) {
-  const int n = segmentsFor(std::max(rx, ry));
+Outline Ellipse(double cx, double cy, double rx, double ry) {
+  const int n = SegmentsFor(std::max(rx, ry));
   Outline o;
   for (int i = 0; i < n; ++i) {
     const double a = kTau * i / n;
@@ -51,11 +51,11 @@ Outline ellipse(double cx, double cy, double rx, double ry) {
   return o;
 }
 
-Outline circle(double cx, double cy, double r) {
-  return ellipse(cx, cy, r, r);
+Outline Circle(double cx, double cy, double r) {
+  return Ellipse(cx, cy, r, r);
 }
 
-Outline roundedRect(double x, double y, double w, double h, double r) {
+Outline RoundedRect(double x, double y, double w, double h, double r) {
   Outline o;
   const int n = std::max(6, int(std::ceil(r * 3)));
   const Point corners[4] = {
@@ -70,7 +70,7 @@ Outline roundedRect(double x, double y, double w, double h, double r) {
   return o;
 }
 
-Outline regular(double cx, double cy, double r, int corners, double phase) {
+Outline Regular(double cx, double cy, double r, int corners, double phase) {
   Outline o;
   for (int i = 0; i < corners; ++i) {
     const double a = phase + kTau * i / corners;
@@ -79,12 +79,12 @@ Outline regular(double cx, double cy, double r, int corners, double phase) {
   return o;
 }
 
-Outline reversed(Outline o) {
+Outline Reversed(Outline o) {
   std::reverse(o.begin(), o.end());
   return o;
 }
 
-Outline convexHull(Outline points) {
+Outline ConvexHull(Outline points) {
   std::sort(points.begin(), points.end(),
             [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   auto turn = [](Point o, Point a, Point b) {
@@ -104,21 +104,21 @@ Outline convexHull(Outline points) {
   return hull;
 }
 
-Mask fill(const Frame& f, const std::vector<Outline>& outlines) {
-  return render(f, [&](raster::Context& ctx) {
+Mask Fill(const Frame& f, const std::vector<Outline>& outlines) {
+  return Render(f, [&](raster::Context& ctx) {
     ctx.ResetPath();
-    for (const Outline& o : outlines) trace(ctx, f, o);
-    ctx.DrawPath(raster::DrawPathMode::FillOnly);
+    for (const Outline& o : outlines) Trace(ctx, f, o);
+    ctx.DrawPath(raster::DrawPathMode::kFillOnly);
   });
 }
 
-Mask stroke(const Frame& f, const std::vector<Outline>& lines, double width) {
-  return render(f, [&](raster::Context& ctx) {
+Mask Stroke(const Frame& f, const std::vector<Outline>& lines, double width) {
+  return Render(f, [&](raster::Context& ctx) {
     ctx.SetLineWidth(width * (f.sx + f.sy) / 2);
     for (const Outline& o : lines) {
       ctx.ResetPath();
-      trace(ctx, f, o);
-      ctx.DrawPath(raster::DrawPathMode::StrokeOnly);
+      Trace(ctx, f, o);
+      ctx.DrawPath(raster::DrawPathMode::kStrokeOnly);
     }
   });
 }

@@ -17,22 +17,22 @@ using Outline = std::vector<Point>;
 struct Frame {
   int width = 0, height = 0;
   double sx = 1, sy = 1;
-  double x(int px) const { return (px + 0.5) / sx; }
-  double y(int py) const { return (py + 0.5) / sy; }
+  double X(int px) const { return (px + 0.5) / sx; }
+  double Y(int py) const { return (py + 0.5) / sy; }
 };
 
-Outline circle(double cx, double cy, double r);
-Outline ellipse(double cx, double cy, double rx, double ry);
-Outline roundedRect(double x, double y, double w, double h, double r);
+Outline Circle(double cx, double cy, double r);
+Outline Ellipse(double cx, double cy, double rx, double ry);
+Outline RoundedRect(double x, double y, double w, double h, double r);
 // A regular polygon with its first corner at the given angle (radians, clockwise from +x).
-Outline regular(double cx, double cy, double r, int corners, double phase);
-Outline reversed(Outline o);
-// The convex hull of the points, wound the same way as circle().
-Outline convexHull(Outline points);
+Outline Regular(double cx, double cy, double r, int corners, double phase);
+Outline Reversed(Outline o);
+// The convex hull of the points, wound the same way as Circle().
+Outline ConvexHull(Outline points);
 
 // Non-zero fill of all outlines at once; a reversed inner outline cuts a hole.
-Mask fill(const Frame& f, const std::vector<Outline>& outlines);
+Mask Fill(const Frame& f, const std::vector<Outline>& outlines);
 // Strokes open polylines with round caps and joins; width in logical units.
-Mask stroke(const Frame& f, const std::vector<Outline>& lines, double width);
+Mask Stroke(const Frame& f, const std::vector<Outline>& lines, double width);
 
 }  // namespace artwork

@@ -4,16 +4,16 @@
 
 namespace artwork {
 
-Vec normalized(Vec v) {
-  const float l = std::sqrt(dot(v, v));
+Vec Normalized(Vec v) {
+  const float l = std::sqrt(Dot(v, v));
   return l > 0 ? v * (1 / l) : Vec{0, 0, 1};
 }
 
-Vec lightDirection() {
-  return normalized({-0.42f, -0.62f, 0.66f});
+Vec LightDirection() {
+  return Normalized({-0.42f, -0.62f, 0.66f});
 }
 
-float hash01(std::int32_t x, std::int32_t y, std::uint32_t seed) {
+float Hash01(std::int32_t x, std::int32_t y, std::uint32_t seed) {
   std::uint32_t h =
       std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
   h ^= h >> 16;
@@ -24,21 +24,21 @@ float hash01(std::int32_t x, std::int32_t y, std::uint32_t seed) {
   return float(h >> 8) / float(1u << 24);
 }
 
-float noise(float x, float y, std::uint32_t seed) {
+float Noise(float x, float y, std::uint32_t seed) {
   const float fx = std::floor(x), fy = std::floor(y);
   const auto ix = std::int32_t(fx), iy = std::int32_t(fy);
   float tx = x - fx, ty = y - fy;
   tx = tx * tx * (3 - 2 * tx);
   ty = ty * ty * (3 - 2 * ty);
-  const float a = hash01(ix, iy, seed), b = hash01(ix + 1, iy, seed);
-  const float c = hash01(ix, iy + 1, seed), d = hash01(ix + 1, iy + 1, seed);
+  const float a = Hash01(ix, iy, seed), b = Hash01(ix + 1, iy, seed);
+  const float c = Hash01(ix, iy + 1, seed), d = Hash01(ix + 1, iy + 1, seed);
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
-float fbm(float x, float y, int octaves, std::uint32_t seed) {
+float Fbm(float x, float y, int octaves, std::uint32_t seed) {
   float sum = 0, weight = 0.5f, total = 0;
   for (int i = 0; i < octaves; ++i) {
-    sum += weight * noise(x, y, seed + std::uint32_t(i) * 101u);
+    sum += weight * Noise(x, y, seed + std::uint32_t(i) * 101u);
     total += weight;
     x *= 2.03f;
     y *= 2.03f;
@@ -47,37 +47,37 @@ float fbm(float x, float y, int octaves, std::uint32_t seed) {
   return sum / total;
 }
 
-Vec normalOf(const Mask& height, int x, int y, float gain) {
-  const float dx = (height.clamped(x + 1, y) - height.clamped(x - 1, y)) * 0.5f * gain;
-  const float dy = (height.clamped(x, y + 1) - height.clamped(x, y - 1)) * 0.5f * gain;
-  return normalized({-dx, -dy, 1});
+Vec NormalOf(const Mask& height, int x, int y, float gain) {
+  const float dx = (height.Clamped(x + 1, y) - height.Clamped(x - 1, y)) * 0.5f * gain;
+  const float dy = (height.Clamped(x, y + 1) - height.Clamped(x, y - 1)) * 0.5f * gain;
+  return Normalized({-dx, -dy, 1});
 }
 
-float diffuse(Vec n) {
-  return std::max(0.0f, dot(n, lightDirection()));
+float Diffuse(Vec n) {
+  return std::max(0.0f, Dot(n, LightDirection()));
 }
 
-float specular(Vec n, float power) {
-  const Vec half = normalized(lightDirection() + Vec{0, 0, 1});
-  return std::pow(std::max(0.0f, dot(n, half)), power);
+float Specular(Vec n, float power) {
+  const Vec half = Normalized(LightDirection() + Vec{0, 0, 1});
+  return std::pow(std::max(0.0f, Dot(n, half)), power);
 }
 
-Color chrome(Vec n) {
+Color Chrome(Vec n) {
   // Reflect the view ray (0, 0, −1) about n.
   const float k = 2 * n.z;
-  const Vec r = normalized({n.x * k, n.y * k, n.z * k - 1});
+  const Vec r = Normalized({n.x * k, n.y * k, n.z * k - 1});
   // The horizon sits below the straight-back view, so a face turned to the viewer shows sky.
   const float up = 0.85f * -r.y + 0.4f * r.z;
-  const Color sky = mix(rgb(150, 158, 170), rgb(236, 240, 246), smoothstep(0.0f, 0.75f, up));
-  const Color floor = mix(rgb(92, 76, 52), rgb(26, 22, 18), smoothstep(0.0f, 0.6f, -up));
-  Color c = mix(floor, sky, smoothstep(-0.06f, 0.06f, up));
+  const Color sky = Mix(Rgb(150, 158, 170), Rgb(236, 240, 246), Smoothstep(0.0f, 0.75f, up));
+  const Color floor = Mix(Rgb(92, 76, 52), Rgb(26, 22, 18), Smoothstep(0.0f, 0.6f, -up));
+  Color c = Mix(floor, sky, Smoothstep(-0.06f, 0.06f, up));
   // A dark band just above the horizon gives chrome its contrast.
   c = c * (1 - 0.55f * std::exp(-std::pow((up - 0.1f) / 0.07f, 2.0f)));
   // Two soft boxes: the key light and a weaker fill on the right.
-  const float key = dot(r, lightDirection());
-  const float fill = dot(r, normalized({0.7f, -0.3f, 0.65f}));
-  c = c + grey(1.3f * std::pow(std::max(0.0f, key), 40.0f));
-  c = c + grey(0.35f * std::pow(std::max(0.0f, fill), 24.0f));
+  const float key = Dot(r, LightDirection());
+  const float fill = Dot(r, Normalized({0.7f, -0.3f, 0.65f}));
+  c = c + Grey(1.3f * std::pow(std::max(0.0f, key), 40.0f));
+  c = c + Grey(0.35f * std::pow(std::max(0.0f, fill), 24.0f));
   return c;
 }
 

@@ -17,28 +17,28 @@ inline Vec operator+(Vec a, Vec b) {
 inline Vec operator*(Vec a, float k) {
   return {a.x * k, a.y * k, a.z * k};
 }
-inline float dot(Vec a, Vec b) {
+inline float Dot(Vec a, Vec b) {
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-Vec normalized(Vec v);
+Vec Normalized(Vec v);
 
 // Screen axes: x right, y down, z out of the picture towards the viewer.
-Vec lightDirection();
+Vec LightDirection();
 
-float hash01(std::int32_t x, std::int32_t y, std::uint32_t seed);
+float Hash01(std::int32_t x, std::int32_t y, std::uint32_t seed);
 // Smooth value noise with unit cell size, in [0, 1].
-float noise(float x, float y, std::uint32_t seed);
+float Noise(float x, float y, std::uint32_t seed);
 // Octaves of noise, each twice as fine and half as strong; in about [0, 1].
-float fbm(float x, float y, int octaves, std::uint32_t seed);
+float Fbm(float x, float y, int octaves, std::uint32_t seed);
 
 // The surface normal of a height field (heights in pixels of the same mask).
-Vec normalOf(const Mask& height, int x, int y, float gain);
+Vec NormalOf(const Mask& height, int x, int y, float gain);
 
 // Matte and glossy terms of the key light on a normal.
-float diffuse(Vec n);
-float specular(Vec n, float power);
+float Diffuse(Vec n);
+float Specular(Vec n, float power);
 
 // What polished metal with this normal shows: the room reflected about it.
-Color chrome(Vec n);
+Color Chrome(Vec n);
 
 }  // namespace artwork

@@ -12,44 +12,44 @@
 
 namespace heddle::bus {
 
-extern const Error ErrBusNotFound;
+extern const Error kErrBusNotFound;
 
 // The lists never change after construction and are read without locks; only the buses'
 // activation flags change.
 class Configuration {
  public:
   Configuration() = default;
-  Configuration(std::vector<Info> audioBuses, std::vector<Info> eventBuses);
+  Configuration(std::vector<Info> audio_buses, std::vector<Info> event_buses);
 
-  const std::vector<Info>& AudioBuses() const { return audioBuses_; }
-  const std::vector<Info>& EventBuses() const { return eventBuses_; }
+  const std::vector<Info>& AudioBuses() const { return audio_buses_; }
+  const std::vector<Info>& EventBuses() const { return event_buses_; }
 
-  // A copy of the bus whose IsActive is its state now; nullopt when there is no such bus.
-  std::optional<Info> GetBusInfo(MediaType mediaType, Direction direction, int32_t index) const;
-  // Wraps ErrBusNotFound when there is no such bus.
-  Error SetBusActive(MediaType mediaType, Direction direction, int32_t index, bool active);
-  int32_t GetBusCount(MediaType mediaType, Direction direction) const;
+  // A copy of the bus whose is_active is its state now; nullopt when there is no such bus.
+  std::optional<Info> GetBusInfo(MediaType media_type, Direction direction, int32_t index) const;
+  // Wraps kErrBusNotFound when there is no such bus.
+  Error SetBusActive(MediaType media_type, Direction direction, int32_t index, bool active);
+  int32_t GetBusCount(MediaType media_type, Direction direction) const;
 
-  int32_t audioBusCount(Direction direction) const;
+  int32_t AudioBusCount(Direction direction) const;
   // The arrangement the plug-in reports for an audio bus; fails when there is no such bus or
   // its channel count is negative.
-  Result<uint64_t> busArrangement(Direction direction, int32_t index) const;
+  Result<uint64_t> BusArrangement(Direction direction, int32_t index) const;
   // Accepts exactly the reported arrangements, one per audio bus of each direction; the
   // configuration never changes.
   Error SetBusArrangements(std::span<const uint64_t> inputs,
                            std::span<const uint64_t> outputs) const;
 
  private:
-  const Info* findBus(MediaType mediaType, Direction direction, int32_t index) const;
+  const Info* FindBus(MediaType media_type, Direction direction, int32_t index) const;
 
-  std::vector<Info> audioBuses_;
-  std::vector<Info> eventBuses_;
+  std::vector<Info> audio_buses_;
+  std::vector<Info> event_buses_;
 };
 
 // One active two-channel main input "Stereo In" and output "Stereo Out", no event buses.
 Configuration Stereo();
 
 // The speaker bits for a channel count; nullopt for a negative count.
-std::optional<uint64_t> speakerArrangement(int32_t channelCount);
+std::optional<uint64_t> SpeakerArrangement(int32_t channel_count);
 
 }  // namespace heddle::bus

@@ -4,35 +4,35 @@ namespace heddle::bus {
 
 namespace {
 
-Error notFound(int32_t mediaType, int32_t direction, int32_t index) {
-  return errorf("%w: mediaType=%d, direction=%d, index=%d", ErrBusNotFound, mediaType, direction,
+Error NotFound(int32_t media_type, int32_t direction, int32_t index) {
+  return Errorf("%w: mediaType=%d, direction=%d, index=%d", kErrBusNotFound, media_type, direction,
                 index);
 }
 
 }  // namespace
 
-int32_t HostBusCount(const Configuration* buses, int32_t mediaType, int32_t direction) {
-  return buses ? buses->GetBusCount(mediaType, direction) : 0;
+int32_t HostBusCount(const Configuration* buses, int32_t media_type, int32_t direction) {
+  return buses ? buses->GetBusCount(media_type, direction) : 0;
 }
 
-std::optional<BusInfo> HostBusInfo(const Configuration* buses, int32_t mediaType, int32_t direction,
-                                   int32_t index) {
+std::optional<BusInfo> HostBusInfo(const Configuration* buses, int32_t media_type,
+                                   int32_t direction, int32_t index) {
   if (!buses) return std::nullopt;
-  std::optional<Info> info = buses->GetBusInfo(mediaType, direction, index);
+  std::optional<Info> info = buses->GetBusInfo(media_type, direction, index);
   if (!info) return std::nullopt;
-  return BusInfo{info->MediaType, info->Direction, info->ChannelCount,
-                 info->Name,      info->BusType,   info->DefaultActive() ? kDefaultActive : 0};
+  return BusInfo{info->media_type, info->direction, info->channel_count,
+                 info->name,       info->bus_type,  info->DefaultActive() ? kDefaultActive : 0};
 }
 
-Error HostActivateBus(Configuration* buses, int32_t mediaType, int32_t direction, int32_t index,
+Error HostActivateBus(Configuration* buses, int32_t media_type, int32_t direction, int32_t index,
                       bool state) {
-  if (!buses) return notFound(mediaType, direction, index);
-  return buses->SetBusActive(mediaType, direction, index, state);
+  if (!buses) return NotFound(media_type, direction, index);
+  return buses->SetBusActive(media_type, direction, index, state);
 }
 
 Result<uint64_t> HostBusArrangement(const Configuration* buses, int32_t direction, int32_t index) {
-  if (!buses) return notFound(kAudio, direction, index);
-  return buses->busArrangement(direction, index);
+  if (!buses) return NotFound(kAudio, direction, index);
+  return buses->BusArrangement(direction, index);
 }
 
 std::optional<std::span<const uint64_t>> HostArrangementList(const uint64_t* arrangements,

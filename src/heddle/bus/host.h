@@ -14,25 +14,25 @@ namespace heddle::bus {
 
 inline constexpr uint32_t kDefaultActive = 1;
 
-// The host's bus record before conversion; Name is UTF-8 (the bridge writes it as UTF-16).
+// The host's bus record before conversion; name is UTF-8 (the bridge writes it as UTF-16).
 struct BusInfo {
-  bus::MediaType MediaType = kAudio;
-  bus::Direction Direction = kInput;
-  int32_t ChannelCount = 0;
-  std::string Name;
-  Type BusType = kMain;
-  uint32_t Flags = 0;  // kDefaultActive when the bus is active by default
+  bus::MediaType media_type = kAudio;
+  bus::Direction direction = kInput;
+  int32_t channel_count = 0;
+  std::string name;
+  Type bus_type = kMain;
+  uint32_t flags = 0;  // kDefaultActive when the bus is active by default
 };
 
 // getBusCount: 0 without buses or for an unknown media type.
-int32_t HostBusCount(const Configuration* buses, int32_t mediaType, int32_t direction);
+int32_t HostBusCount(const Configuration* buses, int32_t media_type, int32_t direction);
 
 // getBusInfo: nullopt (kResultFalse) when the bus does not exist.
-std::optional<BusInfo> HostBusInfo(const Configuration* buses, int32_t mediaType, int32_t direction,
-                                   int32_t index);
+std::optional<BusInfo> HostBusInfo(const Configuration* buses, int32_t media_type,
+                                   int32_t direction, int32_t index);
 
-// activateBus: wraps ErrBusNotFound without buses or for a missing bus.
-Error HostActivateBus(Configuration* buses, int32_t mediaType, int32_t direction, int32_t index,
+// activateBus: wraps kErrBusNotFound without buses or for a missing bus.
+Error HostActivateBus(Configuration* buses, int32_t media_type, int32_t direction, int32_t index,
                       bool state);
 
 // getBusArrangement: fails without buses, for a missing audio bus or a negative channel count;

@@ -22,25 +22,25 @@ inline constexpr Type kMain = 0;
 inline constexpr Type kAux = 1;
 
 // Copies share the live activation flag, so a copy sees later activation changes through
-// Active() while its own IsActive keeps the state at the time of the copy.
+// Active() while its own is_active keeps the state at the time of the copy.
 struct Info {
-  bus::MediaType MediaType = kAudio;
-  bus::Direction Direction = kInput;
-  int32_t ChannelCount = 0;
-  std::string Name;
-  Type BusType = kMain;
-  bool IsActive = false;
-  bool defaultActive = false;
+  bus::MediaType media_type = kAudio;
+  bus::Direction direction = kInput;
+  int32_t channel_count = 0;
+  std::string name;
+  Type bus_type = kMain;
+  bool is_active = false;
+  bool default_active = false;
   std::shared_ptr<std::atomic<bool>> active;  // may be null
 
   // Lock-free: the audio thread reads it every block.
   bool Active() const noexcept;
   bool DefaultActive() const noexcept;
-  void setActive(bool on) noexcept;
+  void SetActive(bool on) noexcept;
 };
 
 // A bus with its own live flag, starting in the given state, which is also its default.
-Info NewInfo(bus::MediaType mediaType, bus::Direction direction, int32_t channelCount,
-             std::string name, Type busType, bool active);
+Info NewInfo(bus::MediaType media_type, bus::Direction direction, int32_t channel_count,
+             std::string name, Type bus_type, bool active);
 
 }  // namespace heddle::bus

@@ -3,21 +3,21 @@
 namespace heddle {
 
 namespace {
-const char* kindText(ErrorKind kind) {
+const char* KindText(ErrorKind kind) {
   switch (kind) {
-    case ErrorKind::NotImplemented:
+    case ErrorKind::kNotImplemented:
       return "not implemented";
-    case ErrorKind::InvalidArgument:
+    case ErrorKind::kInvalidArgument:
       return "invalid argument";
-    case ErrorKind::NilStream:
+    case ErrorKind::kNilStream:
       return "nil stream";
-    case ErrorKind::ShortRead:
+    case ErrorKind::kShortRead:
       return "short read";
-    case ErrorKind::InvalidLength:
+    case ErrorKind::kInvalidLength:
       return "invalid length";
-    case ErrorKind::StreamFailure:
+    case ErrorKind::kStreamFailure:
       return "stream failure";
-    case ErrorKind::ShortWrite:
+    case ErrorKind::kShortWrite:
       return "short write";
     default:
       return "unknown error";
@@ -25,63 +25,63 @@ const char* kindText(ErrorKind kind) {
 }
 }  // namespace
 
-Error Error::ofKind(ErrorKind kind) {
+Error Error::OfKind(ErrorKind kind) {
   Error e;
-  e.rep_ = std::make_shared<const Rep>(Rep{kind, kindText(kind), {}, {}});
+  e.rep_ = std::make_shared<const Rep>(Rep{kind, KindText(kind), {}, {}});
   return e;
 }
 
-Error Error::message(std::string text, Error cause) {
+Error Error::Message(std::string text, Error cause) {
   Error e;
   e.rep_ =
-      std::make_shared<const Rep>(Rep{ErrorKind::Message, std::move(text), std::move(cause), {}});
+      std::make_shared<const Rep>(Rep{ErrorKind::kMessage, std::move(text), std::move(cause), {}});
   return e;
 }
 
-Error Error::join(const std::vector<Error>& errors) {
+Error Error::Join(const std::vector<Error>& errors) {
   std::vector<Error> members;
   std::string text;
   for (const Error& e : errors) {
     if (!e) continue;
     if (!members.empty()) text += '\n';
-    text += e.text();
+    text += e.Text();
     members.push_back(e);
   }
   if (members.empty()) return {};
   Error e;
-  e.rep_ =
-      std::make_shared<const Rep>(Rep{ErrorKind::Message, std::move(text), {}, std::move(members)});
+  e.rep_ = std::make_shared<const Rep>(
+      Rep{ErrorKind::kMessage, std::move(text), {}, std::move(members)});
   return e;
 }
 
-const std::string& Error::text() const {
-  static const std::string none;
-  return rep_ ? rep_->text : none;
+const std::string& Error::Text() const {
+  static const std::string kNone;
+  return rep_ ? rep_->text : kNone;
 }
 
-ErrorKind Error::kind() const {
-  return rep_ ? rep_->kind : ErrorKind::Message;
+ErrorKind Error::Kind() const {
+  return rep_ ? rep_->kind : ErrorKind::kMessage;
 }
 
-const Error& Error::cause() const {
-  static const Error none;
-  return rep_ ? rep_->cause : none;
+const Error& Error::Cause() const {
+  static const Error kNone;
+  return rep_ ? rep_->cause : kNone;
 }
 
-bool Error::is(ErrorKind kind) const {
-  for (const Error* e = this; *e; e = &e->cause()) {
-    if (e->rep_->kind == kind && kind != ErrorKind::Message) return true;
+bool Error::Is(ErrorKind kind) const {
+  for (const Error* e = this; *e; e = &e->Cause()) {
+    if (e->rep_->kind == kind && kind != ErrorKind::kMessage) return true;
     for (const Error& member : e->rep_->joined)
-      if (member.is(kind)) return true;
+      if (member.Is(kind)) return true;
   }
   return false;
 }
 
-bool Error::is(const Error& target) const {
-  for (const Error* e = this; *e; e = &e->cause()) {
+bool Error::Is(const Error& target) const {
+  for (const Error* e = this; *e; e = &e->Cause()) {
     if (e->rep_ == target.rep_) return true;
     for (const Error& member : e->rep_->joined)
-      if (member.is(target)) return true;
+      if (member.Is(target)) return true;
   }
   return false;
 }

@@ -13,35 +13,35 @@
 
 namespace heddle {
 
-// The framework's own kinds; everything built with errorf has kind Message.
+// The framework's own kinds; everything built with Errorf has kind kMessage.
 enum class ErrorKind : int32_t {
-  Message = 0,
-  NotImplemented = -1,
-  InvalidArgument = -2,
-  NilStream = -3,
-  ShortRead = -4,
-  InvalidLength = -5,
-  StreamFailure = -6,
-  ShortWrite = -7,
+  kMessage = 0,
+  kNotImplemented = -1,
+  kInvalidArgument = -2,
+  kNilStream = -3,
+  kShortRead = -4,
+  kInvalidLength = -5,
+  kStreamFailure = -6,
+  kShortWrite = -7,
 };
 
 // A null Error means success. Copies share one immutable record.
 class Error {
  public:
   Error() = default;
-  static Error ofKind(ErrorKind kind);
-  static Error message(std::string text, Error cause = {});
-  // One error standing for several: messages on separate lines, each member still found by is().
+  static Error OfKind(ErrorKind kind);
+  static Error Message(std::string text, Error cause = {});
+  // One error standing for several: messages on separate lines, each member still found by Is().
   // Null members are dropped; no members left gives success.
-  static Error join(const std::vector<Error>& errors);
+  static Error Join(const std::vector<Error>& errors);
 
   explicit operator bool() const { return rep_ != nullptr; }
-  const std::string& text() const;
-  ErrorKind kind() const;
-  const Error& cause() const;
+  const std::string& Text() const;
+  ErrorKind Kind() const;
+  const Error& Cause() const;
   // True when this error or any cause in its chain has the kind (or is the same record).
-  bool is(ErrorKind kind) const;
-  bool is(const Error& target) const;
+  bool Is(ErrorKind kind) const;
+  bool Is(const Error& target) const;
 
  private:
   struct Rep;
@@ -57,10 +57,10 @@ struct Error::Rep {
 
 // Builds an error from a %v/%w/%q/%d/%s/%g format; a %w argument becomes the cause.
 template <typename... Args>
-Error errorf(std::string_view fmt, const Args&... args) {
+Error Errorf(std::string_view fmt, const Args&... args) {
   const Error* cause = nullptr;
-  std::string text = formatArgs(fmt, {FormatArg(args)...}, &cause);
-  return Error::message(std::move(text), cause ? *cause : Error());
+  std::string text = FormatArgs(fmt, {FormatArg(args)...}, &cause);
+  return Error::Message(std::move(text), cause ? *cause : Error());
 }
 
 template <typename T>
@@ -68,8 +68,8 @@ class [[nodiscard]] Result {
  public:
   Result(T value) : v_(std::move(value)) {}
   Result(Error error) : v_(std::move(error)) {}
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
+  bool Ok() const { return v_.index() == 0; }
+  explicit operator bool() const { return Ok(); }
   T& value() { return std::get<0>(v_); }
   const T& value() const { return std::get<0>(v_); }
   T& operator*() { return value(); }

@@ -12,7 +12,7 @@ namespace heddle {
 namespace {
 
 // Rewrites a shortest scientific form ("1.25e+07") into %g style.
-std::string shortestG(const char* sci) {
+std::string ShortestG(const char* sci) {
   std::string_view s(sci);
   bool neg = s.front() == '-';
   if (neg) s.remove_prefix(1);
@@ -30,53 +30,53 @@ std::string shortestG(const char* sci) {
     return out + buf;
   }
   if (exp < 0) return out + "0." + std::string(-exp - 1, '0') + digits;
-  int intDigits = exp + 1;
-  if (static_cast<int>(digits.size()) <= intDigits)
-    return out + digits + std::string(intDigits - digits.size(), '0');
-  return out + digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+  int int_digits = exp + 1;
+  if (static_cast<int>(digits.size()) <= int_digits)
+    return out + digits + std::string(int_digits - digits.size(), '0');
+  return out + digits.substr(0, int_digits) + "." + digits.substr(int_digits);
 }
 
 template <typename F>
-std::string formatFloat(F v) {
+std::string FormatFloat(F v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "+Inf" : "-Inf";
   if (v == 0) return std::signbit(v) ? "-0" : "0";
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific);
   *r.ptr = 0;
-  return shortestG(buf);
+  return ShortestG(buf);
 }
 
-std::string valueText(const FormatArg& a) {
+std::string ValueText(const FormatArg& a) {
   switch (a.type) {
-    case FormatArg::Type::Text:
+    case FormatArg::Type::kText:
       return std::string(a.text);
-    case FormatArg::Type::Signed:
+    case FormatArg::Type::kSigned:
       return std::to_string(a.i);
-    case FormatArg::Type::Unsigned:
+    case FormatArg::Type::kUnsigned:
       return std::to_string(a.u);
-    case FormatArg::Type::Double:
-      return formatG(a.d);
-    case FormatArg::Type::Float:
-      return formatG(static_cast<float>(a.d));
-    case FormatArg::Type::Bool:
+    case FormatArg::Type::kDouble:
+      return FormatG(a.d);
+    case FormatArg::Type::kFloat:
+      return FormatG(static_cast<float>(a.d));
+    case FormatArg::Type::kBool:
       return a.u ? "true" : "false";
-    case FormatArg::Type::Err:
-      return *a.err ? a.err->text() : "<nil>";
+    case FormatArg::Type::kErr:
+      return *a.err ? a.err->Text() : "<nil>";
   }
   return {};
 }
 
 }  // namespace
 
-std::string formatG(double v) {
-  return formatFloat(v);
+std::string FormatG(double v) {
+  return FormatFloat(v);
 }
-std::string formatG(float v) {
-  return formatFloat(v);
+std::string FormatG(float v) {
+  return FormatFloat(v);
 }
 
-std::string quote(std::string_view s) {
+std::string Quote(std::string_view s) {
   std::string out = "\"";
   for (size_t i = 0; i < s.size(); ++i) {
     unsigned char c = s[i];
@@ -125,7 +125,7 @@ std::string quote(std::string_view s) {
   return out + "\"";
 }
 
-std::string formatArgs(std::string_view fmt, const std::vector<FormatArg>& args,
+std::string FormatArgs(std::string_view fmt, const std::vector<FormatArg>& args,
                        const Error** wrapped) {
   std::string out;
   size_t next = 0;
@@ -144,11 +144,11 @@ std::string formatArgs(std::string_view fmt, const std::vector<FormatArg>& args,
       continue;
     }
     const FormatArg& a = args[next++];
-    if (verb == 'q' && a.type == FormatArg::Type::Text) {
-      out += quote(a.text);
+    if (verb == 'q' && a.type == FormatArg::Type::kText) {
+      out += Quote(a.text);
     } else {
-      if (verb == 'w' && a.type == FormatArg::Type::Err && wrapped) *wrapped = a.err;
-      out += valueText(a);
+      if (verb == 'w' && a.type == FormatArg::Type::kErr && wrapped) *wrapped = a.err;
+      out += ValueText(a);
     }
   }
   return out;

@@ -3,22 +3,22 @@
 namespace heddle::editor {
 
 namespace {
-Error notImplemented() {
-  return Error::ofKind(ErrorKind::NotImplemented);
+Error NotImplemented() {
+  return Error::OfKind(ErrorKind::kNotImplemented);
 }
 }  // namespace
 
 Error EditorContext::RequestResize(EditorSize size) const {
-  return resize_ ? resize_(size) : notImplemented();
+  return resize_ ? resize_(size) : NotImplemented();
 }
 
 Result<StopFunc> EditorContext::StartTimer(std::chrono::nanoseconds interval, TickFunc tick) const {
-  if (!startTimer_) return notImplemented();
-  return startTimer_(interval, std::move(tick));
+  if (!start_timer_) return NotImplemented();
+  return start_timer_(interval, std::move(tick));
 }
 
 Error EditorContext::MarkDirty() const {
-  return markDirty_ ? markDirty_() : notImplemented();
+  return mark_dirty_ ? mark_dirty_() : NotImplemented();
 }
 
 }  // namespace heddle::editor

@@ -20,12 +20,12 @@ using MarkDirtyFunc = std::function<Error()>;
 
 struct EditorContext {
   EditorContext() = default;
-  EditorContext(EditorParameters parameters, ResizeFunc resize, StartTimerFunc startTimer,
-                MarkDirtyFunc markDirty)
-      : Parameters(parameters),
+  EditorContext(EditorParameters parameters, ResizeFunc resize, StartTimerFunc start_timer,
+                MarkDirtyFunc mark_dirty)
+      : parameters(parameters),
         resize_(std::move(resize)),
-        startTimer_(std::move(startTimer)),
-        markDirty_(std::move(markDirty)) {}
+        start_timer_(std::move(start_timer)),
+        mark_dirty_(std::move(mark_dirty)) {}
 
   // Asks the host for a new view size; the view changes when the host answers with onSize.
   Error RequestResize(EditorSize size) const;
@@ -33,12 +33,12 @@ struct EditorContext {
   Result<StopFunc> StartTimer(std::chrono::nanoseconds interval, TickFunc tick) const;
   Error MarkDirty() const;
 
-  EditorParameters Parameters;
+  EditorParameters parameters;
 
  private:
   ResizeFunc resize_;
-  StartTimerFunc startTimer_;
-  MarkDirtyFunc markDirty_;
+  StartTimerFunc start_timer_;
+  MarkDirtyFunc mark_dirty_;
 };
 
 }  // namespace heddle::editor

@@ -15,16 +15,16 @@ inline constexpr EditorPlatform kX11EmbedWindowID = "X11EmbedWindowID";
 
 // View pixels.
 struct EditorSize {
-  int32_t Width = 0;
-  int32_t Height = 0;
+  int32_t width = 0;
+  int32_t height = 0;
   bool operator==(const EditorSize&) const = default;
 };
 
 // Exactly what the host reports: a UTF-16 character, its virtual key code and modifier bits.
 struct EditorKey {
-  uint16_t Character = 0;
-  int16_t Code = 0;
-  int16_t Modifiers = 0;
+  uint16_t character = 0;
+  int16_t code = 0;
+  int16_t modifiers = 0;
   bool operator==(const EditorKey&) const = default;
 };
 

@@ -6,7 +6,7 @@
 
 namespace heddle::midi {
 
-uint8_t velocityToMIDI(float v) {
+uint8_t VelocityToMidi(float v) {
   // The product of a float and 127 is exact in double, so halves are seen as halves.
   double scaled = std::round(static_cast<double>(v) * 127.0);
   if (!(scaled > 0)) return 0;
@@ -14,33 +14,33 @@ uint8_t velocityToMIDI(float v) {
   return static_cast<uint8_t>(scaled);
 }
 
-std::optional<Event> convertEvent(const HostEvent& e) {
+std::optional<Event> ConvertEvent(const HostEvent& e) {
   Event out;
   switch (e.type) {
     case kHostNoteOnEvent:
       out = NewNoteOn(static_cast<uint8_t>(e.noteOn.channel), static_cast<uint8_t>(e.noteOn.pitch),
-                      velocityToMIDI(e.noteOn.velocity));
+                      VelocityToMidi(e.noteOn.velocity));
       break;
     case kHostNoteOffEvent:
-      out.Type = EventType::NoteOff;
-      out.Channel = static_cast<uint8_t>(e.noteOff.channel);
-      out.Data1 = static_cast<uint8_t>(e.noteOff.pitch);
-      out.Data2 = velocityToMIDI(e.noteOff.velocity);
+      out.type = EventType::kNoteOff;
+      out.channel = static_cast<uint8_t>(e.noteOff.channel);
+      out.data1 = static_cast<uint8_t>(e.noteOff.pitch);
+      out.data2 = VelocityToMidi(e.noteOff.velocity);
       break;
     default:
       return std::nullopt;
   }
-  out.Offset = e.sampleOffset;
+  out.offset = e.sampleOffset;
   return out;
 }
 
-HostEvent outputNoteRecord(int32_t sampleOffset, int16_t channel, int16_t pitch, int32_t velocity,
-                           bool noteOn) {
+HostEvent OutputNoteRecord(int32_t sample_offset, int16_t channel, int16_t pitch, int32_t velocity,
+                           bool note_on) {
   HostEvent r;
   std::memset(&r, 0, sizeof r);
-  r.sampleOffset = sampleOffset;
+  r.sampleOffset = sample_offset;
   auto scaled = static_cast<float>(velocity / 127.0);
-  if (noteOn) {
+  if (note_on) {
     r.type = kHostNoteOnEvent;
     r.noteOn.channel = channel;
     r.noteOn.pitch = pitch;
@@ -56,15 +56,15 @@ HostEvent outputNoteRecord(int32_t sampleOffset, int16_t channel, int16_t pitch,
   return r;
 }
 
-std::optional<HostEvent> outputNoteFor(const Event& e, int32_t start, int32_t numSamples) {
-  bool isNote = e.Type == EventType::NoteOn || e.Type == EventType::NoteOff;
-  if (!isNote || e.Offset < 0 || e.Offset >= numSamples || e.Note() > 127 || e.Velocity() > 127 ||
-      e.Channel > 15)
+std::optional<HostEvent> OutputNoteFor(const Event& e, int32_t start, int32_t num_samples) {
+  bool is_note = e.type == EventType::kNoteOn || e.type == EventType::kNoteOff;
+  if (!is_note || e.offset < 0 || e.offset >= num_samples || e.Note() > 127 || e.Velocity() > 127 ||
+      e.channel > 15)
     return std::nullopt;
-  int64_t sampleOffset = int64_t{start} + e.Offset;
-  if (sampleOffset < 0 || sampleOffset > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return outputNoteRecord(static_cast<int32_t>(sampleOffset), e.Channel, e.Note(), e.Velocity(),
-                          e.Type == EventType::NoteOn);
+  int64_t sample_offset = int64_t{start} + e.offset;
+  if (sample_offset < 0 || sample_offset > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return OutputNoteRecord(static_cast<int32_t>(sample_offset), e.channel, e.Note(), e.Velocity(),
+                          e.type == EventType::kNoteOn);
 }
 
 }  // namespace heddle::midi

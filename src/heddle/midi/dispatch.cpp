@@ -4,13 +4,13 @@
 
 namespace heddle::midi {
 
-void publishInputEvents(const EventList& blockEvents, int32_t start, int32_t end,
+void PublishInputEvents(const EventList& block_events, int32_t start, int32_t end,
                         EventQueue& queue) {
   queue.Clear();
   start = std::max(start, 0);
-  for (Event e : blockEvents) {
-    if (e.Offset < start || e.Offset >= end) continue;
-    e.Offset -= start;
+  for (Event e : block_events) {
+    if (e.offset < start || e.offset >= end) continue;
+    e.offset -= start;
     queue.Add(e);
   }
 }

@@ -16,23 +16,23 @@ constexpr const char* kTypeNames[] = {
     "Reset",         "ActiveSensing",
 };
 
-std::string typeSpecificPart(const Event& e) {
-  switch (e.Type) {
-    case EventType::NoteOff:
-    case EventType::NoteOn:
-      return format("ch:%d, note:%d, vel:%d, ", e.Channel, e.Data1, e.Data2);
-    case EventType::PolyPressure:
-      return format("ch:%d, note:%d, pressure:%d, ", e.Channel, e.Data1, e.Data2);
-    case EventType::ControlChange:
-      return format("ch:%d, ctrl:%d, val:%d, ", e.Channel, e.Data1, e.Data2);
-    case EventType::ProgramChange:
-      return format("ch:%d, prog:%d, ", e.Channel, e.Data1);
-    case EventType::ChannelPressure:
-      return format("ch:%d, pressure:%d, ", e.Channel, e.Data1);
-    case EventType::PitchBend:
-      return format("ch:%d, val:%d, ", e.Channel, e.Bend);
-    case EventType::SysEx:
-      return format("bytes:%d, ", e.SysEx.size());
+std::string TypeSpecificPart(const Event& e) {
+  switch (e.type) {
+    case EventType::kNoteOff:
+    case EventType::kNoteOn:
+      return Format("ch:%d, note:%d, vel:%d, ", e.channel, e.data1, e.data2);
+    case EventType::kPolyPressure:
+      return Format("ch:%d, note:%d, pressure:%d, ", e.channel, e.data1, e.data2);
+    case EventType::kControlChange:
+      return Format("ch:%d, ctrl:%d, val:%d, ", e.channel, e.data1, e.data2);
+    case EventType::kProgramChange:
+      return Format("ch:%d, prog:%d, ", e.channel, e.data1);
+    case EventType::kChannelPressure:
+      return Format("ch:%d, pressure:%d, ", e.channel, e.data1);
+    case EventType::kPitchBend:
+      return Format("ch:%d, val:%d, ", e.channel, e.bend);
+    case EventType::kSysEx:
+      return Format("bytes:%d, ", e.sys_ex.size());
     default:
       return {};
   }
@@ -43,33 +43,33 @@ std::string typeSpecificPart(const Event& e) {
 std::string String(EventType type) {
   auto index = static_cast<size_t>(type);
   if (index < std::size(kTypeNames)) return kTypeNames[index];
-  return format("EventType(%d)", static_cast<uint8_t>(type));
+  return Format("EventType(%d)", static_cast<uint8_t>(type));
 }
 
 uint8_t Event::Note() const {
-  return static_cast<uint8_t>(Type) <= 2 ? Data1 : 0;
+  return static_cast<uint8_t>(type) <= 2 ? data1 : 0;
 }
 
 uint8_t Event::Velocity() const {
-  return static_cast<uint8_t>(Type) <= 1 ? Data2 : 0;
+  return static_cast<uint8_t>(type) <= 1 ? data2 : 0;
 }
 
 void Event::ShiftOffset(int32_t delta) {
-  int64_t shifted = int64_t{Offset} + delta;
-  Offset = static_cast<int32_t>(std::clamp<int64_t>(shifted, std::numeric_limits<int32_t>::min(),
+  int64_t shifted = int64_t{offset} + delta;
+  offset = static_cast<int32_t>(std::clamp<int64_t>(shifted, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
 
 std::string Event::String() const {
-  return midi::String(Type) + "{" + typeSpecificPart(*this) + format("offset:%d}", Offset);
+  return midi::String(type) + "{" + TypeSpecificPart(*this) + Format("offset:%d}", offset);
 }
 
 Event NewNoteOn(uint8_t channel, uint8_t note, uint8_t velocity) {
   Event e;
-  e.Type = EventType::NoteOn;
-  e.Channel = channel;
-  e.Data1 = note;
-  e.Data2 = velocity;
+  e.type = EventType::kNoteOn;
+  e.channel = channel;
+  e.data1 = note;
+  e.data2 = velocity;
   return e;
 }
 

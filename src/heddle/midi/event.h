@@ -8,20 +8,20 @@
 namespace heddle::midi {
 
 enum class EventType : uint8_t {
-  NoteOff = 0,
-  NoteOn = 1,
-  PolyPressure = 2,
-  ControlChange = 3,
-  ProgramChange = 4,
-  ChannelPressure = 5,
-  PitchBend = 6,
-  SysEx = 7,
-  Clock = 8,
-  Start = 9,
-  Stop = 10,
-  Continue = 11,
-  Reset = 12,
-  ActiveSensing = 13,
+  kNoteOff = 0,
+  kNoteOn = 1,
+  kPolyPressure = 2,
+  kControlChange = 3,
+  kProgramChange = 4,
+  kChannelPressure = 5,
+  kPitchBend = 6,
+  kSysEx = 7,
+  kClock = 8,
+  kStart = 9,
+  kStop = 10,
+  kContinue = 11,
+  kReset = 12,
+  kActiveSensing = 13,
 };
 
 // The type's name, or "EventType(n)" for values without one.
@@ -30,13 +30,13 @@ std::string String(EventType type);
 struct Event {
   // Borrowed bytes: whoever queues a system-exclusive event keeps them alive while it is
   // queued. A view keeps events trivially copyable, so queueing never allocates.
-  std::span<const uint8_t> SysEx;
-  int32_t Offset = 0;
-  int16_t Bend = 0;
-  EventType Type = EventType::NoteOff;
-  uint8_t Channel = 0;
-  uint8_t Data1 = 0;
-  uint8_t Data2 = 0;
+  std::span<const uint8_t> sys_ex;
+  int32_t offset = 0;
+  int16_t bend = 0;
+  EventType type = EventType::kNoteOff;
+  uint8_t channel = 0;
+  uint8_t data1 = 0;
+  uint8_t data2 = 0;
 
   uint8_t Note() const;
   uint8_t Velocity() const;

@@ -16,7 +16,7 @@ class EventList {
   size_t size() const { return size_; }
   size_t capacity() const { return slots_.size(); }
   bool empty() const { return size_ == 0; }
-  bool full() const { return size_ == slots_.size(); }
+  bool Full() const { return size_ == slots_.size(); }
 
   Event& operator[](size_t i) { return slots_[i]; }
   const Event& operator[](size_t i) const { return slots_[i]; }
@@ -26,8 +26,8 @@ class EventList {
   const Event* end() const { return slots_.data() + size_; }
 
   // Appends the event; a full list drops it, stays unchanged and returns false.
-  bool push(const Event& e) {
-    if (full()) return false;
+  bool Push(const Event& e) {
+    if (Full()) return false;
     slots_[size_++] = e;
     return true;
   }

@@ -6,10 +6,10 @@ namespace heddle::midi {
 
 bool EventQueue::Add(const Event& e) {
   std::unique_lock lock(mu_);
-  if (!events_.push(e)) return false;
+  if (!events_.Push(e)) return false;
   // Walk back from the end: events added in offset order cost one comparison each.
   size_t i = events_.size() - 1;
-  while (i > 0 && events_[i - 1].Offset > e.Offset) {
+  while (i > 0 && events_[i - 1].offset > e.offset) {
     events_[i] = events_[i - 1];
     --i;
   }
@@ -20,7 +20,7 @@ bool EventQueue::Add(const Event& e) {
 bool EventQueue::AppendAllEvents(EventList& dst) const {
   std::shared_lock lock(mu_);
   for (const Event& e : events_)
-    if (!dst.push(e)) return false;
+    if (!dst.Push(e)) return false;
   return true;
 }
 

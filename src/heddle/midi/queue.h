@@ -9,7 +9,7 @@
 
 namespace heddle::midi {
 
-// Events kept sorted by Offset. Add and the readers never allocate: a full queue drops the
+// Events kept sorted by offset. Add and the readers never allocate: a full queue drops the
 // new event. Reserve grows the room and belongs to setup, not to the audio thread.
 class EventQueue {
  public:
@@ -19,7 +19,7 @@ class EventQueue {
   EventQueue(const EventQueue&) = delete;
   EventQueue& operator=(const EventQueue&) = delete;
 
-  // Inserts behind every event whose Offset is not greater (equal offsets keep insertion
+  // Inserts behind every event whose offset is not greater (equal offsets keep insertion
   // order). Returns false, leaving the queue unchanged, when it is full.
   bool Add(const Event& e);
   // Appends all events in order; returns false if dst filled up before the last one.
@@ -39,25 +39,25 @@ class EventQueue {
 // The input and output queues of one process context.
 class EventBuffer {
  public:
-  bool AddInputEvent(const Event& e) { return inputQueue_.Add(e); }
-  bool AppendInputEvents(EventList& dst) const { return inputQueue_.AppendAllEvents(dst); }
-  bool AddOutputEvent(const Event& e) { return outputQueue_.Add(e); }
-  bool AppendOutputEvents(EventList& dst) const { return outputQueue_.AppendAllEvents(dst); }
-  void ClearInput() { inputQueue_.Clear(); }
-  void ClearOutput() { outputQueue_.Clear(); }
+  bool AddInputEvent(const Event& e) { return input_queue_.Add(e); }
+  bool AppendInputEvents(EventList& dst) const { return input_queue_.AppendAllEvents(dst); }
+  bool AddOutputEvent(const Event& e) { return output_queue_.Add(e); }
+  bool AppendOutputEvents(EventList& dst) const { return output_queue_.AppendAllEvents(dst); }
+  void ClearInput() { input_queue_.Clear(); }
+  void ClearOutput() { output_queue_.Clear(); }
   void ClearAll() {
     ClearInput();
     ClearOutput();
   }
-  void ReserveInputEvents(size_t n) { inputQueue_.Reserve(n); }
-  void ReserveOutputEvents(size_t n) { outputQueue_.Reserve(n); }
+  void ReserveInputEvents(size_t n) { input_queue_.Reserve(n); }
+  void ReserveOutputEvents(size_t n) { output_queue_.Reserve(n); }
 
-  EventQueue& Input() { return inputQueue_; }
-  EventQueue& Output() { return outputQueue_; }
+  EventQueue& Input() { return input_queue_; }
+  EventQueue& Output() { return output_queue_; }
 
  private:
-  EventQueue inputQueue_;
-  EventQueue outputQueue_;
+  EventQueue input_queue_;
+  EventQueue output_queue_;
 };
 
 }  // namespace heddle::midi

@@ -12,9 +12,9 @@
 namespace heddle::param {
 
 struct ChoiceOption {
-  double Value = 0;  // the plain value the option stands for
-  std::string Name;
-  std::vector<std::string> Aliases;  // extra spellings accepted when parsing
+  double value = 0;  // the plain value the option stands for
+  std::string name;
+  std::vector<std::string> aliases;  // extra spellings accepted when parsing
 };
 
 // A built parameter, returned whether or not it passed validation.
@@ -27,7 +27,7 @@ class Builder {
  public:
   Builder(uint32_t id, std::string name);
 
-  Builder& Range(double minVal, double maxVal);
+  Builder& Range(double min_val, double max_val);
   Builder& Unit(std::string text);
   Builder& Formatter(FormatFunc format, ParseFunc parse);
   Builder& AddFlags(uint32_t bits);
@@ -44,10 +44,10 @@ class Builder {
  private:
   friend Builder Choice(uint32_t id, std::string name, std::vector<ChoiceOption> options);
 
-  Error validate() const;
+  Error Validate() const;
 
   std::shared_ptr<Parameter> p_;
-  double rawDefault_ = 0;
+  double raw_default_ = 0;
   std::vector<Error> errs_;
 };
 
@@ -61,7 +61,7 @@ Builder Choice(uint32_t id, std::string name, std::vector<ChoiceOption> options)
 // truncated position, else "Unknown".
 std::string OptionName(const std::vector<ChoiceOption>& options, double plain);
 // The value of the first option named text (case folded, untrimmed) or having an alias equal
-// to the trimmed, lower-cased text; else ErrUnknownOption.
+// to the trimmed, lower-cased text; else kErrUnknownOption.
 Result<double> ParseOption(const std::vector<ChoiceOption>& options, std::string_view text);
 
 }  // namespace heddle::param

@@ -10,7 +10,7 @@ namespace {
 // that they only ever match themselves.
 constexpr char32_t kInvalidBase = 0x110000;
 
-char32_t decode(std::string_view s, size_t& i) {
+char32_t Decode(std::string_view s, size_t& i) {
   unsigned char c = s[i];
   size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
   if (len == 1) return s[i++] & 0x7f;
@@ -21,20 +21,20 @@ char32_t decode(std::string_view s, size_t& i) {
     if ((cc >> 6) != 2) return kInvalidBase + static_cast<unsigned char>(s[i++]);
     r = (r << 6) | (cc & 0x3f);
   }
-  static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (r < minimum[len] || r > 0x10ffff || (r >= 0xd800 && r <= 0xdfff))
+  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (r < kMinimum[len] || r > 0x10ffff || (r >= 0xd800 && r <= 0xdfff))
     return kInvalidBase + static_cast<unsigned char>(s[i++]);
   i += len;
   return r;
 }
 
 // Capitals of a letter pair that alternate capital, small from an even (or odd) start.
-bool alternatingCapital(char32_t r, char32_t first, char32_t last) {
+bool AlternatingCapital(char32_t r, char32_t first, char32_t last) {
   return r >= first && r <= last && (r - first) % 2 == 0;
 }
 
 // One representative of each case-folding class.
-char32_t foldKey(char32_t r) {
+char32_t FoldKey(char32_t r) {
   if (r < 0x80) return r >= 'A' && r <= 'Z' ? r + 32 : r;
   switch (r) {
     case 0x212a:
@@ -78,35 +78,35 @@ char32_t foldKey(char32_t r) {
   if (r >= 0x00c0 && r <= 0x00de && r != 0x00d7) return r + 32;
   // Latin Extended-A: pairs from an even start, except the run 0x139..0x148 and 0x179..0x17e
   // which start odd; 0x130, 0x131, 0x138 and 0x149 have no partner.
-  if (alternatingCapital(r, 0x0100, 0x012f) || alternatingCapital(r, 0x0132, 0x0137) ||
-      alternatingCapital(r, 0x0139, 0x0148) || alternatingCapital(r, 0x014a, 0x0177) ||
-      alternatingCapital(r, 0x0179, 0x017e))
+  if (AlternatingCapital(r, 0x0100, 0x012f) || AlternatingCapital(r, 0x0132, 0x0137) ||
+      AlternatingCapital(r, 0x0139, 0x0148) || AlternatingCapital(r, 0x014a, 0x0177) ||
+      AlternatingCapital(r, 0x0179, 0x017e))
     return r + 1;
   if (r >= 0x0388 && r <= 0x038a) return r + 37;
   if (r >= 0x038e && r <= 0x038f) return r + 63;
   if (r >= 0x0391 && r <= 0x03ab && r != 0x03a2) return r + 32;
-  if (alternatingCapital(r, 0x03d8, 0x03ef)) return r + 1;
+  if (AlternatingCapital(r, 0x03d8, 0x03ef)) return r + 1;
   if (r >= 0x0400 && r <= 0x040f) return r + 80;
   if (r >= 0x0410 && r <= 0x042f) return r + 32;
-  if (alternatingCapital(r, 0x0460, 0x0481) || alternatingCapital(r, 0x048a, 0x04bf) ||
-      alternatingCapital(r, 0x04c1, 0x04ce) || alternatingCapital(r, 0x04d0, 0x052f))
+  if (AlternatingCapital(r, 0x0460, 0x0481) || AlternatingCapital(r, 0x048a, 0x04bf) ||
+      AlternatingCapital(r, 0x04c1, 0x04ce) || AlternatingCapital(r, 0x04d0, 0x052f))
     return r + 1;
   if (r >= 0x0531 && r <= 0x0556) return r + 48;
   if (r >= 0xff21 && r <= 0xff3a) return r + 32;
   return r;
 }
 
-bool equalKeys(std::string_view a, std::string_view b, bool lowerFirst) {
+bool EqualKeys(std::string_view a, std::string_view b, bool lower_first) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    char32_t ra = decode(a, i);
-    if (lowerFirst && ra == 0x0130) ra = 'i';
-    if (foldKey(ra) != foldKey(decode(b, j))) return false;
+    char32_t ra = Decode(a, i);
+    if (lower_first && ra == 0x0130) ra = 'i';
+    if (FoldKey(ra) != FoldKey(Decode(b, j))) return false;
   }
   return i == a.size() && j == b.size();
 }
 
-bool isSpace(char32_t r) {
+bool IsSpace(char32_t r) {
   switch (r) {
     case '\t':
     case '\n':
@@ -129,24 +129,24 @@ bool isSpace(char32_t r) {
 
 }  // namespace
 
-bool equalFold(std::string_view a, std::string_view b) {
-  return equalKeys(a, b, false);
+bool EqualFold(std::string_view a, std::string_view b) {
+  return EqualKeys(a, b, false);
 }
 
-bool lowerEqualFold(std::string_view a, std::string_view b) {
-  return equalKeys(a, b, true);
+bool LowerEqualFold(std::string_view a, std::string_view b) {
+  return EqualKeys(a, b, true);
 }
 
-std::string_view trimSpace(std::string_view text) {
+std::string_view TrimSpace(std::string_view text) {
   size_t start = 0;
   while (start < text.size()) {
     size_t next = start;
-    if (!isSpace(decode(text, next))) break;
+    if (!IsSpace(Decode(text, next))) break;
     start = next;
   }
   size_t end = start;
   for (size_t i = start; i < text.size();) {
-    if (!isSpace(decode(text, i))) end = i;
+    if (!IsSpace(Decode(text, i))) end = i;
   }
   return text.substr(start, end - start);
 }

@@ -9,13 +9,13 @@ namespace heddle::param {
 // Armenian and full-width Latin letters, with the usual odd members (Kelvin and Angstrom
 // signs, long s, final sigma, sharp s, micro). Other characters and bytes that are not
 // valid UTF-8 must match exactly.
-bool equalFold(std::string_view a, std::string_view b);
+bool EqualFold(std::string_view a, std::string_view b);
 
-// Equal after lower-casing a: like equalFold, except that a capital I with dot above in a
+// Equal after lower-casing a: like EqualFold, except that a capital I with dot above in a
 // also matches a plain i.
-bool lowerEqualFold(std::string_view a, std::string_view b);
+bool LowerEqualFold(std::string_view a, std::string_view b);
 
 // The text without leading and trailing Unicode white space.
-std::string_view trimSpace(std::string_view text);
+std::string_view TrimSpace(std::string_view text);
 
 }  // namespace heddle::param

@@ -10,54 +10,54 @@ namespace heddle::param {
 
 namespace {
 
-bool equalsIgnoringCase(std::string_view text, std::string_view lowerWord) {
-  if (text.size() != lowerWord.size()) return false;
+bool EqualsIgnoringCase(std::string_view text, std::string_view lower_word) {
+  if (text.size() != lower_word.size()) return false;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerWord[i]) return false;
+    if (c != lower_word[i]) return false;
   }
   return true;
 }
 
-bool isDigit(char c) {
+bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
 // digits [. digits] [e [sign] digits], with at least one mantissa digit.
-bool isDecimal(std::string_view s) {
-  size_t i = 0, mantissaDigits = 0;
-  while (i < s.size() && isDigit(s[i])) ++i, ++mantissaDigits;
+bool IsDecimal(std::string_view s) {
+  size_t i = 0, mantissa_digits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++mantissa_digits;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && isDigit(s[i])) ++i, ++mantissaDigits;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++mantissa_digits;
   }
-  if (mantissaDigits == 0) return false;
+  if (mantissa_digits == 0) return false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t expStart = i;
-    while (i < s.size() && isDigit(s[i])) ++i;
-    if (i == expStart) return false;
+    size_t exp_start = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i == exp_start) return false;
   }
   return i == s.size();
 }
 
 }  // namespace
 
-Result<double> parseNumber(std::string_view text) {
+Result<double> ParseNumber(std::string_view text) {
   std::string_view body = text;
   bool negative = false;
   if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
     negative = body[0] == '-';
     body.remove_prefix(1);
   }
-  if (equalsIgnoringCase(body, "inf") || equalsIgnoringCase(body, "infinity"))
+  if (EqualsIgnoringCase(body, "inf") || EqualsIgnoringCase(body, "infinity"))
     return negative ? -std::numeric_limits<double>::infinity()
                     : std::numeric_limits<double>::infinity();
-  if (body.size() == text.size() && equalsIgnoringCase(body, "nan"))
+  if (body.size() == text.size() && EqualsIgnoringCase(body, "nan"))
     return std::numeric_limits<double>::quiet_NaN();
-  if (!isDecimal(body)) return errorf("parse number %q: invalid syntax", text);
+  if (!IsDecimal(body)) return Errorf("parse number %q: invalid syntax", text);
 
   double v = 0;
   auto r = std::from_chars(body.data(), body.data() + body.size(), v);
@@ -65,13 +65,13 @@ Result<double> parseNumber(std::string_view text) {
     // Tell overflow from underflow by reading the text at a wider range.
     long double wide = 0;
     std::from_chars(body.data(), body.data() + body.size(), wide);
-    if (wide > 1) return errorf("parse number %q: value out of range", text);
+    if (wide > 1) return Errorf("parse number %q: value out of range", text);
     v = 0;
   }
   return negative ? -v : v;
 }
 
-std::string formatFixed(double v, int decimals) {
+std::string FormatFixed(double v, int decimals) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "+Inf" : "-Inf";
   decimals = std::clamp(decimals, 0, 1073);
@@ -82,8 +82,8 @@ std::string formatFixed(double v, int decimals) {
   std::string exact(buf, r.ptr);
   size_t point = exact.find('.');
   std::string digits = exact.substr(0, point) + exact.substr(point + 1, decimals);
-  bool roundUp = exact[point + 1 + decimals] >= '5';
-  if (roundUp) {
+  bool round_up = exact[point + 1 + decimals] >= '5';
+  if (round_up) {
     size_t i = digits.size();
     while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
     if (i == 0)
@@ -92,9 +92,9 @@ std::string formatFixed(double v, int decimals) {
       ++digits[i - 1];
   }
   std::string out = std::signbit(v) ? "-" : "";
-  size_t intDigits = digits.size() - decimals;
-  out += digits.substr(0, intDigits);
-  if (decimals > 0) out += "." + digits.substr(intDigits);
+  size_t int_digits = digits.size() - decimals;
+  out += digits.substr(0, int_digits);
+  if (decimals > 0) out += "." + digits.substr(int_digits);
   return out;
 }
 

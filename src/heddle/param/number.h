@@ -11,10 +11,10 @@ namespace heddle::param {
 // Reads the whole text as a float64: an optional sign, digits with an optional point and
 // exponent, or "inf"/"infinity" (optionally signed) and "nan", letters in any case. Nothing
 // else is accepted, not even surrounding blanks. Overflow is an error; underflow gives zero.
-Result<double> parseNumber(std::string_view text);
+Result<double> ParseNumber(std::string_view text);
 
 // Fixed-point text with the given number of decimals, halves rounded away from zero
 // (0.125 with two decimals is "0.13"); "NaN", "+Inf", "-Inf" for the non-finite values.
-std::string formatFixed(double v, int decimals);
+std::string FormatFixed(double v, int decimals);
 
 }  // namespace heddle::param

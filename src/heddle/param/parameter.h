@@ -13,18 +13,18 @@
 namespace heddle::param {
 
 // Parameter flag bits as the host reads them.
-inline constexpr uint32_t CanAutomate = 0x1;
-inline constexpr uint32_t IsList = 0x8;
-inline constexpr uint32_t IsProgramChange = 0x8000;
+inline constexpr uint32_t kCanAutomate = 0x1;
+inline constexpr uint32_t kIsList = 0x8;
+inline constexpr uint32_t kIsProgramChange = 0x8000;
 
-extern const Error ErrInvalidNumber;
-extern const Error ErrUnknownOption;
-extern const Error ErrNoOptions;
-extern const Error ErrDuplicateID;
-extern const Error ErrMissingName;
-extern const Error ErrInvalidRange;
-extern const Error ErrInvalidCurveFactor;
-extern const Error ErrInvalidStepCount;
+extern const Error kErrInvalidNumber;
+extern const Error kErrUnknownOption;
+extern const Error kErrNoOptions;
+extern const Error kErrDuplicateId;
+extern const Error kErrMissingName;
+extern const Error kErrInvalidRange;
+extern const Error kErrInvalidCurveFactor;
+extern const Error kErrInvalidStepCount;
 
 using FormatFunc = std::function<std::string(double plain)>;
 using ParseFunc = std::function<Result<double>(std::string_view text)>;
@@ -48,16 +48,16 @@ class Smoother {
 // the value is one atomic word that any thread reads and writes without a lock.
 class Parameter {
  public:
-  uint32_t ID = 0;
-  std::string Name;
-  std::string ShortName;
-  std::string Unit;
-  double Min = 0;
-  double Max = 1;
-  double DefaultValue = 0;  // normalized
-  int32_t StepCount = 0;    // 0 continuous; n > 0 gives the plain values Min, Min+1, ..., Max
-  uint32_t Flags = 0;
-  int32_t UnitID = 0;
+  uint32_t id = 0;
+  std::string name;
+  std::string short_name;
+  std::string unit;
+  double min = 0;
+  double max = 1;
+  double default_value = 0;  // normalized
+  int32_t step_count = 0;    // 0 continuous; n > 0 gives the plain values min, min+1, ..., max
+  uint32_t flags = 0;
+  int32_t unit_id = 0;
 
   Parameter() = default;
   Parameter(const Parameter&) = delete;
@@ -84,10 +84,10 @@ class Parameter {
 
   std::atomic<uint64_t> value_{0};
   std::atomic<Smoother*> smoother_{nullptr};
-  double logarithmicFactor_ = 0;
-  double logarithmicScale_ = 0;
-  FormatFunc formatFunc_;
-  ParseFunc parseFunc_;
+  double logarithmic_factor_ = 0;
+  double logarithmic_scale_ = 0;
+  FormatFunc format_func_;
+  ParseFunc parse_func_;
 };
 
 }  // namespace heddle::param

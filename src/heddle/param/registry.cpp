@@ -12,7 +12,7 @@ struct Registry::Index {
 };
 
 Registry::Registry() {
-  publishIndexLocked();
+  PublishIndexLocked();
 }
 
 Registry::~Registry() = default;
@@ -25,35 +25,35 @@ Error Registry::Add(const std::vector<std::shared_ptr<Parameter>>& params) {
   std::unique_lock lock(mu_);
   Error err;
   for (const auto& p : params) {
-    err = addLocked(p);
+    err = AddLocked(p);
     if (err) break;
   }
-  publishIndexLocked();
+  PublishIndexLocked();
   return err;
 }
 
-Error Registry::addLocked(const std::shared_ptr<Parameter>& p) {
-  if (!p) return errorf("add parameter: %w", Error::ofKind(ErrorKind::InvalidArgument));
-  if (byID_.count(p->ID)) return errorf("%w: %d", ErrDuplicateID, p->ID);
-  byID_.emplace(p->ID, p);
-  order_.push_back(p->ID);
+Error Registry::AddLocked(const std::shared_ptr<Parameter>& p) {
+  if (!p) return Errorf("add parameter: %w", Error::OfKind(ErrorKind::kInvalidArgument));
+  if (by_id_.count(p->id)) return Errorf("%w: %d", kErrDuplicateId, p->id);
+  by_id_.emplace(p->id, p);
+  order_.push_back(p->id);
   return {};
 }
 
-void Registry::publishIndexLocked() {
+void Registry::PublishIndexLocked() {
   auto index = std::make_unique<Index>();
   std::vector<uint32_t> ids(order_);
   std::sort(ids.begin(), ids.end());
   index->ids = ids;
-  for (uint32_t id : ids) index->params.push_back(byID_.at(id).get());
+  for (uint32_t id : ids) index->params.push_back(by_id_.at(id).get());
   index_.store(index.get(), std::memory_order_release);
   indexes_.push_back(std::move(index));
 }
 
 std::shared_ptr<Parameter> Registry::Get(uint32_t id) const {
   std::shared_lock lock(mu_);
-  auto it = byID_.find(id);
-  return it == byID_.end() ? nullptr : it->second;
+  auto it = by_id_.find(id);
+  return it == by_id_.end() ? nullptr : it->second;
 }
 
 std::optional<double> Registry::GetNormalized(uint32_t id) const {
@@ -65,7 +65,7 @@ std::optional<double> Registry::GetNormalized(uint32_t id) const {
 std::shared_ptr<Parameter> Registry::GetByIndex(int32_t index) const {
   std::shared_lock lock(mu_);
   if (index < 0 || static_cast<size_t>(index) >= order_.size()) return nullptr;
-  return byID_.at(order_[index]);
+  return by_id_.at(order_[index]);
 }
 
 int32_t Registry::Count() const {
@@ -77,7 +77,7 @@ std::vector<std::shared_ptr<Parameter>> Registry::All() const {
   std::shared_lock lock(mu_);
   std::vector<std::shared_ptr<Parameter>> all;
   all.reserve(order_.size());
-  for (uint32_t id : order_) all.push_back(byID_.at(id));
+  for (uint32_t id : order_) all.push_back(by_id_.at(id));
   return all;
 }
 

@@ -43,11 +43,11 @@ class Registry {
  private:
   struct Index;
 
-  Error addLocked(const std::shared_ptr<Parameter>& p);
-  void publishIndexLocked();
+  Error AddLocked(const std::shared_ptr<Parameter>& p);
+  void PublishIndexLocked();
 
   mutable std::shared_mutex mu_;
-  std::unordered_map<uint32_t, std::shared_ptr<Parameter>> byID_;
+  std::unordered_map<uint32_t, std::shared_ptr<Parameter>> by_id_;
   std::vector<uint32_t> order_;
   // Every index ever published is kept, since an audio-thread reader may still hold one.
   std::vector<std::unique_ptr<const Index>> indexes_;

@@ -7,48 +7,48 @@
 namespace heddle {
 
 namespace {
-HandleRegistry<componentWrapper>& components() {
+HandleRegistry<componentWrapper>& Components() {
   static HandleRegistry<componentWrapper> registry;
   return registry;
 }
 }  // namespace
 
-uint64_t registerComponent(componentWrapper* wrapper) {
-  uint64_t id = components().add(wrapper);
+uint64_t RegisterComponent(componentWrapper* wrapper) {
+  uint64_t id = Components().Add(wrapper);
   wrapper->id = id;
   return id;
 }
-componentWrapper* unregisterComponent(uint64_t id) {
-  return components().remove(id);
+componentWrapper* UnregisterComponent(uint64_t id) {
+  return Components().Remove(id);
 }
-componentWrapper* getComponent(uint64_t id) {
-  return components().get(id);
+componentWrapper* GetComponent(uint64_t id) {
+  return Components().get(id);
 }
 
-componentImpl::componentImpl(std::unique_ptr<Processor> p) : processor(std::move(p)) {
-  hostCallObserver = dynamic_cast<HostCallObserver*>(processor.get());
+ComponentImpl::ComponentImpl(std::unique_ptr<Processor> p) : processor(std::move(p)) {
+  host_call_observer = dynamic_cast<HostCallObserver*>(processor.get());
   automation = dynamic_cast<AutomationParameterProcessor*>(processor.get());
-  publishContext(std::make_unique<process::Context>(maxBlockSize, processor->GetParameters(),
+  PublishContext(std::make_unique<process::Context>(max_block_size, processor->GetParameters(),
                                                     process::kInitialChangeCapacity));
 }
 
-componentImpl::~componentImpl() = default;
+ComponentImpl::~ComponentImpl() = default;
 
-void componentImpl::publishContext(std::unique_ptr<process::Context> ctx) {
-  processCtx.store(ctx.get(), std::memory_order_release);
-  retiredCtx = std::move(currentCtx);
-  currentCtx = std::move(ctx);
+void ComponentImpl::PublishContext(std::unique_ptr<process::Context> ctx) {
+  process_ctx.store(ctx.get(), std::memory_order_release);
+  retired_ctx = std::move(current_ctx);
+  current_ctx = std::move(ctx);
 }
 
-Error componentImpl::Initialize(vst3::FUnknown*) {
-  observe("IComponent.initialize");
-  if (Error err = processor->Initialize(48000.0, maxBlockSize)) return err;
-  busConfig = processor->GetBuses();
+Error ComponentImpl::Initialize(vst3::FUnknown*) {
+  Observe("IComponent.initialize");
+  if (Error err = processor->Initialize(48000.0, max_block_size)) return err;
+  bus_config = processor->GetBuses();
   return {};
 }
 
-Error componentImpl::Terminate() {
-  observe("IComponent.terminate");
+Error ComponentImpl::Terminate() {
+  Observe("IComponent.terminate");
   auto* t = dynamic_cast<TerminatingProcessor*>(processor.get());
   if (!t) return {};
   std::lock_guard lock(mu);
@@ -58,8 +58,8 @@ Error componentImpl::Terminate() {
   return {};
 }
 
-Error componentImpl::SetIOMode(int32_t mode) {
-  observe("IComponent.setIoMode", mode);
+Error ComponentImpl::SetIOMode(int32_t mode) {
+  Observe("IComponent.setIoMode", mode);
   return {};
 }
 

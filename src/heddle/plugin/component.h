@@ -19,22 +19,22 @@ namespace heddle {
 
 namespace process {
 struct ProcessSetup {
-  int32_t ProcessMode = 0;
-  int32_t SymbolicSampleSize = 0;
-  int32_t MaxSamplesPerBlock = 0;
-  double SampleRate = 0;
+  int32_t process_mode = 0;
+  int32_t symbolic_sample_size = 0;
+  int32_t max_samples_per_block = 0;
+  double sample_rate = 0;
 };
 }  // namespace process
 namespace programs {
-class factoryPrograms;
+class FactoryPrograms;
 }
 
 class componentWrapper;
 
-class componentImpl {
+class ComponentImpl {
  public:
-  explicit componentImpl(std::unique_ptr<Processor> processor);
-  ~componentImpl();
+  explicit ComponentImpl(std::unique_ptr<Processor> processor);
+  ~ComponentImpl();
 
   Error Initialize(vst3::FUnknown* context);
   Error Terminate();
@@ -46,20 +46,20 @@ class componentImpl {
   Error Process(vst3::ProcessData* data);
 
   // Reports a host call to the processor's observer, if it has one.
-  void observe(std::string_view method, int64_t a = 0, int64_t b = 0, int64_t c = 0,
+  void Observe(std::string_view method, int64_t a = 0, int64_t b = 0, int64_t c = 0,
                double f = 0) const {
-    if (hostCallObserver) hostCallObserver->ObserveHostCall({method, {a, b, c}, f});
+    if (host_call_observer) host_call_observer->ObserveHostCall({method, {a, b, c}, f});
   }
 
   std::unique_ptr<Processor> processor;
-  HostCallObserver* hostCallObserver = nullptr;
+  HostCallObserver* host_call_observer = nullptr;
   AutomationParameterProcessor* automation = nullptr;
-  std::unique_ptr<programs::factoryPrograms> programs;
-  std::atomic<process::Context*> processCtx{nullptr};
-  bus::Configuration* busConfig = nullptr;
-  std::atomic<uint64_t> sampleRateBits{0};
+  std::unique_ptr<programs::FactoryPrograms> programs;
+  std::atomic<process::Context*> process_ctx{nullptr};
+  bus::Configuration* bus_config = nullptr;
+  std::atomic<uint64_t> sample_rate_bits{0};
   std::atomic<bool> processing{false};
-  int32_t maxBlockSize = 8192;
+  int32_t max_block_size = 8192;
   bool active = false;
   bool terminated = false;
   std::mutex mu;
@@ -67,44 +67,44 @@ class componentImpl {
 
   // A replaced context is kept until the next replacement, since setup never
   // overlaps processing but a host may still be returning from its last block.
-  std::unique_ptr<process::Context> currentCtx, retiredCtx;
-  void publishContext(std::unique_ptr<process::Context> ctx);
+  std::unique_ptr<process::Context> current_ctx, retired_ctx;
+  void PublishContext(std::unique_ptr<process::Context> ctx);
 
   // Per-block scratch, sized at setup.
-  std::vector<process::Channel> chunkInput, chunkOutput;
-  std::vector<process::BusBuffers> chunkInputBuses, chunkOutputBuses;
-  midi::EventList blockEvents, outputEvents;
-  std::optional<bus::Info> noteOutputBus;
+  std::vector<process::Channel> chunk_input, chunk_output;
+  std::vector<process::BusBuffers> chunk_input_buses, chunk_output_buses;
+  midi::EventList block_events, output_events;
+  std::optional<bus::Info> note_output_bus;
   // Cells that host callbacks write into.
-  int32_t scratchOffset = 0;
-  double scratchValue = 0;
-  vst3::Event scratchEvent{};
+  int32_t scratch_offset = 0;
+  double scratch_value = 0;
+  vst3::Event scratch_event{};
 
  private:
-  void prepareProcessContext(process::Context& ctx);
-  void mapAudioBuffers(process::Context& ctx, const vst3::ProcessData& data);
-  void collectInputEvents(vst3::IEventList* events);
-  void collectParameterChanges(process::Context& ctx, vst3::IParameterChanges* changes);
-  void processSampleAccurate(process::Context& ctx, vst3::IEventList* outputEvents);
-  void applyParameterChanges(process::Context& ctx,
+  void PrepareProcessContext(process::Context& ctx);
+  void MapAudioBuffers(process::Context& ctx, const vst3::ProcessData& data);
+  void CollectInputEvents(vst3::IEventList* events);
+  void CollectParameterChanges(process::Context& ctx, vst3::IParameterChanges* changes);
+  void ProcessSampleAccurate(process::Context& ctx, vst3::IEventList* output_events);
+  void ApplyParameterChanges(process::Context& ctx,
                              std::span<const process::ParameterChange> group);
-  void processChunk(process::Context& ctx, int start, int end, vst3::IEventList* outputEvents);
-  void sendOutputNotes(process::Context& ctx, int start, vst3::IEventList* outputEvents);
+  void ProcessChunk(process::Context& ctx, int start, int end, vst3::IEventList* output_events);
+  void SendOutputNotes(process::Context& ctx, int start, vst3::IEventList* output_events);
 };
 
 class componentWrapper {
  public:
-  explicit componentWrapper(std::unique_ptr<componentImpl> c) : component(std::move(c)) {}
+  explicit componentWrapper(std::unique_ptr<ComponentImpl> c) : component(std::move(c)) {}
 
-  std::unique_ptr<componentImpl> component;
+  std::unique_ptr<ComponentImpl> component;
   void* handle = nullptr;  // the interface-layer object
   uint64_t id = 0;
-  vst3::IComponentHandler* componentHandler = nullptr;
-  std::shared_mutex handlerMu;
+  vst3::IComponentHandler* component_handler = nullptr;
+  std::shared_mutex handler_mu;
 };
 
-uint64_t registerComponent(componentWrapper* wrapper);
-componentWrapper* unregisterComponent(uint64_t id);
-componentWrapper* getComponent(uint64_t id);
+uint64_t RegisterComponent(componentWrapper* wrapper);
+componentWrapper* UnregisterComponent(uint64_t id);
+componentWrapper* GetComponent(uint64_t id);
 
 }  // namespace heddle

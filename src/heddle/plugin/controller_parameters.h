@@ -7,9 +7,9 @@
 
 namespace heddle {
 
-class componentImpl;
+class ComponentImpl;
 
 // Unknown parameter: "invalid argument". Non-finite values are ignored; the rest are clamped.
-Error setParamNormalized(componentImpl& c, uint32_t id, double v);
+Error SetParamNormalized(ComponentImpl& c, uint32_t id, double v);
 
 }  // namespace heddle

@@ -7,52 +7,52 @@ namespace heddle {
 
 namespace {
 
-FactoryInfo& factoryInfo() {
+FactoryInfo& MutableFactoryInfo() {
   static FactoryInfo info{"Heddle", "https://heddle.dev", "contact@heddle.dev"};
   return info;
 }
 
-std::atomic<const std::vector<factoryClass>*> publishedClasses{nullptr};
+std::atomic<const std::vector<FactoryClass>*> published_classes{nullptr};
 
 // Every list ever published. A replaced list stays alive, since readers on other threads
 // may still walk it, and stays owned, so that it is not lost either.
-std::mutex listsMu;
-std::vector<std::unique_ptr<std::vector<factoryClass>>>& publishedLists() {
-  static std::vector<std::unique_ptr<std::vector<factoryClass>>> lists;
+std::mutex lists_mu;
+std::vector<std::unique_ptr<std::vector<FactoryClass>>>& PublishedLists() {
+  static std::vector<std::unique_ptr<std::vector<FactoryClass>>> lists;
   return lists;
 }
 
 }  // namespace
 
 void SetFactoryInfo(FactoryInfo info) {
-  factoryInfo() = std::move(info);
+  MutableFactoryInfo() = std::move(info);
 }
 
-const FactoryInfo& globalFactoryInfo() {
-  return factoryInfo();
+const FactoryInfo& GlobalFactoryInfo() {
+  return MutableFactoryInfo();
 }
 
 Error RegisterClasses(const std::vector<std::shared_ptr<Plugin>>& plugins) {
-  if (plugins.empty()) return errorf("register classes: at least one plugin is required");
-  auto list = std::make_unique<std::vector<factoryClass>>();
+  if (plugins.empty()) return Errorf("register classes: at least one plugin is required");
+  auto list = std::make_unique<std::vector<FactoryClass>>();
   for (size_t i = 0; i < plugins.size(); ++i) {
-    if (!plugins[i]) return errorf("register class %d: plugin is nil", i);
+    if (!plugins[i]) return Errorf("register class %d: plugin is nil", i);
     Info info = plugins[i]->GetInfo();
-    if (Error err = info.ValidateUID()) return errorf("register class %d: %w", i, err);
+    if (Error err = info.ValidateUID()) return Errorf("register class %d: %w", i, err);
     ClassID cid = info.UID();
-    for (const factoryClass& earlier : *list)
+    for (const FactoryClass& earlier : *list)
       if (earlier.cid == cid)
-        return errorf("register class %d: duplicate class ID for %q", i, info.ID);
-    list->push_back({plugins[i], cid, info.Name});
+        return Errorf("register class %d: duplicate class ID for %q", i, info.id);
+    list->push_back({plugins[i], cid, info.name});
   }
-  std::lock_guard lock(listsMu);
-  publishedClasses.store(list.get(), std::memory_order_release);
-  publishedLists().push_back(std::move(list));
+  std::lock_guard lock(lists_mu);
+  published_classes.store(list.get(), std::memory_order_release);
+  PublishedLists().push_back(std::move(list));
   return {};
 }
 
-const std::vector<factoryClass>* factoryClasses() {
-  return publishedClasses.load(std::memory_order_acquire);
+const std::vector<FactoryClass>* FactoryClasses() {
+  return published_classes.load(std::memory_order_acquire);
 }
 
 }  // namespace heddle

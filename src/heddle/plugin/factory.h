@@ -11,23 +11,23 @@
 namespace heddle {
 
 struct FactoryInfo {
-  std::string Vendor;
-  std::string URL;
-  std::string Email;
+  std::string vendor;
+  std::string url;
+  std::string email;
 };
 
-struct factoryClass {
+struct FactoryClass {
   std::shared_ptr<Plugin> plugin;
   ClassID cid;
   std::string name;
 };
 
 void SetFactoryInfo(FactoryInfo info);
-const FactoryInfo& globalFactoryInfo();
+const FactoryInfo& GlobalFactoryInfo();
 
 Error RegisterClasses(const std::vector<std::shared_ptr<Plugin>>& plugins);
 
 // The published list, or null before the first successful registration.
-const std::vector<factoryClass>* factoryClasses();
+const std::vector<FactoryClass>* FactoryClasses();
 
 }  // namespace heddle

@@ -7,8 +7,8 @@
 
 namespace heddle {
 
-void logPanic(const char* entryPoint, const char* what) noexcept {
-  std::fprintf(stderr, "heddle: panic in %s: %s\n", entryPoint, what ? what : "");
+void LogPanic(const char* entry_point, const char* what) noexcept {
+  std::fprintf(stderr, "heddle: panic in %s: %s\n", entry_point, what ? what : "");
   std::fflush(stderr);
   void* frames[64];
   int n = backtrace(frames, 64);

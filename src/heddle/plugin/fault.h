@@ -7,28 +7,28 @@
 namespace heddle {
 
 // Writes the "heddle: panic in ..." line with a stack trace to stderr.
-void logPanic(const char* entryPoint, const char* what) noexcept;
+void LogPanic(const char* entry_point, const char* what) noexcept;
 
 template <typename R, typename F>
-R contain(const char* entryPoint, R faultValue, F&& body) noexcept {
+R Contain(const char* entry_point, R fault_value, F&& body) noexcept {
   try {
     return body();
   } catch (const std::exception& e) {
-    logPanic(entryPoint, e.what());
+    LogPanic(entry_point, e.what());
   } catch (...) {
-    logPanic(entryPoint, "unknown fault");
+    LogPanic(entry_point, "unknown fault");
   }
-  return faultValue;
+  return fault_value;
 }
 
 template <typename F>
-void containVoid(const char* entryPoint, F&& body) noexcept {
+void ContainVoid(const char* entry_point, F&& body) noexcept {
   try {
     body();
   } catch (const std::exception& e) {
-    logPanic(entryPoint, e.what());
+    LogPanic(entry_point, e.what());
   } catch (...) {
-    logPanic(entryPoint, "unknown fault");
+    LogPanic(entry_point, "unknown fault");
   }
 }
 

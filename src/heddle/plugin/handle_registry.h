@@ -15,9 +15,9 @@ namespace heddle {
 template <typename T>
 class HandleRegistry {
  public:
-  uint64_t add(T* item) {
+  uint64_t Add(T* item) {
     std::lock_guard lock(mu_);
-    uint64_t id = nextID_++;
+    uint64_t id = next_id_++;
     size_t chunk = id / kChunk;
     const Directory* dir = dir_.load(std::memory_order_acquire);
     if (!dir || chunk >= dir->chunks.size()) {
@@ -35,7 +35,7 @@ class HandleRegistry {
     return id;
   }
 
-  T* remove(uint64_t id) {
+  T* Remove(uint64_t id) {
     std::lock_guard lock(mu_);
     std::atomic<T*>* slot = find(id);
     return slot ? slot->exchange(nullptr, std::memory_order_acq_rel) : nullptr;
@@ -63,7 +63,7 @@ class HandleRegistry {
   }
 
   std::mutex mu_;
-  uint64_t nextID_ = 1;
+  uint64_t next_id_ = 1;
   std::atomic<const Directory*> dir_{nullptr};
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<std::unique_ptr<Directory>> dirs_;

@@ -4,7 +4,7 @@
 
 namespace heddle {
 
-ClassID generateDeterministicUID(const std::string& id) {
+ClassID GenerateDeterministicUid(const std::string& id) {
   ClassID digest{};
   MD5_CTX ctx;
   MD5Init(&ctx);
@@ -16,11 +16,11 @@ ClassID generateDeterministicUID(const std::string& id) {
 }
 
 ClassID Info::UID() const {
-  return generateDeterministicUID(ID);
+  return GenerateDeterministicUid(id);
 }
 
 Error Info::ValidateUID() const {
-  if (ID.empty()) return errorf("plugin ID cannot be empty");
+  if (id.empty()) return Errorf("plugin ID cannot be empty");
   return {};
 }
 

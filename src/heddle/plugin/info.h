@@ -14,18 +14,18 @@ namespace heddle {
 using ClassID = std::array<uint8_t, 16>;
 
 struct Info {
-  std::string ID;  // reverse-domain identifier; the class ID derives from it
-  std::string Name;
-  std::string Version;
-  std::string Vendor;
-  std::string Category;
+  std::string id;  // reverse-domain identifier; the class ID derives from it
+  std::string name;
+  std::string version;
+  std::string vendor;
+  std::string category;
 
   ClassID UID() const;
   Error ValidateUID() const;
 };
 
 // MD5 of the identifier with the version and variant bits of a name-based UUID.
-ClassID generateDeterministicUID(const std::string& id);
+ClassID GenerateDeterministicUid(const std::string& id);
 
 class Plugin {
  public:

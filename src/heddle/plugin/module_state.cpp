@@ -5,14 +5,14 @@
 namespace heddle {
 
 namespace {
-std::atomic<bool> loadFailed{false};
+std::atomic<bool> load_failed{false};
 }
 
-void markModuleLoadFailed() {
-  loadFailed.store(true);
+void MarkModuleLoadFailed() {
+  load_failed.store(true);
 }
-bool moduleLoadFailed() {
-  return loadFailed.load();
+bool ModuleLoadFailed() {
+  return load_failed.load();
 }
 
 }  // namespace heddle

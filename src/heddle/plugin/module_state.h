@@ -3,7 +3,7 @@
 
 namespace heddle {
 
-void markModuleLoadFailed();
-bool moduleLoadFailed();
+void MarkModuleLoadFailed();
+bool ModuleLoadFailed();
 
 }  // namespace heddle

@@ -8,89 +8,89 @@ using namespace vst3;
 
 namespace heddle {
 
-tresult componentHandler_setDirty(IComponentHandler* h) {
+tresult ComponentHandlerSetDirty(IComponentHandler* h) {
   if (!h || !h->vtbl || !h->vtbl->queryInterface) return kNotImplemented;
   void* obj = nullptr;
   if (h->vtbl->queryInterface(h, IComponentHandler2_iid.bytes, &obj) != kResultOk || !obj)
     return kNotImplemented;
   auto* h2 = static_cast<IComponentHandler2*>(obj);
   tresult r = h2->vtbl && h2->vtbl->setDirty ? h2->vtbl->setDirty(h2, 1) : kNotImplemented;
-  funknown_release(h2);
+  FunknownRelease(h2);
   return r;
 }
 
-void setComponentHandler(componentWrapper& w, IComponentHandler* handler) {
-  funknown_addRef(handler);
+void SetComponentHandler(componentWrapper& w, IComponentHandler* handler) {
+  FunknownAddRef(handler);
   IComponentHandler* previous;
   {
-    std::unique_lock lock(w.handlerMu);
-    previous = w.componentHandler;
-    w.componentHandler = handler;
+    std::unique_lock lock(w.handler_mu);
+    previous = w.component_handler;
+    w.component_handler = handler;
   }
-  funknown_release(previous);
+  FunknownRelease(previous);
 }
 
-IComponentHandler* retainComponentHandler(componentWrapper& w) {
-  std::shared_lock lock(w.handlerMu);
-  funknown_addRef(w.componentHandler);
-  return w.componentHandler;
+IComponentHandler* RetainComponentHandler(componentWrapper& w) {
+  std::shared_lock lock(w.handler_mu);
+  FunknownAddRef(w.component_handler);
+  return w.component_handler;
 }
 
-void releaseComponentHandler(componentWrapper& w) {
+void ReleaseComponentHandler(componentWrapper& w) {
   IComponentHandler* previous;
   {
-    std::unique_lock lock(w.handlerMu);
-    previous = w.componentHandler;
-    w.componentHandler = nullptr;
+    std::unique_lock lock(w.handler_mu);
+    previous = w.component_handler;
+    w.component_handler = nullptr;
   }
-  funknown_release(previous);
+  FunknownRelease(previous);
 }
 
 namespace {
 // Runs one host call on a retained handler, releasing it on every path.
 template <typename F>
-auto withHandler(componentWrapper& w, F&& call) {
+auto WithHandler(componentWrapper& w, F&& call) {
   struct Retained {
     IComponentHandler* h;
-    ~Retained() { funknown_release(h); }
-  } retained{retainComponentHandler(w)};
+    ~Retained() { FunknownRelease(h); }
+  } retained{RetainComponentHandler(w)};
   return call(retained.h);
 }
 }  // namespace
 
-void notifyParamBeginEdit(componentWrapper& w, uint32_t id) {
-  withHandler(w, [&](IComponentHandler* h) {
-    if (h) componentHandler_beginEdit(h, id);
+void NotifyParamBeginEdit(componentWrapper& w, uint32_t id) {
+  WithHandler(w, [&](IComponentHandler* h) {
+    if (h) ComponentHandlerBeginEdit(h, id);
   });
 }
 
-void notifyParamPerformEdit(componentWrapper& w, uint32_t id, double value) {
-  withHandler(w, [&](IComponentHandler* h) {
-    if (h) componentHandler_performEdit(h, id, value);
+void NotifyParamPerformEdit(componentWrapper& w, uint32_t id, double value) {
+  WithHandler(w, [&](IComponentHandler* h) {
+    if (h) ComponentHandlerPerformEdit(h, id, value);
   });
 }
 
-void notifyParamEndEdit(componentWrapper& w, uint32_t id) {
-  withHandler(w, [&](IComponentHandler* h) {
-    if (h) componentHandler_endEdit(h, id);
+void NotifyParamEndEdit(componentWrapper& w, uint32_t id) {
+  WithHandler(w, [&](IComponentHandler* h) {
+    if (h) ComponentHandlerEndEdit(h, id);
   });
 }
 
-void notifyLatencyChanged(componentWrapper& w) {
-  withHandler(w, [&](IComponentHandler* h) {
-    if (h) componentHandler_latencyChanged(h);
+void NotifyLatencyChanged(componentWrapper& w) {
+  WithHandler(w, [&](IComponentHandler* h) {
+    if (h) ComponentHandlerLatencyChanged(h);
   });
 }
 
-Error markEditorDirty(componentWrapper& w) {
-  tresult r = withHandler(
-      w, [&](IComponentHandler* h) { return h ? componentHandler_setDirty(h) : kNotImplemented; });
-  return r == kResultOk ? Error() : Error::ofKind(ErrorKind::NotImplemented);
+Error MarkEditorDirty(componentWrapper& w) {
+  tresult r = WithHandler(
+      w, [&](IComponentHandler* h) { return h ? ComponentHandlerSetDirty(h) : kNotImplemented; });
+  return r == kResultOk ? Error() : Error::OfKind(ErrorKind::kNotImplemented);
 }
 
-std::function<void()> latencyChangeNotifier(componentWrapper& w) {
+std::function<void()> LatencyChangeNotifier(componentWrapper& w) {
   // The processor that holds the notifier lives inside the wrapper, so it cannot outlive it.
-  return [&w] { notifyLatencyChanged(w); };
+  return [&w] { NotifyLatencyChanged(w); };
 }
 
 }  // namespace heddle

@@ -9,18 +9,18 @@
 
 namespace heddle {
 
-void setComponentHandler(componentWrapper& w, vst3::IComponentHandler* handler);
+void SetComponentHandler(componentWrapper& w, vst3::IComponentHandler* handler);
 // Returns the handler with one extra reference for the caller, or null.
-vst3::IComponentHandler* retainComponentHandler(componentWrapper& w);
-void releaseComponentHandler(componentWrapper& w);
+vst3::IComponentHandler* RetainComponentHandler(componentWrapper& w);
+void ReleaseComponentHandler(componentWrapper& w);
 
-void notifyParamBeginEdit(componentWrapper& w, uint32_t id);
-void notifyParamPerformEdit(componentWrapper& w, uint32_t id, double value);
-void notifyParamEndEdit(componentWrapper& w, uint32_t id);
-void notifyLatencyChanged(componentWrapper& w);
-Error markEditorDirty(componentWrapper& w);
+void NotifyParamBeginEdit(componentWrapper& w, uint32_t id);
+void NotifyParamPerformEdit(componentWrapper& w, uint32_t id, double value);
+void NotifyParamEndEdit(componentWrapper& w, uint32_t id);
+void NotifyLatencyChanged(componentWrapper& w);
+Error MarkEditorDirty(componentWrapper& w);
 
 // What a latency-reporting processor is given to call.
-std::function<void()> latencyChangeNotifier(componentWrapper& w);
+std::function<void()> LatencyChangeNotifier(componentWrapper& w);
 
 }  // namespace heddle

@@ -19,320 +19,321 @@ namespace {
 constexpr size_t kMaxBlockEvents = 16384;
 constexpr size_t kMinOutputNotes = 128;
 
-void updateTransport(process::TransportInfo& t, const ProcessContext* pc) {
+void UpdateTransport(process::TransportInfo& t, const ProcessContext* pc) {
   t = {};
   if (!pc) return;
   const uint32_t s = pc->state;
-  t.IsPlaying = s & (1u << 1);
-  t.IsCycling = s & (1u << 2);
-  t.IsRecording = s & (1u << 3);
-  if ((t.HasTempo = s & (1u << 10))) t.Tempo = pc->tempo;
-  if ((t.HasTimeSignature = s & (1u << 13))) {
-    t.TimeSigNumerator = pc->timeSigNumerator;
-    t.TimeSigDenominator = pc->timeSigDenominator;
+  t.is_playing = s & (1u << 1);
+  t.is_cycling = s & (1u << 2);
+  t.is_recording = s & (1u << 3);
+  if ((t.has_tempo = s & (1u << 10))) t.tempo = pc->tempo;
+  if ((t.has_time_signature = s & (1u << 13))) {
+    t.time_sig_numerator = pc->timeSigNumerator;
+    t.time_sig_denominator = pc->timeSigDenominator;
   }
-  if ((t.HasMusicalTime = s & (1u << 9))) t.ProjectTimeMusic = pc->projectTimeMusic;
-  if ((t.HasBarPosition = s & (1u << 11))) t.BarPositionMusic = pc->barPositionMusic;
-  if ((t.HasCycle = s & (1u << 12))) {
-    t.CycleStartMusic = pc->cycleStartMusic;
-    t.CycleEndMusic = pc->cycleEndMusic;
+  if ((t.has_musical_time = s & (1u << 9))) t.project_time_music = pc->projectTimeMusic;
+  if ((t.has_bar_position = s & (1u << 11))) t.bar_position_music = pc->barPositionMusic;
+  if ((t.has_cycle = s & (1u << 12))) {
+    t.cycle_start_music = pc->cycleStartMusic;
+    t.cycle_end_music = pc->cycleEndMusic;
   }
-  t.ProjectTimeSamples = pc->projectTimeSamples;
-  if ((t.HasContinuousTime = s & (1u << 17))) t.ContinuousTimeSamples = pc->continousTimeSamples;
-  if (s & (1u << 15)) t.SamplesToNextClock = pc->samplesToNextClock;
+  t.project_time_samples = pc->projectTimeSamples;
+  if ((t.has_continuous_time = s & (1u << 17)))
+    t.continuous_time_samples = pc->continousTimeSamples;
+  if (s & (1u << 15)) t.samples_to_next_clock = pc->samplesToNextClock;
 }
 
 // One direction of the host's buffers onto the bus views.
-void appendAudioBuffers(std::vector<process::Channel>& channels,
+void AppendAudioBuffers(std::vector<process::Channel>& channels,
                         std::vector<process::BusBuffers>& views, const AudioBusBuffers* host,
-                        int32_t hostCount, int n) {
-  if (hostCount <= 0 || !host) return;
-  const size_t buses = std::min(static_cast<size_t>(hostCount), views.size());
+                        int32_t host_count, int n) {
+  if (host_count <= 0 || !host) return;
+  const size_t buses = std::min(static_cast<size_t>(host_count), views.size());
   for (size_t i = 0; i < buses; ++i) {
     process::BusBuffers& view = views[i];
-    if (!view.BusInfo->Active() || view.BusInfo->ChannelCount != host[i].numChannels) continue;
+    if (!view.bus_info->Active() || view.bus_info->channel_count != host[i].numChannels) continue;
     float** ptrs = host[i].channelBuffers32;
     if (!ptrs) continue;
     const size_t first = channels.size();
     for (int32_t c = 0; c < host[i].numChannels && channels.size() < channels.capacity(); ++c)
       if (ptrs[c]) channels.emplace_back(ptrs[c], static_cast<size_t>(n));
     const size_t appended = channels.size() - first;
-    if (appended == static_cast<size_t>(view.BusInfo->ChannelCount))
-      view.Channels = {channels.data() + first, appended};
+    if (appended == static_cast<size_t>(view.bus_info->channel_count))
+      view.channels = {channels.data() + first, appended};
     else
       channels.resize(first);
   }
 }
 
 // The part [start, end) of each channel that reaches past start.
-void sliceChannels(std::span<const process::Channel> from, std::vector<process::Channel>& to,
+void SliceChannels(std::span<const process::Channel> from, std::vector<process::Channel>& to,
                    int start, int end) {
   for (const process::Channel& c : from)
     if (c.size() > static_cast<size_t>(start))
       to.push_back(c.subspan(start, std::min(c.size(), static_cast<size_t>(end)) - start));
 }
 
-void sliceBusBuffers(const std::vector<process::BusBuffers>& views,
-                     std::vector<process::BusBuffers>& chunkViews,
+void SliceBusBuffers(const std::vector<process::BusBuffers>& views,
+                     std::vector<process::BusBuffers>& chunk_views,
                      std::vector<process::Channel>& chunk, int start, int end) {
   chunk.clear();
   for (size_t i = 0; i < views.size(); ++i) {
     const size_t first = chunk.size();
-    sliceChannels(views[i].Channels, chunk, start, end);
-    chunkViews[i] = {{chunk.data() + first, chunk.size() - first}, views[i].BusInfo};
+    SliceChannels(views[i].channels, chunk, start, end);
+    chunk_views[i] = {{chunk.data() + first, chunk.size() - first}, views[i].bus_info};
   }
 }
 
 }  // namespace
 
-Error componentImpl::SetupProcessing(const process::ProcessSetup* setup) {
+Error ComponentImpl::SetupProcessing(const process::ProcessSetup* setup) {
   std::lock_guard lock(mu);
-  if (!setup) return errorf("setup processing: nil process setup");
-  observe("IAudioProcessor.setupProcessing", setup->MaxSamplesPerBlock, setup->ProcessMode,
-          setup->SymbolicSampleSize, setup->SampleRate);
-  sampleRateBits.store(std::bit_cast<uint64_t>(setup->SampleRate));
-  if (setup->MaxSamplesPerBlock > 0) maxBlockSize = setup->MaxSamplesPerBlock;
-  if (Error err = processor->Initialize(setup->SampleRate, maxBlockSize))
-    return errorf("setup processing: initialize processor: %w", err);
-  if (!busConfig) busConfig = processor->GetBuses();
+  if (!setup) return Errorf("setup processing: nil process setup");
+  Observe("IAudioProcessor.setupProcessing", setup->max_samples_per_block, setup->process_mode,
+          setup->symbolic_sample_size, setup->sample_rate);
+  sample_rate_bits.store(std::bit_cast<uint64_t>(setup->sample_rate));
+  if (setup->max_samples_per_block > 0) max_block_size = setup->max_samples_per_block;
+  if (Error err = processor->Initialize(setup->sample_rate, max_block_size))
+    return Errorf("setup processing: initialize processor: %w", err);
+  if (!bus_config) bus_config = processor->GetBuses();
 
-  auto ctx = std::make_unique<process::Context>(maxBlockSize, processor->GetParameters());
+  auto ctx = std::make_unique<process::Context>(max_block_size, processor->GetParameters());
   ctx->Events().ReserveInputEvents(kMaxBlockEvents);
-  blockEvents.reserve(kMaxBlockEvents);
-  if (busConfig) {
+  block_events.reserve(kMaxBlockEvents);
+  if (bus_config) {
     auto multi = std::make_unique<process::MultiBusContext>();
     multi->context = ctx.get();
-    multi->BusConfig = busConfig;
+    multi->bus_config = bus_config;
     size_t channels[2] = {0, 0};
-    for (const bus::Info& b : busConfig->AudioBuses()) {
-      const bool out = b.Direction == bus::kOutput;
-      (out ? multi->outputInfos : multi->inputInfos).push_back(b);
-      channels[out] += static_cast<size_t>(std::max(b.ChannelCount, 0));
+    for (const bus::Info& b : bus_config->AudioBuses()) {
+      const bool out = b.direction == bus::kOutput;
+      (out ? multi->output_infos : multi->input_infos).push_back(b);
+      channels[out] += static_cast<size_t>(std::max(b.channel_count, 0));
     }
-    for (const bus::Info& info : multi->inputInfos) multi->InputBuses.push_back({{}, &info});
-    for (const bus::Info& info : multi->outputInfos) multi->OutputBuses.push_back({{}, &info});
-    ctx->Input.reserve(channels[0]);
-    ctx->Output.reserve(channels[1]);
-    chunkInput.reserve(channels[0]);
-    chunkOutput.reserve(channels[1]);
-    chunkInputBuses.assign(multi->InputBuses.size(), {});
-    chunkOutputBuses.assign(multi->OutputBuses.size(), {});
-    ctx->Buses = multi.get();
-    ctx->multiBus = std::move(multi);
+    for (const bus::Info& info : multi->input_infos) multi->input_buses.push_back({{}, &info});
+    for (const bus::Info& info : multi->output_infos) multi->output_buses.push_back({{}, &info});
+    ctx->input.reserve(channels[0]);
+    ctx->output.reserve(channels[1]);
+    chunk_input.reserve(channels[0]);
+    chunk_output.reserve(channels[1]);
+    chunk_input_buses.assign(multi->input_buses.size(), {});
+    chunk_output_buses.assign(multi->output_buses.size(), {});
+    ctx->buses = multi.get();
+    ctx->multi_bus = std::move(multi);
 
-    noteOutputBus = busConfig->GetBusInfo(bus::kEvent, bus::kOutput, 0);
-    if (noteOutputBus) {
+    note_output_bus = bus_config->GetBusInfo(bus::kEvent, bus::kOutput, 0);
+    if (note_output_bus) {
       size_t capacity = kMinOutputNotes;
       if (auto* p = dynamic_cast<OutputEventCapacityProvider*>(processor.get())) {
-        capacity = std::max<size_t>(p->OutputEventCapacity(maxBlockSize), kMinOutputNotes);
+        capacity = std::max<size_t>(p->OutputEventCapacity(max_block_size), kMinOutputNotes);
         ctx->ReserveOutputEvents(capacity);
       }
-      outputEvents.reserve(capacity);
+      output_events.reserve(capacity);
     }
   } else {
     // Without buses the block lists still need room for whatever the host sends.
-    ctx->Input.reserve(64);
-    ctx->Output.reserve(64);
-    chunkInput.reserve(64);
-    chunkOutput.reserve(64);
+    ctx->input.reserve(64);
+    ctx->output.reserve(64);
+    chunk_input.reserve(64);
+    chunk_output.reserve(64);
   }
-  publishContext(std::move(ctx));
+  PublishContext(std::move(ctx));
   return {};
 }
 
-Error componentImpl::SetActive(bool state) {
+Error ComponentImpl::SetActive(bool state) {
   std::lock_guard lock(mu);
-  observe("IComponent.setActive", state);
+  Observe("IComponent.setActive", state);
   active = state;
   if (!state)
-    if (process::Context* ctx = processCtx.load()) {
+    if (process::Context* ctx = process_ctx.load()) {
       ctx->ResetParameterChanges();
       ctx->ClearAllEvents();
     }
   return processor->SetActive(state);
 }
 
-Error componentImpl::SetProcessing(bool state) {
-  observe("IAudioProcessor.setProcessing", state);
+Error ComponentImpl::SetProcessing(bool state) {
+  Observe("IAudioProcessor.setProcessing", state);
   if (auto* p = dynamic_cast<ProcessingStateProcessor*>(processor.get()))
     if (Error err = p->SetProcessing(state)) return err;
   processing.store(state);
-  if (programs) programs->setProcessing(state);
+  if (programs) programs->SetProcessing(state);
   return {};
 }
 
-void componentImpl::prepareProcessContext(process::Context& ctx) {
-  ctx.SampleRate = std::bit_cast<double>(sampleRateBits.load());
+void ComponentImpl::PrepareProcessContext(process::Context& ctx) {
+  ctx.sample_rate = std::bit_cast<double>(sample_rate_bits.load());
   ctx.ResetParameterChanges();
   ctx.ClearAllEvents();
-  ctx.Input.clear();
-  ctx.Output.clear();
-  if (ctx.Buses) {
-    for (auto& b : ctx.Buses->InputBuses) b.Channels = {};
-    for (auto& b : ctx.Buses->OutputBuses) b.Channels = {};
+  ctx.input.clear();
+  ctx.output.clear();
+  if (ctx.buses) {
+    for (auto& b : ctx.buses->input_buses) b.channels = {};
+    for (auto& b : ctx.buses->output_buses) b.channels = {};
   }
 }
 
-void componentImpl::mapAudioBuffers(process::Context& ctx, const ProcessData& data) {
-  if (!ctx.Buses) return;
+void ComponentImpl::MapAudioBuffers(process::Context& ctx, const ProcessData& data) {
+  if (!ctx.buses) return;
   const int n = ctx.NumSamples();
-  appendAudioBuffers(ctx.Input, ctx.Buses->InputBuses, data.inputs, data.numInputs, n);
-  appendAudioBuffers(ctx.Output, ctx.Buses->OutputBuses, data.outputs, data.numOutputs, n);
+  AppendAudioBuffers(ctx.input, ctx.buses->input_buses, data.inputs, data.numInputs, n);
+  AppendAudioBuffers(ctx.output, ctx.buses->output_buses, data.outputs, data.numOutputs, n);
 }
 
-void componentImpl::collectInputEvents(IEventList* events) {
-  midi::collectInputEvents(
-      blockEvents, eventList_count(events),
-      [&](int32_t i, midi::HostEvent& e) { return eventList_get(events, i, &e); });
+void ComponentImpl::CollectInputEvents(IEventList* events) {
+  midi::CollectInputEvents(
+      block_events, EventListCount(events),
+      [&](int32_t i, midi::HostEvent& e) { return EventListGet(events, i, &e); });
 }
 
-void componentImpl::collectParameterChanges(process::Context& ctx, IParameterChanges* changes) {
-  const int32_t queues = parameterChanges_count(changes);
+void ComponentImpl::CollectParameterChanges(process::Context& ctx, IParameterChanges* changes) {
+  const int32_t queues = ParameterChangesCount(changes);
   for (int32_t q = 0; q < queues; ++q) {
-    IParamValueQueue* queue = parameterChanges_queue(changes, q);
+    IParamValueQueue* queue = ParameterChangesQueue(changes, q);
     if (!queue) continue;
-    const uint32_t id = paramQueue_id(queue);
-    const int32_t points = paramQueue_count(queue);
+    const uint32_t id = ParamQueueId(queue);
+    const int32_t points = ParamQueueCount(queue);
     for (int32_t p = 0; p < points; ++p)
-      if (paramQueue_point(queue, p, &scratchOffset, &scratchValue))
-        ctx.AddParameterChange(id, scratchValue, scratchOffset);
+      if (ParamQueuePoint(queue, p, &scratch_offset, &scratch_value))
+        ctx.AddParameterChange(id, scratch_value, scratch_offset);
   }
 }
 
-void componentImpl::applyParameterChanges(process::Context& ctx,
+void ComponentImpl::ApplyParameterChanges(process::Context& ctx,
                                           std::span<const process::ParameterChange> group) {
   for (const process::ParameterChange& c : group) {
-    if (programs && c.ParamID == programs->list().ParameterID) {
+    if (programs && c.param_id == programs->List().parameter_id) {
       int32_t index;
-      if (programs->index(c.Value, &index)) programs->applyIndex(index);
+      if (programs->Index(c.value, &index)) programs->ApplyIndex(index);
       continue;
     }
     ctx.ApplyParameterChange(c);
-    if (automation && std::isfinite(c.Value) && ctx.Params() && ctx.Params()->Find(c.ParamID))
-      automation->AutomationParameterChanged(c.ParamID, std::clamp(c.Value, 0.0, 1.0));
+    if (automation && std::isfinite(c.value) && ctx.Params() && ctx.Params()->Find(c.param_id))
+      automation->AutomationParameterChanged(c.param_id, std::clamp(c.value, 0.0, 1.0));
   }
 }
 
-void componentImpl::sendOutputNotes(process::Context& ctx, int start, IEventList* list) {
-  if (!list || !noteOutputBus || !noteOutputBus->Active()) {
+void ComponentImpl::SendOutputNotes(process::Context& ctx, int start, IEventList* list) {
+  if (!list || !note_output_bus || !note_output_bus->Active()) {
     ctx.ClearOutputEvents();
     return;
   }
-  midi::drainOutputNotes(ctx.Events(), outputEvents, start, ctx.NumSamples(),
+  midi::DrainOutputNotes(ctx.Events(), output_events, start, ctx.NumSamples(),
                          [&](const midi::HostEvent& e) {
-                           scratchEvent = e;
-                           eventList_add(list, &scratchEvent);
+                           scratch_event = e;
+                           EventListAdd(list, &scratch_event);
                          });
 }
 
-void componentImpl::processChunk(process::Context& ctx, int start, int end, IEventList* outList) {
-  const int blockLength = ctx.NumSamples();
+void ComponentImpl::ProcessChunk(process::Context& ctx, int start, int end, IEventList* out_list) {
+  const int block_length = ctx.NumSamples();
   ctx.SetNumSamples(end - start);
-  process::MultiBusContext* multi = ctx.Buses;
-  std::vector<process::Channel> blockInput, blockOutput;
-  blockInput.swap(ctx.Input);
-  blockOutput.swap(ctx.Output);
-  std::vector<process::BusBuffers> savedIn, savedOut;
+  process::MultiBusContext* multi = ctx.buses;
+  std::vector<process::Channel> block_input, block_output;
+  block_input.swap(ctx.input);
+  block_output.swap(ctx.output);
+  std::vector<process::BusBuffers> saved_in, saved_out;
   if (multi) {
-    sliceBusBuffers(multi->InputBuses, chunkInputBuses, chunkInput, start, end);
-    sliceBusBuffers(multi->OutputBuses, chunkOutputBuses, chunkOutput, start, end);
-    savedIn.swap(multi->InputBuses);
-    savedOut.swap(multi->OutputBuses);
-    multi->InputBuses.swap(chunkInputBuses);
-    multi->OutputBuses.swap(chunkOutputBuses);
+    SliceBusBuffers(multi->input_buses, chunk_input_buses, chunk_input, start, end);
+    SliceBusBuffers(multi->output_buses, chunk_output_buses, chunk_output, start, end);
+    saved_in.swap(multi->input_buses);
+    saved_out.swap(multi->output_buses);
+    multi->input_buses.swap(chunk_input_buses);
+    multi->output_buses.swap(chunk_output_buses);
   } else {
-    chunkInput.clear();
-    chunkOutput.clear();
-    sliceChannels(blockInput, chunkInput, start, end);
-    sliceChannels(blockOutput, chunkOutput, start, end);
+    chunk_input.clear();
+    chunk_output.clear();
+    SliceChannels(block_input, chunk_input, start, end);
+    SliceChannels(block_output, chunk_output, start, end);
   }
-  ctx.Input.swap(chunkInput);
-  ctx.Output.swap(chunkOutput);
+  ctx.input.swap(chunk_input);
+  ctx.output.swap(chunk_output);
 
-  const process::TransportInfo blockTransport = ctx.Transport;
-  const bool shifted = start > 0 && ctx.Transport.IsPlaying;
+  const process::TransportInfo block_transport = ctx.transport;
+  const bool shifted = start > 0 && ctx.transport.is_playing;
   struct Restore {
-    componentImpl& c;
+    ComponentImpl& c;
     process::Context& ctx;
     process::MultiBusContext* multi;
-    std::vector<process::Channel>& blockInput;
-    std::vector<process::Channel>& blockOutput;
-    std::vector<process::BusBuffers>& savedIn;
-    std::vector<process::BusBuffers>& savedOut;
+    std::vector<process::Channel>& block_input;
+    std::vector<process::Channel>& block_output;
+    std::vector<process::BusBuffers>& saved_in;
+    std::vector<process::BusBuffers>& saved_out;
     const process::TransportInfo& transport;
     bool shifted;
-    int blockLength;
+    int block_length;
     ~Restore() {
-      if (shifted) ctx.Transport = transport;
+      if (shifted) ctx.transport = transport;
       if (multi) {
-        multi->InputBuses.swap(c.chunkInputBuses);
-        multi->OutputBuses.swap(c.chunkOutputBuses);
-        multi->InputBuses.swap(savedIn);
-        multi->OutputBuses.swap(savedOut);
+        multi->input_buses.swap(c.chunk_input_buses);
+        multi->output_buses.swap(c.chunk_output_buses);
+        multi->input_buses.swap(saved_in);
+        multi->output_buses.swap(saved_out);
       }
-      ctx.Input.swap(c.chunkInput);
-      ctx.Output.swap(c.chunkOutput);
-      ctx.Input.swap(blockInput);
-      ctx.Output.swap(blockOutput);
-      ctx.SetNumSamples(blockLength);
+      ctx.input.swap(c.chunk_input);
+      ctx.output.swap(c.chunk_output);
+      ctx.input.swap(block_input);
+      ctx.output.swap(block_output);
+      ctx.SetNumSamples(block_length);
     }
-  } restore{*this,   ctx,      multi,          blockInput, blockOutput,
-            savedIn, savedOut, blockTransport, shifted,    blockLength};
+  } restore{*this,    ctx,       multi,           block_input, block_output,
+            saved_in, saved_out, block_transport, shifted,     block_length};
 
-  midi::publishInputEvents(blockEvents, start, end, ctx.Events().Input());
+  midi::PublishInputEvents(block_events, start, end, ctx.Events().Input());
   if (shifted) {
-    ctx.Transport.ProjectTimeSamples += start;
-    if (ctx.Transport.HasContinuousTime) ctx.Transport.ContinuousTimeSamples += start;
-    const double spb = ctx.Transport.GetSamplesPerBeat(ctx.SampleRate);
-    if (ctx.Transport.HasMusicalTime && spb > 0) ctx.Transport.ProjectTimeMusic += start / spb;
+    ctx.transport.project_time_samples += start;
+    if (ctx.transport.has_continuous_time) ctx.transport.continuous_time_samples += start;
+    const double spb = ctx.transport.GetSamplesPerBeat(ctx.sample_rate);
+    if (ctx.transport.has_musical_time && spb > 0) ctx.transport.project_time_music += start / spb;
   }
   processor->ProcessAudio(ctx);
-  sendOutputNotes(ctx, start, outList);
+  SendOutputNotes(ctx, start, out_list);
 }
 
-void componentImpl::processSampleAccurate(process::Context& ctx, IEventList* outList) {
+void ComponentImpl::ProcessSampleAccurate(process::Context& ctx, IEventList* out_list) {
   const int n = ctx.NumSamples();
   auto changes = ctx.GetParameterChanges();
   int last = 0;
   for (size_t i = 0; i < changes.size();) {
     size_t j = i;
-    while (j < changes.size() && changes[j].SampleOffset == changes[i].SampleOffset) ++j;
-    const int o = std::min(changes[i].SampleOffset, n);
+    while (j < changes.size() && changes[j].sample_offset == changes[i].sample_offset) ++j;
+    const int o = std::min(changes[i].sample_offset, n);
     if (last < o) {
-      processChunk(ctx, last, o, outList);
+      ProcessChunk(ctx, last, o, out_list);
       last = o;
     }
     for (size_t k = i; k < j; ++k)
-      observe("IAudioProcessor.process.parameter", changes[k].ParamID, changes[k].SampleOffset, 0,
-              changes[k].Value);
-    applyParameterChanges(ctx, changes.subspan(i, j - i));
+      Observe("IAudioProcessor.process.parameter", changes[k].param_id, changes[k].sample_offset, 0,
+              changes[k].value);
+    ApplyParameterChanges(ctx, changes.subspan(i, j - i));
     i = j;
   }
-  if (last < n) processChunk(ctx, last, n, outList);
+  if (last < n) ProcessChunk(ctx, last, n, out_list);
 }
 
-Error componentImpl::Process(ProcessData* data) {
-  if (!data) return errorf("process: nil process data");
+Error ComponentImpl::Process(ProcessData* data) {
+  if (!data) return Errorf("process: nil process data");
   if (!processing.load()) return {};
-  process::Context* ctx = processCtx.load(std::memory_order_acquire);
-  if (!ctx) return errorf("process: processing not set up");
-  observe("IAudioProcessor.process", data->numSamples, data->numInputs, data->numOutputs);
+  process::Context* ctx = process_ctx.load(std::memory_order_acquire);
+  if (!ctx) return Errorf("process: processing not set up");
+  Observe("IAudioProcessor.process", data->numSamples, data->numInputs, data->numOutputs);
   if (data->symbolicSampleSize != kSample32)
-    return errorf("process: host requested an unsupported sample size");
-  prepareProcessContext(*ctx);
+    return Errorf("process: host requested an unsupported sample size");
+  PrepareProcessContext(*ctx);
   ctx->SetNumSamples(data->numSamples);
-  updateTransport(ctx->Transport, data->processContext);
-  mapAudioBuffers(*ctx, *data);
-  collectInputEvents(data->inputEvents);
-  collectParameterChanges(*ctx, data->inputParameterChanges);
-  if (programs) programs->applyPending(ctx->GetParameterChanges());
+  UpdateTransport(ctx->transport, data->processContext);
+  MapAudioBuffers(*ctx, *data);
+  CollectInputEvents(data->inputEvents);
+  CollectParameterChanges(*ctx, data->inputParameterChanges);
+  if (programs) programs->ApplyPending(ctx->GetParameterChanges());
   if (ctx->HasParameterChanges()) {
     ctx->SortParameterChanges();
-    processSampleAccurate(*ctx, data->outputEvents);
+    ProcessSampleAccurate(*ctx, data->outputEvents);
   } else {
-    midi::publishInputEvents(blockEvents, 0, ctx->NumSamples(), ctx->Events().Input());
+    midi::PublishInputEvents(block_events, 0, ctx->NumSamples(), ctx->Events().Input());
     processor->ProcessAudio(*ctx);
-    sendOutputNotes(*ctx, 0, data->outputEvents);
+    SendOutputNotes(*ctx, 0, data->outputEvents);
   }
   return {};
 }

@@ -35,7 +35,7 @@ struct EditorContext;
 class Processor {
  public:
   virtual ~Processor() = default;
-  virtual Error Initialize(double sampleRate, int32_t maxBlockSize) = 0;
+  virtual Error Initialize(double sample_rate, int32_t max_block_size) = 0;
   virtual void ProcessAudio(process::Context& ctx) = 0;
   virtual Error SetActive(bool active) = 0;
   virtual bus::Configuration* GetBuses() = 0;
@@ -59,7 +59,7 @@ class ProcessingStateProcessor {
 class OutputEventCapacityProvider {
  public:
   virtual ~OutputEventCapacityProvider() = default;
-  virtual int OutputEventCapacity(int32_t maxBlockSize) = 0;
+  virtual int OutputEventCapacity(int32_t max_block_size) = 0;
 };
 
 class TerminatingProcessor {
@@ -74,11 +74,11 @@ class LatencyChangeProcessor {
   virtual void SetLatencyChangeNotifier(std::function<void()> notify) = 0;
 };
 
-// One host call as reported to an observer; Method points at static text.
+// One host call as reported to an observer; method points at static text.
 struct HostCall {
-  std::string_view Method;
-  int64_t Int[3] = {0, 0, 0};
-  double Float = 0;
+  std::string_view method;
+  int64_t int_args[3] = {0, 0, 0};
+  double float_arg = 0;
 };
 
 class HostCallObserver {

@@ -9,7 +9,7 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one code point at s[i], advancing i; invalid bytes give U+FFFD one at a time.
-char32_t decodeUTF8(std::string_view s, size_t& i) {
+char32_t DecodeUtF8(std::string_view s, size_t& i) {
   unsigned char c = s[i];
   if (c < 0x80) {
     ++i;
@@ -48,7 +48,7 @@ char32_t decodeUTF8(std::string_view s, size_t& i) {
   return cp;
 }
 
-void appendUTF8(std::string& out, char32_t cp) {
+void AppendUtF8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -68,7 +68,7 @@ void appendUTF8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-void copyStringToChar8(char* dst, size_t n, std::string_view s) {
+void CopyStringToChar8(char* dst, size_t n, std::string_view s) {
   if (!dst || n == 0) return;
   size_t k = s.size();
   if (k > n - 1) {
@@ -79,11 +79,11 @@ void copyStringToChar8(char* dst, size_t n, std::string_view s) {
   std::memset(dst + k, 0, n - k);
 }
 
-void putUTF16(char16_t* dst, std::string_view s, size_t n) {
+void PutUtF16(char16_t* dst, std::string_view s, size_t n) {
   if (!dst || n == 0) return;
   std::u16string units;
   for (size_t i = 0; i < s.size();) {
-    char32_t cp = decodeUTF8(s, i);
+    char32_t cp = DecodeUtF8(s, i);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       units += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -101,7 +101,7 @@ void putUTF16(char16_t* dst, std::string_view s, size_t n) {
   dst[keep] = 0;
 }
 
-std::string takeUTF16(const char16_t* src, size_t n) {
+std::string TakeUtF16(const char16_t* src, size_t n) {
   std::string out;
   if (!src) return out;
   size_t len = 0;
@@ -109,12 +109,12 @@ std::string takeUTF16(const char16_t* src, size_t n) {
   for (size_t i = 0; i < len; ++i) {
     char32_t u = src[i];
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < len && src[i + 1] >= 0xDC00 && src[i + 1] <= 0xDFFF) {
-      appendUTF8(out, 0x10000 + ((u - 0xD800) << 10) + (src[i + 1] - 0xDC00));
+      AppendUtF8(out, 0x10000 + ((u - 0xD800) << 10) + (src[i + 1] - 0xDC00));
       ++i;
     } else if (u >= 0xD800 && u <= 0xDFFF) {
-      appendUTF8(out, kReplacement);
+      AppendUtF8(out, kReplacement);
     } else {
-      appendUTF8(out, u);
+      AppendUtF8(out, u);
     }
   }
   return out;

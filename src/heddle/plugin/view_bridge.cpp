@@ -11,26 +11,26 @@ namespace heddle {
 
 namespace {
 
-HandleRegistry<editorViewBridge>& bridges() {
-  static HandleRegistry<editorViewBridge> registry;
+HandleRegistry<EditorViewBridge>& Bridges() {
+  static HandleRegistry<EditorViewBridge> registry;
   return registry;
 }
 
 // A tick function stopped from inside its own tick is freed when that tick returns.
-struct tickEntry {
+struct TickEntry {
   uint64_t bridge;
   editor::TickFunc tick;
   int running = 0;
   bool retired = false;
 };
 
-HandleRegistry<tickEntry>& ticks() {
-  static HandleRegistry<tickEntry> registry;
+HandleRegistry<TickEntry>& Ticks() {
+  static HandleRegistry<TickEntry> registry;
   return registry;
 }
 
-void retireTick(uint64_t handle) {
-  tickEntry* e = ticks().remove(handle);
+void RetireTick(uint64_t handle) {
+  TickEntry* e = Ticks().Remove(handle);
   if (!e) return;
   if (e->running > 0)
     e->retired = true;
@@ -38,42 +38,42 @@ void retireTick(uint64_t handle) {
     delete e;
 }
 
-Error notImplemented() {
-  return Error::ofKind(ErrorKind::NotImplemented);
+Error NotImplemented() {
+  return Error::OfKind(ErrorKind::kNotImplemented);
 }
-Error invalidArgument() {
-  return Error::ofKind(ErrorKind::InvalidArgument);
+Error InvalidArgument() {
+  return Error::OfKind(ErrorKind::kInvalidArgument);
 }
 
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 }  // namespace
 
-viewHold::viewHold(void* view) : native(view) {
-  if (native) retainPlugView(native);
+ViewHold::ViewHold(void* view) : native(view) {
+  if (native) RetainPlugView(native);
 }
-viewHold::~viewHold() {
-  if (native) releasePlugView(native);
-}
-
-uint64_t registerViewBridge(editorViewBridge* bridge) {
-  return bridges().add(bridge);
-}
-editorViewBridge* unregisterViewBridge(uint64_t id) {
-  return bridges().remove(id);
-}
-editorViewBridge* getViewBridge(uint64_t id) {
-  return bridges().get(id);
+ViewHold::~ViewHold() {
+  if (native) ReleasePlugView(native);
 }
 
-void runEditorTick(uint64_t handle) {
-  tickEntry* e = ticks().get(handle);
+uint64_t RegisterViewBridge(EditorViewBridge* bridge) {
+  return Bridges().Add(bridge);
+}
+EditorViewBridge* UnregisterViewBridge(uint64_t id) {
+  return Bridges().Remove(id);
+}
+EditorViewBridge* GetViewBridge(uint64_t id) {
+  return Bridges().get(id);
+}
+
+void RunEditorTick(uint64_t handle) {
+  TickEntry* e = Ticks().get(handle);
   if (!e) return;
-  editorViewBridge* b = getViewBridge(e->bridge);
-  viewHold hold(b ? b->native : nullptr);
+  EditorViewBridge* b = GetViewBridge(e->bridge);
+  ViewHold hold(b ? b->native : nullptr);
   struct Running {
-    tickEntry* e;
-    explicit Running(tickEntry* entry) : e(entry) { ++e->running; }
+    TickEntry* e;
+    explicit Running(TickEntry* entry) : e(entry) { ++e->running; }
     ~Running() {
       if (--e->running == 0 && e->retired) delete e;
     }
@@ -81,89 +81,89 @@ void runEditorTick(uint64_t handle) {
   e->tick();
 }
 
-editorViewBridge::~editorViewBridge() {
+EditorViewBridge::~EditorViewBridge() {
   view.reset();
-  stopTimers();
+  StopTimers();
 }
 
-bool editorViewBridge::attach(editor::EditorPlatform platform, uintptr_t parent) {
-  component->observe("IPlugView.attached");
-  if (attachment != editorDetached || !view->SupportsPlatform(platform)) return false;
-  attachment = editorAttaching;
+bool EditorViewBridge::Attach(editor::EditorPlatform platform, uintptr_t parent) {
+  component->Observe("IPlugView.attached");
+  if (attachment != kEditorDetached || !view->SupportsPlatform(platform)) return false;
+  attachment = kEditorAttaching;
   struct Unwind {
-    editorViewBridge& b;
+    EditorViewBridge& b;
     ~Unwind() {
-      if (b.attachment != editorAttaching) return;
-      b.stopTimers();
-      b.attachment = editorDetached;
+      if (b.attachment != kEditorAttaching) return;
+      b.StopTimers();
+      b.attachment = kEditorDetached;
     }
   } unwind{*this};
   if (Error err = view->Attach(platform, parent)) {
     // The host only sees kResultFalse; the reason goes where the user can find it.
-    std::fprintf(stderr, "heddle: attach editor: %s\n", err.text().c_str());
+    std::fprintf(stderr, "heddle: attach editor: %s\n", err.Text().c_str());
     return false;
   }
-  attachment = editorAttached;
+  attachment = kEditorAttached;
   return true;
 }
 
-bool editorViewBridge::remove() {
-  component->observe("IPlugView.removed");
-  if (attachment != editorAttached) return false;
-  attachment = editorRemoving;
+bool EditorViewBridge::Remove() {
+  component->Observe("IPlugView.removed");
+  if (attachment != kEditorAttached) return false;
+  attachment = kEditorRemoving;
   struct Detach {
-    editorViewBridge& b;
-    ~Detach() { b.attachment = editorDetached; }
+    EditorViewBridge& b;
+    ~Detach() { b.attachment = kEditorDetached; }
   } detach{*this};
-  stopTimers();
+  StopTimers();
   view->Remove();
   return true;
 }
 
-Error editorViewBridge::requestResize(editor::EditorSize size) {
-  if (!native) return notImplemented();
-  const int64_t right = int64_t(rect.left) + size.Width;
-  const int64_t bottom = int64_t(rect.top) + size.Height;
-  if (size.Width <= 0 || size.Height <= 0 || right > kInt32Max || bottom > kInt32Max)
-    return invalidArgument();
+Error EditorViewBridge::RequestResize(editor::EditorSize size) {
+  if (!native) return NotImplemented();
+  const int64_t right = int64_t(rect.left) + size.width;
+  const int64_t bottom = int64_t(rect.top) + size.height;
+  if (size.width <= 0 || size.height <= 0 || right > kInt32Max || bottom > kInt32Max)
+    return InvalidArgument();
   vst3::ViewRect wanted{rect.left, rect.top, int32_t(right), int32_t(bottom)};
-  const vst3::tresult r = requestPlugViewResize(native, &wanted);
-  if (r != vst3::kResultOk) return errorf("host resizeView returned %d", r);
+  const vst3::tresult r = RequestPlugViewResize(native, &wanted);
+  if (r != vst3::kResultOk) return Errorf("host resizeView returned %d", r);
   return {};
 }
 
-Result<editor::StopFunc> editorViewBridge::startTimer(std::chrono::nanoseconds interval,
+Result<editor::StopFunc> EditorViewBridge::StartTimer(std::chrono::nanoseconds interval,
                                                       editor::TickFunc tick) {
-  if (!tick || interval.count() <= 0) return invalidArgument();
-  if (!native || (attachment != editorAttaching && attachment != editorAttached))
-    return notImplemented();
-  const uint64_t tickHandle = ticks().add(new tickEntry{handle, std::move(tick)});
+  if (!tick || interval.count() <= 0) return InvalidArgument();
+  if (!native || (attachment != kEditorAttaching && attachment != kEditorAttached))
+    return NotImplemented();
+  const uint64_t tick_handle = Ticks().Add(new TickEntry{handle, std::move(tick)});
   const int64_t ns = interval.count();
   const uint64_t ms = uint64_t(ns / 1000000 + (ns % 1000000 != 0 ? 1 : 0));
-  void* timer = startPlugViewTimer(native, tickHandle, ms);
+  void* timer = StartPlugViewTimer(native, tick_handle, ms);
   if (!timer) {
-    retireTick(tickHandle);
-    return notImplemented();
+    RetireTick(tick_handle);
+    return NotImplemented();
   }
-  const uint64_t id = nextTimer_++;
-  timers[id] = editorTimer{[timer, tickHandle] {
-    stopPlugViewTimer(timer);
-    retireTick(tickHandle);
+  const uint64_t id = next_timer_++;
+  timers[id] = EditorTimer{[timer, tick_handle] {
+    StopPlugViewTimer(timer);
+    RetireTick(tick_handle);
   }};
   return editor::StopFunc([bridge = handle, id] {
-    editorViewBridge* b = getViewBridge(bridge);
+    EditorViewBridge* b = GetViewBridge(bridge);
     if (!b) return;
     auto it = b->timers.find(id);
     if (it == b->timers.end()) return;
-    editorTimer t = std::move(it->second);
+    EditorTimer t = std::move(it->second);
     b->timers.erase(it);
     t.stop();
   });
 }
 
-void editorViewBridge::stopTimers() {
+void EditorViewBridge::StopTimers() {
   while (!timers.empty()) {
-    editorTimer t = std::move(timers.begin()->second);
+    EditorTimer t = std::move(timers.begin()->second);
     timers.erase(timers.begin());
     t.stop();
   }

@@ -13,59 +13,59 @@
 
 namespace heddle {
 
-class componentImpl;
+class ComponentImpl;
 
-enum editorAttachment : uint8_t {
-  editorDetached = 0,
-  editorAttaching = 1,
-  editorAttached = 2,
-  editorRemoving = 3,
+enum EditorAttachment : uint8_t {
+  kEditorDetached = 0,
+  kEditorAttaching = 1,
+  kEditorAttached = 2,
+  kEditorRemoving = 3,
 };
 
-struct editorTimer {
+struct EditorTimer {
   editor::StopFunc stop;  // cancels the host timer
 };
 
 // Lives on the host's UI thread only, so its fields take no lock.
-class editorViewBridge {
+class EditorViewBridge {
  public:
-  ~editorViewBridge();
+  ~EditorViewBridge();
 
-  bool attach(editor::EditorPlatform platform, uintptr_t parent);
+  bool Attach(editor::EditorPlatform platform, uintptr_t parent);
   // False when there was nothing attached to remove.
-  bool remove();
-  Error requestResize(editor::EditorSize size);
-  Result<editor::StopFunc> startTimer(std::chrono::nanoseconds interval, editor::TickFunc tick);
-  void stopTimers();
+  bool Remove();
+  Error RequestResize(editor::EditorSize size);
+  Result<editor::StopFunc> StartTimer(std::chrono::nanoseconds interval, editor::TickFunc tick);
+  void StopTimers();
 
   uint64_t handle = 0;  // this bridge's own registry entry
   std::unique_ptr<editor::EditorView> view;
-  componentImpl* component = nullptr;
+  ComponentImpl* component = nullptr;
   void* native = nullptr;  // the interface-layer view object; null once it is destroyed
   vst3::ViewRect rect{};
-  editorAttachment attachment = editorDetached;
-  std::map<uint64_t, editorTimer> timers;
+  EditorAttachment attachment = kEditorDetached;
+  std::map<uint64_t, EditorTimer> timers;
 
  private:
-  uint64_t nextTimer_ = 1;
+  uint64_t next_timer_ = 1;
 };
 
-uint64_t registerViewBridge(editorViewBridge* bridge);
-editorViewBridge* unregisterViewBridge(uint64_t id);
-editorViewBridge* getViewBridge(uint64_t id);
+uint64_t RegisterViewBridge(EditorViewBridge* bridge);
+EditorViewBridge* UnregisterViewBridge(uint64_t id);
+EditorViewBridge* GetViewBridge(uint64_t id);
 
 // One reference on the interface-layer view object for as long as it lives. The host may
 // drop its last reference from inside a call the editor makes; the hold keeps the view,
 // its bridge and its component alive until the call is over.
-struct viewHold {
-  explicit viewHold(void* view);
-  ~viewHold();
-  viewHold(const viewHold&) = delete;
-  viewHold& operator=(const viewHold&) = delete;
+struct ViewHold {
+  explicit ViewHold(void* view);
+  ~ViewHold();
+  ViewHold(const ViewHold&) = delete;
+  ViewHold& operator=(const ViewHold&) = delete;
   void* native;
 };
 
 // Runs the tick function registered under the handle, if it still is.
-void runEditorTick(uint64_t tick);
+void RunEditorTick(uint64_t tick);
 
 }  // namespace heddle

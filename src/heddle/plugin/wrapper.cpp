@@ -12,45 +12,45 @@ using namespace vst3;
 
 namespace heddle {
 
-void bridgeGetFactoryInfo(char* vendor, char* url, char* email, int32_t* flags) {
-  containVoid("bridgeGetFactoryInfo", [&] {
-    const FactoryInfo& info = globalFactoryInfo();
-    if (vendor) copyStringToChar8(vendor, 64, info.Vendor);
-    if (url) copyStringToChar8(url, 256, info.URL);
-    if (email) copyStringToChar8(email, 128, info.Email);
+void BridgeGetFactoryInfo(char* vendor, char* url, char* email, int32_t* flags) {
+  ContainVoid("bridgeGetFactoryInfo", [&] {
+    const FactoryInfo& info = GlobalFactoryInfo();
+    if (vendor) CopyStringToChar8(vendor, 64, info.vendor);
+    if (url) CopyStringToChar8(url, 256, info.url);
+    if (email) CopyStringToChar8(email, 128, info.email);
     if (flags) *flags = kFactoryUnicode;
   });
 }
 
-int32_t bridgeCountClasses() {
-  return contain("bridgeCountClasses", 0, [] {
-    const auto* classes = factoryClasses();
+int32_t BridgeCountClasses() {
+  return Contain("bridgeCountClasses", 0, [] {
+    const auto* classes = FactoryClasses();
     return classes ? static_cast<int32_t>(classes->size()) : 0;
   });
 }
 
-tresult bridgeGetClassInfo(int32_t index, uint8_t* cid, int32_t* cardinality, char* category,
+tresult BridgeGetClassInfo(int32_t index, uint8_t* cid, int32_t* cardinality, char* category,
                            char* name) {
-  return contain("bridgeGetClassInfo", kResultFalse, [&] {
-    const auto* classes = factoryClasses();
+  return Contain("bridgeGetClassInfo", kResultFalse, [&] {
+    const auto* classes = FactoryClasses();
     if (!classes || index < 0 || static_cast<size_t>(index) >= classes->size()) return kResultFalse;
-    const factoryClass& c = (*classes)[index];
+    const FactoryClass& c = (*classes)[index];
     if (cid) std::memcpy(cid, c.cid.data(), 16);
     if (cardinality) *cardinality = kManyInstances;
-    if (category) copyStringToChar8(category, 32, "Audio Module Class");
-    if (name) copyStringToChar8(name, 64, c.name);
+    if (category) CopyStringToChar8(category, 32, "Audio Module Class");
+    if (name) CopyStringToChar8(name, 64, c.name);
     return kResultOk;
   });
 }
 
-void* bridgeCreateInstance(const char* cid) {
-  return contain("bridgeCreateInstance", static_cast<void*>(nullptr), [&]() -> void* {
-    const auto* classes = factoryClasses();
+void* BridgeCreateInstance(const char* cid) {
+  return Contain("bridgeCreateInstance", static_cast<void*>(nullptr), [&]() -> void* {
+    const auto* classes = FactoryClasses();
     if (!cid || !classes) return nullptr;
     ClassID wanted;
     std::memcpy(wanted.data(), cid, 16);
-    const factoryClass* found = nullptr;
-    for (const factoryClass& c : *classes)
+    const FactoryClass* found = nullptr;
+    for (const FactoryClass& c : *classes)
       if (c.cid == wanted) {
         found = &c;
         break;
@@ -58,24 +58,24 @@ void* bridgeCreateInstance(const char* cid) {
     if (!found) return nullptr;
     std::unique_ptr<Processor> processor = found->plugin->CreateProcessor();
     if (!processor) return nullptr;
-    auto component = std::make_unique<componentImpl>(std::move(processor));
+    auto component = std::make_unique<ComponentImpl>(std::move(processor));
     if (auto* provider = dynamic_cast<FactoryProgramProvider*>(component->processor.get())) {
       auto programs =
-          programs::newFactoryPrograms(*provider, component->processor->GetParameters());
+          programs::NewFactoryPrograms(*provider, component->processor->GetParameters());
       if (!programs) {
-        std::fprintf(stderr, "heddle: %s\n", programs.error().text().c_str());
+        std::fprintf(stderr, "heddle: %s\n", programs.error().Text().c_str());
         return nullptr;
       }
       component->programs = std::move(programs.value());
     }
     auto wrapper = std::make_unique<componentWrapper>(std::move(component));
     if (auto* latency = dynamic_cast<LatencyChangeProcessor*>(wrapper->component->processor.get()))
-      latency->SetLatencyChangeNotifier(latencyChangeNotifier(*wrapper));
+      latency->SetLatencyChangeNotifier(LatencyChangeNotifier(*wrapper));
     wrapper->component->wrapper = wrapper.get();
-    uint64_t id = registerComponent(wrapper.get());
-    void* object = createComponent(id);
+    uint64_t id = RegisterComponent(wrapper.get());
+    void* object = CreateComponent(id);
     if (!object) {
-      unregisterComponent(id);
+      UnregisterComponent(id);
       return nullptr;
     }
     wrapper->handle = object;
@@ -84,34 +84,34 @@ void* bridgeCreateInstance(const char* cid) {
   });
 }
 
-void bridgeReleaseComponent(Handle h) {
-  containVoid("bridgeReleaseComponent", [&] {
+void BridgeReleaseComponent(Handle h) {
+  ContainVoid("bridgeReleaseComponent", [&] {
     if (h == 0) return;
-    std::unique_ptr<componentWrapper> w(unregisterComponent(h));
+    std::unique_ptr<componentWrapper> w(UnregisterComponent(h));
     if (!w) return;
     struct HandlerRelease {
       componentWrapper& w;
-      ~HandlerRelease() { releaseComponentHandler(w); }
-    } releaseOnEveryPath{*w};
+      ~HandlerRelease() { ReleaseComponentHandler(w); }
+    } release_on_every_path{*w};
     if (Error err = w->component->Terminate())
       std::fprintf(stderr, "heddle: terminate component on final release: %s\n",
-                   err.text().c_str());
+                   err.Text().c_str());
   });
 }
 
-tresult bridgeComponentInitialize(Handle h, FUnknown* context) {
-  return withComponent("bridgeComponentInitialize", h, kResultFalse, kResultOk,
-                       [&](componentImpl& c) { return resultOf(c.Initialize(context)); });
+tresult BridgeComponentInitialize(Handle h, FUnknown* context) {
+  return WithComponent("bridgeComponentInitialize", h, kResultFalse, kResultOk,
+                       [&](ComponentImpl& c) { return ResultOf(c.Initialize(context)); });
 }
 
-tresult bridgeComponentTerminate(Handle h) {
-  return withComponent("bridgeComponentTerminate", h, kResultFalse, kResultFalse,
-                       [&](componentImpl& c) { return resultOf(c.Terminate()); });
+tresult BridgeComponentTerminate(Handle h) {
+  return WithComponent("bridgeComponentTerminate", h, kResultFalse, kResultFalse,
+                       [&](ComponentImpl& c) { return ResultOf(c.Terminate()); });
 }
 
-tresult bridgeComponentSetIoMode(Handle h, int32_t mode) {
-  return withComponent("bridgeComponentSetIoMode", h, kResultFalse, kResultFalse,
-                       [&](componentImpl& c) { return resultOf(c.SetIOMode(mode)); });
+tresult BridgeComponentSetIoMode(Handle h, int32_t mode) {
+  return WithComponent("bridgeComponentSetIoMode", h, kResultFalse, kResultFalse,
+                       [&](ComponentImpl& c) { return ResultOf(c.SetIOMode(mode)); });
 }
 
 }  // namespace heddle

@@ -10,15 +10,15 @@
 namespace heddle {
 
 template <typename R, typename F>
-R withComponent(const char* entryPoint, Handle h, R unknown, R fault, F&& body) noexcept {
-  return contain(entryPoint, fault, [&]() -> R {
-    componentWrapper* w = getComponent(h);
+R WithComponent(const char* entry_point, Handle h, R unknown, R fault, F&& body) noexcept {
+  return Contain(entry_point, fault, [&]() -> R {
+    componentWrapper* w = GetComponent(h);
     if (!w) return unknown;
     return body(*w->component);
   });
 }
 
-inline vst3::tresult resultOf(const Error& err) {
+inline vst3::tresult ResultOf(const Error& err) {
   return err ? vst3::kResultFalse : vst3::kResultOk;
 }
 

@@ -15,18 +15,18 @@ namespace heddle {
 
 namespace {
 
-param::Parameter* find(componentImpl& c, uint32_t id) {
+param::Parameter* Find(ComponentImpl& c, uint32_t id) {
   param::Registry* r = c.processor->GetParameters();
   return r ? r->Find(id) : nullptr;
 }
 
 }  // namespace
 
-Error setParamNormalized(componentImpl& c, uint32_t id, double v) {
-  if (c.programs && id == c.programs->list().ParameterID)
-    return c.programs->selectFromController(v);
-  param::Parameter* p = find(c, id);
-  if (!p) return Error::ofKind(ErrorKind::InvalidArgument);
+Error SetParamNormalized(ComponentImpl& c, uint32_t id, double v) {
+  if (c.programs && id == c.programs->List().parameter_id)
+    return c.programs->SelectFromController(v);
+  param::Parameter* p = Find(c, id);
+  if (!p) return Error::OfKind(ErrorKind::kInvalidArgument);
   if (!std::isfinite(v)) return {};
   v = std::clamp(v, 0.0, 1.0);
   p->SetNormalized(v);
@@ -35,155 +35,155 @@ Error setParamNormalized(componentImpl& c, uint32_t id, double v) {
   return {};
 }
 
-int32_t bridgeEditControllerGetParameterCount(Handle h) {
-  return withComponent("bridgeEditControllerGetParameterCount", h, 0, 0, [&](componentImpl& c) {
-    c.observe("IEditController.getParameterCount");
+int32_t BridgeEditControllerGetParameterCount(Handle h) {
+  return WithComponent("bridgeEditControllerGetParameterCount", h, 0, 0, [&](ComponentImpl& c) {
+    c.Observe("IEditController.getParameterCount");
     param::Registry* r = c.processor->GetParameters();
     return r ? r->Count() : 0;
   });
 }
 
-tresult bridgeEditControllerGetParameterInfo(Handle h, int32_t index, ParameterInfo* info) {
-  return withComponent("bridgeEditControllerGetParameterInfo", h, kResultFalse, kResultFalse,
-                       [&](componentImpl& c) {
-                         c.observe("IEditController.getParameterInfo", index);
+tresult BridgeEditControllerGetParameterInfo(Handle h, int32_t index, ParameterInfo* info) {
+  return WithComponent("bridgeEditControllerGetParameterInfo", h, kResultFalse, kResultFalse,
+                       [&](ComponentImpl& c) {
+                         c.Observe("IEditController.getParameterInfo", index);
                          param::Registry* r = c.processor->GetParameters();
                          auto p = r ? r->GetByIndex(index) : nullptr;
                          if (!p || !info) return kResultFalse;
-                         info->id = p->ID;
-                         putUTF16(info->title, p->Name);
-                         putUTF16(info->shortTitle, p->ShortName);
-                         putUTF16(info->units, p->Unit);
-                         info->stepCount = p->StepCount;
-                         info->defaultNormalizedValue = p->DefaultValue;
-                         info->unitId = p->UnitID;
-                         info->flags = static_cast<int32_t>(p->Flags);
+                         info->id = p->id;
+                         PutUtF16(info->title, p->name);
+                         PutUtF16(info->shortTitle, p->short_name);
+                         PutUtF16(info->units, p->unit);
+                         info->stepCount = p->step_count;
+                         info->defaultNormalizedValue = p->default_value;
+                         info->unitId = p->unit_id;
+                         info->flags = static_cast<int32_t>(p->flags);
                          return kResultOk;
                        });
 }
 
-tresult bridgeEditControllerGetParamStringByValue(Handle h, uint32_t id, double value,
+tresult BridgeEditControllerGetParamStringByValue(Handle h, uint32_t id, double value,
                                                   char16_t* string) {
-  return withComponent("bridgeEditControllerGetParamStringByValue", h, kResultFalse, kResultFalse,
-                       [&](componentImpl& c) {
-                         c.observe("IEditController.getParamStringByValue", id, 0, 0, value);
-                         param::Parameter* p = find(c, id);
+  return WithComponent("bridgeEditControllerGetParamStringByValue", h, kResultFalse, kResultFalse,
+                       [&](ComponentImpl& c) {
+                         c.Observe("IEditController.getParamStringByValue", id, 0, 0, value);
+                         param::Parameter* p = Find(c, id);
                          if (!p) return kResultFalse;
-                         if (string) putUTF16(string, p->FormatValue(value));
+                         if (string) PutUtF16(string, p->FormatValue(value));
                          return kResultOk;
                        });
 }
 
-tresult bridgeEditControllerGetParamValueByString(Handle h, uint32_t id, char16_t* string,
+tresult BridgeEditControllerGetParamValueByString(Handle h, uint32_t id, char16_t* string,
                                                   double* value) {
-  return withComponent("bridgeEditControllerGetParamValueByString", h, kResultFalse, kResultFalse,
-                       [&](componentImpl& c) {
-                         c.observe("IEditController.getParamValueByString", id);
-                         param::Parameter* p = find(c, id);
+  return WithComponent("bridgeEditControllerGetParamValueByString", h, kResultFalse, kResultFalse,
+                       [&](ComponentImpl& c) {
+                         c.Observe("IEditController.getParamValueByString", id);
+                         param::Parameter* p = Find(c, id);
                          if (!p) return kResultFalse;
-                         auto parsed = p->ParseValue(takeUTF16(string));
+                         auto parsed = p->ParseValue(TakeUtF16(string));
                          if (!parsed || !value) return kResultFalse;
                          *value = parsed.value();
                          return kResultOk;
                        });
 }
 
-double bridgeEditControllerNormalizedParamToPlain(Handle h, uint32_t id, double v) {
-  return withComponent("bridgeEditControllerNormalizedParamToPlain", h, v, 0.0,
-                       [&](componentImpl& c) {
-                         c.observe("IEditController.normalizedParamToPlain", id, 0, 0, v);
-                         param::Parameter* p = find(c, id);
+double BridgeEditControllerNormalizedParamToPlain(Handle h, uint32_t id, double v) {
+  return WithComponent("bridgeEditControllerNormalizedParamToPlain", h, v, 0.0,
+                       [&](ComponentImpl& c) {
+                         c.Observe("IEditController.normalizedParamToPlain", id, 0, 0, v);
+                         param::Parameter* p = Find(c, id);
                          return p ? p->Denormalize(v) : v;
                        });
 }
 
-double bridgeEditControllerPlainParamToNormalized(Handle h, uint32_t id, double v) {
-  return withComponent("bridgeEditControllerPlainParamToNormalized", h, v, 0.0,
-                       [&](componentImpl& c) {
-                         c.observe("IEditController.plainParamToNormalized", id, 0, 0, v);
-                         param::Parameter* p = find(c, id);
+double BridgeEditControllerPlainParamToNormalized(Handle h, uint32_t id, double v) {
+  return WithComponent("bridgeEditControllerPlainParamToNormalized", h, v, 0.0,
+                       [&](ComponentImpl& c) {
+                         c.Observe("IEditController.plainParamToNormalized", id, 0, 0, v);
+                         param::Parameter* p = Find(c, id);
                          return p ? p->Normalize(v) : v;
                        });
 }
 
-double bridgeEditControllerGetParamNormalized(Handle h, uint32_t id) {
-  return withComponent("bridgeEditControllerGetParamNormalized", h, 0.0, 0.0,
-                       [&](componentImpl& c) {
-                         param::Parameter* p = find(c, id);
+double BridgeEditControllerGetParamNormalized(Handle h, uint32_t id) {
+  return WithComponent("bridgeEditControllerGetParamNormalized", h, 0.0, 0.0,
+                       [&](ComponentImpl& c) {
+                         param::Parameter* p = Find(c, id);
                          double v = p ? p->GetNormalized() : 0.0;
-                         c.observe("IEditController.getParamNormalized", id, 0, 0, v);
+                         c.Observe("IEditController.getParamNormalized", id, 0, 0, v);
                          return v;
                        });
 }
 
-tresult bridgeEditControllerSetParamNormalized(Handle h, uint32_t id, double v) {
-  return withComponent("bridgeEditControllerSetParamNormalized", h, kResultFalse, kResultFalse,
-                       [&](componentImpl& c) {
-                         c.observe("IEditController.setParamNormalized", id, 0, 0, v);
-                         return resultOf(setParamNormalized(c, id, v));
+tresult BridgeEditControllerSetParamNormalized(Handle h, uint32_t id, double v) {
+  return WithComponent("bridgeEditControllerSetParamNormalized", h, kResultFalse, kResultFalse,
+                       [&](ComponentImpl& c) {
+                         c.Observe("IEditController.setParamNormalized", id, 0, 0, v);
+                         return ResultOf(SetParamNormalized(c, id, v));
                        });
 }
 
-tresult bridgeEditControllerSetComponentHandler(Handle h, IComponentHandler* handler) {
-  return contain("bridgeEditControllerSetComponentHandler", kResultFalse, [&] {
-    componentWrapper* w = getComponent(h);
+tresult BridgeEditControllerSetComponentHandler(Handle h, IComponentHandler* handler) {
+  return Contain("bridgeEditControllerSetComponentHandler", kResultFalse, [&] {
+    componentWrapper* w = GetComponent(h);
     if (!w) return kResultFalse;
-    w->component->observe("IEditController.setComponentHandler", handler ? 1 : 0);
-    setComponentHandler(*w, handler);
+    w->component->Observe("IEditController.setComponentHandler", handler ? 1 : 0);
+    SetComponentHandler(*w, handler);
     return kResultOk;
   });
 }
 
-int32_t bridgeHasMIDIControllerMapping(Handle h) {
-  return withComponent("bridgeHasMIDIControllerMapping", h, 0, 0, [&](componentImpl& c) {
+int32_t BridgeHasMidiControllerMapping(Handle h) {
+  return WithComponent("bridgeHasMIDIControllerMapping", h, 0, 0, [&](ComponentImpl& c) {
     return dynamic_cast<MIDIControllerMapper*>(c.processor.get()) ? 1 : 0;
   });
 }
 
-tresult bridgeGetMIDIControllerAssignment(Handle h, int32_t busIndex, int16_t channel,
+tresult BridgeGetMidiControllerAssignment(Handle h, int32_t bus_index, int16_t channel,
                                           int16_t controller, uint32_t* id) {
-  return withComponent(
-      "bridgeGetMIDIControllerAssignment", h, kResultFalse, kResultFalse, [&](componentImpl& c) {
+  return WithComponent(
+      "bridgeGetMIDIControllerAssignment", h, kResultFalse, kResultFalse, [&](ComponentImpl& c) {
         auto* mapper = dynamic_cast<MIDIControllerMapper*>(c.processor.get());
-        if (!id || !mapper || !c.busConfig) return kResultFalse;
-        if (busIndex < 0 || busIndex >= c.busConfig->GetBusCount(bus::kEvent, bus::kInput) ||
+        if (!id || !mapper || !c.bus_config) return kResultFalse;
+        if (bus_index < 0 || bus_index >= c.bus_config->GetBusCount(bus::kEvent, bus::kInput) ||
             static_cast<uint16_t>(channel) >= 16 || static_cast<uint16_t>(controller) >= 130)
           return kResultFalse;
         uint32_t found = 0;
-        if (!mapper->MIDIControllerAssignment(busIndex, channel, controller, &found) ||
-            found == 0xFFFFFFFFu || !find(c, found))
+        if (!mapper->MIDIControllerAssignment(bus_index, channel, controller, &found) ||
+            found == 0xFFFFFFFFu || !Find(c, found))
           return kResultFalse;
         *id = found;
         return kResultOk;
       });
 }
 
-int32_t bridgeFactoryProgramListCount(Handle h) {
-  return withComponent("bridgeFactoryProgramListCount", h, 0, 0,
-                       [&](componentImpl& c) { return c.programs ? 1 : 0; });
+int32_t BridgeFactoryProgramListCount(Handle h) {
+  return WithComponent("bridgeFactoryProgramListCount", h, 0, 0,
+                       [&](ComponentImpl& c) { return c.programs ? 1 : 0; });
 }
 
-tresult bridgeFactoryProgramListInfo(Handle h, int32_t index, ProgramListInfo* info) {
-  return withComponent("bridgeFactoryProgramListInfo", h, kResultFalse, kResultFalse,
-                       [&](componentImpl& c) {
+tresult BridgeFactoryProgramListInfo(Handle h, int32_t index, ProgramListInfo* info) {
+  return WithComponent("bridgeFactoryProgramListInfo", h, kResultFalse, kResultFalse,
+                       [&](ComponentImpl& c) {
                          if (!c.programs || index != 0 || !info) return kResultFalse;
-                         const programs::FactoryProgramList& list = c.programs->list();
+                         const programs::FactoryProgramList& list = c.programs->List();
                          *info = {};
-                         info->id = list.ID;
-                         info->programCount = static_cast<int32_t>(list.Names.size());
-                         putUTF16(info->name, list.Name);
+                         info->id = list.id;
+                         info->programCount = static_cast<int32_t>(list.names.size());
+                         PutUtF16(info->name, list.name);
                          return kResultOk;
                        });
 }
 
-tresult bridgeFactoryProgramName(Handle h, int32_t listId, int32_t index, char16_t* name) {
-  return withComponent(
-      "bridgeFactoryProgramName", h, kResultFalse, kResultFalse, [&](componentImpl& c) {
+tresult BridgeFactoryProgramName(Handle h, int32_t list_id, int32_t index, char16_t* name) {
+  return WithComponent(
+      "bridgeFactoryProgramName", h, kResultFalse, kResultFalse, [&](ComponentImpl& c) {
         if (!c.programs || !name) return kResultFalse;
-        const programs::FactoryProgramList& list = c.programs->list();
-        if (listId != list.ID || index < 0 || static_cast<size_t>(index) >= list.Names.size())
+        const programs::FactoryProgramList& list = c.programs->List();
+        if (list_id != list.id || index < 0 || static_cast<size_t>(index) >= list.names.size())
           return kResultFalse;
-        putUTF16(name, list.Names[index]);
+        PutUtF16(name, list.names[index]);
         return kResultOk;
       });
 }

@@ -10,73 +10,73 @@ namespace heddle {
 
 namespace {
 
-tresult getState(componentWrapper& w, IBStream* stream) {
+tresult GetState(componentWrapper& w, IBStream* stream) {
   if (!stream) return kResultFalse;
   auto blob = state::GetState(w.component->processor.get());
   if (!blob) return kResultFalse;
   stream::StreamWrapper s(stream);
   Error err;
   s.Write(blob.value(), err);
-  return resultOf(err);
+  return ResultOf(err);
 }
 
 // `observed` names the host call to report with the length read, when there is one.
-tresult setState(componentWrapper& w, IBStream* stream, const char* observed = nullptr) {
+tresult SetState(componentWrapper& w, IBStream* stream, const char* observed = nullptr) {
   if (!stream) return kResultFalse;
   stream::StreamWrapper s(stream);
   auto bytes = s.ReadAll();
   if (!bytes) return kResultFalse;
-  if (observed) w.component->observe(observed, static_cast<int64_t>(bytes.value().size()));
+  if (observed) w.component->Observe(observed, static_cast<int64_t>(bytes.value().size()));
   Processor* p = w.component->processor.get();
   auto* latency = dynamic_cast<LatencyChangeProcessor*>(p);
   const int32_t before = latency ? p->GetLatencySamples() : 0;
   if (state::SetState(p, bytes.value())) return kResultFalse;
-  if (w.component->programs) w.component->programs->dropPending();
-  if (latency && p->GetLatencySamples() != before) notifyLatencyChanged(w);
+  if (w.component->programs) w.component->programs->DropPending();
+  if (latency && p->GetLatencySamples() != before) NotifyLatencyChanged(w);
   return kResultOk;
 }
 
 template <typename F>
-tresult withWrapper(const char* entryPoint, Handle h, F&& body) {
-  return contain(entryPoint, kResultFalse, [&] {
-    componentWrapper* w = getComponent(h);
+tresult WithWrapper(const char* entry_point, Handle h, F&& body) {
+  return Contain(entry_point, kResultFalse, [&] {
+    componentWrapper* w = GetComponent(h);
     return w ? body(*w) : kResultFalse;
   });
 }
 
 }  // namespace
 
-tresult bridgeComponentGetState(Handle h, IBStream* stream) {
-  return withWrapper("bridgeComponentGetState", h, [&](componentWrapper& w) {
-    w.component->observe("IComponent.getState");
-    return getState(w, stream);
+tresult BridgeComponentGetState(Handle h, IBStream* stream) {
+  return WithWrapper("bridgeComponentGetState", h, [&](componentWrapper& w) {
+    w.component->Observe("IComponent.getState");
+    return GetState(w, stream);
   });
 }
 
-tresult bridgeComponentSetState(Handle h, IBStream* stream) {
-  return withWrapper("bridgeComponentSetState", h, [&](componentWrapper& w) {
-    return setState(w, stream, "IComponent.setState");
+tresult BridgeComponentSetState(Handle h, IBStream* stream) {
+  return WithWrapper("bridgeComponentSetState", h, [&](componentWrapper& w) {
+    return SetState(w, stream, "IComponent.setState");
   });
 }
 
-tresult bridgeEditControllerSetComponentState(Handle h, IBStream* stream) {
-  return withWrapper("bridgeEditControllerSetComponentState", h, [&](componentWrapper& w) {
-    w.component->observe("IEditController.setComponentState");
-    return setState(w, stream);
+tresult BridgeEditControllerSetComponentState(Handle h, IBStream* stream) {
+  return WithWrapper("bridgeEditControllerSetComponentState", h, [&](componentWrapper& w) {
+    w.component->Observe("IEditController.setComponentState");
+    return SetState(w, stream);
   });
 }
 
-tresult bridgeEditControllerGetState(Handle h, IBStream* stream) {
-  return withWrapper("bridgeEditControllerGetState", h, [&](componentWrapper& w) {
-    w.component->observe("IEditController.getState");
-    return getState(w, stream);
+tresult BridgeEditControllerGetState(Handle h, IBStream* stream) {
+  return WithWrapper("bridgeEditControllerGetState", h, [&](componentWrapper& w) {
+    w.component->Observe("IEditController.getState");
+    return GetState(w, stream);
   });
 }
 
-tresult bridgeEditControllerSetState(Handle h, IBStream* stream) {
-  return withWrapper("bridgeEditControllerSetState", h, [&](componentWrapper& w) {
-    w.component->observe("IEditController.setState");
-    return setState(w, stream);
+tresult BridgeEditControllerSetState(Handle h, IBStream* stream) {
+  return WithWrapper("bridgeEditControllerSetState", h, [&](componentWrapper& w) {
+    w.component->Observe("IEditController.setState");
+    return SetState(w, stream);
   });
 }
 

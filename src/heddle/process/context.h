@@ -18,24 +18,24 @@ namespace heddle::process {
 using Channel = std::span<float>;
 
 struct ParameterChange {
-  uint32_t ParamID = 0;
-  double Value = 0;
-  int SampleOffset = 0;
+  uint32_t param_id = 0;
+  double value = 0;
+  int sample_offset = 0;
 };
 
 struct BusBuffers {
-  std::span<Channel> Channels;  // empty when the bus is inactive or was not delivered
-  const bus::Info* BusInfo = nullptr;
+  std::span<Channel> channels;  // empty when the bus is inactive or was not delivered
+  const bus::Info* bus_info = nullptr;
 };
 
 class Context;
 
 struct MultiBusContext {
   Context* context = nullptr;
-  std::vector<BusBuffers> InputBuses, OutputBuses;
-  bus::Configuration* BusConfig = nullptr;
+  std::vector<BusBuffers> input_buses, output_buses;
+  bus::Configuration* bus_config = nullptr;
   // Each view's copy of its bus, sharing the live activation flag.
-  std::vector<bus::Info> inputInfos, outputInfos;
+  std::vector<bus::Info> input_infos, output_infos;
 };
 
 // Change arrays hold at least this many entries and at most kMaxChangeCapacity.
@@ -45,63 +45,66 @@ inline constexpr int kInitialChangeCapacity = 8192;
 
 class Context {
  public:
-  // changeCapacity caps the change array (the instance's first context uses 8192).
-  Context(int32_t maxBlockSize, param::Registry* params, int changeCapacity = kMaxChangeCapacity);
+  // change_capacity caps the change array (the instance's first context uses 8192).
+  Context(int32_t max_block_size, param::Registry* params,
+          int change_capacity = kMaxChangeCapacity);
 
-  std::vector<Channel> Input;
-  std::vector<Channel> Output;
-  double SampleRate = 0;
-  MultiBusContext* Buses = nullptr;
-  TransportInfo Transport;
+  std::vector<Channel> input;
+  std::vector<Channel> output;
+  double sample_rate = 0;
+  MultiBusContext* buses = nullptr;
+  TransportInfo transport;
 
   int NumSamples() const;
   void SetNumSamples(int n);
 
-  void AddParameterChange(uint32_t id, double value, int sampleOffset);
+  void AddParameterChange(uint32_t id, double value, int sample_offset);
   std::span<const ParameterChange> GetParameterChanges() const {
-    return {paramChanges.data(), static_cast<size_t>(changeCount)};
+    return {param_changes_.data(), static_cast<size_t>(change_count_)};
   }
-  bool HasParameterChanges() const { return changeCount > 0; }
-  void ResetParameterChanges() { changeCount = coalescedCount = droppedCount = 0; }
+  bool HasParameterChanges() const { return change_count_ > 0; }
+  void ResetParameterChanges() { change_count_ = coalesced_count_ = dropped_count_ = 0; }
   void SortParameterChanges();
   void ApplyParameterChange(const ParameterChange& change) const;
-  int CoalescedParameterChanges() const { return coalescedCount; }
-  int DroppedParameterChanges() const { return droppedCount; }
-  size_t ParameterChangeCapacity() const { return paramChanges.size(); }
+  int CoalescedParameterChanges() const { return coalesced_count_; }
+  int DroppedParameterChanges() const { return dropped_count_; }
+  size_t ParameterChangeCapacity() const { return param_changes_.size(); }
 
   // Writes silence into every output channel.
   void Clear();
 
-  bool AddInputEvent(const midi::Event& e) { return eventBuffer->AddInputEvent(e); }
-  void ClearInputEvents() { eventBuffer->ClearInput(); }
-  void ClearOutputEvents() { eventBuffer->ClearOutput(); }
-  void ClearAllEvents() { eventBuffer->ClearAll(); }
+  bool AddInputEvent(const midi::Event& e) { return event_buffer_->AddInputEvent(e); }
+  void ClearInputEvents() { event_buffer_->ClearInput(); }
+  void ClearOutputEvents() { event_buffer_->ClearOutput(); }
+  void ClearAllEvents() { event_buffer_->ClearAll(); }
   bool AppendOutputEvents(midi::EventList& dst) const {
-    return eventBuffer->AppendOutputEvents(dst);
+    return event_buffer_->AppendOutputEvents(dst);
   }
-  bool AddOutputEvent(const midi::Event& e) { return eventBuffer->AddOutputEvent(e); }
-  void ReserveOutputEvents(size_t n) { eventBuffer->ReserveOutputEvents(n); }
+  bool AddOutputEvent(const midi::Event& e) { return event_buffer_->AddOutputEvent(e); }
+  void ReserveOutputEvents(size_t n) { event_buffer_->ReserveOutputEvents(n); }
   // The events of this (sub-)block, offsets relative to its start.
-  bool AppendInputEvents(midi::EventList& dst) const { return eventBuffer->AppendInputEvents(dst); }
-  midi::EventBuffer& Events() { return *eventBuffer; }
+  bool AppendInputEvents(midi::EventList& dst) const {
+    return event_buffer_->AppendInputEvents(dst);
+  }
+  midi::EventBuffer& Events() { return *event_buffer_; }
 
-  param::Registry* Params() const { return params; }
+  param::Registry* Params() const { return params_; }
 
   // Scratch owned by the pipeline.
-  std::unique_ptr<MultiBusContext> multiBus;
-  std::vector<float> workBuffer, tempBuffer;
-  std::vector<float> sampleIn, sampleOut;
-  midi::EventList eventScratch{64}, dispatchScratch{64};
+  std::unique_ptr<MultiBusContext> multi_bus;
+  std::vector<float> work_buffer, temp_buffer;
+  std::vector<float> sample_in, sample_out;
+  midi::EventList event_scratch{64}, dispatch_scratch{64};
 
  private:
-  int numSamples = 0;
-  bool hasNumSamples = false;
-  param::Registry* params;
-  std::vector<ParameterChange> paramChanges, sortScratch;
-  int changeCount = 0;
-  int coalescedCount = 0;
-  int droppedCount = 0;
-  std::unique_ptr<midi::EventBuffer> eventBuffer;
+  int num_samples_ = 0;
+  bool has_num_samples_ = false;
+  param::Registry* params_;
+  std::vector<ParameterChange> param_changes_, sort_scratch_;
+  int change_count_ = 0;
+  int coalesced_count_ = 0;
+  int dropped_count_ = 0;
+  std::unique_ptr<midi::EventBuffer> event_buffer_;
 };
 
 }  // namespace heddle::process

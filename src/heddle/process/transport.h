@@ -6,28 +6,28 @@
 namespace heddle::process {
 
 struct TransportInfo {
-  bool IsPlaying = false;
-  bool IsRecording = false;
-  bool IsCycling = false;
-  double Tempo = 0;
-  int32_t TimeSigNumerator = 0;
-  int32_t TimeSigDenominator = 0;
-  double ProjectTimeMusic = 0;
-  double BarPositionMusic = 0;
-  double CycleStartMusic = 0;
-  double CycleEndMusic = 0;
-  int64_t ProjectTimeSamples = 0;
-  int64_t ContinuousTimeSamples = 0;
-  int32_t SamplesToNextClock = 0;
-  bool HasTempo = false;
-  bool HasTimeSignature = false;
-  bool HasMusicalTime = false;
-  bool HasBarPosition = false;
-  bool HasCycle = false;
-  bool HasContinuousTime = false;
+  bool is_playing = false;
+  bool is_recording = false;
+  bool is_cycling = false;
+  double tempo = 0;
+  int32_t time_sig_numerator = 0;
+  int32_t time_sig_denominator = 0;
+  double project_time_music = 0;
+  double bar_position_music = 0;
+  double cycle_start_music = 0;
+  double cycle_end_music = 0;
+  int64_t project_time_samples = 0;
+  int64_t continuous_time_samples = 0;
+  int32_t samples_to_next_clock = 0;
+  bool has_tempo = false;
+  bool has_time_signature = false;
+  bool has_musical_time = false;
+  bool has_bar_position = false;
+  bool has_cycle = false;
+  bool has_continuous_time = false;
 
-  double GetSamplesPerBeat(double sampleRate) const {
-    return HasTempo && Tempo > 0 ? 60 / Tempo * sampleRate : 0;
+  double GetSamplesPerBeat(double sample_rate) const {
+    return has_tempo && tempo > 0 ? 60 / tempo * sample_rate : 0;
   }
 };
 

@@ -8,87 +8,87 @@
 
 namespace heddle::programs {
 
-Result<std::unique_ptr<factoryPrograms>> newFactoryPrograms(FactoryProgramProvider& provider,
+Result<std::unique_ptr<FactoryPrograms>> NewFactoryPrograms(FactoryProgramProvider& provider,
                                                             param::Registry* registry) {
   FactoryProgramList list = provider.FactoryPrograms();
-  const Error invalid = Error::ofKind(ErrorKind::InvalidArgument);
-  if (!registry || list.ID < 0 || list.Name.empty() ||
-      list.Names.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
-      list.DefaultIndex < 0 || static_cast<size_t>(list.DefaultIndex) >= list.Names.size())
-    return errorf("invalid factory program list: %w", invalid);
+  const Error invalid = Error::OfKind(ErrorKind::kInvalidArgument);
+  if (!registry || list.id < 0 || list.name.empty() ||
+      list.names.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
+      list.default_index < 0 || static_cast<size_t>(list.default_index) >= list.names.size())
+    return Errorf("invalid factory program list: %w", invalid);
   std::vector<param::ChoiceOption> options;
-  for (size_t i = 0; i < list.Names.size(); ++i) {
-    if (list.Names[i].empty()) return errorf("empty name for factory program %d: %w", i, invalid);
-    options.push_back({static_cast<double>(i), list.Names[i], {}});
+  for (size_t i = 0; i < list.names.size(); ++i) {
+    if (list.names[i].empty()) return Errorf("empty name for factory program %d: %w", i, invalid);
+    options.push_back({static_cast<double>(i), list.names[i], {}});
   }
-  auto parameter = param::Choice(list.ParameterID, "Program", std::move(options))
-                       .Default(list.DefaultIndex)
-                       .AddFlags(param::IsProgramChange)
+  auto parameter = param::Choice(list.parameter_id, "Program", std::move(options))
+                       .Default(list.default_index)
+                       .AddFlags(param::kIsProgramChange)
                        .TryBuild()
                        .parameter;
   if (Error err = registry->Add({parameter}))
-    return errorf("register factory program parameter: %w", err);
-  auto programs = std::make_unique<factoryPrograms>();
+    return Errorf("register factory program parameter: %w", err);
+  auto programs = std::make_unique<FactoryPrograms>();
   programs->list_ = std::move(list);
   programs->parameter_ = parameter.get();
   programs->provider_ = &provider;
   return programs;
 }
 
-bool factoryPrograms::index(double normalized, int32_t* out) const {
+bool FactoryPrograms::Index(double normalized, int32_t* out) const {
   if (!std::isfinite(normalized)) return false;
   *out = static_cast<int32_t>(parameter_->Denormalize(normalized));
   return true;
 }
 
-void factoryPrograms::applyIndex(int32_t index) {
+void FactoryPrograms::ApplyIndex(int32_t index) {
   if (index == static_cast<int32_t>(parameter_->GetPlain())) return;
   provider_->ApplyFactoryProgram(index);
   parameter_->SetPlain(index);
 }
 
-Error factoryPrograms::selectFromController(double normalized) {
+Error FactoryPrograms::SelectFromController(double normalized) {
   int32_t i;
-  if (!index(normalized, &i)) return Error::ofKind(ErrorKind::InvalidArgument);
+  if (!Index(normalized, &i)) return Error::OfKind(ErrorKind::kInvalidArgument);
   uint32_t s = selection_.load();
   for (;;) {
-    if (s & processingBit) {
-      if (selection_.compare_exchange_weak(s, processingBit | static_cast<uint32_t>(i + 1)))
+    if (s & kProcessingBit) {
+      if (selection_.compare_exchange_weak(s, kProcessingBit | static_cast<uint32_t>(i + 1)))
         return {};
     } else if (selection_.compare_exchange_weak(s, 0)) {
-      applyIndex(i);
+      ApplyIndex(i);
       return {};
     }
   }
 }
 
-void factoryPrograms::applyPending(std::span<const process::ParameterChange> changes) {
+void FactoryPrograms::ApplyPending(std::span<const process::ParameterChange> changes) {
   uint32_t s = selection_.load();
-  if ((s & ~processingBit) == 0) return;
-  int32_t pending = static_cast<int32_t>(s & ~processingBit) - 1;
-  bool hostSelects = false;
+  if ((s & ~kProcessingBit) == 0) return;
+  int32_t pending = static_cast<int32_t>(s & ~kProcessingBit) - 1;
+  bool host_selects = false;
   for (const process::ParameterChange& c : changes) {
     int32_t i;
-    if (c.ParamID != list_.ParameterID || !index(c.Value, &i)) continue;
+    if (c.param_id != list_.parameter_id || !Index(c.value, &i)) continue;
     if (i == pending) {
-      selection_.compare_exchange_strong(s, s & processingBit);
+      selection_.compare_exchange_strong(s, s & kProcessingBit);
       return;
     }
-    hostSelects = true;
+    host_selects = true;
   }
-  if (hostSelects) return;
-  if (selection_.compare_exchange_strong(s, s & processingBit)) applyIndex(pending);
+  if (host_selects) return;
+  if (selection_.compare_exchange_strong(s, s & kProcessingBit)) ApplyIndex(pending);
 }
 
-void factoryPrograms::setProcessing(bool on) {
+void FactoryPrograms::SetProcessing(bool on) {
   if (on)
-    selection_.fetch_or(processingBit);
+    selection_.fetch_or(kProcessingBit);
   else
-    selection_.fetch_and(~processingBit);
+    selection_.fetch_and(~kProcessingBit);
 }
 
-void factoryPrograms::dropPending() {
-  selection_.fetch_and(processingBit);
+void FactoryPrograms::DropPending() {
+  selection_.fetch_and(kProcessingBit);
 }
 
 }  // namespace heddle::programs

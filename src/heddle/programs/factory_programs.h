@@ -17,26 +17,26 @@ struct ParameterChange;
 
 namespace heddle::programs {
 
-class factoryPrograms {
+class FactoryPrograms {
  public:
-  static constexpr uint32_t processingBit = 0x80000000u;
+  static constexpr uint32_t kProcessingBit = 0x80000000u;
 
   // The index a normalized value selects; false for NaN and infinities.
-  bool index(double normalized, int32_t* out) const;
-  Error selectFromController(double normalized);
+  bool Index(double normalized, int32_t* out) const;
+  Error SelectFromController(double normalized);
   // Audio thread, start of a block, before the block's changes are applied.
-  void applyPending(std::span<const process::ParameterChange> changes);
-  void applyIndex(int32_t index);
+  void ApplyPending(std::span<const process::ParameterChange> changes);
+  void ApplyIndex(int32_t index);
 
-  void setProcessing(bool on);
+  void SetProcessing(bool on);
   // A state load drops a pending choice.
-  void dropPending();
+  void DropPending();
 
-  const FactoryProgramList& list() const { return list_; }
-  param::Parameter* parameter() const { return parameter_; }
+  const FactoryProgramList& List() const { return list_; }
+  param::Parameter* Parameter() const { return parameter_; }
 
  private:
-  friend Result<std::unique_ptr<factoryPrograms>> newFactoryPrograms(FactoryProgramProvider&,
+  friend Result<std::unique_ptr<FactoryPrograms>> NewFactoryPrograms(FactoryProgramProvider&,
                                                                      param::Registry*);
   FactoryProgramList list_;
   param::Parameter* parameter_ = nullptr;
@@ -44,7 +44,7 @@ class factoryPrograms {
   std::atomic<uint32_t> selection_{0};
 };
 
-Result<std::unique_ptr<factoryPrograms>> newFactoryPrograms(FactoryProgramProvider& provider,
+Result<std::unique_ptr<FactoryPrograms>> NewFactoryPrograms(FactoryProgramProvider& provider,
                                                             param::Registry* registry);
 
 }  // namespace heddle::programs

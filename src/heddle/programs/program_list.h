@@ -8,11 +8,11 @@
 namespace heddle::programs {
 
 struct FactoryProgramList {
-  int32_t ID = 0;
-  std::string Name;
-  uint32_t ParameterID = 0;
-  std::vector<std::string> Names;
-  int32_t DefaultIndex = 0;
+  int32_t id = 0;
+  std::string name;
+  uint32_t parameter_id = 0;
+  std::vector<std::string> names;
+  int32_t default_index = 0;
 };
 
 }  // namespace heddle::programs

@@ -6,10 +6,10 @@ namespace heddle::state {
 
 namespace {
 
-Result<Manager> managerFor(Processor* processor) {
-  if (!processor) return errorf("component has no processor");
+Result<Manager> ManagerFor(Processor* processor) {
+  if (!processor) return Errorf("component has no processor");
   param::Registry* registry = processor->GetParameters();
-  if (!registry) return errorf("processor has no parameter registry");
+  if (!registry) return Errorf("processor has no parameter registry");
   Manager m = NewManager(registry);
   if (auto* stateful = dynamic_cast<StatefulProcessor*>(processor)) {
     m.SetCustomSaveFunc([stateful](Writer& w) { return stateful->SaveCustomState(w); });
@@ -21,18 +21,18 @@ Result<Manager> managerFor(Processor* processor) {
 }  // namespace
 
 Result<std::vector<uint8_t>> GetState(Processor* processor) {
-  Result<Manager> m = managerFor(processor);
-  if (!m) return errorf("get component state: %w", m.error());
+  Result<Manager> m = ManagerFor(processor);
+  if (!m) return Errorf("get component state: %w", m.error());
   BufferWriter out;
-  if (Error err = m->Save(out)) return errorf("get component state: %w", err);
+  if (Error err = m->Save(out)) return Errorf("get component state: %w", err);
   return std::move(out.bytes);
 }
 
 Error SetState(Processor* processor, std::span<const uint8_t> bytes) {
-  Result<Manager> m = managerFor(processor);
-  if (!m) return errorf("set component state: %w", m.error());
+  Result<Manager> m = ManagerFor(processor);
+  if (!m) return Errorf("set component state: %w", m.error());
   BytesReader in(bytes);
-  if (Error err = m->Load(in)) return errorf("set component state: %w", err);
+  if (Error err = m->Load(in)) return Errorf("set component state: %w", err);
   return {};
 }
 

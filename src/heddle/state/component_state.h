@@ -14,7 +14,7 @@ namespace heddle::state {
 // Errors read "get component state: ...".
 Result<std::vector<uint8_t>> GetState(Processor* processor);
 // Errors read "set component state: ..."; a processor without custom state reports
-// ErrNoCustomLoader for a blob with a chunk, after applying its parameter values.
+// kErrNoCustomLoader for a blob with a chunk, after applying its parameter values.
 Error SetState(Processor* processor, std::span<const uint8_t> bytes);
 
 }  // namespace heddle::state

@@ -5,8 +5,8 @@
 
 namespace heddle::state {
 
-const Error ErrEOF = Error::message("EOF");
-const Error ErrUnexpectedEOF = Error::message("unexpected EOF");
+const Error kErrEof = Error::Message("EOF");
+const Error kErrUnexpectedEof = Error::Message("unexpected EOF");
 
 Error ReadFull(Reader& r, std::span<uint8_t> buf) {
   size_t got = 0;
@@ -15,8 +15,8 @@ Error ReadFull(Reader& r, std::span<uint8_t> buf) {
     size_t n = r.Read(buf.subspan(got), err);
     got += n;
     if (got == buf.size()) break;
-    if (err) return err.is(ErrEOF) && got > 0 ? ErrUnexpectedEOF : err;
-    if (n == 0) return got > 0 ? ErrUnexpectedEOF : ErrEOF;
+    if (err) return err.Is(kErrEof) && got > 0 ? kErrUnexpectedEof : err;
+    if (n == 0) return got > 0 ? kErrUnexpectedEof : kErrEof;
   }
   return {};
 }
@@ -30,7 +30,7 @@ Result<std::vector<uint8_t>> ReadUpTo(Reader& r, size_t max) {
     size_t n = r.Read({chunk, want}, err);
     out.insert(out.end(), chunk, chunk + n);
     if (err) {
-      if (err.is(ErrEOF)) break;
+      if (err.Is(kErrEof)) break;
       return err;
     }
     if (n == 0) break;
@@ -42,7 +42,7 @@ Error WriteAll(Writer& w, std::span<const uint8_t> buf) {
   Error err;
   size_t n = w.Write(buf, err);
   if (err) return err;
-  if (n != buf.size()) return Error::ofKind(ErrorKind::ShortWrite);
+  if (n != buf.size()) return Error::OfKind(ErrorKind::kShortWrite);
   return {};
 }
 
@@ -50,7 +50,7 @@ size_t BytesReader::Read(std::span<uint8_t> buf, Error& err) {
   if (buf.empty()) return 0;
   size_t n = std::min(buf.size(), Remaining());
   if (n == 0) {
-    err = ErrEOF;
+    err = kErrEof;
     return 0;
   }
   std::memcpy(buf.data(), data_.data() + pos_, n);
@@ -60,7 +60,7 @@ size_t BytesReader::Read(std::span<uint8_t> buf, Error& err) {
 
 size_t LimitedReader::Read(std::span<uint8_t> buf, Error& err) {
   if (left_ == 0) {
-    err = ErrEOF;
+    err = kErrEof;
     return 0;
   }
   if (buf.size() > left_) buf = buf.first(static_cast<size_t>(left_));

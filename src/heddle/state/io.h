@@ -12,13 +12,13 @@
 namespace heddle::state {
 
 // End of data with nothing read, and end of data inside a value.
-extern const Error ErrEOF;
-extern const Error ErrUnexpectedEOF;
+extern const Error kErrEof;
+extern const Error kErrUnexpectedEof;
 
 class Reader {
  public:
   virtual ~Reader() = default;
-  // Reads up to buf.size() bytes; at the end of the data returns 0 with ErrEOF.
+  // Reads up to buf.size() bytes; at the end of the data returns 0 with kErrEof.
   virtual size_t Read(std::span<uint8_t> buf, Error& err) = 0;
 };
 
@@ -29,7 +29,7 @@ class Writer {
   virtual size_t Write(std::span<const uint8_t> buf, Error& err) = 0;
 };
 
-// Fills buf completely: ErrEOF when nothing was there, ErrUnexpectedEOF when part was.
+// Fills buf completely: kErrEof when nothing was there, kErrUnexpectedEof when part was.
 Error ReadFull(Reader& r, std::span<uint8_t> buf);
 // Reads up to max bytes, stopping early at the end of the data; returns what it got.
 Result<std::vector<uint8_t>> ReadUpTo(Reader& r, size_t max);

@@ -14,10 +14,10 @@ class Registry;
 
 namespace heddle::state {
 
-extern const Error ErrNilRegistry;
-extern const Error ErrInvalidFormat;
-extern const Error ErrUnsupportedVersion;
-extern const Error ErrNoCustomLoader;
+extern const Error kErrNilRegistry;
+extern const Error kErrInvalidFormat;
+extern const Error kErrUnsupportedVersion;
+extern const Error kErrNoCustomLoader;
 
 inline constexpr uint32_t kStateVersion = 2;
 inline constexpr uint64_t kMaxCustomStateLength = 67108864;
@@ -30,21 +30,21 @@ class Manager {
  public:
   explicit Manager(param::Registry* registry) : registry_(registry) {}
 
-  void SetCustomSaveFunc(CustomSaveFunc save) { customSave_ = std::move(save); }
-  void SetCustomLoadFunc(CustomLoadFunc load) { customLoad_ = std::move(load); }
+  void SetCustomSaveFunc(CustomSaveFunc save) { custom_save_ = std::move(save); }
+  void SetCustomLoadFunc(CustomLoadFunc load) { custom_load_ = std::move(load); }
 
   // A failed save may leave part of the blob in the writer.
   Error Save(Writer& w) const;
   // Reads and checks the whole blob before changing anything: the custom loader sees the
   // complete chunk only after the header and every record parsed, and the parameter values
-  // are applied last. Any failure leaves the parameters as they were; ErrNoCustomLoader
+  // are applied last. Any failure leaves the parameters as they were; kErrNoCustomLoader
   // still applies them.
   Error Load(Reader& r) const;
 
  private:
   param::Registry* registry_;
-  CustomSaveFunc customSave_;
-  CustomLoadFunc customLoad_;
+  CustomSaveFunc custom_save_;
+  CustomLoadFunc custom_load_;
 };
 
 inline Manager NewManager(param::Registry* registry) {

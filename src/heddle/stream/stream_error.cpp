@@ -8,7 +8,7 @@ namespace {
 constexpr std::string_view kPrefix = "vst3: stream ";
 constexpr std::string_view kMiddle = " failed with tresult 0x";
 
-std::optional<StreamError> parse(std::string_view text) {
+std::optional<StreamError> Parse(std::string_view text) {
   if (!text.starts_with(kPrefix)) return std::nullopt;
   text.remove_prefix(kPrefix.size());
   size_t mid = text.find(kMiddle);
@@ -36,16 +36,16 @@ Error NewStreamError(std::string_view op, vst3::tresult code) {
   std::snprintf(hex, sizeof hex, "%08X", static_cast<uint32_t>(code));
   std::string text(kPrefix);
   text.append(op).append(kMiddle).append(hex);
-  return Error::message(std::move(text), Error::ofKind(ErrorKind::StreamFailure));
+  return Error::Message(std::move(text), Error::OfKind(ErrorKind::kStreamFailure));
 }
 
 std::optional<StreamError> AsStreamError(const Error& err) {
-  for (const Error* e = &err; *e; e = &e->cause()) {
-    const Error& cause = e->cause();
-    if (e->kind() != ErrorKind::Message || !cause || cause.kind() != ErrorKind::StreamFailure ||
-        cause.cause())
+  for (const Error* e = &err; *e; e = &e->Cause()) {
+    const Error& cause = e->Cause();
+    if (e->Kind() != ErrorKind::kMessage || !cause || cause.Kind() != ErrorKind::kStreamFailure ||
+        cause.Cause())
       continue;
-    if (auto found = parse(e->text())) return found;
+    if (auto found = Parse(e->Text())) return found;
   }
   return std::nullopt;
 }

@@ -12,8 +12,8 @@
 namespace heddle::stream {
 
 struct StreamError {
-  std::string Op;  // "read", "write", "seek" or "tell"
-  int32_t Code = 0;
+  std::string op;  // "read", "write", "seek" or "tell"
+  int32_t code = 0;
 };
 
 // "vst3: stream <op> failed with tresult 0x<code>", caused by the stream-failure kind.

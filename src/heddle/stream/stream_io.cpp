@@ -7,7 +7,7 @@ namespace heddle::stream {
 size_t StreamReader::Read(std::span<uint8_t> buf, Error& err) {
   if (buf.empty()) return 0;
   int32_t n = stream_.Read(buf, err);
-  if (!err && n == 0) err = state::ErrEOF;
+  if (!err && n == 0) err = state::kErrEof;
   return static_cast<size_t>(n);
 }
 

@@ -34,7 +34,7 @@ class StreamWrapper {
   vst3::IBStream* stream;
 
  private:
-  Result<std::vector<uint8_t>> readAllChunked();
+  Result<std::vector<uint8_t>> ReadAllChunked();
 };
 
 inline StreamWrapper NewStreamWrapper(vst3::IBStream* stream) {

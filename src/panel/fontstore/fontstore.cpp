@@ -18,7 +18,7 @@ std::shared_ptr<const gfx::Font> ParseEmbedded(std::span<const std::uint8_t> byt
                                                const char* name) {
   auto font = gfx::Font::Parse(bytes, true);
   if (!font) {
-    throw std::runtime_error(heddle::format("fontstore: embedded %s: %v", name, font.error()));
+    throw std::runtime_error(heddle::Format("fontstore: embedded %s: %v", name, font.error()));
   }
   return *font;
 }
@@ -40,7 +40,7 @@ FontPair ParseLiberationSans() {
           ParseEmbedded(LiberationSansBold(), "Liberation Sans Bold")};
 }
 
-const FontPair& fallbackFonts() {
+const FontPair& FallbackFonts() {
   static FontPair pair;
   static std::once_flag once;
   std::call_once(once, [] { pair = ParseLiberationSans(); });

@@ -29,6 +29,6 @@ FontPair ParseLiberationSans();
 
 // The toolkit fonts parsed on the first call (concurrent first callers wait for it). A failure
 // throws at that call and is retried at the next.
-const FontPair& fallbackFonts();
+const FontPair& FallbackFonts();
 
 }  // namespace panel::fontstore

@@ -7,30 +7,30 @@
 namespace panel::fontstore {
 namespace {
 
-bool isSpace(char c) {
+bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
   return s;
 }
 
-std::vector<std::string_view> fields(std::string_view s) {
+std::vector<std::string_view> Fields(std::string_view s) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && isSpace(s[i])) ++i;
+    while (i < s.size() && IsSpace(s[i])) ++i;
     const std::size_t start = i;
-    while (i < s.size() && !isSpace(s[i])) ++i;
+    while (i < s.size() && !IsSpace(s[i])) ++i;
     if (i > start) out.push_back(s.substr(start, i - start));
   }
   return out;
 }
 
 // A signed decimal 64-bit integer with an optional sign, nothing else.
-heddle::Result<std::int64_t> parseInteger(std::string_view text) {
+heddle::Result<std::int64_t> ParseInteger(std::string_view text) {
   std::string_view digits = text;
   bool negative = false;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
@@ -38,21 +38,21 @@ heddle::Result<std::int64_t> parseInteger(std::string_view text) {
     digits.remove_prefix(1);
   }
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
-    return heddle::errorf("parse integer %q: invalid syntax", text);
+    return heddle::Errorf("parse integer %q: invalid syntax", text);
   }
   // Accumulate as unsigned so that the most negative value parses.
   std::uint64_t magnitude = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
   const std::uint64_t limit = negative ? std::uint64_t(INT64_MAX) + 1 : std::uint64_t(INT64_MAX);
   if (ec != std::errc() || end != digits.data() + digits.size() || magnitude > limit) {
-    return heddle::errorf("parse integer %q: value out of range", text);
+    return heddle::Errorf("parse integer %q: value out of range", text);
   }
   return negative ? std::int64_t(0 - magnitude) : std::int64_t(magnitude);
 }
 
 }  // namespace
 
-const std::string_view manifestText =
+const std::string_view kManifestText =
     "# Font files kept outside the source tree, one per line.\n"
     "# Columns: SHA-256, size in bytes, path under the store directory named by TARNEL_FONT_STORE,"
     " staged path.\n"
@@ -64,17 +64,17 @@ heddle::Result<std::vector<Entry>> ParseManifest(std::string_view text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::string_view line = trim(text.substr(start, end - start));
+    const std::string_view line = Trim(text.substr(start, end - start));
     start = end + 1;
     ++number;
     if (line.empty() || line.front() == '#') continue;
-    const std::vector<std::string_view> f = fields(line);
+    const std::vector<std::string_view> f = Fields(line);
     if (f.size() != 4 || f[0].size() != 64) {
-      return heddle::errorf(
+      return heddle::Errorf(
           "fontstore: manifest line %d: want SHA-256, size, store path and staged path", number);
     }
-    auto size = parseInteger(f[1]);
-    if (!size) return heddle::errorf("fontstore: manifest line %d: %v", number, size.error());
+    auto size = ParseInteger(f[1]);
+    if (!size) return heddle::Errorf("fontstore: manifest line %d: %v", number, size.error());
     entries.push_back({std::string(f[0]), *size, std::string(f[2]), std::string(f[3])});
   }
   return entries;
@@ -84,8 +84,8 @@ const std::vector<Entry>& Manifest() {
   static std::vector<Entry> entries;
   static std::once_flag once;
   std::call_once(once, [] {
-    auto parsed = ParseManifest(manifestText);
-    if (!parsed) throw std::runtime_error(parsed.error().text());
+    auto parsed = ParseManifest(kManifestText);
+    if (!parsed) throw std::runtime_error(parsed.error().Text());
     entries = std::move(*parsed);
   });
   return entries;

@@ -11,10 +11,10 @@
 namespace panel::fontstore {
 
 struct Entry {
-  std::string SHA256;  // 64 hex digits
-  std::int64_t Size = 0;
-  std::string Store;   // path under the font store directory
-  std::string Staged;  // path where the file is staged
+  std::string sh_a256;  // 64 hex digits
+  std::int64_t size = 0;
+  std::string store;   // path under the font store directory
+  std::string staged;  // path where the file is staged
   friend bool operator==(const Entry&, const Entry&) = default;
 };
 
@@ -26,6 +26,6 @@ heddle::Result<std::vector<Entry>> ParseManifest(std::string_view text);
 const std::vector<Entry>& Manifest();
 
 // The embedded manifest's text.
-extern const std::string_view manifestText;
+extern const std::string_view kManifestText;
 
 }  // namespace panel::fontstore

@@ -18,27 +18,27 @@ struct PixmanImage {
 };
 
 // pixman's a8b8g8r8 is one little-endian word per pixel: the bytes R, G, B, A in memory.
-PixmanImage wrap(const RGBA& img) {
-  return {pixman_image_create_bits(PIXMAN_a8b8g8r8, img.Rect.Dx(), img.Rect.Dy(),
-                                   reinterpret_cast<std::uint32_t*>(img.Pix), img.Stride)};
+PixmanImage Wrap(const RGBA& img) {
+  return {pixman_image_create_bits(PIXMAN_a8b8g8r8, img.rect.Dx(), img.rect.Dy(),
+                                   reinterpret_cast<std::uint32_t*>(img.pix), img.stride)};
 }
 
 // x·y/255 rounded to nearest, exactly.
-unsigned mul255(unsigned x, unsigned y) {
+unsigned Mul255(unsigned x, unsigned y) {
   const unsigned t = x * y + 0x80;
   return (t + (t >> 8)) >> 8;
 }
 
-std::uint8_t toByte(double v) {
+std::uint8_t ToByte(double v) {
   return std::uint8_t(v + 0.5);
 }
 
 // Stores a premultiplied resampled pixel, clamped so that no colour exceeds its alpha.
-void put(std::uint8_t* px, double r, double g, double b, double a, Op op) {
+void Put(std::uint8_t* px, double r, double g, double b, double a, Op op) {
   a = std::clamp(a, 0.0, 255.0);
-  const std::uint8_t s[4] = {toByte(std::clamp(r, 0.0, a)), toByte(std::clamp(g, 0.0, a)),
-                             toByte(std::clamp(b, 0.0, a)), toByte(a)};
-  if (op == Op::Src) {
+  const std::uint8_t s[4] = {ToByte(std::clamp(r, 0.0, a)), ToByte(std::clamp(g, 0.0, a)),
+                             ToByte(std::clamp(b, 0.0, a)), ToByte(a)};
+  if (op == Op::kSrc) {
     for (int c = 0; c < 4; ++c) px[c] = s[c];
     return;
   }
@@ -55,24 +55,24 @@ struct Taps {
 // Catmull-Rom taps per destination sample, the kernel stretched by the reduction factor when
 // shrinking so that every source sample contributes; weights are normalised over the taps that
 // fall inside the source.
-std::vector<Taps> distribute(int sourceLength, int destinationLength) {
-  const double scale = double(sourceLength) / double(destinationLength);
-  double halfWidth = 2, argScale = 1;
+std::vector<Taps> Distribute(int source_length, int destination_length) {
+  const double scale = double(source_length) / double(destination_length);
+  double half_width = 2, arg_scale = 1;
   if (scale > 1) {
-    halfWidth *= scale;
-    argScale = 1 / scale;
+    half_width *= scale;
+    arg_scale = 1 / scale;
   }
   std::vector<Taps> out;
-  out.resize(std::size_t(destinationLength));
-  for (int d = 0; d < destinationLength; ++d) {
+  out.resize(std::size_t(destination_length));
+  for (int d = 0; d < destination_length; ++d) {
     const double centre = (d + 0.5) * scale - 0.5;
-    const int i = std::max(0, int(std::floor(centre - halfWidth)));
-    const int j = std::max(i, std::min(sourceLength, int(std::ceil(centre + halfWidth))));
+    const int i = std::max(0, int(std::floor(centre - half_width)));
+    const int j = std::max(i, std::min(source_length, int(std::ceil(centre + half_width))));
     Taps& t = out[std::size_t(d)];
     t.first = i;
     double total = 0;
     for (int k = i; k < j; ++k) {
-      const double w = CatmullRom((centre - k) * argScale);
+      const double w = CatmullRom((centre - k) * arg_scale);
       t.weights.push_back(w);
       total += w;
     }
@@ -93,64 +93,64 @@ double CatmullRom(double x) {
 }
 
 void Draw(RGBA& dst, Rectangle r, const RGBA& src, Point sp, Op op) {
-  const Point shift{sp.X - r.Min.X, sp.Y - r.Min.Y};
-  const Rectangle s = r.Intersect(dst.Rect).Add(shift).Intersect(src.Rect);
+  const Point shift{sp.x - r.min.x, sp.y - r.min.y};
+  const Rectangle s = r.Intersect(dst.rect).Add(shift).Intersect(src.rect);
   if (s.Empty()) return;
-  r = s.Add({-shift.X, -shift.Y});
-  if (op == Op::Src) {
+  r = s.Add({-shift.x, -shift.y});
+  if (op == Op::kSrc) {
     // A plain copy needs no compositor images, so whole-frame copies allocate nothing.
     const std::size_t row = std::size_t(r.Dx()) * 4;
     for (int y = 0; y < r.Dy(); ++y) {
-      std::memmove(dst.At(r.Min.X, r.Min.Y + y), src.At(s.Min.X, s.Min.Y + y), row);
+      std::memmove(dst.At(r.min.x, r.min.y + y), src.At(s.min.x, s.min.y + y), row);
     }
     return;
   }
-  PixmanImage from = wrap(src), to = wrap(dst);
-  pixman_image_composite32(PIXMAN_OP_OVER, from.image, nullptr, to.image, s.Min.X - src.Rect.Min.X,
-                           s.Min.Y - src.Rect.Min.Y, 0, 0, r.Min.X - dst.Rect.Min.X,
-                           r.Min.Y - dst.Rect.Min.Y, r.Dx(), r.Dy());
+  PixmanImage from = Wrap(src), to = Wrap(dst);
+  pixman_image_composite32(PIXMAN_OP_OVER, from.image, nullptr, to.image, s.min.x - src.rect.min.x,
+                           s.min.y - src.rect.min.y, 0, 0, r.min.x - dst.rect.min.x,
+                           r.min.y - dst.rect.min.y, r.Dx(), r.Dy());
 }
 
 void DrawMask(RGBA& dst, Color c, const Mask& mask) {
-  const Rectangle m{mask.Origin, {mask.Origin.X + mask.Width, mask.Origin.Y + mask.Height}};
-  const Rectangle r = m.Intersect(dst.Rect);
+  const Rectangle m{mask.origin, {mask.origin.x + mask.width, mask.origin.y + mask.height}};
+  const Rectangle r = m.Intersect(dst.rect);
   if (r.Empty() || c.a == 0) return;
   // Composited here rather than through pixman so that no image is made per glyph; the
   // arithmetic is pixman's own for a solid source through an a8 mask, bit for bit.
   const unsigned colour[4] = {c.r, c.g, c.b, c.a};
-  for (int y = r.Min.Y; y < r.Max.Y; ++y) {
-    const std::uint8_t* coverage = mask.Pix + std::ptrdiff_t(y - m.Min.Y) * mask.Pitch;
-    std::uint8_t* px = dst.At(r.Min.X, y);
-    for (int x = r.Min.X; x < r.Max.X; ++x, px += 4) {
-      const unsigned k = coverage[x - m.Min.X];
+  for (int y = r.min.y; y < r.max.y; ++y) {
+    const std::uint8_t* coverage = mask.pix + std::ptrdiff_t(y - m.min.y) * mask.pitch;
+    std::uint8_t* px = dst.At(r.min.x, y);
+    for (int x = r.min.x; x < r.max.x; ++x, px += 4) {
+      const unsigned k = coverage[x - m.min.x];
       if (k == 0) continue;
-      const unsigned keep = 255 - mul255(colour[3], k);
+      const unsigned keep = 255 - Mul255(colour[3], k);
       for (int ch = 0; ch < 4; ++ch) {
-        px[ch] = std::uint8_t(std::min(255u, mul255(colour[ch], k) + mul255(px[ch], keep)));
+        px[ch] = std::uint8_t(std::min(255u, Mul255(colour[ch], k) + Mul255(px[ch], keep)));
       }
     }
   }
 }
 
 void ScaleCatmullRom(RGBA& dst, Rectangle dr, const RGBA& src, Rectangle sr, Op op) {
-  sr = sr.Intersect(src.Rect);
-  const Rectangle out = dr.Intersect(dst.Rect);
+  sr = sr.Intersect(src.rect);
+  const Rectangle out = dr.Intersect(dst.rect);
   if (sr.Empty() || out.Empty()) return;
-  const std::vector<Taps> xs = distribute(sr.Dx(), dr.Dx());
-  const std::vector<Taps> ys = distribute(sr.Dy(), dr.Dy());
+  const std::vector<Taps> xs = Distribute(sr.Dx(), dr.Dx());
+  const std::vector<Taps> ys = Distribute(sr.Dy(), dr.Dy());
 
   // Horizontal pass over the source rows that the clipped destination rows reach.
-  const Taps& topRow = ys[std::size_t(out.Min.Y - dr.Min.Y)];
-  const Taps& bottomRow = ys[std::size_t(out.Max.Y - 1 - dr.Min.Y)];
-  const int rowFirst = topRow.first;
-  const int rowEnd = bottomRow.first + int(bottomRow.weights.size());
+  const Taps& top_row = ys[std::size_t(out.min.y - dr.min.y)];
+  const Taps& bottom_row = ys[std::size_t(out.max.y - 1 - dr.min.y)];
+  const int row_first = top_row.first;
+  const int row_end = bottom_row.first + int(bottom_row.weights.size());
   const int columns = out.Dx();
-  std::vector<float> across(std::size_t(std::max(0, rowEnd - rowFirst)) * columns * 4);
-  for (int sy = rowFirst; sy < rowEnd; ++sy) {
-    const std::uint8_t* row = src.At(sr.Min.X, sr.Min.Y + sy);
-    float* acc = &across[std::size_t(sy - rowFirst) * columns * 4];
+  std::vector<float> across(std::size_t(std::max(0, row_end - row_first)) * columns * 4);
+  for (int sy = row_first; sy < row_end; ++sy) {
+    const std::uint8_t* row = src.At(sr.min.x, sr.min.y + sy);
+    float* acc = &across[std::size_t(sy - row_first) * columns * 4];
     for (int c = 0; c < columns; ++c) {
-      const Taps& t = xs[std::size_t(out.Min.X - dr.Min.X + c)];
+      const Taps& t = xs[std::size_t(out.min.x - dr.min.x + c)];
       double v[4] = {0, 0, 0, 0};
       for (std::size_t k = 0; k < t.weights.size(); ++k) {
         const std::uint8_t* p = row + (t.first + int(k)) * 4;
@@ -159,22 +159,22 @@ void ScaleCatmullRom(RGBA& dst, Rectangle dr, const RGBA& src, Rectangle sr, Op 
       for (int ch = 0; ch < 4; ++ch) acc[c * 4 + ch] = float(v[ch]);
     }
   }
-  for (int y = out.Min.Y; y < out.Max.Y; ++y) {
-    const Taps& t = ys[std::size_t(y - dr.Min.Y)];
+  for (int y = out.min.y; y < out.max.y; ++y) {
+    const Taps& t = ys[std::size_t(y - dr.min.y)];
     for (int c = 0; c < columns; ++c) {
       double v[4] = {0, 0, 0, 0};
       for (std::size_t k = 0; k < t.weights.size(); ++k) {
-        const float* p = &across[(std::size_t(t.first + int(k) - rowFirst) * columns + c) * 4];
+        const float* p = &across[(std::size_t(t.first + int(k) - row_first) * columns + c) * 4];
         for (int ch = 0; ch < 4; ++ch) v[ch] += t.weights[k] * p[ch];
       }
-      put(dst.At(out.Min.X + c, y), v[0], v[1], v[2], v[3], op);
+      Put(dst.At(out.min.x + c, y), v[0], v[1], v[2], v[3], op);
     }
   }
 }
 
 void TransformCatmullRom(RGBA& dst, Rectangle clip, const Affine& m, const RGBA& src, Rectangle sr,
                          Op op) {
-  sr = sr.Intersect(src.Rect);
+  sr = sr.Intersect(src.rect);
   const double det = m[0] * m[4] - m[1] * m[3];
   if (sr.Empty() || det == 0 || !std::isfinite(det)) return;
   // Destination to source.
@@ -184,49 +184,49 @@ void TransformCatmullRom(RGBA& dst, Rectangle clip, const Affine& m, const RGBA&
   // The destination pixels that the source's corners can reach.
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (int corner = 0; corner < 4; ++corner) {
-    const double sx = corner & 1 ? sr.Max.X : sr.Min.X, sy = corner & 2 ? sr.Max.Y : sr.Min.Y;
+    const double sx = corner & 1 ? sr.max.x : sr.min.x, sy = corner & 2 ? sr.max.y : sr.min.y;
     const double dx = m[0] * sx + m[1] * sy + m[2], dy = m[3] * sx + m[4] * sy + m[5];
     x0 = std::min(x0, dx), x1 = std::max(x1, dx), y0 = std::min(y0, dy), y1 = std::max(y1, dy);
   }
   const Rectangle reach{{int(std::max(std::floor(x0), -1e9)), int(std::max(std::floor(y0), -1e9))},
                         {int(std::min(std::ceil(x1), 1e9)), int(std::min(std::ceil(y1), 1e9))}};
-  const Rectangle out = reach.Intersect(clip).Intersect(dst.Rect);
+  const Rectangle out = reach.Intersect(clip).Intersect(dst.rect);
   if (out.Empty()) return;
 
   // Shrinking widens the kernel by the larger of each source axis's steps per destination pixel.
-  const double xScale = std::max(std::fabs(d2s[0]), std::fabs(d2s[1]));
-  const double yScale = std::max(std::fabs(d2s[3]), std::fabs(d2s[4]));
-  const double xHalf = 2 * std::max(1.0, xScale), xArg = 1 / std::max(1.0, xScale);
-  const double yHalf = 2 * std::max(1.0, yScale), yArg = 1 / std::max(1.0, yScale);
+  const double x_scale = std::max(std::fabs(d2s[0]), std::fabs(d2s[1]));
+  const double y_scale = std::max(std::fabs(d2s[3]), std::fabs(d2s[4]));
+  const double x_half = 2 * std::max(1.0, x_scale), x_arg = 1 / std::max(1.0, x_scale);
+  const double y_half = 2 * std::max(1.0, y_scale), y_arg = 1 / std::max(1.0, y_scale);
   std::vector<double> xw, yw;
-  for (int y = out.Min.Y; y < out.Max.Y; ++y) {
-    for (int x = out.Min.X; x < out.Max.X; ++x) {
+  for (int y = out.min.y; y < out.max.y; ++y) {
+    for (int x = out.min.x; x < out.max.x; ++x) {
       const double dx = x + 0.5, dy = y + 0.5;
       double sx = d2s[0] * dx + d2s[1] * dy + d2s[2];
       double sy = d2s[3] * dx + d2s[4] * dy + d2s[5];
-      if (!(sx >= sr.Min.X && sx < sr.Max.X && sy >= sr.Min.Y && sy < sr.Max.Y)) continue;
+      if (!(sx >= sr.min.x && sx < sr.max.x && sy >= sr.min.y && sy < sr.max.y)) continue;
       sx -= 0.5, sy -= 0.5;
-      const int ix = std::max(sr.Min.X, int(std::floor(sx - xHalf)));
-      const int jx = std::min(sr.Max.X, int(std::ceil(sx + xHalf)));
-      const int iy = std::max(sr.Min.Y, int(std::floor(sy - yHalf)));
-      const int jy = std::min(sr.Max.Y, int(std::ceil(sy + yHalf)));
+      const int ix = std::max(sr.min.x, int(std::floor(sx - x_half)));
+      const int jx = std::min(sr.max.x, int(std::ceil(sx + x_half)));
+      const int iy = std::max(sr.min.y, int(std::floor(sy - y_half)));
+      const int jy = std::min(sr.max.y, int(std::ceil(sy + y_half)));
       xw.clear(), yw.clear();
-      double xTotal = 0, yTotal = 0;
-      for (int k = ix; k < jx; ++k) xTotal += xw.emplace_back(CatmullRom((sx - k) * xArg));
-      for (int k = iy; k < jy; ++k) yTotal += yw.emplace_back(CatmullRom((sy - k) * yArg));
-      if (xTotal == 0 || yTotal == 0) continue;
+      double x_total = 0, y_total = 0;
+      for (int k = ix; k < jx; ++k) x_total += xw.emplace_back(CatmullRom((sx - k) * x_arg));
+      for (int k = iy; k < jy; ++k) y_total += yw.emplace_back(CatmullRom((sy - k) * y_arg));
+      if (x_total == 0 || y_total == 0) continue;
       double v[4] = {0, 0, 0, 0};
       for (int ky = iy; ky < jy; ++ky) {
         const std::uint8_t* row = src.At(ix, ky);
-        double rowV[4] = {0, 0, 0, 0};
+        double row_v[4] = {0, 0, 0, 0};
         for (int kx = ix; kx < jx; ++kx) {
           const std::uint8_t* p = row + (kx - ix) * 4;
-          for (int ch = 0; ch < 4; ++ch) rowV[ch] += xw[std::size_t(kx - ix)] * p[ch];
+          for (int ch = 0; ch < 4; ++ch) row_v[ch] += xw[std::size_t(kx - ix)] * p[ch];
         }
-        for (int ch = 0; ch < 4; ++ch) v[ch] += yw[std::size_t(ky - iy)] * rowV[ch];
+        for (int ch = 0; ch < 4; ++ch) v[ch] += yw[std::size_t(ky - iy)] * row_v[ch];
       }
-      const double norm = 1 / (xTotal * yTotal);
-      put(dst.At(x, y), v[0] * norm, v[1] * norm, v[2] * norm, v[3] * norm, op);
+      const double norm = 1 / (x_total * y_total);
+      Put(dst.At(x, y), v[0] * norm, v[1] * norm, v[2] * norm, v[3] * norm, op);
     }
   }
 }

@@ -8,20 +8,20 @@
 
 namespace panel::gfx {
 
-enum class Op { Src, Over };
+enum class Op { kSrc, kOver };
 
 // Copies src onto dst over r (dst coordinates), src's point sp landing at r.Min; clipped to both
 // pictures.
 void Draw(RGBA& dst, Rectangle r, const RGBA& src, Point sp, Op op);
 
-// An 8-bit coverage mask, rows Pitch bytes apart (a multiple of 4), whose top-left pixel lands
-// at Origin of the target.
+// An 8-bit coverage mask, rows pitch bytes apart (a multiple of 4), whose top-left pixel lands
+// at origin of the target.
 struct Mask {
-  const std::uint8_t* Pix = nullptr;
-  int Pitch = 0;
-  int Width = 0;
-  int Height = 0;
-  Point Origin;
+  const std::uint8_t* pix = nullptr;
+  int pitch = 0;
+  int width = 0;
+  int height = 0;
+  Point origin;
 };
 
 // A uniform premultiplied colour through the mask, with the over operator; clipped to dst.

@@ -11,70 +11,70 @@
 namespace panel::gfx {
 namespace {
 
-constexpr std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::uint8_t jpegSignature[3] = {0xFF, 0xD8, 0xFF};
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kJpegSignature[3] = {0xFF, 0xD8, 0xFF};
 
-bool startsWith(std::span<const std::uint8_t> data, std::span<const std::uint8_t> signature) {
+bool StartsWith(std::span<const std::uint8_t> data, std::span<const std::uint8_t> signature) {
   return data.size() >= signature.size() &&
          std::memcmp(data.data(), signature.data(), signature.size()) == 0;
 }
 
-void premultiply(RGBA& img) {
-  for (int y = img.Rect.Min.Y; y < img.Rect.Max.Y; ++y) {
-    std::uint8_t* p = img.At(img.Rect.Min.X, y);
-    for (int x = 0; x < img.Rect.Dx(); ++x, p += 4) {
+void Premultiply(RGBA& img) {
+  for (int y = img.rect.min.y; y < img.rect.max.y; ++y) {
+    std::uint8_t* p = img.At(img.rect.min.x, y);
+    for (int x = 0; x < img.rect.Dx(); ++x, p += 4) {
       if (p[3] == 255) continue;
       for (int c = 0; c < 3; ++c) p[c] = std::uint8_t((p[c] * p[3] + 127) / 255);
     }
   }
 }
 
-heddle::Result<RGBA> decodePNG(std::span<const std::uint8_t> data) {
+heddle::Result<RGBA> DecodePng(std::span<const std::uint8_t> data) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, data.data(), data.size())) {
-    return heddle::errorf("png: %s", png.message);
+    return heddle::Errorf("png: %s", png.message);
   }
   png.format = PNG_FORMAT_RGBA;
   if (png.width == 0 || png.height == 0 || png.width > 1u << 15 || png.height > 1u << 15) {
     png_image_free(&png);
-    return heddle::errorf("png: unsupported size %dx%d", png.width, png.height);
+    return heddle::Errorf("png: unsupported size %dx%d", png.width, png.height);
   }
   RGBA img(Rectangle{{0, 0}, {int(png.width), int(png.height)}});
-  if (!png_image_finish_read(&png, nullptr, img.Pix, img.Stride, nullptr)) {
+  if (!png_image_finish_read(&png, nullptr, img.pix, img.stride, nullptr)) {
     const std::string message = png.message;
     png_image_free(&png);
-    return heddle::errorf("png: %s", message);
+    return heddle::Errorf("png: %s", message);
   }
-  premultiply(img);
+  Premultiply(img);
   return img;
 }
 
-struct jpegFailure {
+struct JpegFailure {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
 };
 
-void onJpegError(j_common_ptr info) {
-  auto* failure = reinterpret_cast<jpegFailure*>(info->err);
+void OnJpegError(j_common_ptr info) {
+  auto* failure = reinterpret_cast<JpegFailure*>(info->err);
   info->err->format_message(info, failure->message);
   std::longjmp(failure->jump, 1);
 }
 
 // The library only warns about damaged data (a cut file, a broken segment) and decodes the rest
 // as grey: for a picture that is a failure like any other.
-void onJpegMessage(j_common_ptr info, int level) {
-  if (level < 0) onJpegError(info);
+void OnJpegMessage(j_common_ptr info, int level) {
+  if (level < 0) OnJpegError(info);
 }
 
 // Only plain data lives across the jump; the picture is sized after the header is read.
-bool readJpeg(std::span<const std::uint8_t> data, jpeg_decompress_struct& info,
-              jpegFailure& failure, RGBA* (*allocate)(void*, int, int), void* target) {
+bool ReadJpeg(std::span<const std::uint8_t> data, jpeg_decompress_struct& info,
+              JpegFailure& failure, RGBA* (*allocate)(void*, int, int), void* target) {
   info.err = jpeg_std_error(&failure.manager);
-  failure.manager.error_exit = onJpegError;
-  failure.manager.emit_message = onJpegMessage;
+  failure.manager.error_exit = OnJpegError;
+  failure.manager.emit_message = OnJpegMessage;
   if (setjmp(failure.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -100,9 +100,9 @@ bool readJpeg(std::span<const std::uint8_t> data, jpeg_decompress_struct& info,
   return true;
 }
 
-heddle::Result<RGBA> decodeJPEG(std::span<const std::uint8_t> data) {
+heddle::Result<RGBA> DecodeJpeg(std::span<const std::uint8_t> data) {
   jpeg_decompress_struct info;
-  jpegFailure failure{};
+  JpegFailure failure{};
   RGBA img;
   auto allocate = [](void* target, int w, int h) -> RGBA* {
     if (w <= 0 || h <= 0 || w > 1 << 15 || h > 1 << 15) return nullptr;
@@ -110,8 +110,8 @@ heddle::Result<RGBA> decodeJPEG(std::span<const std::uint8_t> data) {
     *out = RGBA(Rectangle{{0, 0}, {w, h}});
     return out;
   };
-  if (!readJpeg(data, info, failure, allocate, &img)) {
-    return heddle::errorf("jpeg: %s", std::string(failure.message));
+  if (!ReadJpeg(data, info, failure, allocate, &img)) {
+    return heddle::Errorf("jpeg: %s", std::string(failure.message));
   }
   return img;
 }
@@ -119,9 +119,9 @@ heddle::Result<RGBA> decodeJPEG(std::span<const std::uint8_t> data) {
 }  // namespace
 
 heddle::Result<RGBA> Decode(std::span<const std::uint8_t> data) {
-  if (startsWith(data, pngSignature)) return decodePNG(data);
-  if (startsWith(data, jpegSignature)) return decodeJPEG(data);
-  return heddle::errorf("decode picture: unknown format");
+  if (StartsWith(data, kPngSignature)) return DecodePng(data);
+  if (StartsWith(data, kJpegSignature)) return DecodeJpeg(data);
+  return heddle::Errorf("decode picture: unknown format");
 }
 
 }  // namespace panel::gfx

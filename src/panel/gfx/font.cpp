@@ -26,7 +26,7 @@ struct Library {
 };
 
 // Never destroyed: faces held by other statics close themselves during exit.
-Library& library() {
+Library& ProcessLibrary() {
   static Library* lib = new Library;
   static std::once_flag once;
   std::call_once(once, [] {
@@ -35,21 +35,21 @@ Library& library() {
   return *lib;
 }
 
-FT_Face openFace(std::span<const std::uint8_t> bytes, FT_Error& error) {
-  Library& lib = library();
+FT_Face OpenFace(std::span<const std::uint8_t> bytes, FT_Error& error) {
+  Library& lib = ProcessLibrary();
   std::lock_guard lock(lib.mutex);
   FT_Face face = nullptr;
   error = FT_New_Memory_Face(lib.handle, bytes.data(), FT_Long(bytes.size()), 0, &face);
   return error == 0 ? face : nullptr;
 }
 
-void closeFace(FT_Face face) {
-  Library& lib = library();
+void CloseFace(FT_Face face) {
+  Library& lib = ProcessLibrary();
   std::lock_guard lock(lib.mutex);
   FT_Done_Face(face);
 }
 
-std::int64_t roundedQuotient(std::int64_t n, std::int64_t d) {
+std::int64_t RoundedQuotient(std::int64_t n, std::int64_t d) {
   return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
 }
 
@@ -64,26 +64,26 @@ struct glyphMask {
 
 // Rendered glyphs of one face, keyed by glyph index and pen phase. Dropped whole when it grows
 // past its bounds, which text of a panel never reaches.
-class glyphCache {
+class GlyphCache {
  public:
-  static constexpr std::size_t maxGlyphs = 4096;
-  static constexpr std::size_t maxBytes = std::size_t(8) << 20;
+  static constexpr std::size_t kMaxGlyphs = 4096;
+  static constexpr std::size_t kMaxBytes = std::size_t(8) << 20;
 
   const glyphMask* find(unsigned glyph, std::int32_t phase) const {
-    const auto it = masks_.find(key(glyph, phase));
+    const auto it = masks_.find(Key(glyph, phase));
     return it == masks_.end() ? nullptr : &it->second;
   }
-  const glyphMask& add(unsigned glyph, std::int32_t phase, glyphMask mask) {
-    if (masks_.size() >= maxGlyphs || bytes_ + mask.coverage.size() > maxBytes) {
+  const glyphMask& Add(unsigned glyph, std::int32_t phase, glyphMask mask) {
+    if (masks_.size() >= kMaxGlyphs || bytes_ + mask.coverage.size() > kMaxBytes) {
       masks_.clear();
       bytes_ = 0;
     }
     bytes_ += mask.coverage.size();
-    return masks_.insert_or_assign(key(glyph, phase), std::move(mask)).first->second;
+    return masks_.insert_or_assign(Key(glyph, phase), std::move(mask)).first->second;
   }
 
  private:
-  static std::uint64_t key(unsigned glyph, std::int32_t phase) {
+  static std::uint64_t Key(unsigned glyph, std::int32_t phase) {
     return std::uint64_t(glyph) << 6 | std::uint64_t(phase);
   }
   std::unordered_map<std::uint64_t, glyphMask> masks_;
@@ -95,34 +95,34 @@ struct Face::Impl {
   // Used when the font has no kern table.
   PairKerning pairs;
   // Used by the face's one thread, like the face itself.
-  glyphCache glyphs;
+  GlyphCache glyphs;
   ~Impl() {
-    if (face != nullptr) closeFace(face);
+    if (face != nullptr) CloseFace(face);
   }
 };
 
 heddle::Result<std::shared_ptr<const Font>> Font::Parse(std::span<const std::uint8_t> bytes,
-                                                        bool staticBytes) {
+                                                        bool static_bytes) {
   auto font = std::make_shared<Font>();
-  if (staticBytes) {
+  if (static_bytes) {
     font->bytes_ = bytes;
   } else {
     font->copy_.assign(bytes.begin(), bytes.end());
     font->bytes_ = font->copy_;
   }
   FT_Error error = 0;
-  FT_Face face = openFace(font->bytes_, error);
-  if (face == nullptr) return heddle::errorf("parse font: error %d", int(error));
+  FT_Face face = OpenFace(font->bytes_, error);
+  if (face == nullptr) return heddle::Errorf("parse font: error %d", int(error));
   const bool scalable = FT_IS_SCALABLE(face) && face->units_per_EM > 0;
-  closeFace(face);
-  if (!scalable) return heddle::errorf("parse font: no scalable outlines");
+  CloseFace(face);
+  if (!scalable) return heddle::Errorf("parse font: no scalable outlines");
   return std::shared_ptr<const Font>(std::move(font));
 }
 
 std::unique_ptr<Face> Font::NewFace(std::int32_t size26_6) const {
   auto impl = std::make_unique<Face::Impl>();
   FT_Error error = 0;
-  impl->face = openFace(bytes_, error);
+  impl->face = OpenFace(bytes_, error);
   // The bytes parsed once already; failing now means memory ran out.
   if (impl->face == nullptr) throw std::runtime_error("font: open face");
   if (!FT_HAS_KERNING(impl->face)) {
@@ -142,11 +142,11 @@ Face::Face(std::shared_ptr<const Font> font, std::unique_ptr<Impl> impl, std::in
 
 Face::~Face() = default;
 
-std::int32_t Face::scaled(long units) const {
-  return std::int32_t(roundedQuotient(std::int64_t(units) * size_, impl_->face->units_per_EM));
+std::int32_t Face::Scaled(long units) const {
+  return std::int32_t(RoundedQuotient(std::int64_t(units) * size_, impl_->face->units_per_EM));
 }
 
-long Face::kerning(unsigned left, unsigned right) const {
+long Face::Kerning(unsigned left, unsigned right) const {
   if (!impl_->pairs.Empty()) return impl_->pairs.Kern(std::uint16_t(left), std::uint16_t(right));
   FT_Vector v{0, 0};
   if (FT_Get_Kerning(impl_->face, left, right, FT_KERNING_UNSCALED, &v) != 0) return 0;
@@ -159,16 +159,16 @@ std::int32_t Face::Advance(std::string_view utf8) const {
   bool first = true;
   for (std::size_t i = 0; i < utf8.size();) {
     const unsigned glyph = FT_Get_Char_Index(impl_->face, NextRune(utf8, i));
-    if (!first) total += scaled(kerning(previous, glyph));
+    if (!first) total += Scaled(Kerning(previous, glyph));
     FT_Fixed advance = 0;
     FT_Get_Advance(impl_->face, glyph, FT_LOAD_NO_SCALE, &advance);
-    total += scaled(long(advance));
+    total += Scaled(long(advance));
     previous = glyph, first = false;
   }
   return total;
 }
 
-glyphMask Face::render(unsigned glyph, std::int32_t phase) const {
+glyphMask Face::Render(unsigned glyph, std::int32_t phase) const {
   FT_Face face = impl_->face;
   glyphMask mask;
   if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
@@ -178,8 +178,8 @@ glyphMask Face::render(unsigned glyph, std::int32_t phase) const {
   // Scale the outline from font units to 26.6 ourselves, at the pen's sub-pixel offset.
   FT_Outline& outline = face->glyph->outline;
   for (int p = 0; p < outline.n_points; ++p) {
-    outline.points[p].x = scaled(outline.points[p].x) + phase;
-    outline.points[p].y = scaled(outline.points[p].y);
+    outline.points[p].x = Scaled(outline.points[p].x) + phase;
+    outline.points[p].y = Scaled(outline.points[p].y);
   }
   FT_BBox box;
   FT_Outline_Get_CBox(&outline, &box);
@@ -197,36 +197,36 @@ glyphMask Face::render(unsigned glyph, std::int32_t phase) const {
   bitmap.buffer = mask.coverage.data();
   bitmap.num_grays = 256;
   bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-  Library& lib = library();
+  Library& lib = ProcessLibrary();
   std::lock_guard lock(lib.mutex);
   FT_Outline_Get_Bitmap(lib.handle, &outline, &bitmap);
   return mask;
 }
 
-void Face::Draw(RGBA& dst, std::int32_t penX26_6, int baselineY, Color c,
+void Face::Draw(RGBA& dst, std::int32_t pen_x26_6, int baseline_y, Color c,
                 std::string_view utf8) const {
   FT_Face face = impl_->face;
-  std::int32_t pen = penX26_6;
+  std::int32_t pen = pen_x26_6;
   unsigned previous = 0;
   bool first = true;
   for (std::size_t i = 0; i < utf8.size();) {
     const unsigned glyph = FT_Get_Char_Index(face, NextRune(utf8, i));
-    if (!first) pen += scaled(kerning(previous, glyph));
+    if (!first) pen += Scaled(Kerning(previous, glyph));
     previous = glyph, first = false;
     FT_Fixed advance = 0;
     FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
-    const std::int32_t penPixel = pen >> 6, phase = pen & 63;
+    const std::int32_t pen_pixel = pen >> 6, phase = pen & 63;
     const glyphMask* mask = impl_->glyphs.find(glyph, phase);
-    if (mask == nullptr) mask = &impl_->glyphs.add(glyph, phase, render(glyph, phase));
+    if (mask == nullptr) mask = &impl_->glyphs.Add(glyph, phase, Render(glyph, phase));
     if (mask->width > 0) {
       DrawMask(dst, c,
                {mask->coverage.data(),
                 mask->pitch,
                 mask->width,
                 mask->rows,
-                {penPixel + mask->left, baselineY - mask->top}});
+                {pen_pixel + mask->left, baseline_y - mask->top}});
     }
-    pen += scaled(long(advance));
+    pen += Scaled(long(advance));
   }
 }
 

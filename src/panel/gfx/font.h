@@ -21,7 +21,7 @@ class Font : public std::enable_shared_from_this<Font> {
  public:
   // The bytes are copied unless they live for the whole process (embedded data).
   static heddle::Result<std::shared_ptr<const Font>> Parse(std::span<const std::uint8_t> bytes,
-                                                           bool staticBytes = false);
+                                                           bool static_bytes = false);
   // A face whose em is size26_6 pixels (26.6 fixed point), unhinted.
   std::unique_ptr<Face> NewFace(std::int32_t size26_6) const;
 
@@ -43,16 +43,17 @@ class Face {
   std::int32_t Advance(std::string_view utf8) const;
   // Draws the string from pen x (26.6, image coordinates) on the baseline row, as a uniform
   // premultiplied colour through each glyph's coverage with the over operator.
-  void Draw(RGBA& dst, std::int32_t penX26_6, int baselineY, Color c, std::string_view utf8) const;
+  void Draw(RGBA& dst, std::int32_t pen_x26_6, int baseline_y, Color c,
+            std::string_view utf8) const;
 
  private:
   friend class Font;
   struct Impl;
   Face(std::shared_ptr<const Font> font, std::unique_ptr<Impl> impl, std::int32_t size);
-  std::int32_t scaled(long units) const;
-  long kerning(unsigned left, unsigned right) const;
+  std::int32_t Scaled(long units) const;
+  long Kerning(unsigned left, unsigned right) const;
   // The glyph's coverage with the pen at phase 64ths of a pixel right of a whole pixel.
-  glyphMask render(unsigned glyph, std::int32_t phase) const;
+  glyphMask Render(unsigned glyph, std::int32_t phase) const;
 
   std::shared_ptr<const Font> font_;
   std::unique_ptr<Impl> impl_;

@@ -7,10 +7,10 @@ namespace panel::gfx {
 
 RGBA::RGBA(Rectangle r) {
   if (r.Empty()) return;
-  Rect = r;
-  Stride = r.Dx() * 4;
-  owned_.assign(std::size_t(Stride) * std::size_t(r.Dy()), 0);
-  Pix = owned_.data();
+  rect = r;
+  stride = r.Dx() * 4;
+  owned_.assign(std::size_t(stride) * std::size_t(r.Dy()), 0);
+  pix = owned_.data();
 }
 
 RGBA RGBA::Borrow(std::uint8_t* pix, int stride, Rectangle r) {
@@ -21,25 +21,25 @@ RGBA RGBA::Borrow(std::uint8_t* pix, int stride, Rectangle r) {
         "gfx: borrowed pixels need a stride of whole pixels covering a row");
   }
   RGBA img;
-  img.Pix = pix;
-  img.Stride = stride;
-  img.Rect = r;
+  img.pix = pix;
+  img.stride = stride;
+  img.rect = r;
   return img;
 }
 
 RGBA& RGBA::operator=(RGBA&& o) noexcept {
-  // The vector's buffer moves with it, so Pix stays valid; the source is left empty.
+  // The vector's buffer moves with it, so pix stays valid; the source is left empty.
   owned_ = std::move(o.owned_);
-  Pix = std::exchange(o.Pix, nullptr);
-  Stride = std::exchange(o.Stride, 0);
-  Rect = std::exchange(o.Rect, Rectangle{});
+  pix = std::exchange(o.pix, nullptr);
+  stride = std::exchange(o.stride, 0);
+  rect = std::exchange(o.rect, Rectangle{});
   return *this;
 }
 
 RGBA RGBA::Clone() const {
-  RGBA copy(Rect);
-  for (int y = 0; y < Rect.Dy(); ++y) {
-    std::memcpy(copy.Pix + y * copy.Stride, Pix + y * Stride, std::size_t(Rect.Dx()) * 4);
+  RGBA copy(rect);
+  for (int y = 0; y < rect.Dy(); ++y) {
+    std::memcpy(copy.pix + y * copy.stride, pix + y * stride, std::size_t(rect.Dx()) * 4);
   }
   return copy;
 }

@@ -14,30 +14,30 @@ namespace panel::gfx {
 using Color = raster::Color;
 
 struct Point {
-  int X = 0;
-  int Y = 0;
+  int x = 0;
+  int y = 0;
   friend bool operator==(const Point&, const Point&) = default;
 };
 
-// Half-open: Min is inside, Max is not.
+// Half-open: min is inside, max is not.
 struct Rectangle {
-  Point Min;
-  Point Max;
+  Point min;
+  Point max;
 
-  int Dx() const { return Max.X - Min.X; }
-  int Dy() const { return Max.Y - Min.Y; }
-  bool Empty() const { return Min.X >= Max.X || Min.Y >= Max.Y; }
+  int Dx() const { return max.x - min.x; }
+  int Dy() const { return max.y - min.y; }
+  bool Empty() const { return min.x >= max.x || min.y >= max.y; }
   // The empty rectangle when the two do not overlap.
   Rectangle Intersect(const Rectangle& o) const {
-    Rectangle r{{std::max(Min.X, o.Min.X), std::max(Min.Y, o.Min.Y)},
-                {std::min(Max.X, o.Max.X), std::min(Max.Y, o.Max.Y)}};
+    Rectangle r{{std::max(min.x, o.min.x), std::max(min.y, o.min.y)},
+                {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
     return r.Empty() ? Rectangle{} : r;
   }
-  Rectangle Add(Point p) const { return {{Min.X + p.X, Min.Y + p.Y}, {Max.X + p.X, Max.Y + p.Y}}; }
+  Rectangle Add(Point p) const { return {{min.x + p.x, min.y + p.y}, {max.x + p.x, max.y + p.y}}; }
   friend bool operator==(const Rectangle&, const Rectangle&) = default;
 };
 
-// Pix addresses the pixel at Rect.Min; rows lie Stride bytes apart (a multiple of 4). An image
+// pix addresses the pixel at rect.min; rows lie stride bytes apart (a multiple of 4). An image
 // made with a rectangle owns zeroed pixels; Borrow views someone else's. Copies are explicit
 // (Clone) so that a cache keyed by an image's address never sees a silent duplicate.
 class RGBA {
@@ -54,13 +54,13 @@ class RGBA {
   RGBA& operator=(const RGBA&) = delete;
   RGBA Clone() const;
 
-  std::uint8_t* Pix = nullptr;
-  int Stride = 0;
-  Rectangle Rect;
+  std::uint8_t* pix = nullptr;
+  int stride = 0;
+  Rectangle rect;
 
-  std::uint8_t* At(int x, int y) { return Pix + (y - Rect.Min.Y) * Stride + (x - Rect.Min.X) * 4; }
+  std::uint8_t* At(int x, int y) { return pix + (y - rect.min.y) * stride + (x - rect.min.x) * 4; }
   const std::uint8_t* At(int x, int y) const {
-    return Pix + (y - Rect.Min.Y) * Stride + (x - Rect.Min.X) * 4;
+    return pix + (y - rect.min.y) * stride + (x - rect.min.x) * 4;
   }
 
  private:

@@ -3,7 +3,7 @@
 namespace panel::gfx {
 
 char32_t NextRune(std::string_view s, std::size_t& i) {
-  constexpr char32_t invalid = 0xFFFD;
+  constexpr char32_t kInvalid = 0xFFFD;
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned lead = byte(i);
   if (lead < 0x80) {
@@ -20,23 +20,23 @@ char32_t NextRune(std::string_view s, std::size_t& i) {
     length = 4, rune = lead & 0x07, least = 0x10000;
   } else {
     ++i;
-    return invalid;
+    return kInvalid;
   }
   if (i + length > s.size()) {
     ++i;
-    return invalid;
+    return kInvalid;
   }
   for (int k = 1; k < length; ++k) {
     const unsigned next = byte(i + k);
     if ((next & 0xC0) != 0x80) {
       ++i;
-      return invalid;
+      return kInvalid;
     }
     rune = rune << 6 | (next & 0x3F);
   }
   if (rune < least || rune > 0x10FFFF || (rune >= 0xD800 && rune <= 0xDFFF)) {
     ++i;
-    return invalid;
+    return kInvalid;
   }
   i += length;
   return rune;

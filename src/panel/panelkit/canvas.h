@@ -16,54 +16,54 @@
 
 namespace panel::panelkit {
 
-struct point {
+struct Point {
   double x = 0;
   double y = 0;
 };
 
 // Horizontal placement of text relative to its x.
-enum align : int { alignLeft = 0, alignCenter = 1, alignRight = 2 };
+enum Align : int { kAlignLeft = 0, kAlignCenter = 1, kAlignRight = 2 };
 
 // The n + 3 points of an arc, n = ceil(|to - from|·radius / 1.5), both ends included; angles
 // grow clockwise on screen.
-std::vector<point> arcPoints(double x, double y, double radius, double from, double to);
+std::vector<Point> ArcPoints(double x, double y, double radius, double from, double to);
 // The same points into out, whose capacity is kept.
-void arcPoints(std::vector<point>& out, double x, double y, double radius, double from, double to);
+void ArcPoints(std::vector<Point>& out, double x, double y, double radius, double from, double to);
 
 // Every coordinate and size is logical and multiplied by the scale before it is drawn. Shape
 // colours are drawn opaque; text colours are premultiplied and drawn as given.
-class canvas {
+class Canvas {
  public:
   // Keeps the engine context while the image stays the same, and the faces while the scale does.
-  void target(gfx::RGBA& img, double scale);
+  void Target(gfx::RGBA& img, double scale);
 
   void clear(Color c);
-  void fill(Color c, double x, double y, double w, double h);
-  void round(Color c, double x, double y, double w, double h, double radius);
+  void Fill(Color c, double x, double y, double w, double h);
+  void Round(Color c, double x, double y, double w, double h, double radius);
   // A 1-unit border in the border colour round the ink.
-  void box(Color ink, Color border, double x, double y, double w, double h, double radius);
-  void disc(Color c, double x, double y, double radius);
+  void Box(Color ink, Color border, double x, double y, double w, double h, double radius);
+  void Disc(Color c, double x, double y, double radius);
   // An open polyline.
-  void line(std::span<const point> points, Color c, double width);
-  void arc(double x, double y, double radius, double from, double to, double width, Color c);
+  void Line(std::span<const Point> points, Color c, double width);
+  void Arc(double x, double y, double radius, double from, double to, double width, Color c);
   // (x, y) names the baseline point selected by the alignment.
-  void text(double x, double y, double size, bool bold, align a, Color c, std::string_view s);
+  void Text(double x, double y, double size, bool bold, Align a, Color c, std::string_view s);
 
  private:
   friend struct canvasProbe;
-  gfx::Face& face(double size, bool bold);
-  void prepare(Color c);
+  gfx::Face& Face(double size, bool bold);
+  void Prepare(Color c);
 
   gfx::RGBA* img_ = nullptr;
   // What the engine image was made over, to tell a different picture from the same one.
   std::uint8_t* pix_ = nullptr;
   int stride_ = 0;
   gfx::Rectangle rect_;
-  std::unique_ptr<raster::Image> engineImage_;
+  std::unique_ptr<raster::Image> engine_image_;
   std::unique_ptr<raster::Context> ctx_;
   double scale_ = 0;
-  std::optional<std::map<faceKey, std::unique_ptr<gfx::Face>>> faces_;
-  std::vector<point> arc_;  // reused by every arc
+  std::optional<std::map<FaceKey, std::unique_ptr<gfx::Face>>> faces_;
+  std::vector<Point> arc_;  // reused by every arc
 };
 
 }  // namespace panel::panelkit

@@ -8,232 +8,232 @@ namespace panel::panelkit {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double kPi = std::numbers::pi;
 
-point along(double x, double y, double angle, double distance) {
+Point Along(double x, double y, double angle, double distance) {
   return {x + std::cos(angle) * distance, y + std::sin(angle) * distance};
 }
 
 // The text entry in the field, or the value text centred at (x, y).
-void paintValue(canvas& c, const look& l, const base& b, const rect& field, double x, double y) {
+void PaintValue(Canvas& c, const Look& l, const Base& b, const Rect& field, double x, double y) {
   if (l.typing != nullptr) {
-    l.typing->paint(c, field);
+    l.typing->Paint(c, field);
     return;
   }
-  c.text(x, y, 12, true, alignCenter, ink(l.disabled, colorText), b.shownText(l.value));
+  c.Text(x, y, 12, true, kAlignCenter, Ink(l.disabled, kColorText), b.ShownText(l.value));
 }
 
 }  // namespace
 
-heddle::Result<std::unique_ptr<widget>> Dial::build(base b) const {
-  const double r = Radius == 0 ? 24 : Radius;
-  const double valueY = ValueY == 0 ? Y + r + 14 : ValueY;
-  return std::unique_ptr<widget>(std::make_unique<dial>(std::move(b), X, Y, r, valueY));
+heddle::Result<std::unique_ptr<Widget>> Dial::Build(Base b) const {
+  const double r = radius == 0 ? 24 : radius;
+  const double line_y = value_y == 0 ? y + r + 14 : value_y;
+  return std::unique_ptr<Widget>(std::make_unique<DialWidget>(std::move(b), x, y, r, line_y));
 }
 
-heddle::Result<std::unique_ptr<widget>> Selector::build(base b) const {
-  auto n = names(b, Choices);
+heddle::Result<std::unique_ptr<Widget>> Selector::Build(Base b) const {
+  auto n = Names(b, choices);
   if (!n) return n.error();
-  const rect box{X, Y, W, Height <= 0 ? rowHeight : Height};
-  return std::unique_ptr<widget>(
-      std::make_unique<selector>(std::move(b), box, LabelX, std::move(n.value())));
+  const Rect box{x, y, w, height <= 0 ? kRowHeight : height};
+  return std::unique_ptr<Widget>(
+      std::make_unique<SelectorWidget>(std::move(b), box, label_x, std::move(n.value())));
 }
 
-heddle::Result<std::unique_ptr<widget>> Choice::build(base b) const {
-  auto n = names(b, Choices);
+heddle::Result<std::unique_ptr<Widget>> Choice::Build(Base b) const {
+  auto n = Names(b, choices);
   if (!n) return n.error();
-  return std::unique_ptr<widget>(std::make_unique<choice>(std::move(b), rect{X, Y, W, rowHeight},
-                                                          LabelX, std::move(n.value())));
+  return std::unique_ptr<Widget>(std::make_unique<ChoiceWidget>(
+      std::move(b), Rect{x, y, w, kRowHeight}, label_x, std::move(n.value())));
 }
 
-heddle::Result<std::unique_ptr<widget>> NumberField::build(base b) const {
-  return std::unique_ptr<widget>(
-      std::make_unique<numberField>(std::move(b), rect{X, Y, W, rowHeight}, LabelX));
+heddle::Result<std::unique_ptr<Widget>> NumberField::Build(Base b) const {
+  return std::unique_ptr<Widget>(
+      std::make_unique<NumberFieldWidget>(std::move(b), Rect{x, y, w, kRowHeight}, label_x));
 }
 
 // dial
 
-std::optional<rect> dial::field() const {
+std::optional<Rect> DialWidget::Field() const {
   const double fw = std::max(16 + 2 * r_, 56.0);
-  return rect{x_ - fw / 2, valueY_ - 10, fw, 20};
+  return Rect{x_ - fw / 2, value_y_ - 10, fw, 20};
 }
 
-int dial::hit(double x, double y) const {
-  if (std::hypot(x - x_, y - y_) <= r_ + 4) return partKnob;
-  if (field()->contains(x, y)) return partField;
-  return partNone;
+int DialWidget::Hit(double x, double y) const {
+  if (std::hypot(x - x_, y - y_) <= r_ + 4) return kPartKnob;
+  if (Field()->Contains(x, y)) return kPartField;
+  return kPartNone;
 }
 
-void dial::enter(Panel& p) {
-  p.open(*this);
+void DialWidget::Enter(Panel& p) {
+  p.Open(*this);
 }
 
-void dial::press(Panel& p, int part, double x, double y) {
-  if (part == partField) {
-    p.open(*this);
+void DialWidget::Press(Panel& p, int part, double x, double y) {
+  if (part == kPartField) {
+    p.Open(*this);
     return;
   }
-  if (p.hold(*this)) {
+  if (p.Hold(*this)) {
     p.raw_ = std::clamp(p.value(*this), 0.0, 1.0);
-    p.lastX_ = x;
-    p.lastY_ = y;
+    p.last_x_ = x;
+    p.last_y_ = y;
   }
 }
 
-bool dial::turn(Panel& p, double notches) {
+bool DialWidget::Turn(Panel& p, double notches) {
   const double v = p.value(*this);
-  const double m = data().moved(v, notches);
-  if (m != data().snap(v)) p.set(*this, m);
+  const double m = data().Moved(v, notches);
+  if (m != data().Snap(v)) p.Set(*this, m);
   return true;
 }
 
-void dial::paint(canvas& c, const look& l) const {
+void DialWidget::Paint(Canvas& c, const Look& l) const {
   if (l.focused) {
-    c.disc(focusColor, x_, y_, r_ + 5.5);
-    c.disc(colorBackground, x_, y_, r_ + 4);
+    c.Disc(kFocusColor, x_, y_, r_ + 5.5);
+    c.Disc(kColorBackground, x_, y_, r_ + 4);
   }
-  const double from = 3 * pi / 4;
-  c.arc(x_, y_, r_, from, 9 * pi / 4, r_ / 5, colorTrack);
-  const double a = from + 3 * pi / 2 * data().snap(l.value);
-  if (l.value > 0) c.arc(x_, y_, r_, from, a, r_ / 5, ink(l.disabled, colorAccent));
-  c.disc(colorBody, x_, y_, 0.72 * r_);
-  const point pointer[] = {along(x_, y_, a, 0.3 * r_), along(x_, y_, a, 0.62 * r_)};
-  c.line(pointer, ink(l.disabled, colorText), std::max(r_ / 10, 2.0));
-  c.text(x_, y_ - r_ - 12, 12, false, alignCenter, ink(l.disabled, colorLabel), data().label());
-  paintValue(c, l, data(), *field(), x_, valueY_ + 4);
+  const double from = 3 * kPi / 4;
+  c.Arc(x_, y_, r_, from, 9 * kPi / 4, r_ / 5, kColorTrack);
+  const double a = from + 3 * kPi / 2 * data().Snap(l.value);
+  if (l.value > 0) c.Arc(x_, y_, r_, from, a, r_ / 5, Ink(l.disabled, kColorAccent));
+  c.Disc(kColorBody, x_, y_, 0.72 * r_);
+  const Point pointer[] = {Along(x_, y_, a, 0.3 * r_), Along(x_, y_, a, 0.62 * r_)};
+  c.Line(pointer, Ink(l.disabled, kColorText), std::max(r_ / 10, 2.0));
+  c.Text(x_, y_ - r_ - 12, 12, false, kAlignCenter, Ink(l.disabled, kColorLabel), data().Label());
+  PaintValue(c, l, data(), *Field(), x_, value_y_ + 4);
 }
 
 // rows
 
-void row::paintLabel(canvas& c, const look& l) const {
-  const rect& b = box_;
-  if (labelX_ > 0) {
-    c.text(labelX_, b.y + b.h / 2 + 4.5, 12, false, alignLeft, ink(l.disabled, colorLabel),
-           data().label());
+void Row::PaintLabel(Canvas& c, const Look& l) const {
+  const Rect& b = box_;
+  if (label_x_ > 0) {
+    c.Text(label_x_, b.y + b.h / 2 + 4.5, 12, false, kAlignLeft, Ink(l.disabled, kColorLabel),
+           data().Label());
   }
   if (l.focused) {
-    c.round(focusColor, b.x - 2.5, b.y - 2.5, b.w + 5, b.h + 5, 6.5);
-    c.round(colorBackground, b.x - 1, b.y - 1, b.w + 2, b.h + 2, 5);
+    c.Round(kFocusColor, b.x - 2.5, b.y - 2.5, b.w + 5, b.h + 5, 6.5);
+    c.Round(kColorBackground, b.x - 1, b.y - 1, b.w + 2, b.h + 2, 5);
   }
-  c.box(colorBody, colorBorder, b.x, b.y, b.w, b.h, 4);
+  c.Box(kColorBody, kColorBorder, b.x, b.y, b.w, b.h, 4);
 }
 
 // selector
 
-int selector::hit(double x, double y) const {
-  if (!box_.contains(x, y)) return partNone;
+int SelectorWidget::Hit(double x, double y) const {
+  if (!box_.Contains(x, y)) return kPartNone;
   const int n = int(names_.size());
-  return partSegment + std::min(n - 1, int((x - box_.x) / box_.w * n));
+  return kPartSegment + std::min(n - 1, int((x - box_.x) / box_.w * n));
 }
 
-void selector::enter(Panel& p) {
+void SelectorWidget::Enter(Panel& p) {
   const int n = int(names_.size());
-  p.set(*this, data().at((data().index(p.value(*this)) + 1) % n));
+  p.Set(*this, data().at((data().Index(p.value(*this)) + 1) % n));
 }
 
-void selector::press(Panel& p, int part, double, double) {
-  p.set(*this, data().at(part - partSegment));
+void SelectorWidget::Press(Panel& p, int part, double, double) {
+  p.Set(*this, data().at(part - kPartSegment));
 }
 
-bool selector::turn(Panel& p, double notches) {
-  p.set(*this, data().moved(p.value(*this), -notches));
+bool SelectorWidget::Turn(Panel& p, double notches) {
+  p.Set(*this, data().Moved(p.value(*this), -notches));
   return true;
 }
 
-void selector::paint(canvas& c, const look& l) const {
-  paintLabel(c, l);
+void SelectorWidget::Paint(Canvas& c, const Look& l) const {
+  PaintLabel(c, l);
   const int n = int(names_.size());
   const double sw = box_.w / n;
-  const int selected = data().index(l.value);
+  const int selected = data().Index(l.value);
   for (int i = 0; i < n; ++i) {
-    Color text = l.disabled ? colorQuiet : colorLabel;
+    Color text = l.disabled ? kColorQuiet : kColorLabel;
     if (i == selected) {
-      c.round(l.disabled ? colorTrack : colorAccent, box_.x + i * sw + 2, box_.y + 2, sw - 4,
+      c.Round(l.disabled ? kColorTrack : kColorAccent, box_.x + i * sw + 2, box_.y + 2, sw - 4,
               box_.h - 4, 3);
-      text = l.disabled ? colorQuiet : colorOnAccent;
+      text = l.disabled ? kColorQuiet : kColorOnAccent;
     }
-    c.text(box_.x + i * sw + sw / 2, box_.y + box_.h / 2 + 4.5, 12, i == selected, alignCenter,
+    c.Text(box_.x + i * sw + sw / 2, box_.y + box_.h / 2 + 4.5, 12, i == selected, kAlignCenter,
            text, names_[i]);
   }
 }
 
 // choice
 
-int choice::hit(double x, double y) const {
-  return box_.contains(x, y) ? partKnob : partNone;
+int ChoiceWidget::Hit(double x, double y) const {
+  return box_.Contains(x, y) ? kPartKnob : kPartNone;
 }
 
-void choice::enter(Panel& p) {
-  p.openList(*this);
+void ChoiceWidget::Enter(Panel& p) {
+  p.OpenList(*this);
 }
 
-void choice::press(Panel& p, int, double, double) {
-  p.openList(*this);
+void ChoiceWidget::Press(Panel& p, int, double, double) {
+  p.OpenList(*this);
 }
 
-bool choice::turn(Panel& p, double notches) {
-  p.set(*this, data().moved(p.value(*this), -notches));
+bool ChoiceWidget::Turn(Panel& p, double notches) {
+  p.Set(*this, data().Moved(p.value(*this), -notches));
   return true;
 }
 
-void choice::paint(canvas& c, const look& l) const {
-  paintLabel(c, l);
-  const int selected = std::clamp(data().index(l.value), 0, int(names_.size()) - 1);
-  c.text(box_.x + 9, box_.y + 16.5, 12, false, alignLeft, ink(l.disabled, colorText),
+void ChoiceWidget::Paint(Canvas& c, const Look& l) const {
+  PaintLabel(c, l);
+  const int selected = std::clamp(data().Index(l.value), 0, int(names_.size()) - 1);
+  c.Text(box_.x + 9, box_.y + 16.5, 12, false, kAlignLeft, Ink(l.disabled, kColorText),
          names_[selected]);
-  const point chevron[] = {{box_.x + box_.w - 18, box_.y + 10},
+  const Point chevron[] = {{box_.x + box_.w - 18, box_.y + 10},
                            {box_.x + box_.w - 14, box_.y + 14},
                            {box_.x + box_.w - 10, box_.y + 10}};
-  c.line(chevron, ink(l.disabled, colorLabel), 1.5);
+  c.Line(chevron, Ink(l.disabled, kColorLabel), 1.5);
 }
 
 // number field
 
-std::optional<rect> numberField::field() const {
-  return rect{box_.x + 24, box_.y, box_.w - 48, box_.h};
+std::optional<Rect> NumberFieldWidget::Field() const {
+  return Rect{box_.x + 24, box_.y, box_.w - 48, box_.h};
 }
 
-int numberField::hit(double x, double y) const {
-  if (!box_.contains(x, y)) return partNone;
-  if (x < box_.x + 24) return partMinus;
-  if (x >= box_.x + box_.w - 24) return partPlus;
-  return partField;
+int NumberFieldWidget::Hit(double x, double y) const {
+  if (!box_.Contains(x, y)) return kPartNone;
+  if (x < box_.x + 24) return kPartMinus;
+  if (x >= box_.x + box_.w - 24) return kPartPlus;
+  return kPartField;
 }
 
-void numberField::enter(Panel& p) {
-  p.open(*this);
+void NumberFieldWidget::Enter(Panel& p) {
+  p.Open(*this);
 }
 
-void numberField::press(Panel& p, int part, double, double) {
-  if (part == partField) {
-    p.open(*this);
+void NumberFieldWidget::Press(Panel& p, int part, double, double) {
+  if (part == kPartField) {
+    p.Open(*this);
     return;
   }
-  p.step_ = part == partMinus ? -1 : 1;
-  if (p.hold(*this)) {
+  p.step_ = part == kPartMinus ? -1 : 1;
+  if (p.Hold(*this)) {
     p.repeat_ = p.now_() + std::chrono::milliseconds(400);
-    p.nudgeHeld(*this);
+    p.NudgeHeld(*this);
   }
 }
 
-bool numberField::turn(Panel& p, double notches) {
-  p.set(*this, data().moved(p.value(*this), notches));
+bool NumberFieldWidget::Turn(Panel& p, double notches) {
+  p.Set(*this, data().Moved(p.value(*this), notches));
   return true;
 }
 
-void numberField::paint(canvas& c, const look& l) const {
-  paintLabel(c, l);
-  const rect& b = box_;
-  c.fill(colorBorder, b.x + 24, b.y + 1, 1, b.h - 2);
-  c.fill(colorBorder, b.x + b.w - 25, b.y + 1, 1, b.h - 2);
-  const Color arrows = ink(l.disabled, colorLabel);
-  const point minus[] = {{b.x + 8.5, b.y + 12}, {b.x + 16.5, b.y + 12}};
-  const point plusAcross[] = {{b.x + b.w - 16.5, b.y + 12}, {b.x + b.w - 8.5, b.y + 12}};
-  const point plusDown[] = {{b.x + b.w - 12.5, b.y + 8}, {b.x + b.w - 12.5, b.y + 16}};
-  c.line(minus, arrows, 1.5);
-  c.line(plusAcross, arrows, 1.5);
-  c.line(plusDown, arrows, 1.5);
-  paintValue(c, l, data(), *field(), b.x + b.w / 2, b.y + 16.5);
+void NumberFieldWidget::Paint(Canvas& c, const Look& l) const {
+  PaintLabel(c, l);
+  const Rect& b = box_;
+  c.Fill(kColorBorder, b.x + 24, b.y + 1, 1, b.h - 2);
+  c.Fill(kColorBorder, b.x + b.w - 25, b.y + 1, 1, b.h - 2);
+  const Color arrows = Ink(l.disabled, kColorLabel);
+  const Point minus[] = {{b.x + 8.5, b.y + 12}, {b.x + 16.5, b.y + 12}};
+  const Point plus_across[] = {{b.x + b.w - 16.5, b.y + 12}, {b.x + b.w - 8.5, b.y + 12}};
+  const Point plus_down[] = {{b.x + b.w - 12.5, b.y + 8}, {b.x + b.w - 12.5, b.y + 16}};
+  c.Line(minus, arrows, 1.5);
+  c.Line(plus_across, arrows, 1.5);
+  c.Line(plus_down, arrows, 1.5);
+  PaintValue(c, l, data(), *Field(), b.x + b.w / 2, b.y + 16.5);
 }
 
 }  // namespace panel::panelkit

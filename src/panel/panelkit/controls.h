@@ -13,109 +13,109 @@
 namespace panel::panelkit {
 
 // Hit results.
-inline constexpr int partNone = 0;
-inline constexpr int partKnob = 1;  // a dial's knob, a drop-down's whole box
-inline constexpr int partField = 2;
-inline constexpr int partMinus = 3;
-inline constexpr int partPlus = 4;
-inline constexpr int partSegment = 5;  // + i: segment i of a selector
+inline constexpr int kPartNone = 0;
+inline constexpr int kPartKnob = 1;  // a dial's knob, a drop-down's whole box
+inline constexpr int kPartField = 2;
+inline constexpr int kPartMinus = 3;
+inline constexpr int kPartPlus = 4;
+inline constexpr int kPartSegment = 5;  // + i: segment i of a selector
 
-enum class kind { dial, selector, choice, numberField };
+enum class Kind { kDial, kSelector, kChoice, kNumberField };
 
-class widget {
+class Widget {
  public:
-  explicit widget(base b) : b_(std::move(b)) {}
-  virtual ~widget() = default;
+  explicit Widget(Base b) : b_(std::move(b)) {}
+  virtual ~Widget() = default;
 
-  base& data() { return b_; }
-  const base& data() const { return b_; }
-  virtual panelkit::kind kind() const = 0;
+  Base& data() { return b_; }
+  const Base& data() const { return b_; }
+  virtual panelkit::Kind Kind() const = 0;
   // Enter on the focused widget.
-  virtual void enter(Panel& p) = 0;
+  virtual void Enter(Panel& p) = 0;
   // The value-text box, when the widget has one.
-  virtual std::optional<rect> field() const { return std::nullopt; }
-  virtual int hit(double x, double y) const = 0;
-  virtual void paint(canvas& c, const look& l) const = 0;
-  virtual void press(Panel& p, int part, double x, double y) = 0;
-  virtual bool turn(Panel& p, double notches) = 0;
+  virtual std::optional<Rect> Field() const { return std::nullopt; }
+  virtual int Hit(double x, double y) const = 0;
+  virtual void Paint(Canvas& c, const Look& l) const = 0;
+  virtual void Press(Panel& p, int part, double x, double y) = 0;
+  virtual bool Turn(Panel& p, double notches) = 0;
 
  private:
-  base b_;
+  Base b_;
 };
 
-class dial final : public widget {
+class DialWidget final : public Widget {
  public:
-  dial(base b, double x, double y, double r, double valueY)
-      : widget(std::move(b)), x_(x), y_(y), r_(r), valueY_(valueY) {}
-  panelkit::kind kind() const override { return kind::dial; }
-  void enter(Panel& p) override;
-  std::optional<rect> field() const override;
-  int hit(double x, double y) const override;
-  void paint(canvas& c, const look& l) const override;
-  void press(Panel& p, int part, double x, double y) override;
-  bool turn(Panel& p, double notches) override;
+  DialWidget(Base b, double x, double y, double r, double value_y)
+      : Widget(std::move(b)), x_(x), y_(y), r_(r), value_y_(value_y) {}
+  panelkit::Kind Kind() const override { return Kind::kDial; }
+  void Enter(Panel& p) override;
+  std::optional<Rect> Field() const override;
+  int Hit(double x, double y) const override;
+  void Paint(Canvas& c, const Look& l) const override;
+  void Press(Panel& p, int part, double x, double y) override;
+  bool Turn(Panel& p, double notches) override;
 
  private:
-  double x_, y_, r_, valueY_;
+  double x_, y_, r_, value_y_;
 };
 
 // A box of one row with an optional label left of it.
-class row : public widget {
+class Row : public Widget {
  public:
-  row(base b, rect box, double labelX) : widget(std::move(b)), box_(box), labelX_(labelX) {}
-  const rect& box() const { return box_; }
+  Row(Base b, Rect box, double label_x) : Widget(std::move(b)), box_(box), label_x_(label_x) {}
+  const Rect& Box() const { return box_; }
 
  protected:
   // Label, focus ring and frame.
-  void paintLabel(canvas& c, const look& l) const;
-  rect box_;
-  double labelX_;
+  void PaintLabel(Canvas& c, const Look& l) const;
+  Rect box_;
+  double label_x_;
 };
 
-class selector final : public row {
+class SelectorWidget final : public Row {
  public:
-  selector(base b, rect box, double labelX, std::vector<std::string> names)
-      : row(std::move(b), box, labelX), names_(std::move(names)) {}
-  panelkit::kind kind() const override { return kind::selector; }
-  void enter(Panel& p) override;
-  int hit(double x, double y) const override;
-  void paint(canvas& c, const look& l) const override;
-  void press(Panel& p, int part, double x, double y) override;
-  bool turn(Panel& p, double notches) override;
+  SelectorWidget(Base b, Rect box, double label_x, std::vector<std::string> names)
+      : Row(std::move(b), box, label_x), names_(std::move(names)) {}
+  panelkit::Kind Kind() const override { return Kind::kSelector; }
+  void Enter(Panel& p) override;
+  int Hit(double x, double y) const override;
+  void Paint(Canvas& c, const Look& l) const override;
+  void Press(Panel& p, int part, double x, double y) override;
+  bool Turn(Panel& p, double notches) override;
 
  private:
   std::vector<std::string> names_;
 };
 
-class choice final : public row {
+class ChoiceWidget final : public Row {
  public:
-  choice(base b, rect box, double labelX, std::vector<std::string> names)
-      : row(std::move(b), box, labelX), names_(std::move(names)) {}
-  panelkit::kind kind() const override { return kind::choice; }
-  const std::vector<std::string>& names() const { return names_; }
-  void enter(Panel& p) override;
-  int hit(double x, double y) const override;
-  void paint(canvas& c, const look& l) const override;
-  void press(Panel& p, int part, double x, double y) override;
-  bool turn(Panel& p, double notches) override;
+  ChoiceWidget(Base b, Rect box, double label_x, std::vector<std::string> names)
+      : Row(std::move(b), box, label_x), names_(std::move(names)) {}
+  panelkit::Kind Kind() const override { return Kind::kChoice; }
+  const std::vector<std::string>& Names() const { return names_; }
+  void Enter(Panel& p) override;
+  int Hit(double x, double y) const override;
+  void Paint(Canvas& c, const Look& l) const override;
+  void Press(Panel& p, int part, double x, double y) override;
+  bool Turn(Panel& p, double notches) override;
 
  private:
   std::vector<std::string> names_;
 };
 
-class numberField final : public row {
+class NumberFieldWidget final : public Row {
  public:
-  using row::row;
-  panelkit::kind kind() const override { return kind::numberField; }
-  void enter(Panel& p) override;
-  std::optional<rect> field() const override;
-  int hit(double x, double y) const override;
-  void paint(canvas& c, const look& l) const override;
-  void press(Panel& p, int part, double x, double y) override;
-  bool turn(Panel& p, double notches) override;
+  using Row::Row;
+  panelkit::Kind Kind() const override { return Kind::kNumberField; }
+  void Enter(Panel& p) override;
+  std::optional<Rect> Field() const override;
+  int Hit(double x, double y) const override;
+  void Paint(Canvas& c, const Look& l) const override;
+  void Press(Panel& p, int part, double x, double y) override;
+  bool Turn(Panel& p, double notches) override;
 };
 
 // Rows are 24 units high unless a control says otherwise.
-inline constexpr double rowHeight = 24;
+inline constexpr double kRowHeight = 24;
 
 }  // namespace panel::panelkit

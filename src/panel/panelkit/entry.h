@@ -10,40 +10,40 @@
 
 namespace panel::panelkit {
 
-class widget;
+class Widget;
 
 // Never more code points than this.
-inline constexpr int entryCapacity = 24;
+inline constexpr int kEntryCapacity = 24;
 
-struct entry {
-  widget* w = nullptr;
+struct Entry {
+  Widget* w = nullptr;
   std::u32string text;
   int caret = 0;
   int anchor = 0;      // the other end of the selection
   std::string before;  // the text the entry was opened with
 
   // Opened with everything selected.
-  entry(widget* on, std::string_view opened);
+  Entry(Widget* on, std::string_view opened);
 
-  std::pair<int, int> span() const;
-  std::string selected() const;
-  std::string utf8() const;
-  void selectAll();
-  void moveTo(int i, bool selecting);
+  std::pair<int, int> Span() const;
+  std::string Selected() const;
+  std::string Utf8() const;
+  void SelectAll();
+  void MoveTo(int i, bool selecting);
   // Replaces the selection; control characters are dropped and the text stays within capacity.
   void insert(std::string_view s);
   // Deletes the selection, or the code point before (-1) or after (+1) the caret.
   void erase(int direction);
   // Caret and anchor to the index whose offset is nearest x; the smaller index on a tie.
-  void place(double x, const rect& field);
-  double offset(int i, const rect& field) const;
-  void paint(canvas& c, const rect& field) const;
+  void Place(double x, const Rect& field);
+  double Offset(int i, const Rect& field) const;
+  void Paint(Canvas& c, const Rect& field) const;
 };
 
 // The first line of pasted text, trimmed.
-std::string firstLine(std::string_view text);
+std::string FirstLine(std::string_view text);
 
-std::u32string codePoints(std::string_view utf8);
-std::string utf8Of(std::u32string_view points);
+std::u32string CodePoints(std::string_view utf8);
+std::string Utf8Of(std::u32string_view points);
 
 }  // namespace panel::panelkit

@@ -5,25 +5,25 @@
 
 namespace panel::panelkit {
 
-const fontstore::FontPair& fonts() {
+const fontstore::FontPair& Fonts() {
   static fontstore::FontPair pair;
   static std::once_flag once;
   std::call_once(once, [] { pair = fontstore::ParseLiberationSans(); });
   return pair;
 }
 
-std::unique_ptr<gfx::Face> newFace(double size, bool bold) {
-  const fontstore::FontPair& pair = fonts();
+std::unique_ptr<gfx::Face> NewFace(double size, bool bold) {
+  const fontstore::FontPair& pair = Fonts();
   const auto size26_6 = std::int32_t(0.5 + size * 72 * 64 / 72);
   return (bold ? pair.bold : pair.regular)->NewFace(size26_6);
 }
 
-double textWidth(double size, bool bold, std::string_view text) {
+double TextWidth(double size, bool bold, std::string_view text) {
   static std::mutex measure;
-  static std::map<faceKey, std::unique_ptr<gfx::Face>> faces;
+  static std::map<FaceKey, std::unique_ptr<gfx::Face>> faces;
   std::lock_guard lock(measure);
-  auto& face = faces[faceKey{size, bold}];
-  if (face == nullptr) face = newFace(size, bold);
+  auto& face = faces[FaceKey{size, bold}];
+  if (face == nullptr) face = NewFace(size, bold);
   return face->Advance(text) / 64.0;
 }
 

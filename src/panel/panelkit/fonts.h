@@ -9,20 +9,20 @@
 
 namespace panel::panelkit {
 
-struct faceKey {
+struct FaceKey {
   double size = 0;  // logical
   bool bold = false;
-  friend auto operator<=>(const faceKey&, const faceKey&) = default;
+  friend auto operator<=>(const FaceKey&, const FaceKey&) = default;
 };
 
 // Regular and bold, parsed on first use under a once-guard; an embedded font that does not parse
 // throws there.
-const fontstore::FontPair& fonts();
+const fontstore::FontPair& Fonts();
 
 // A face of the regular or bold font at a pixel size (72 dpi), hinting off.
-std::unique_ptr<gfx::Face> newFace(double size, bool bold);
+std::unique_ptr<gfx::Face> NewFace(double size, bool bold);
 
 // Advance width of the string in logical units at scale 1; callable from any thread.
-double textWidth(double size, bool bold, std::string_view text);
+double TextWidth(double size, bool bold, std::string_view text);
 
 }  // namespace panel::panelkit

@@ -10,82 +10,82 @@ namespace native = ui::native;
 
 namespace {
 
-constexpr native::Modifiers chordMods = native::ModControl | native::ModAlt | native::ModMeta;
+constexpr native::Modifiers kChordMods = native::kModControl | native::kModAlt | native::kModMeta;
 
-bool segmented(const widget& w) {
-  return w.kind() == kind::selector || w.kind() == kind::choice;
+bool Segmented(const Widget& w) {
+  return w.Kind() == Kind::kSelector || w.Kind() == Kind::kChoice;
 }
 
 // A Control chord's letter by raw key, whatever character the layout gives it.
-uint32_t shortcut(const native::Event& e) {
-  if (!(e.Mods & native::ModControl) || (e.Mods & native::ModAlt) || e.Key != native::KeyNone) {
+uint32_t Shortcut(const native::Event& e) {
+  if (!(e.mods & native::kModControl) || (e.mods & native::kModAlt) || e.key != native::kKeyNone) {
     return 0;
   }
-  if (e.RawKey >= 'a' && e.RawKey <= 'z') return e.RawKey;
-  if (e.RawKey >= 'A' && e.RawKey <= 'Z') return e.RawKey + 32;
+  if (e.raw_key >= 'a' && e.raw_key <= 'z') return e.raw_key;
+  if (e.raw_key >= 'A' && e.raw_key <= 'Z') return e.raw_key + 32;
   return 0;
 }
 
 }  // namespace
 
-bool Panel::key(const native::Event& e) {
+bool Panel::Key(const native::Event& e) {
   if (held_) return false;
-  if (list_) return listKey(e);
-  const bool tab = e.Key == native::KeyTab || e.Key == native::KeyBackTab;
-  if (entry_ && !tab) return typed(e);
-  if (e.Mods & chordMods) return false;
+  if (list_) return ListKey(e);
+  const bool tab = e.key == native::kKeyTab || e.key == native::kKeyBackTab;
+  if (entry_ && !tab) return Typed(e);
+  if (e.mods & kChordMods) return false;
   if (tab) {
     const uint64_t counter = attachment_;
-    apply();
-    if (attached(counter)) {
-      nextFocus(e.Key == native::KeyBackTab || (e.Mods & native::ModShift));
+    Apply();
+    if (Attached(counter)) {
+      NextFocus(e.key == native::kKeyBackTab || (e.mods & native::kModShift));
     }
     return true;
   }
-  if (!focus_ || !focus_->data().enabled()) return false;
-  widget& w = *focus_;
-  const base& b = w.data();
-  const double fine = (e.Mods & native::ModShift) && b.continuous() ? 10 : 1;
-  const double page = b.continuous() ? 10 : std::max(b.steps / 10, 1);
+  if (!focus_ || !focus_->data().Enabled()) return false;
+  Widget& w = *focus_;
+  const Base& b = w.data();
+  const double fine = (e.mods & native::kModShift) && b.Continuous() ? 10 : 1;
+  const double page = b.Continuous() ? 10 : std::max(b.steps / 10, 1);
   // Segmented widgets list their choices left to right: Right and Down select the next one.
-  const double forward = segmented(w) ? -1 : 1;
-  switch (e.Key) {
-    case native::KeyRight:
-      return w.turn(*this, forward / fine);
-    case native::KeyUp:
-      return w.turn(*this, 1 / fine);
-    case native::KeyLeft:
-      return w.turn(*this, -forward / fine);
-    case native::KeyDown:
-      return w.turn(*this, -1 / fine);
-    case native::KeyHome:
-      set(w, 0);
+  const double forward = Segmented(w) ? -1 : 1;
+  switch (e.key) {
+    case native::kKeyRight:
+      return w.Turn(*this, forward / fine);
+    case native::kKeyUp:
+      return w.Turn(*this, 1 / fine);
+    case native::kKeyLeft:
+      return w.Turn(*this, -forward / fine);
+    case native::kKeyDown:
+      return w.Turn(*this, -1 / fine);
+    case native::kKeyHome:
+      Set(w, 0);
       return true;
-    case native::KeyEnd:
-      set(w, 1);
+    case native::kKeyEnd:
+      Set(w, 1);
       return true;
-    case native::KeyPageUp:
-      return w.turn(*this, page);
-    case native::KeyPageDown:
-      return w.turn(*this, -page);
-    case native::KeyEnter:
-      w.enter(*this);
+    case native::kKeyPageUp:
+      return w.Turn(*this, page);
+    case native::kKeyPageDown:
+      return w.Turn(*this, -page);
+    case native::kKeyEnter:
+      w.Enter(*this);
       return true;
-    case native::KeySpace:
-      return space(w);
+    case native::kKeySpace:
+      return Space(w);
     default:
-      if (e.Rune == ' ' && tabbed_) return !w.field();
+      if (e.rune == ' ' && tabbed_) return !w.Field();
       return false;
   }
 }
 
-bool Panel::space(widget& w) {
-  if (!tabbed_ || w.field()) return false;
-  w.enter(*this);
+bool Panel::Space(Widget& w) {
+  if (!tabbed_ || w.Field()) return false;
+  w.Enter(*this);
   return true;
 }
 
-void Panel::nextFocus(bool back) {
+void Panel::NextFocus(bool back) {
   const int n = int(widgets_.size());
   int i = -1;
   for (int k = 0; k < n; ++k) {
@@ -94,74 +94,74 @@ void Panel::nextFocus(bool back) {
   if (i == -1 && back) i = 0;
   for (int k = 0; k < n; ++k) {
     i = back ? (i - 1 + n) % n : (i + 1) % n;
-    if (widgets_[i]->data().enabled()) {
+    if (widgets_[i]->data().Enabled()) {
       focus_ = widgets_[i].get();
       tabbed_ = true;
-      invalidate();
+      Invalidate();
       return;
     }
   }
 }
 
-bool Panel::keyEquivalent(const native::Event& e) {
+bool Panel::KeyEquivalent(const native::Event& e) {
   if (!entry_ || held_ || list_) return false;
-  if ((e.Mods & ~native::ModCapsLock) != native::ModMeta) return false;
-  uint32_t letter = uint32_t(e.Rune);
+  if ((e.mods & ~native::kModCapsLock) != native::kModMeta) return false;
+  uint32_t letter = uint32_t(e.rune);
   if (letter >= 'A' && letter <= 'Z') letter += 32;
-  if (!clipboardKey(letter)) return false;
-  invalidate();
+  if (!ClipboardKey(letter)) return false;
+  Invalidate();
   return true;
 }
 
-bool Panel::typed(const native::Event& e) {
-  entry& t = *entry_;
-  const bool selecting = e.Mods & native::ModShift;
+bool Panel::Typed(const native::Event& e) {
+  Entry& t = *entry_;
+  const bool selecting = e.mods & native::kModShift;
   const int length = int(t.text.size());
-  switch (e.Key) {
-    case native::KeyLeft:
-      t.moveTo(std::max(t.caret - 1, 0), selecting);
+  switch (e.key) {
+    case native::kKeyLeft:
+      t.MoveTo(std::max(t.caret - 1, 0), selecting);
       break;
-    case native::KeyRight:
-      t.moveTo(std::min(t.caret + 1, length), selecting);
+    case native::kKeyRight:
+      t.MoveTo(std::min(t.caret + 1, length), selecting);
       break;
-    case native::KeyHome:
-      t.moveTo(0, selecting);
+    case native::kKeyHome:
+      t.MoveTo(0, selecting);
       break;
-    case native::KeyEnd:
-      t.moveTo(length, selecting);
+    case native::kKeyEnd:
+      t.MoveTo(length, selecting);
       break;
-    case native::KeyEnter:
-      apply();
+    case native::kKeyEnter:
+      Apply();
       return true;
-    case native::KeyEscape:
+    case native::kKeyEscape:
       entry_.reset();
       break;
-    case native::KeyBackspace:
+    case native::kKeyBackspace:
       t.erase(-1);
       break;
-    case native::KeyDelete:
+    case native::kKeyDelete:
       t.erase(+1);
       break;
     default:
-      if (clipboardKey(shortcut(e))) break;
-      if (e.Rune > 0 && (!(e.Mods & native::ModControl) || (e.Mods & native::ModAlt)) &&
-          !(e.Mods & native::ModMeta)) {
-        t.insert(utf8Of(std::u32string(1, char32_t(e.Rune))));
+      if (ClipboardKey(Shortcut(e))) break;
+      if (e.rune > 0 && (!(e.mods & native::kModControl) || (e.mods & native::kModAlt)) &&
+          !(e.mods & native::kModMeta)) {
+        t.insert(Utf8Of(std::u32string(1, char32_t(e.rune))));
       }
   }
-  invalidate();
+  Invalidate();
   return true;
 }
 
-bool Panel::clipboardKey(uint32_t letter) {
-  entry& t = *entry_;
+bool Panel::ClipboardKey(uint32_t letter) {
+  Entry& t = *entry_;
   switch (letter) {
     case 'a':
-      t.selectAll();
+      t.SelectAll();
       return true;
     case 'c':
     case 'x':
-      if (const std::string s = t.selected(); !s.empty() && window_) window_->SetClipboardText(s);
+      if (const std::string s = t.Selected(); !s.empty() && window_) window_->SetClipboardText(s);
       if (letter == 'x') t.insert("");
       return true;
     case 'v':

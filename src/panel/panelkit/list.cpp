@@ -14,46 +14,46 @@ namespace native = ui::native;
 namespace {
 
 // The press that closed a list on its own button must not open it again.
-constexpr std::chrono::milliseconds reopenGuard{250};
+constexpr std::chrono::milliseconds kReopenGuard{250};
 
-const choice& dropDown(const widget* w) {
-  return static_cast<const choice&>(*w);
+const ChoiceWidget& DropDown(const Widget* w) {
+  return static_cast<const ChoiceWidget&>(*w);
 }
 
 }  // namespace
 
-void Panel::openList(widget& of) {
-  closeList();
-  if (closed_.w == &of && now_() - closed_.at < reopenGuard) return;
-  const choice& c = dropDown(&of);
-  double width = c.box().w;
-  for (const std::string& name : c.names()) width = std::max(width, 36 + textWidth(12, true, name));
-  list_ = list{&of, width, listHeight(int(c.names().size())), of.data().index(value(of)), -1};
-  const rect& box = c.box();
+void Panel::OpenList(Widget& of) {
+  CloseList();
+  if (closed_.w == &of && now_() - closed_.at < kReopenGuard) return;
+  const ChoiceWidget& c = DropDown(&of);
+  double width = c.Box().w;
+  for (const std::string& name : c.Names()) width = std::max(width, 36 + TextWidth(12, true, name));
+  list_ = List{&of, width, ListHeight(int(c.Names().size())), of.data().Index(value(of)), -1};
+  const Rect& box = c.Box();
   if (!window_ || !window_->OpenList(box.x, box.y + box.h + 2, width, list_->height)) {
     list_.reset();
   }
 }
 
-void Panel::closeList() {
+void Panel::CloseList() {
   if (!list_) return;
   list_.reset();
   if (window_) window_->CloseList();
-  invalidate();
+  Invalidate();
 }
 
-void Panel::dismissList() {
+void Panel::DismissList() {
   if (!list_) return;
   closed_ = {list_->of, now_()};
-  closeList();
+  CloseList();
 }
 
-void Panel::choose(int i) {
-  const std::optional<list> was = list_;
-  closeList();
+void Panel::Choose(int i) {
+  const std::optional<List> was = list_;
+  CloseList();
   if (!was) return;
-  widget& of = *was->of;
-  if (i >= 0 && i < int(dropDown(&of).names().size())) set(of, of.data().at(i));
+  Widget& of = *was->of;
+  if (i >= 0 && i < int(DropDown(&of).Names().size())) Set(of, of.data().at(i));
 }
 
 std::optional<double> Panel::ListWidth() const {
@@ -63,68 +63,68 @@ std::optional<double> Panel::ListWidth() const {
 
 bool Panel::ListEvent(const native::Event& e) {
   if (!list_) return false;
-  list& l = *list_;
-  const int row = l.row(e.X, e.Y);
-  switch (e.Kind) {
-    case native::EventExpose:
-    case native::EventBackingChanged:
+  List& l = *list_;
+  const int row = l.Row(e.x, e.y);
+  switch (e.kind) {
+    case native::kEventExpose:
+    case native::kEventBackingChanged:
       if (window_) window_->InvalidateList();
       return true;
-    case native::EventPointerDown:
-      if (e.X < 0 || e.X >= l.width || e.Y < 0 || e.Y >= l.height) {
-        dismissList();
-      } else if (e.Button == native::ButtonLeft) {
+    case native::kEventPointerDown:
+      if (e.x < 0 || e.x >= l.width || e.y < 0 || e.y >= l.height) {
+        DismissList();
+      } else if (e.button == native::kButtonLeft) {
         l.down = row;
       }
       return true;
-    case native::EventPointerUp:
-      if (e.Button == native::ButtonLeft) {
+    case native::kEventPointerUp:
+      if (e.button == native::kButtonLeft) {
         if (row < 0 || row != l.down) {
           l.down = -1;
         } else {
-          choose(row);
+          Choose(row);
         }
       }
       return true;
-    case native::EventPointerMove:
+    case native::kEventPointerMove:
       if (row >= 0 && row != l.hover) {
         l.hover = row;
         if (window_) window_->InvalidateList();
       }
       return true;
-    case native::EventKeyDown:
-      return listKey(e);
-    case native::EventCaptureLost:
-    case native::EventDestroyed:
-      closeList();
+    case native::kEventKeyDown:
+      return ListKey(e);
+    case native::kEventCaptureLost:
+    case native::kEventDestroyed:
+      CloseList();
       return true;
     default:
       return false;
   }
 }
 
-bool Panel::listKey(const native::Event& e) {
-  list& l = *list_;
-  const int last = int(dropDown(l.of).names().size()) - 1;
-  switch (e.Key) {
-    case native::KeyUp:
+bool Panel::ListKey(const native::Event& e) {
+  List& l = *list_;
+  const int last = int(DropDown(l.of).Names().size()) - 1;
+  switch (e.key) {
+    case native::kKeyUp:
       l.hover = std::max(l.hover - 1, 0);
       break;
-    case native::KeyDown:
+    case native::kKeyDown:
       l.hover = std::min(l.hover + 1, last);
       break;
-    case native::KeyHome:
+    case native::kKeyHome:
       l.hover = 0;
       break;
-    case native::KeyEnd:
+    case native::kKeyEnd:
       l.hover = last;
       break;
-    case native::KeyEnter:
-    case native::KeySpace:
-      choose(l.hover);
+    case native::kKeyEnter:
+    case native::kKeySpace:
+      Choose(l.hover);
       return true;
-    case native::KeyEscape:
-      closeList();
+    case native::kKeyEscape:
+      CloseList();
       return true;
     default:
       return false;
@@ -135,17 +135,17 @@ bool Panel::listKey(const native::Event& e) {
 
 void Panel::PaintList(gfx::RGBA& image, double scale) {
   if (!list_) return;
-  const list& l = *list_;
-  popup_.target(image, scale);
-  popup_.clear(colorBorder);
-  popup_.fill(colorBackground, 1, 1, l.width - 2, l.height - 2);
-  const std::vector<std::string>& names = dropDown(l.of).names();
-  const int chosen = l.of->data().index(value(*l.of));
+  const List& l = *list_;
+  popup_.Target(image, scale);
+  popup_.clear(kColorBorder);
+  popup_.Fill(kColorBackground, 1, 1, l.width - 2, l.height - 2);
+  const std::vector<std::string>& names = DropDown(l.of).Names();
+  const int chosen = l.of->data().Index(value(*l.of));
   for (int i = 0; i < int(names.size()); ++i) {
-    const double y = listPadding + listRow * i;
-    if (i == l.hover) popup_.round(colorBody, 4, y, l.width - 8, listRow, 3);
-    if (i == chosen) popup_.disc(colorAccent, 14, y + 12, 2.5);
-    popup_.text(24, y + 16.5, 12, i == chosen, alignLeft, i == chosen ? colorAccent : colorText,
+    const double y = kListPadding + kListRow * i;
+    if (i == l.hover) popup_.Round(kColorBody, 4, y, l.width - 8, kListRow, 3);
+    if (i == chosen) popup_.Disc(kColorAccent, 14, y + 12, 2.5);
+    popup_.Text(24, y + 16.5, 12, i == chosen, kAlignLeft, i == chosen ? kColorAccent : kColorText,
                 names[i]);
   }
 }

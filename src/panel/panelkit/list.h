@@ -3,26 +3,26 @@
 
 namespace panel::panelkit {
 
-class widget;
+class Widget;
 
-inline constexpr double listPadding = 4;  // above the first row and below the last
-inline constexpr double listRow = 24;
+inline constexpr double kListPadding = 4;  // above the first row and below the last
+inline constexpr double kListRow = 24;
 
-struct list {
-  widget* of = nullptr;          // the drop-down
+struct List {
+  Widget* of = nullptr;          // the drop-down
   double width = 0, height = 0;  // logical units of the popup
   int hover = 0;
   int down = -1;  // row pressed with the left button
 
   // -1 outside the rows.
-  int row(double x, double y) const {
-    if (x < 0 || x >= width || y < listPadding || y >= height - listPadding) return -1;
-    return int((y - listPadding) / listRow);
+  int Row(double x, double y) const {
+    if (x < 0 || x >= width || y < kListPadding || y >= height - kListPadding) return -1;
+    return int((y - kListPadding) / kListRow);
   }
 };
 
-inline double listHeight(int names) {
-  return listRow * names + 2 * listPadding;
+inline double ListHeight(int names) {
+  return kListRow * names + 2 * kListPadding;
 }
 
 }  // namespace panel::panelkit

@@ -12,15 +12,15 @@ using std::chrono::milliseconds;
 
 namespace {
 
-constexpr milliseconds doubleClickTime{400};
-constexpr double doubleClickSlop = 4;
-constexpr milliseconds repeatInterval{50};
-constexpr double dragRange = 200;  // logical units of vertical travel over the whole range
-constexpr double fineDivisor = 10;
+constexpr milliseconds kDoubleClickTime{400};
+constexpr double kDoubleClickSlop = 4;
+constexpr milliseconds kRepeatInterval{50};
+constexpr double kDragRange = 200;  // logical units of vertical travel over the whole range
+constexpr double kFineDivisor = 10;
 
-bool resetsAt(const widget& w, int part) {
-  return (w.kind() == kind::dial && part == partKnob) ||
-         (w.kind() == kind::numberField && part == partField);
+bool ResetsAt(const Widget& w, int part) {
+  return (w.Kind() == Kind::kDial && part == kPartKnob) ||
+         (w.Kind() == Kind::kNumberField && part == kPartField);
 }
 
 }  // namespace
@@ -28,17 +28,17 @@ bool resetsAt(const widget& w, int part) {
 heddle::Result<std::unique_ptr<Panel>> New(std::shared_ptr<ui::editorkit::Params> params,
                                            const Source& source, Layout layout) {
   std::unique_ptr<Panel> p(new Panel(std::move(params), std::move(layout)));
-  for (const auto& control : p->layout_.Controls) {
+  for (const auto& control : p->layout_.controls) {
     const Common& common = control->common();
-    std::shared_ptr<heddle::param::Parameter> param = source.Get(common.ID);
+    std::shared_ptr<heddle::param::Parameter> param = source.Get(common.id);
     if (!param) {
-      return heddle::errorf("panelkit: %q has no parameter %d", p->layout_.Title, common.ID);
+      return heddle::Errorf("panelkit: %q has no parameter %d", p->layout_.title, common.id);
     }
-    base b;
+    Base b;
     static_cast<Common&>(b) = common;
     b.param = param;
-    b.steps = param->StepCount;
-    auto w = control->build(std::move(b));
+    b.steps = param->step_count;
+    auto w = control->Build(std::move(b));
     if (!w) return w.error();
     p->widgets_.push_back(std::move(w.value()));
   }
@@ -47,7 +47,7 @@ heddle::Result<std::unique_ptr<Panel>> New(std::shared_ptr<ui::editorkit::Params
 
 Panel::Panel(std::shared_ptr<ui::editorkit::Params> params, panelkit::Layout layout)
     : layout_(std::move(layout)), params_(std::move(params)), now_(std::chrono::steady_clock::now) {
-  drag_.Params = params_.get();
+  drag_.params = params_.get();
 }
 
 Panel::~Panel() = default;
@@ -61,7 +61,7 @@ void Panel::Attach(Window& window) {
 void Panel::Detach() {
   entry_.reset();
   release();
-  closeList();
+  CloseList();
   focus_ = nullptr;
   tabbed_ = false;
   click_.w = nullptr;
@@ -69,38 +69,38 @@ void Panel::Detach() {
   window_ = nullptr;
 }
 
-void Panel::invalidate() {
+void Panel::Invalidate() {
   if (window_) window_->Invalidate();
 }
 
 // Values and gestures
 
-double Panel::value(const widget& w) const {
-  const base& b = w.data();
-  const double n = params_ ? params_->Normalized(b.ID).value_or(0) : 0;
-  return b.Value ? b.Value(n) : n;
+double Panel::value(const Widget& w) const {
+  const Base& b = w.data();
+  const double n = params_ ? params_->Normalized(b.id).value_or(0) : 0;
+  return b.value ? b.value(n) : n;
 }
 
-void Panel::set(widget& w, double v) {
-  const base& b = w.data();
-  const double n = b.snap(v);
+void Panel::Set(Widget& w, double v) {
+  const Base& b = w.data();
+  const double n = b.Snap(v);
   if (n == value(w)) return;
-  if (b.Edit) {
-    b.Edit(n);
+  if (b.edit) {
+    b.edit(n);
   } else {
-    if (drag_.Begin(b.ID, 0, 0)) return;
+    if (drag_.Begin(b.id, 0, 0)) return;
     drag_.Set(n);
     drag_.End();
   }
-  invalidate();
+  Invalidate();
 }
 
-bool Panel::hold(widget& w) {
+bool Panel::Hold(Widget& w) {
   const uint64_t counter = attachment_;
-  if (!w.data().Edit) {
-    if (drag_.Begin(w.data().ID, 0, 0) || !drag_.Active()) return false;
+  if (!w.data().edit) {
+    if (drag_.Begin(w.data().id, 0, 0) || !drag_.Active()) return false;
   }
-  if (!attached(counter)) {
+  if (!Attached(counter)) {
     drag_.End();
     return false;
   }
@@ -109,16 +109,16 @@ bool Panel::hold(widget& w) {
     release();
     return false;
   }
-  return attached(counter) && held_ == &w;
+  return Attached(counter) && held_ == &w;
 }
 
-void Panel::change(double v) {
-  if (held_ && held_->data().Edit) {
-    held_->data().Edit(v);
+void Panel::Change(double v) {
+  if (held_ && held_->data().edit) {
+    held_->data().edit(v);
   } else {
     drag_.Set(v);
   }
-  invalidate();
+  Invalidate();
 }
 
 void Panel::release() {
@@ -128,15 +128,15 @@ void Panel::release() {
   if (was && window_) window_->ReleaseCapture();
 }
 
-void Panel::moved(double old, double v) {
+void Panel::Moved(double old, double v) {
   click_.w = nullptr;
-  if (v != old) change(v);
+  if (v != old) Change(v);
 }
 
-Panel::hit Panel::at(double x, double y) const {
+Panel::Hit Panel::at(double x, double y) const {
   for (const auto& w : widgets_) {
-    const int part = w->hit(x, y);
-    if (part != partNone && w->data().enabled()) return {w.get(), part};
+    const int part = w->Hit(x, y);
+    if (part != kPartNone && w->data().Enabled()) return {w.get(), part};
   }
   return {};
 }
@@ -145,213 +145,213 @@ Panel::hit Panel::at(double x, double y) const {
 
 bool Panel::Event(const native::Event& e) {
   if (!window_) return false;
-  switch (e.Kind) {
-    case native::EventPointerDown:
-      return e.Button == native::ButtonLeft && press(e);
-    case native::EventPointerUp:
-      if (e.Button != native::ButtonLeft || !held_) return false;
+  switch (e.kind) {
+    case native::kEventPointerDown:
+      return e.button == native::kButtonLeft && Press(e);
+    case native::kEventPointerUp:
+      if (e.button != native::kButtonLeft || !held_) return false;
       release();
       return true;
-    case native::EventPointerMove:
-      return move(e);
-    case native::EventWheel:
-      return wheel(e);
-    case native::EventKeyDown:
-      return key(e);
-    case native::EventFocusOut:
+    case native::kEventPointerMove:
+      return Move(e);
+    case native::kEventWheel:
+      return Wheel(e);
+    case native::kEventKeyDown:
+      return Key(e);
+    case native::kEventFocusOut:
       release();
-      closeList();
+      CloseList();
       focus_ = nullptr;
       tabbed_ = false;
-      apply();
-      invalidate();
+      Apply();
+      Invalidate();
       return false;
-    case native::EventCaptureLost:
+    case native::kEventCaptureLost:
       release();
       return false;
-    case native::EventClipboard:
-      if (!entry_ || !e.Ok) return false;
-      entry_->insert(firstLine(e.Text));
-      invalidate();
+    case native::kEventClipboard:
+      if (!entry_ || !e.ok) return false;
+      entry_->insert(FirstLine(e.text));
+      Invalidate();
       return true;
-    case native::EventKeyEquivalent:
-      return keyEquivalent(e);
+    case native::kEventKeyEquivalent:
+      return KeyEquivalent(e);
     default:
       return false;
   }
 }
 
-bool Panel::press(const native::Event& e) {
+bool Panel::Press(const native::Event& e) {
   if (held_) return true;
-  dismissList();
-  const hit h = at(e.X, e.Y);
-  const bool dbl = doubled(h.w, h.part, e);
+  DismissList();
+  const Hit h = at(e.x, e.y);
+  const bool dbl = Doubled(h.w, h.part, e);
   const uint64_t counter = attachment_;
   if (entry_) {
-    if (h.w == entry_->w && h.part == partField) {
+    if (h.w == entry_->w && h.part == kPartField) {
       if (!dbl) {
-        entry_->place(e.X, *h.w->field());
-        invalidate();
+        entry_->Place(e.x, *h.w->Field());
+        Invalidate();
         return true;
       }
-      if (h.w->kind() != kind::numberField) {
-        entry_->selectAll();
-        invalidate();
+      if (h.w->Kind() != Kind::kNumberField) {
+        entry_->SelectAll();
+        Invalidate();
         return true;
       }
       entry_.reset();
     } else {
-      apply();
-      if (!attached(counter)) return true;
+      Apply();
+      if (!Attached(counter)) return true;
     }
   }
   focus_ = h.w;
   tabbed_ = false;
-  invalidate();
+  Invalidate();
   if (!h.w) return false;
   window_->Focus();
-  if (!attached(counter)) return true;
-  if (dbl && resetsAt(*h.w, h.part)) {
-    set(*h.w, h.w->data().reset());
+  if (!Attached(counter)) return true;
+  if (dbl && ResetsAt(*h.w, h.part)) {
+    Set(*h.w, h.w->data().reset());
     return true;
   }
-  h.w->press(*this, h.part, e.X, e.Y);
+  h.w->Press(*this, h.part, e.x, e.y);
   return true;
 }
 
-bool Panel::doubled(widget* w, int part, const native::Event& e) {
-  const instant now = now_();
+bool Panel::Doubled(Widget* w, int part, const native::Event& e) {
+  const Instant now = now_();
   const bool same = w == click_.w && part == click_.part &&
-                    std::fabs(click_.x - e.X) <= doubleClickSlop &&
-                    std::fabs(click_.y - e.Y) <= doubleClickSlop;
-  if (w && (e.Clicks >= 2 || (same && now - click_.at <= doubleClickTime))) {
+                    std::fabs(click_.x - e.x) <= kDoubleClickSlop &&
+                    std::fabs(click_.y - e.y) <= kDoubleClickSlop;
+  if (w && (e.clicks >= 2 || (same && now - click_.at <= kDoubleClickTime))) {
     click_.w = nullptr;
     return true;
   }
-  click_ = {w, part, e.X, e.Y, now};
+  click_ = {w, part, e.x, e.y, now};
   return false;
 }
 
-bool Panel::move(const native::Event& e) {
+bool Panel::Move(const native::Event& e) {
   if (!held_) return false;
-  if (e.X == lastX_ && e.Y == lastY_) return true;
-  const double fine = (e.Mods & native::ModShift) ? fineDivisor : 1;
-  const double oldY = lastY_;
-  lastX_ = e.X;
-  lastY_ = e.Y;
-  if (held_->kind() == kind::dial) {
-    const double d = (oldY - e.Y) / fine;
+  if (e.x == last_x_ && e.y == last_y_) return true;
+  const double fine = (e.mods & native::kModShift) ? kFineDivisor : 1;
+  const double old_y = last_y_;
+  last_x_ = e.x;
+  last_y_ = e.y;
+  if (held_->Kind() == Kind::kDial) {
+    const double d = (old_y - e.y) / fine;
     if (d != 0) {
-      const base& b = held_->data();
-      const double old = b.snap(raw_);
-      raw_ = std::clamp(raw_ + d / dragRange, 0.0, 1.0);
-      moved(old, b.snap(raw_));
+      const Base& b = held_->data();
+      const double old = b.Snap(raw_);
+      raw_ = std::clamp(raw_ + d / kDragRange, 0.0, 1.0);
+      Moved(old, b.Snap(raw_));
     }
   }
   return held_ != nullptr;
 }
 
-bool Panel::wheel(const native::Event& e) {
-  const hit h = at(e.X, e.Y);
+bool Panel::Wheel(const native::Event& e) {
+  const Hit h = at(e.x, e.y);
   if (!h.w) return false;
-  double notches = e.WheelY;
-  const bool shift = e.Mods & native::ModShift;
-  if (notches == 0 && shift) notches = -e.WheelX;
+  double notches = e.wheel_y;
+  const bool shift = e.mods & native::kModShift;
+  if (notches == 0 && shift) notches = -e.wheel_x;
   if (held_ || entry_ || list_ || notches == 0) return true;
-  base& b = h.w->data();
-  if (!b.continuous()) {
+  Base& b = h.w->data();
+  if (!b.Continuous()) {
     const double acc = b.wheel + notches;
     notches = std::trunc(acc);
     b.wheel = acc - notches;
   } else if (shift) {
-    notches /= fineDivisor;
+    notches /= kFineDivisor;
   }
-  return notches != 0 ? h.w->turn(*this, notches) : true;
+  return notches != 0 ? h.w->Turn(*this, notches) : true;
 }
 
-void Panel::nudgeHeld(widget& w) {
-  const double v = w.data().moved(value(w), step_);
-  if (v != value(w)) change(v);
+void Panel::NudgeHeld(Widget& w) {
+  const double v = w.data().Moved(value(w), step_);
+  if (v != value(w)) Change(v);
 }
 
 // Tick and paint
 
 void Panel::Tick() {
   if (!window_) return;
-  if (const instant now = now_(); held_ && held_->kind() == kind::numberField && now >= repeat_) {
-    repeat_ = now + repeatInterval;
-    nudgeHeld(*held_);
+  if (const Instant now = now_(); held_ && held_->Kind() == Kind::kNumberField && now >= repeat_) {
+    repeat_ = now + kRepeatInterval;
+    NudgeHeld(*held_);
   }
-  const bool animated = layout_.Skin && layout_.Skin->Tick();
+  const bool animated = layout_.skin && layout_.skin->Tick();
   if (animated || !painted_) {
-    invalidate();
+    Invalidate();
     return;
   }
-  looks(ticked_);
-  if (*painted_ != ticked_) invalidate();
+  Looks(ticked_);
+  if (*painted_ != ticked_) Invalidate();
 }
 
-void Panel::looks(std::vector<look>& out) const {
+void Panel::Looks(std::vector<Look>& out) const {
   out.clear();
   for (const auto& w : widgets_) {
-    out.push_back({value(*w), w.get() == focus_, !w->data().enabled(),
+    out.push_back({value(*w), w.get() == focus_, !w->data().Enabled(),
                    entry_ && entry_->w == w.get() ? &*entry_ : nullptr});
   }
 }
 
-void Panel::states(const std::vector<look>& painted, std::vector<State>& out) const {
+void Panel::States(const std::vector<Look>& painted, std::vector<State>& out) const {
   out.resize(widgets_.size());
   for (size_t i = 0; i < widgets_.size(); ++i) {
-    const base& b = widgets_[i]->data();
-    const look& l = painted[i];
+    const Base& b = widgets_[i]->data();
+    const Look& l = painted[i];
     State& s = out[i];
-    s.ID = b.ID;
-    s.Value = l.value;
+    s.id = b.id;
+    s.value = l.value;
     // Assigned, not rebuilt, so that the text keeps its capacity.
-    s.Text.assign(b.shownText(l.value));
-    s.Focused = l.focused;
-    s.Disabled = l.disabled;
-    s.Typing = l.typing != nullptr;
+    s.text.assign(b.ShownText(l.value));
+    s.focused = l.focused;
+    s.disabled = l.disabled;
+    s.typing = l.typing != nullptr;
   }
 }
 
 void Panel::Paint(gfx::RGBA& image, double scale) {
-  canvas_.target(image, scale);
+  canvas_.Target(image, scale);
   if (!painted_) painted_.emplace();
-  looks(*painted_);
-  const std::vector<look>& painted = *painted_;
-  if (layout_.Skin) {
-    states(painted, states_);
-    layout_.Skin->Paint(image, scale, states_);
+  Looks(*painted_);
+  const std::vector<Look>& painted = *painted_;
+  if (layout_.skin) {
+    States(painted, states_);
+    layout_.skin->Paint(image, scale, states_);
     for (size_t i = 0; i < widgets_.size(); ++i) {
-      if (painted[i].typing) painted[i].typing->paint(canvas_, *widgets_[i]->field());
+      if (painted[i].typing) painted[i].typing->Paint(canvas_, *widgets_[i]->Field());
     }
     return;
   }
-  canvas_.clear(colorBackground);
-  if (!layout_.Title.empty()) {
-    canvas_.text(14, 24, 15, true, alignLeft, colorText, layout_.Title);
-    canvas_.fill(colorBorder, 14, 35, layout_.Width - 28, 1);
+  canvas_.clear(kColorBackground);
+  if (!layout_.title.empty()) {
+    canvas_.Text(14, 24, 15, true, kAlignLeft, kColorText, layout_.title);
+    canvas_.Fill(kColorBorder, 14, 35, layout_.width - 28, 1);
   }
-  for (size_t i = 0; i < widgets_.size(); ++i) widgets_[i]->paint(canvas_, painted[i]);
+  for (size_t i = 0; i < widgets_.size(); ++i) widgets_[i]->Paint(canvas_, painted[i]);
 }
 
 // Text entry
 
-void Panel::open(widget& w) {
-  if (!w.field()) return;
-  entry_.emplace(&w, w.data().editable(value(w)));
-  invalidate();
+void Panel::Open(Widget& w) {
+  if (!w.Field()) return;
+  entry_.emplace(&w, w.data().Editable(value(w)));
+  Invalidate();
 }
 
-void Panel::apply() {
+void Panel::Apply() {
   if (!entry_) return;
-  const entry e = std::move(*entry_);
+  const Entry e = std::move(*entry_);
   entry_.reset();
-  invalidate();
-  const std::string text = e.utf8();
+  Invalidate();
+  const std::string text = e.Utf8();
   if (text == e.before) return;
-  if (const std::optional<double> v = e.w->data().parse(text, value(*e.w))) set(*e.w, *v);
+  if (const std::optional<double> v = e.w->data().Parse(text, value(*e.w))) Set(*e.w, *v);
 }
 
 }  // namespace panel::panelkit

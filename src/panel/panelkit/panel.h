@@ -24,79 +24,79 @@
 
 namespace panel::panelkit {
 
-struct base;
-class widget;
+struct Base;
+class Widget;
 
 // What every control shares: its parameter and optional hooks.
 struct Common {
-  uint32_t ID = 0;    // parameter id
-  std::string Label;  // empty: the parameter's Name
-  std::function<bool()> Enabled;
+  uint32_t id = 0;    // parameter id
+  std::string label;  // empty: the parameter's name
+  std::function<bool()> enabled;
   // Normalized value to the value shown and compared; edits still write the normalized value.
-  std::function<double(double)> Value;
+  std::function<double(double)> value;
   // A function of the value alone: the panel keeps the text while the value stays.
-  std::function<std::string(double)> Format;
+  std::function<std::string(double)> format;
   // Typed text to a plain value.
-  std::function<std::optional<double>(std::string_view)> Parse;
+  std::function<std::optional<double>(std::string_view)> parse;
   // When given, receives edits instead of the host.
-  std::function<void(double)> Edit;
+  std::function<void(double)> edit;
 };
 
 class Control {
  public:
   virtual ~Control() = default;
-  virtual heddle::Result<std::unique_ptr<widget>> build(base b) const = 0;
+  virtual heddle::Result<std::unique_ptr<Widget>> Build(Base b) const = 0;
   virtual const Common& common() const = 0;
 };
 
 // A knob with a value field below it.
 struct Dial final : Control, Common {
-  double X = 0, Y = 0;  // centre
-  double Radius = 0;    // 0: 24
-  double ValueY = 0;    // centre line of the value text; 0: Y + Radius + 14
+  double x = 0, y = 0;  // centre
+  double radius = 0;    // 0: 24
+  double value_y = 0;   // centre line of the value text; 0: y + radius + 14
 
-  heddle::Result<std::unique_ptr<widget>> build(base b) const override;
+  heddle::Result<std::unique_ptr<Widget>> Build(Base b) const override;
   const Common& common() const override { return *this; }
 };
 
 // Segmented buttons, one per choice.
 struct Selector final : Control, Common {
-  double X = 0, Y = 0, W = 0;
-  double LabelX = 0;                 // <= 0: no label
-  std::vector<std::string> Choices;  // empty: the parameter's own texts of each step
-  double Height = 0;                 // <= 0: 24
+  double x = 0, y = 0, w = 0;
+  double label_x = 0;                // <= 0: no label
+  std::vector<std::string> choices;  // empty: the parameter's own texts of each step
+  double height = 0;                 // <= 0: 24
 
-  heddle::Result<std::unique_ptr<widget>> build(base b) const override;
+  heddle::Result<std::unique_ptr<Widget>> Build(Base b) const override;
   const Common& common() const override { return *this; }
 };
 
 // A drop-down button whose choices open in a popup list.
 struct Choice final : Control, Common {
-  double X = 0, Y = 0, W = 0;
-  double LabelX = 0;
-  std::vector<std::string> Choices;
+  double x = 0, y = 0, w = 0;
+  double label_x = 0;
+  std::vector<std::string> choices;
 
-  heddle::Result<std::unique_ptr<widget>> build(base b) const override;
+  heddle::Result<std::unique_ptr<Widget>> Build(Base b) const override;
   const Common& common() const override { return *this; }
 };
 
 // A value box with minus and plus arrows that repeat while held.
 struct NumberField final : Control, Common {
-  double X = 0, Y = 0, W = 0;
-  double LabelX = 0;
+  double x = 0, y = 0, w = 0;
+  double label_x = 0;
 
-  heddle::Result<std::unique_ptr<widget>> build(base b) const override;
+  heddle::Result<std::unique_ptr<Widget>> Build(Base b) const override;
   const Common& common() const override { return *this; }
 };
 
 // What the panel tells a skin about one widget.
 struct State {
-  uint32_t ID = 0;
-  double Value = 0;  // the displayed value
-  std::string Text;  // the value text
-  bool Focused = false;
-  bool Disabled = false;
-  bool Typing = false;  // a text entry is open on it
+  uint32_t id = 0;
+  double value = 0;  // the displayed value
+  std::string text;  // the value text
+  bool focused = false;
+  bool disabled = false;
+  bool typing = false;  // a text entry is open on it
   friend bool operator==(const State&, const State&) = default;
 };
 
@@ -110,10 +110,10 @@ class Skin {
 };
 
 struct Layout {
-  std::string Title;
-  int Width = 0, Height = 0;  // logical size
-  std::vector<std::shared_ptr<const Control>> Controls;
-  std::shared_ptr<panelkit::Skin> Skin;
+  std::string title;
+  int width = 0, height = 0;  // logical size
+  std::vector<std::shared_ptr<const Control>> controls;
+  std::shared_ptr<panelkit::Skin> skin;
 };
 
 // Where the panel finds the parameters its controls name.
@@ -146,18 +146,18 @@ class Window {
   // Logical units of the panel; false when no popup could be opened.
   virtual bool OpenList(double x, double y, double w, double h) = 0;
   virtual void ReleaseCapture() = 0;
-  // The text arrives later as an EventClipboard.
+  // The text arrives later as a kEventClipboard.
   virtual void RequestClipboardText() = 0;
   virtual void SetClipboardText(std::string_view text) = 0;
 };
 
 // How a widget is drawn this time.
-struct look {
+struct Look {
   double value = 0;  // displayed value
   bool focused = false;
   bool disabled = false;
-  const entry* typing = nullptr;  // the open entry when it belongs to this widget
-  friend bool operator==(const look&, const look&) = default;
+  const Entry* typing = nullptr;  // the open entry when it belongs to this widget
+  friend bool operator==(const Look&, const Look&) = default;
 };
 
 class Panel;
@@ -192,7 +192,7 @@ class Panel {
   // Logical width of the open list, or nothing.
   std::optional<double> ListWidth() const;
 
-  const panelkit::Layout& layout() const { return layout_; }
+  const panelkit::Layout& Layout() const { return layout_; }
   // The one host gesture the panel runs; the kit ends it when pointer or focus is lost.
   ui::editorkit::ParamDrag& Gesture() { return drag_; }
   void SetClock(Clock now) { now_ = std::move(now); }
@@ -200,90 +200,90 @@ class Panel {
  private:
   friend heddle::Result<std::unique_ptr<Panel>> New(std::shared_ptr<ui::editorkit::Params>,
                                                     const Source&, panelkit::Layout);
-  friend class dial;
-  friend class selector;
-  friend class choice;
-  friend class numberField;
-  friend struct entry;
+  friend class DialWidget;
+  friend class SelectorWidget;
+  friend class ChoiceWidget;
+  friend class NumberFieldWidget;
+  friend struct Entry;
 
   Panel(std::shared_ptr<ui::editorkit::Params> params, panelkit::Layout layout);
 
-  using instant = std::chrono::steady_clock::time_point;
-  struct hit {
-    widget* w = nullptr;
+  using Instant = std::chrono::steady_clock::time_point;
+  struct Hit {
+    Widget* w = nullptr;
     int part = 0;
   };
-  struct clickRecord {
-    widget* w = nullptr;
+  struct ClickRecord {
+    Widget* w = nullptr;
     int part = 0;
     double x = 0, y = 0;
-    instant at;
+    Instant at;
   };
-  struct closedRecord {
-    widget* w = nullptr;
-    instant at;
+  struct ClosedRecord {
+    Widget* w = nullptr;
+    Instant at;
   };
 
-  bool attached(uint64_t counter) const { return window_ && attachment_ == counter; }
-  void invalidate();
+  bool Attached(uint64_t counter) const { return window_ && attachment_ == counter; }
+  void Invalidate();
 
-  double value(const widget& w) const;
-  void set(widget& w, double v);
-  bool hold(widget& w);
-  void change(double v);
+  double value(const Widget& w) const;
+  void Set(Widget& w, double v);
+  bool Hold(Widget& w);
+  void Change(double v);
   void release();
   // A drag step from old to v: cancels double-click detection, edits when the value moved.
-  void moved(double old, double v);
-  hit at(double x, double y) const;
+  void Moved(double old, double v);
+  Hit at(double x, double y) const;
 
-  bool press(const ui::native::Event& e);
-  bool doubled(widget* w, int part, const ui::native::Event& e);
-  bool move(const ui::native::Event& e);
-  bool wheel(const ui::native::Event& e);
-  bool key(const ui::native::Event& e);
-  bool space(widget& w);
-  void nextFocus(bool back);
-  bool keyEquivalent(const ui::native::Event& e);
-  void nudgeHeld(widget& w);
+  bool Press(const ui::native::Event& e);
+  bool Doubled(Widget* w, int part, const ui::native::Event& e);
+  bool Move(const ui::native::Event& e);
+  bool Wheel(const ui::native::Event& e);
+  bool Key(const ui::native::Event& e);
+  bool Space(Widget& w);
+  void NextFocus(bool back);
+  bool KeyEquivalent(const ui::native::Event& e);
+  void NudgeHeld(Widget& w);
   // Into out, whose capacity is kept.
-  void looks(std::vector<look>& out) const;
-  void states(const std::vector<look>& painted, std::vector<State>& out) const;
+  void Looks(std::vector<Look>& out) const;
+  void States(const std::vector<Look>& painted, std::vector<State>& out) const;
 
   // Text entry.
-  void open(widget& w);
-  void apply();
-  bool typed(const ui::native::Event& e);
-  bool clipboardKey(uint32_t letter);
+  void Open(Widget& w);
+  void Apply();
+  bool Typed(const ui::native::Event& e);
+  bool ClipboardKey(uint32_t letter);
 
   // Popup list.
-  void openList(widget& of);
-  void closeList();
-  void dismissList();
-  void choose(int i);
-  bool listKey(const ui::native::Event& e);
+  void OpenList(Widget& of);
+  void CloseList();
+  void DismissList();
+  void Choose(int i);
+  bool ListKey(const ui::native::Event& e);
 
   panelkit::Layout layout_;
   std::shared_ptr<ui::editorkit::Params> params_;
-  std::vector<std::unique_ptr<widget>> widgets_;
+  std::vector<std::unique_ptr<Widget>> widgets_;
   Window* window_ = nullptr;
   ui::editorkit::ParamDrag drag_;
-  panelkit::canvas canvas_, popup_;
+  panelkit::Canvas canvas_, popup_;
   Clock now_;
   uint64_t attachment_ = 0;
-  widget* focus_ = nullptr;
+  Widget* focus_ = nullptr;
   bool tabbed_ = false;
-  widget* held_ = nullptr;
+  Widget* held_ = nullptr;
   double raw_ = 0;
-  double lastX_ = 0, lastY_ = 0;
-  instant repeat_;
+  double last_x_ = 0, last_y_ = 0;
+  Instant repeat_;
   double step_ = 0;
-  clickRecord click_;
-  std::optional<entry> entry_;
-  std::optional<list> list_;
-  closedRecord closed_;
-  std::optional<std::vector<look>> painted_;
+  ClickRecord click_;
+  std::optional<Entry> entry_;
+  std::optional<List> list_;
+  ClosedRecord closed_;
+  std::optional<std::vector<Look>> painted_;
   // Kept across ticks and paints so that a settled panel allocates nothing.
-  std::vector<look> ticked_;
+  std::vector<Look> ticked_;
   std::vector<State> states_;
 };
 

@@ -4,9 +4,9 @@
 namespace panel::panelkit {
 
 // Left and top edges inside, right and bottom edges outside.
-struct rect {
+struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
-  bool contains(double px, double py) const {
+  bool Contains(double px, double py) const {
     return px >= x && px < x + w && py >= y && py < y + h;
   }
 };

@@ -12,125 +12,125 @@ namespace panel::panelkit {
 
 namespace {
 
-using heddle::param::equalFold;
-using heddle::param::trimSpace;
+using heddle::param::EqualFold;
+using heddle::param::TrimSpace;
 
 // An optional sign, then digits with an optional decimal point or comma and more digits, or a
 // point or comma followed by digits.
-const std::regex& numberText() {
-  static const std::regex pattern(R"(^[+-]?(\d+([.,]\d*)?|[.,]\d+))");
-  return pattern;
+const std::regex& NumberText() {
+  static const std::regex kPattern(R"(^[+-]?(\d+([.,]\d*)?|[.,]\d+))");
+  return kPattern;
 }
 
-bool endsWith(std::string_view s, std::string_view tail) {
+bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-bool finite(const heddle::Result<double>& r) {
-  return r.ok() && std::isfinite(r.value());
+bool Finite(const heddle::Result<double>& r) {
+  return r.Ok() && std::isfinite(r.value());
 }
 
 }  // namespace
 
-numberAndRest split(std::string_view text) {
-  const std::string trimmed(trimSpace(text));
+NumberAndRest Split(std::string_view text) {
+  const std::string trimmed(TrimSpace(text));
   std::smatch m;
-  if (!std::regex_search(trimmed, m, numberText())) return {"", trimmed};
+  if (!std::regex_search(trimmed, m, NumberText())) return {"", trimmed};
   const std::string number = m.str(0);
-  return {number, std::string(trimSpace(std::string_view(trimmed).substr(number.size())))};
+  return {number, std::string(TrimSpace(std::string_view(trimmed).substr(number.size())))};
 }
 
-double base::snap(double v) const {
+double Base::Snap(double v) const {
   const double c = std::clamp(v, 0.0, 1.0);
-  if (continuous()) return c;
+  if (Continuous()) return c;
   return std::round(c * steps) / steps;
 }
 
-double base::moved(double v, double n) const {
-  if (continuous()) return snap(snap(v) + n / 100);
-  return snap(snap(v) + n / steps);
+double Base::Moved(double v, double n) const {
+  if (Continuous()) return Snap(Snap(v) + n / 100);
+  return Snap(Snap(v) + n / steps);
 }
 
-int base::index(double v) const {
-  return int(std::round(snap(v) * steps));
+int Base::Index(double v) const {
+  return int(std::round(Snap(v) * steps));
 }
 
-double base::at(int i) const {
+double Base::at(int i) const {
   return double(i) / std::max(steps, 1);
 }
 
-std::string base::shown(double v) const {
-  if (Format) return Format(v);
-  std::string text(trimSpace(param->FormatValue(v)));
-  if (!param->Unit.empty() && !endsWith(text, param->Unit)) text += " " + param->Unit;
+std::string Base::Shown(double v) const {
+  if (format) return format(v);
+  std::string text(TrimSpace(param->FormatValue(v)));
+  if (!param->unit.empty() && !EndsWith(text, param->unit)) text += " " + param->unit;
   return text;
 }
 
-const std::string& base::shownText(double v) const {
-  if (textValue_ != v) {
-    text_ = shown(v);
-    textValue_ = v;
+const std::string& Base::ShownText(double v) const {
+  if (text_value_ != v) {
+    text_ = Shown(v);
+    text_value_ = v;
   }
   return text_;
 }
 
-bool base::enabled() const {
-  return (param->Flags & readOnlyFlag) == 0 && (!Enabled || Enabled());
+bool Base::Enabled() const {
+  return (param->flags & kReadOnlyFlag) == 0 && (!enabled || enabled());
 }
 
-std::string base::editable(double v) const {
-  const std::string text = shown(v);
-  numberAndRest parts = split(text);
+std::string Base::Editable(double v) const {
+  const std::string text = Shown(v);
+  NumberAndRest parts = Split(text);
   return parts.number.empty() ? text : parts.number;
 }
 
-std::optional<double> base::parse(std::string_view text, double v) const {
-  if (Parse) {
-    const std::optional<double> p = Parse(text);
-    return plain(p.has_value(), p.value_or(0));
+std::optional<double> Base::Parse(std::string_view text, double v) const {
+  if (parse) {
+    const std::optional<double> p = parse(text);
+    return Plain(p.has_value(), p.value_or(0));
   }
-  numberAndRest parts = split(text);
+  NumberAndRest parts = Split(text);
   if (!parts.number.empty()) {
-    const std::optional<double> f = factor(parts.rest, v);
+    const std::optional<double> f = Factor(parts.rest, v);
     if (!f) return std::nullopt;
     std::string number = parts.number;
     if (const size_t comma = number.find(','); comma != std::string::npos) number[comma] = '.';
     if (*f == 1) {
-      if (const auto own = param->ParseValue(number); finite(own)) return snap(own.value());
+      if (const auto own = param->ParseValue(number); Finite(own)) return Snap(own.value());
     }
-    const auto p = heddle::param::parseNumber(number);
-    return plain(p.ok(), p.ok() ? p.value() * *f : 0);
+    const auto p = heddle::param::ParseNumber(number);
+    return Plain(p.Ok(), p.Ok() ? p.value() * *f : 0);
   }
-  const std::string_view word = trimSpace(text);
+  const std::string_view word = TrimSpace(text);
   // Words such as inf or nan are numbers, not option names.
-  if (heddle::param::parseNumber(word).ok()) return std::nullopt;
+  if (heddle::param::ParseNumber(word).Ok()) return std::nullopt;
   const auto own = param->ParseValue(word);
-  if (!finite(own)) return std::nullopt;
-  return snap(own.value());
+  if (!Finite(own)) return std::nullopt;
+  return Snap(own.value());
 }
 
-std::optional<double> base::factor(std::string_view unit, double v) const {
-  const std::string& own = param->Unit;
-  const std::string shownUnit = split(shown(v)).rest;
-  if (equalFold(unit, "k") || (!own.empty() && equalFold(unit, "k" + own))) return 1000;
-  if (unit.empty() || equalFold(unit, own) || equalFold(unit, shownUnit)) return 1;
+std::optional<double> Base::Factor(std::string_view unit, double v) const {
+  const std::string& own = param->unit;
+  const std::string shown_unit = Split(Shown(v)).rest;
+  if (EqualFold(unit, "k") || (!own.empty() && EqualFold(unit, "k" + own))) return 1000;
+  if (unit.empty() || EqualFold(unit, own) || EqualFold(unit, shown_unit)) return 1;
   if (own == "ms" && unit == "s") return 1000;
   return std::nullopt;
 }
 
-std::optional<double> base::plain(bool ok, double p) const {
+std::optional<double> Base::Plain(bool ok, double p) const {
   if (!ok || std::isnan(p) || std::fabs(p) > std::numeric_limits<double>::max()) {
     return std::nullopt;
   }
-  return snap(param->Normalize(p));
+  return Snap(param->Normalize(p));
 }
 
-heddle::Result<std::vector<std::string>> names(base& b, const std::vector<std::string>& given) {
+heddle::Result<std::vector<std::string>> Names(Base& b, const std::vector<std::string>& given) {
   if (!given.empty()) b.steps = int(given.size()) - 1;
-  if (b.steps <= 0) return heddle::errorf("panelkit: parameter %q has no choices", b.param->Name);
+  if (b.steps <= 0) return heddle::Errorf("panelkit: parameter %q has no choices", b.param->name);
   if (!given.empty()) return given;
   std::vector<std::string> generated;
-  for (int i = 0; i <= b.steps; ++i) generated.push_back(b.shown(double(i) / b.steps));
+  for (int i = 0; i <= b.steps; ++i) generated.push_back(b.Shown(double(i) / b.steps));
   return generated;
 }
 

@@ -15,48 +15,48 @@
 namespace panel::panelkit {
 
 // Set on parameters that the host reports but nobody may edit.
-inline constexpr uint32_t readOnlyFlag = 0x2;
+inline constexpr uint32_t kReadOnlyFlag = 0x2;
 
 // A typed text split into its leading number and the (trimmed) rest.
-struct numberAndRest {
+struct NumberAndRest {
   std::string number;  // empty when the text does not start with one
   std::string rest;
 };
-numberAndRest split(std::string_view text);
+NumberAndRest Split(std::string_view text);
 
-struct base : Common {
+struct Base : Common {
   std::shared_ptr<heddle::param::Parameter> param;
   int steps = 0;     // 0: continuous
   double wheel = 0;  // fractional wheel notches carried over
 
-  bool continuous() const { return steps <= 0; }
-  double snap(double v) const;
+  bool Continuous() const { return steps <= 0; }
+  double Snap(double v) const;
   // n notches from v: 1 % of the range each for continuous values, one step otherwise.
-  double moved(double v, double n) const;
-  int index(double v) const;
+  double Moved(double v, double n) const;
+  int Index(double v) const;
   // The value of choice i.
   double at(int i) const;
-  std::string shown(double v) const;
+  std::string Shown(double v) const;
   // shown(v), kept while v stays the value last asked for: value texts depend on the value alone.
-  const std::string& shownText(double v) const;
-  bool enabled() const;
-  const std::string& label() const { return Label.empty() ? param->Name : Label; }
+  const std::string& ShownText(double v) const;
+  bool Enabled() const;
+  const std::string& Label() const { return label.empty() ? param->name : label; }
   // The normalized default, snapped.
-  double reset() const { return snap(param->DefaultValue); }
+  double reset() const { return Snap(param->default_value); }
 
   // The value text cut down to its leading number, when it has one.
-  std::string editable(double v) const;
+  std::string Editable(double v) const;
   // The normalized value of a typed text; v is the value shown while it was typed.
-  std::optional<double> parse(std::string_view text, double v) const;
-  std::optional<double> factor(std::string_view unit, double v) const;
-  std::optional<double> plain(bool ok, double p) const;
+  std::optional<double> Parse(std::string_view text, double v) const;
+  std::optional<double> Factor(std::string_view unit, double v) const;
+  std::optional<double> Plain(bool ok, double p) const;
 
  private:
-  mutable std::optional<double> textValue_;
+  mutable std::optional<double> text_value_;
   mutable std::string text_;
 };
 
 // The choice names of a segmented or drop-down widget; sets steps from given names.
-heddle::Result<std::vector<std::string>> names(base& b, const std::vector<std::string>& given);
+heddle::Result<std::vector<std::string>> Names(Base& b, const std::vector<std::string>& given);
 
 }  // namespace panel::panelkit

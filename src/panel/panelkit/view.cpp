@@ -11,100 +11,100 @@ using heddle::editor::EditorKey;
 namespace {
 
 // VST 3 key modifier bits.
-constexpr int16_t hostShift = 1;
-constexpr int16_t hostAlternate = 2;
-constexpr int16_t hostCommand = 4;
-constexpr int16_t hostControl = 8;
+constexpr int16_t kHostShift = 1;
+constexpr int16_t kHostAlternate = 2;
+constexpr int16_t kHostCommand = 4;
+constexpr int16_t kHostControl = 8;
 
-constexpr uint32_t noRawKey = 0xFFFF;
+constexpr uint32_t kNoRawKey = 0xFFFF;
 
-void logLine(const std::string& line) {
+void LogLine(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // VST 3 virtual key codes.
-native::Key hostKey(int code) {
+native::Key HostKey(int code) {
   switch (code) {
     case 1:
-      return native::KeyBackspace;
+      return native::kKeyBackspace;
     case 2:
-      return native::KeyTab;
+      return native::kKeyTab;
     case 4:
     case 19:
-      return native::KeyEnter;
+      return native::kKeyEnter;
     case 6:
-      return native::KeyEscape;
+      return native::kKeyEscape;
     case 7:
-      return native::KeySpace;
+      return native::kKeySpace;
     case 9:
-      return native::KeyEnd;
+      return native::kKeyEnd;
     case 10:
-      return native::KeyHome;
+      return native::kKeyHome;
     case 11:
-      return native::KeyLeft;
+      return native::kKeyLeft;
     case 12:
-      return native::KeyUp;
+      return native::kKeyUp;
     case 13:
-      return native::KeyRight;
+      return native::kKeyRight;
     case 14:
-      return native::KeyDown;
+      return native::kKeyDown;
     case 15:
-      return native::KeyPageUp;
+      return native::kKeyPageUp;
     case 16:
-      return native::KeyPageDown;
+      return native::kKeyPageDown;
     case 22:
-      return native::KeyDelete;
+      return native::kKeyDelete;
     default:
-      return native::KeyNone;
+      return native::kKeyNone;
   }
 }
 
-gfx::Rectangle gfxRect(const native::Rectangle& r) {
-  return {{r.Min.X, r.Min.Y}, {r.Max.X, r.Max.Y}};
+gfx::Rectangle GfxRect(const native::Rectangle& r) {
+  return {{r.min.x, r.min.y}, {r.max.x, r.max.y}};
 }
 
 }  // namespace
 
 std::unique_ptr<heddle::editor::EditorView> NewEditor(heddle::editor::EditorContext context,
                                                       const Source& source, Layout layout) {
-  auto params = std::make_shared<heddle::editor::EditorParameters>(context.Parameters);
+  auto params = std::make_shared<heddle::editor::EditorParameters>(context.parameters);
   auto panel = New(std::move(params), source, std::move(layout));
   if (!panel) {
-    logLine(panel.error().text());
+    LogLine(panel.error().Text());
     return nullptr;
   }
   ui::editorkit::Options options;
-  options.Title = panel.value()->layout().Title;
-  options.Input = native::InputKeyboard | native::InputKeyEquivalents;
-  options.Scalable = true;
-  options.BackingResolution = true;
-  return ui::editorkit::New(std::move(context), std::make_shared<editor>(std::move(panel.value())),
+  options.title = panel.value()->Layout().title;
+  options.input = native::kInputKeyboard | native::kInputKeyEquivalents;
+  options.scalable = true;
+  options.backing_resolution = true;
+  return ui::editorkit::New(std::move(context), std::make_shared<Editor>(std::move(panel.value())),
                             std::move(options));
 }
 
 // Content side
 
-heddle::editor::EditorSize editor::LogicalSize() {
-  return {panel_->layout().Width, panel_->layout().Height};
+heddle::editor::EditorSize Editor::LogicalSize() {
+  return {panel_->Layout().width, panel_->Layout().height};
 }
 
-void editor::Paint(ui::editorkit::Frame& frame) {
-  ui::editorkit::Image& img = frame.RGBA;
-  gfx::RGBA target = gfx::RGBA::Borrow(img.Pix.data(), img.Stride, gfxRect(img.Rect));
-  panel_->Paint(target, std::min(frame.ScaleX, frame.ScaleY));
+void Editor::Paint(ui::editorkit::Frame& frame) {
+  ui::editorkit::Image& img = frame.rgba;
+  gfx::RGBA target = gfx::RGBA::Borrow(img.pix.data(), img.stride, GfxRect(img.rect));
+  panel_->Paint(target, std::min(frame.scale_x, frame.scale_y));
 }
 
-bool editor::Event(ui::editorkit::Kit&, const native::Event& event) {
-  switch (event.Kind) {
-    case native::EventKeyDown:
-      nativeKeys_ = true;
+bool Editor::Event(ui::editorkit::Kit&, const native::Event& event) {
+  switch (event.kind) {
+    case native::kEventKeyDown:
+      native_keys_ = true;
       break;
-    case native::EventFocusOut:
-      nativeKeys_ = false;
+    case native::kEventFocusOut:
+      native_keys_ = false;
       break;
-    case native::EventKeyEquivalent: {
+    case native::kEventKeyEquivalent: {
       const bool used = panel_->Event(event);
-      nativeKeys_ = nativeKeys_ || used;
+      native_keys_ = native_keys_ || used;
       return used;
     }
     default:
@@ -113,87 +113,87 @@ bool editor::Event(ui::editorkit::Kit&, const native::Event& event) {
   return panel_->Event(event);
 }
 
-void editor::Attached(ui::editorkit::Kit& kit) {
+void Editor::Attached(ui::editorkit::Kit& kit) {
   kit_ = &kit;
-  nativeKeys_ = false;
+  native_keys_ = false;
   kit.Track(panel_->Gesture());
   panel_->Attach(*this);
 }
 
-void editor::Detached(ui::editorkit::Kit&) {
+void Editor::Detached(ui::editorkit::Kit&) {
   panel_->Detach();
 }
 
-void editor::Tick(ui::editorkit::Kit&) {
+void Editor::Tick(ui::editorkit::Kit&) {
   panel_->Tick();
 }
 
-bool editor::HostKey(ui::editorkit::Kit&, EditorKey key, bool down) {
+bool Editor::HostKey(ui::editorkit::Kit&, EditorKey key, bool down) {
   // The window delivers keys itself once it has focus; the host's copy would act twice.
-  if (!down || nativeKeys_) return false;
-  return panel_->Event(hostEvent(key));
+  if (!down || native_keys_) return false;
+  return panel_->Event(HostEvent(key));
 }
 
 // Window side
 
-std::shared_ptr<native::Window> editor::window() const {
+std::shared_ptr<native::Window> Editor::Window() const {
   if (!kit_) return nullptr;
   std::shared_ptr<native::Window> w = kit_->Window();
   return w && !w->Closed() ? w : nullptr;
 }
 
-double editor::scale() const {
+double Editor::Scale() const {
   const auto w = kit_ ? kit_->Window() : nullptr;
   if (!w) return 1;
-  const int width = panel_->layout().Width;
-  return double(w->Size().Width) / (width > 0 ? width : 1);
+  const int width = panel_->Layout().width;
+  return double(w->Size().width) / (width > 0 ? width : 1);
 }
 
-void editor::Invalidate() {
+void Editor::Invalidate() {
   if (kit_) kit_->Invalidate();
 }
 
-bool editor::Capture() {
-  const auto w = window();
+bool Editor::Capture() {
+  const auto w = Window();
   return w && w->Capture();
 }
 
-void editor::ReleaseCapture() {
-  if (const auto w = window()) w->ReleaseCapture();
+void Editor::ReleaseCapture() {
+  if (const auto w = Window()) w->ReleaseCapture();
 }
 
-void editor::Focus() {
-  if (const auto w = window()) w->Focus();
+void Editor::Focus() {
+  if (const auto w = Window()) w->Focus();
 }
 
-void editor::RequestClipboardText() {
-  if (const auto w = window()) w->RequestClipboardText();
+void Editor::RequestClipboardText() {
+  if (const auto w = Window()) w->RequestClipboardText();
 }
 
-void editor::SetClipboardText(std::string_view text) {
+void Editor::SetClipboardText(std::string_view text) {
   const auto w = kit_ ? kit_->Window() : nullptr;
   if (!w) return;
   const heddle::Error err =
-      w->Closed() ? heddle::Error::message("native: window closed") : w->SetClipboardText(text);
-  if (err) logLine(heddle::format("panelkit: copy: %v", err));
+      w->Closed() ? heddle::Error::Message("native: window closed") : w->SetClipboardText(text);
+  if (err) LogLine(heddle::Format("panelkit: copy: %v", err));
 }
 
-bool editor::OpenList(double x, double y, double w, double h) {
+bool Editor::OpenList(double x, double y, double w, double h) {
   CloseList();
-  const auto owner = window();
+  const auto owner = Window();
   if (!owner) return false;
-  const double s = scale();
+  const double s = Scale();
   native::PopupOptions options;
-  options.At = {int(std::lround(x * s)), int(std::lround(y * s))};
-  options.AtPointer = false;
-  options.Size = {int32_t(std::ceil(w * s)), int32_t(std::ceil(h * s))};
-  options.Title = panel_->layout().Title;
-  options.Handler = [this](native::Window& from, const native::Event& event) {
-    return listEvent(from, event);
+  options.at = {int(std::lround(x * s)), int(std::lround(y * s))};
+  options.at_pointer = false;
+  options.size = {int32_t(std::ceil(w * s)), int32_t(std::ceil(h * s))};
+  options.title = panel_->Layout().title;
+  options.handler = [this](native::Window& from, const native::Event& event) {
+    return ListEvent(from, event);
   };
   auto popup = owner->OpenPopup(options);
   if (!popup) {
-    logLine(heddle::format("panelkit: open a list: %v", popup.error()));
+    LogLine(heddle::Format("panelkit: open a list: %v", popup.error()));
     return false;
   }
   popup_ = std::move(popup.value());
@@ -201,31 +201,31 @@ bool editor::OpenList(double x, double y, double w, double h) {
   return true;
 }
 
-bool editor::listEvent(native::Window& from, const native::Event& event) {
+bool Editor::ListEvent(native::Window& from, const native::Event& event) {
   if (&from != popup_.get()) return false;
   native::Event e = event;
-  const double s = scale();
-  e.X /= s;
-  e.Y /= s;
+  const double s = Scale();
+  e.x /= s;
+  e.y /= s;
   return panel_->ListEvent(e);
 }
 
-void editor::InvalidateList() {
+void Editor::InvalidateList() {
   const std::optional<double> width = panel_->ListWidth();
   if (!popup_ || !width) return;
   const native::Point size = popup_->BackingSize();
-  if (size.X <= 0 || size.Y <= 0) return;
-  if (frame_.Rect.Dx() != size.X || frame_.Rect.Dy() != size.Y) {
-    frame_ = gfx::RGBA(gfx::Rectangle{{0, 0}, {size.X, size.Y}});
+  if (size.x <= 0 || size.y <= 0) return;
+  if (frame_.rect.Dx() != size.x || frame_.rect.Dy() != size.y) {
+    frame_ = gfx::RGBA(gfx::Rectangle{{0, 0}, {size.x, size.y}});
   }
-  panel_->PaintList(frame_, size.X / *width);
+  panel_->PaintList(frame_, size.x / *width);
   if (popup_ && !popup_->Closed()) {
-    const native::Rectangle whole{{0, 0}, {size.X, size.Y}};
-    (void)popup_->Present({frame_.Pix, frame_.Stride, whole}, whole);
+    const native::Rectangle whole{{0, 0}, {size.x, size.y}};
+    (void)popup_->Present({frame_.pix, frame_.stride, whole}, whole);
   }
 }
 
-void editor::CloseList() {
+void Editor::CloseList() {
   const std::shared_ptr<native::Window> popup = std::move(popup_);
   popup_.reset();
   if (popup && !popup->Closed()) popup->Close();
@@ -233,7 +233,7 @@ void editor::CloseList() {
 
 // Host keys
 
-uint32_t hostCharacter(uint32_t character, int code) {
+uint32_t HostCharacter(uint32_t character, int code) {
   uint32_t mapped = 0;
   if (code == 0) return character;
   if (code >= 24 && code <= 33) {
@@ -254,30 +254,30 @@ uint32_t hostCharacter(uint32_t character, int code) {
   return character != 0 ? character : mapped;
 }
 
-uint32_t rawLetter(uint32_t character) {
+uint32_t RawLetter(uint32_t character) {
   uint32_t c = character;
   if (c >= 1 && c <= 26) c = 'a' + (c - 1);
   if (c >= 'A' && c <= 'Z') c += 32;
-  return c >= 'a' && c <= 'z' ? c : noRawKey;
+  return c >= 'a' && c <= 'z' ? c : kNoRawKey;
 }
 
-native::Event hostEvent(EditorKey key) {
+native::Event HostEvent(EditorKey key) {
   native::Event e;
-  e.Kind = native::EventKeyDown;
-  e.Key = hostKey(key.Code);
-  e.RawKey = noRawKey;
-  if (key.Modifiers & hostShift) e.Mods |= native::ModShift;
-  if (key.Modifiers & hostAlternate) e.Mods |= native::ModAlt;
-  if (key.Modifiers & (hostCommand | hostControl)) e.Mods |= native::ModControl;
-  const uint32_t ch = hostCharacter(key.Character, key.Code);
+  e.kind = native::kEventKeyDown;
+  e.key = HostKey(key.code);
+  e.raw_key = kNoRawKey;
+  if (key.modifiers & kHostShift) e.mods |= native::kModShift;
+  if (key.modifiers & kHostAlternate) e.mods |= native::kModAlt;
+  if (key.modifiers & (kHostCommand | kHostControl)) e.mods |= native::kModControl;
+  const uint32_t ch = HostCharacter(key.character, key.code);
   // A lone UTF-16 surrogate is no character.
   const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
-  if (key.Code == 7) {
-    e.Rune = ' ';
-  } else if (ch >= 32 && !surrogate && (key.Modifiers & ~hostShift) == 0) {
-    e.Rune = int32_t(ch);
-  } else if (ch != 0 && (key.Modifiers & (hostCommand | hostControl))) {
-    e.RawKey = rawLetter(ch);
+  if (key.code == 7) {
+    e.rune = ' ';
+  } else if (ch >= 32 && !surrogate && (key.modifiers & ~kHostShift) == 0) {
+    e.rune = int32_t(ch);
+  } else if (ch != 0 && (key.modifiers & (kHostCommand | kHostControl))) {
+    e.raw_key = RawLetter(ch);
   }
   return e;
 }

@@ -18,13 +18,13 @@ namespace panel::panelkit {
 std::unique_ptr<heddle::editor::EditorView> NewEditor(heddle::editor::EditorContext context,
                                                       const Source& source, Layout layout);
 
-class editor final : public ui::editorkit::Content,
+class Editor final : public ui::editorkit::Content,
                      public ui::editorkit::Ticker,
                      public ui::editorkit::Attacher,
                      public ui::editorkit::HostKeys,
                      public Window {
  public:
-  explicit editor(std::unique_ptr<Panel> panel) : panel_(std::move(panel)) {}
+  explicit Editor(std::unique_ptr<Panel> panel) : panel_(std::move(panel)) {}
 
   heddle::editor::EditorSize LogicalSize() override;
   void Paint(ui::editorkit::Frame& frame) override;
@@ -46,23 +46,23 @@ class editor final : public ui::editorkit::Content,
 
  private:
   // The editor window, when it is open and not closed.
-  std::shared_ptr<ui::native::Window> window() const;
+  std::shared_ptr<ui::native::Window> Window() const;
   // Window pixels per logical unit.
-  double scale() const;
-  bool listEvent(ui::native::Window& from, const ui::native::Event& event);
+  double Scale() const;
+  bool ListEvent(ui::native::Window& from, const ui::native::Event& event);
 
   std::unique_ptr<Panel> panel_;
   ui::editorkit::Kit* kit_ = nullptr;
   std::shared_ptr<ui::native::Window> popup_;
-  gfx::RGBA frame_;          // the popup's pixels
-  bool nativeKeys_ = false;  // the window delivered a key press since it last lost focus
+  gfx::RGBA frame_;           // the popup's pixels
+  bool native_keys_ = false;  // the window delivered a key press since it last lost focus
 };
 
 // A key the host forwarded, as the toolkit's key-down event.
-ui::native::Event hostEvent(heddle::editor::EditorKey key);
+ui::native::Event HostEvent(heddle::editor::EditorKey key);
 // The character a host key stands for, or 0.
-uint32_t hostCharacter(uint32_t character, int code);
+uint32_t HostCharacter(uint32_t character, int code);
 // The raw letter a Command chord names: a to z, else 0xFFFF.
-uint32_t rawLetter(uint32_t character);
+uint32_t RawLetter(uint32_t character);
 
 }  // namespace panel::panelkit

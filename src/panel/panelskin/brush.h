@@ -32,14 +32,14 @@ RGBA Picture(std::span<const std::uint8_t> encoded);
 // Throws std::runtime_error when the bytes are not a font.
 Font ParseFont(std::span<const std::uint8_t> bytes, double capitals);
 
-// Coordinates and sizes are logical unless said otherwise; Scale gives device pixels per unit.
+// Coordinates and sizes are logical unless said otherwise; scale gives device pixels per unit.
 // A skin embeds one and calls Reset whenever its scale changes.
 class Brush {
  public:
-  double Scale = 1;
+  double scale = 1;
 
   // New scale and font; forgets every face, resized copy and tile.
-  void Reset(double scale, Font font);
+  void Reset(double new_scale, Font font);
 
   // A cached tile over the rectangle (clipped to the plate): repainted from the plate and the
   // callback only when shown differs from what the tile last showed, then copied into target.
@@ -51,12 +51,12 @@ class Brush {
   // strength, evaluated at the pixel centre in logical coordinates, is above 0.
   template <typename Strength>
   void Shade(RGBA& target, double x, double y, double w, double h, Color c, Strength&& strength) {
-    const gfx::Rectangle r = Pixels(x, y, w, h).Intersect(target.Rect);
-    for (int j = r.Min.Y; j < r.Max.Y; ++j) {
-      std::uint8_t* px = target.At(r.Min.X, j);
-      const double ly = (j + 0.5) / Scale;
-      for (int i = r.Min.X; i < r.Max.X; ++i, px += 4) {
-        const double s = strength((i + 0.5) / Scale, ly);
+    const gfx::Rectangle r = Pixels(x, y, w, h).Intersect(target.rect);
+    for (int j = r.min.y; j < r.max.y; ++j) {
+      std::uint8_t* px = target.At(r.min.x, j);
+      const double ly = (j + 0.5) / scale;
+      for (int i = r.min.x; i < r.max.x; ++i, px += 4) {
+        const double s = strength((i + 0.5) / scale, ly);
         if (s > 0) Blend(px, c, s);
       }
     }
@@ -70,8 +70,8 @@ class Brush {
   // Text centred on x, y naming the vertical centre of capitals; premultiplied colour.
   void Text(RGBA& target, double x, double y, double size, Color c, std::string_view s);
 
-  // Anti-aliasing coverage of a signed distance: clamp(0.5 − distance·Scale, 0, 1).
-  double Cover(double distance) const { return std::clamp(0.5 - distance * Scale, 0.0, 1.0); }
+  // Anti-aliasing coverage of a signed distance: clamp(0.5 − distance·scale, 0, 1).
+  double Cover(double distance) const { return std::clamp(0.5 - distance * scale, 0.0, 1.0); }
   // The device rectangle of a logical one, outward to whole pixels.
   gfx::Rectangle Pixels(double x, double y, double w, double h) const;
 
@@ -79,21 +79,22 @@ class Brush {
   // left out).
   static void Blend(std::uint8_t* px, Color c, double strength);
   // Signed distance to a rounded rectangle centred on 0,0, negative inside.
-  static double RoundedBox(double x, double y, double halfWidth, double halfHeight, double radius);
+  static double RoundedBox(double x, double y, double half_width, double half_height,
+                           double radius);
   // t²(3 − 2t) of t = clamp((v − from)/(to − from), 0, 1); from > to makes a falling step.
   static double Smooth(double from, double to, double v);
 
  private:
-  struct part {
+  struct CachedPart {
     Shown shown;
     RGBA img;
   };
-  gfx::Face& face(double size);
+  gfx::Face& FaceAt(double size);
 
   Font font_;
   std::map<double, std::unique_ptr<gfx::Face>> faces_;
   std::map<const RGBA*, RGBA> scaled_;
-  std::map<std::uint32_t, part> parts_;
+  std::map<std::uint32_t, CachedPart> parts_;
 };
 
 }  // namespace panel::panelskin

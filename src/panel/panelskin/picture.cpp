@@ -7,7 +7,7 @@ namespace panel::panelskin {
 
 RGBA Picture(std::span<const std::uint8_t> encoded) {
   auto img = gfx::Decode(encoded);
-  if (!img) throw std::runtime_error(heddle::format("panelskin: picture: %v", img.error()));
+  if (!img) throw std::runtime_error(heddle::Format("panelskin: picture: %v", img.error()));
   return std::move(*img);
 }
 

@@ -13,28 +13,28 @@ class Shown {
  public:
   Shown() = default;
   template <typename T>
-  Shown(T value) : held_(std::make_shared<holder<T>>(std::move(value))) {}
+  Shown(T value) : held_(std::make_shared<Holder<T>>(std::move(value))) {}
 
   friend bool operator==(const Shown& a, const Shown& b) {
     if (a.held_ == nullptr || b.held_ == nullptr) return a.held_ == b.held_;
-    return a.held_->equals(*b.held_);
+    return a.held_->Equals(*b.held_);
   }
 
  private:
-  struct base {
-    virtual ~base() = default;
-    virtual bool equals(const base& other) const = 0;
+  struct Base {
+    virtual ~Base() = default;
+    virtual bool Equals(const Base& other) const = 0;
   };
   template <typename T>
-  struct holder final : base {
-    explicit holder(T v) : value(std::move(v)) {}
-    bool equals(const base& other) const override {
-      const auto* same = dynamic_cast<const holder*>(&other);
+  struct Holder final : Base {
+    explicit Holder(T v) : value(std::move(v)) {}
+    bool Equals(const Base& other) const override {
+      const auto* same = dynamic_cast<const Holder*>(&other);
       return same != nullptr && same->value == value;
     }
     T value;
   };
-  std::shared_ptr<const base> held_;
+  std::shared_ptr<const Base> held_;
 };
 
 }  // namespace panel::panelskin

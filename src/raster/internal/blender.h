@@ -9,23 +9,23 @@
 namespace raster::internal {
 
 // a·b/255 rounded, for a, b in 0..255.
-inline int multiply(int a, int b) {
+inline int Multiply(int a, int b) {
   const int t = a * b + 128;
   return (t + (t >> 8)) >> 8;
 }
 
 // p + (q − p)·a/255 rounded; signed, with arithmetic shifts.
-inline int lerp(int p, int q, int a) {
+inline int Lerp(int p, int q, int a) {
   const int t = (q - p) * a + 128 - (p > q ? 1 : 0);
   return p + (((t >> 8) + t) >> 8);
 }
 
-inline int prelerp(int p, int q, int a) {
-  return p + q - multiply(p, a);
+inline int Prelerp(int p, int q, int a) {
+  return p + q - Multiply(p, a);
 }
 
 // Blends colour c at the given cover into one pixel (R, G, B, A bytes).
-inline void blendPlain(std::uint8_t* p, Rgba8 c, unsigned cover) {
+inline void BlendPlain(std::uint8_t* p, Rgba8 c, unsigned cover) {
   if (cover == 255 && c.a == 255) {
     p[0] = c.r;
     p[1] = c.g;
@@ -33,20 +33,20 @@ inline void blendPlain(std::uint8_t* p, Rgba8 c, unsigned cover) {
     p[3] = 255;
     return;
   }
-  const int alpha = multiply(c.a, int(cover));
+  const int alpha = Multiply(c.a, int(cover));
   if (alpha == 0) return;
   const int da = p[3];
   if (da == 255) {
     // Premultiplying and demultiplying by 255 are exact: the blend reduces to a lerp.
-    p[0] = std::uint8_t(lerp(p[0], c.r, alpha));
-    p[1] = std::uint8_t(lerp(p[1], c.g, alpha));
-    p[2] = std::uint8_t(lerp(p[2], c.b, alpha));
+    p[0] = std::uint8_t(Lerp(p[0], c.r, alpha));
+    p[1] = std::uint8_t(Lerp(p[1], c.g, alpha));
+    p[2] = std::uint8_t(Lerp(p[2], c.b, alpha));
     return;
   }
-  const int r = lerp(multiply(p[0], da), c.r, alpha);
-  const int g = lerp(multiply(p[1], da), c.g, alpha);
-  const int b = lerp(multiply(p[2], da), c.b, alpha);
-  const int a = prelerp(da, alpha, alpha);
+  const int r = Lerp(Multiply(p[0], da), c.r, alpha);
+  const int g = Lerp(Multiply(p[1], da), c.g, alpha);
+  const int b = Lerp(Multiply(p[2], da), c.b, alpha);
+  const int a = Prelerp(da, alpha, alpha);
   p[3] = std::uint8_t(a);
   if (a == 0) {
     p[0] = p[1] = p[2] = 0;

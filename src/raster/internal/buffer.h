@@ -17,11 +17,11 @@ class RenderingBuffer {
   RenderingBuffer(std::span<std::uint8_t> data, int width, int height, int stride);
 
   // False for an empty size or a buffer too small for the rows it claims.
-  bool valid() const { return start_ != nullptr; }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  int stride() const { return stride_; }
-  std::uint8_t* row(int y) const { return start_ + std::ptrdiff_t(y) * stride_; }
+  bool Valid() const { return start_ != nullptr; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Stride() const { return stride_; }
+  std::uint8_t* Row(int y) const { return start_ + std::ptrdiff_t(y) * stride_; }
 
  private:
   std::uint8_t* start_ = nullptr;

@@ -24,33 +24,33 @@ class CellRasterizer {
 
   void reset();
   // Coordinates are in 1/256 pixel and must already be clipped to non-negative values.
-  void line(int x1, int y1, int x2, int y2);
+  void Line(int x1, int y1, int x2, int y2);
   // Groups the cells by row and orders each row by x; call once after the last line.
-  void sortCells();
+  void SortCells();
 
   bool empty() const { return cells_.empty(); }
-  int minY() const { return minY_; }
-  int maxY() const { return maxY_; }
+  int MinY() const { return min_y_; }
+  int MaxY() const { return max_y_; }
   // The sorted cells of row y (cells of one pixel may repeat and must be summed).
-  std::span<const Cell> row(int y) const;
+  std::span<const Cell> Row(int y) const;
 
  private:
-  void setCurrent(int x, int y) {
+  void SetCurrent(int x, int y) {
     if (x != current_.x || y != current_.y) {
-      flush();
+      Flush();
       current_ = {x, y, 0, 0};
     }
   }
-  void flush();
-  void horizontalPiece(int ey, int x1, int y1, int x2, int y2);
+  void Flush();
+  void HorizontalPiece(int ey, int x1, int y1, int x2, int y2);
 
   Cell current_{INT_MAX, INT_MAX, 0, 0};
   std::vector<Cell> cells_;
   std::vector<Cell> sorted_;
-  std::vector<std::uint32_t> rowStart_;
-  int minY_ = INT_MAX;
-  int maxY_ = INT_MIN;
-  bool isSorted_ = false;
+  std::vector<std::uint32_t> row_start_;
+  int min_y_ = INT_MAX;
+  int max_y_ = INT_MIN;
+  bool is_sorted_ = false;
 };
 
 }  // namespace raster::internal

@@ -10,34 +10,34 @@ namespace raster::internal {
 namespace {
 
 // Endpoints arrive as whole subpixels; crossings are rounded once so that pieces share them.
-double crossing(double a1, double b1, double a2, double b2, double a) {
+double Crossing(double a1, double b1, double a2, double b2, double a) {
   return std::round(b1 + (b2 - b1) * ((a - a1) / (a2 - a1)));
 }
 
 }  // namespace
 
-void EdgeClipper::line(CellRasterizer& cells, double x1, double y1, double x2, double y2) const {
+void EdgeClipper::Line(CellRasterizer& cells, double x1, double y1, double x2, double y2) const {
   if (x1 >= 0 && x2 >= 0 && x1 <= right_ && x2 <= right_ && y1 >= 0 && y2 >= 0 && y1 <= bottom_ &&
       y2 <= bottom_) {
-    cells.line(int(x1), int(y1), int(x2), int(y2));
+    cells.Line(int(x1), int(y1), int(x2), int(y2));
     return;
   }
   if ((y1 < 0 && y2 < 0) || (y1 > bottom_ && y2 > bottom_) || y1 == y2) return;
   const double ox1 = x1, oy1 = y1, ox2 = x2, oy2 = y2;
   if (oy1 < 0 || oy1 > bottom_) {
     y1 = oy1 < 0 ? 0 : bottom_;
-    x1 = crossing(oy1, ox1, oy2, ox2, y1);
+    x1 = Crossing(oy1, ox1, oy2, ox2, y1);
   }
   if (oy2 < 0 || oy2 > bottom_) {
     y2 = oy2 < 0 ? 0 : bottom_;
-    x2 = crossing(oy1, ox1, oy2, ox2, y2);
+    x2 = Crossing(oy1, ox1, oy2, ox2, y2);
   }
-  clipX(cells, x1, y1, x2, y2);
+  ClipX(cells, x1, y1, x2, y2);
 }
 
-void EdgeClipper::clipX(CellRasterizer& cells, double x1, double y1, double x2, double y2) const {
+void EdgeClipper::ClipX(CellRasterizer& cells, double x1, double y1, double x2, double y2) const {
   auto emit = [&](double ax, double ay, double bx, double by) {
-    cells.line(int(std::clamp(ax, 0.0, right_)), int(ay), int(std::clamp(bx, 0.0, right_)),
+    cells.Line(int(std::clamp(ax, 0.0, right_)), int(ay), int(std::clamp(bx, 0.0, right_)),
                int(by));
   };
   // Cut at each side the edge crosses, in the order met when walking from the first point.
@@ -50,7 +50,7 @@ void EdgeClipper::clipX(CellRasterizer& cells, double x1, double y1, double x2, 
   double ax = x1;
   double ay = y1;
   for (int i = 0; i < n; ++i) {
-    const double cy = crossing(x1, y1, x2, y2, cuts[i]);
+    const double cy = Crossing(x1, y1, x2, y2, cuts[i]);
     emit(ax, ay, cuts[i], cy);
     ax = cuts[i];
     ay = cy;

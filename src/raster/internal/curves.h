@@ -12,17 +12,17 @@ namespace raster::internal {
 inline constexpr int kMaxArcSteps = 1 << 16;
 
 // 2·acos(r / (r + 0.125/s)) for radius r and approximation scale s.
-inline double arcAngleStep(double radius, double scale) {
+inline double ArcAngleStep(double radius, double scale) {
   const double r = std::fabs(radius);
   const double da = 2.0 * std::acos(r / (r + 0.125 / scale));
   return std::max(da, 2.0 * kPi / kMaxArcSteps);
 }
 
 // ⌊v⌋ and round(v) as step counts, bounded, and 0 for anything not a number.
-inline int floorSteps(double v) {
+inline int FloorSteps(double v) {
   return v >= 0 ? int(std::min(std::floor(v), double(kMaxArcSteps))) : 0;
 }
-inline int roundSteps(double v) {
+inline int RoundSteps(double v) {
   return v >= 0 ? int(std::min(std::round(v), double(kMaxArcSteps))) : 0;
 }
 

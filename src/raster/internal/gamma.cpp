@@ -5,9 +5,9 @@
 
 namespace raster::internal {
 
-GammaTable::GammaTable(double gamma, double masterAlpha) {
+GammaTable::GammaTable(double gamma, double master_alpha) {
   // Out-of-range settings fall back to the nearest meaningful one.
-  const double m = masterAlpha >= 0 ? std::min(masterAlpha, 1.0) : 0.0;
+  const double m = master_alpha >= 0 ? std::min(master_alpha, 1.0) : 0.0;
   if (!(gamma > 0) || !std::isfinite(gamma)) gamma = 1.0;
   table_[0] = 0;
   for (int i = 1; i < 255; ++i) {

@@ -9,7 +9,7 @@ namespace raster::internal {
 class GammaTable {
  public:
   GammaTable() : GammaTable(1.0, 1.0) {}
-  GammaTable(double gamma, double masterAlpha);
+  GammaTable(double gamma, double master_alpha);
 
   std::uint8_t operator[](unsigned coverage) const { return table_[coverage]; }
 

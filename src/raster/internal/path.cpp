@@ -4,9 +4,9 @@
 
 namespace raster::internal {
 
-bool PathStorage::allFinite() const {
+bool PathStorage::AllFinite() const {
   for (const PathVertex& v : vertices_) {
-    if (v.command != PathCommand::EndPoly && !(std::isfinite(v.x) && std::isfinite(v.y))) {
+    if (v.command != PathCommand::kEndPoly && !(std::isfinite(v.x) && std::isfinite(v.y))) {
       return false;
     }
   }

@@ -7,12 +7,12 @@
 
 namespace raster::internal {
 
-enum class PathCommand : std::uint8_t { MoveTo, LineTo, EndPoly };
+enum class PathCommand : std::uint8_t { kMoveTo, kLineTo, kEndPoly };
 
 struct PathVertex {
   double x = 0;
   double y = 0;
-  PathCommand command = PathCommand::MoveTo;
+  PathCommand command = PathCommand::kMoveTo;
   bool close = false;  // meaningful on EndPoly only
 };
 
@@ -20,11 +20,11 @@ class PathStorage {
  public:
   // Keeps the capacity so that building a path each frame does not allocate.
   void clear() { vertices_.clear(); }
-  void moveTo(double x, double y) { vertices_.push_back({x, y, PathCommand::MoveTo, false}); }
-  void lineTo(double x, double y) { vertices_.push_back({x, y, PathCommand::LineTo, false}); }
-  void endPoly(bool close) { vertices_.push_back({0, 0, PathCommand::EndPoly, close}); }
+  void MoveTo(double x, double y) { vertices_.push_back({x, y, PathCommand::kMoveTo, false}); }
+  void LineTo(double x, double y) { vertices_.push_back({x, y, PathCommand::kLineTo, false}); }
+  void EndPoly(bool close) { vertices_.push_back({0, 0, PathCommand::kEndPoly, close}); }
 
-  bool allFinite() const;
+  bool AllFinite() const;
   std::size_t size() const { return vertices_.size(); }
   const PathVertex& operator[](std::size_t i) const { return vertices_[i]; }
   const PathVertex* begin() const { return vertices_.data(); }

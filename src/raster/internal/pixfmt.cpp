@@ -9,7 +9,7 @@ namespace {
 
 // Long rows are filled by doubling copies of their own start, which lets the C library's
 // memcpy pick the widest stores the processor has.
-void fillRow(std::uint8_t* p, int len, Rgba8 c) {
+void FillRow(std::uint8_t* p, int len, Rgba8 c) {
   constexpr int kBlock = 16;
   std::uint8_t block[4 * kBlock];
   for (int i = 0; i < kBlock; ++i) std::memcpy(block + 4 * i, &c, 4);
@@ -28,40 +28,40 @@ void fillRow(std::uint8_t* p, int len, Rgba8 c) {
 }
 
 // An opaque colour over an opaque pixel: the plain blend is a lerp per channel.
-inline void blendOpaque(std::uint8_t* p, Rgba8 c, int alpha) {
-  p[0] = std::uint8_t(lerp(p[0], c.r, alpha));
-  p[1] = std::uint8_t(lerp(p[1], c.g, alpha));
-  p[2] = std::uint8_t(lerp(p[2], c.b, alpha));
+inline void BlendOpaque(std::uint8_t* p, Rgba8 c, int alpha) {
+  p[0] = std::uint8_t(Lerp(p[0], c.r, alpha));
+  p[1] = std::uint8_t(Lerp(p[1], c.g, alpha));
+  p[2] = std::uint8_t(Lerp(p[2], c.b, alpha));
 }
 
 }  // namespace
 
 void PixfmtRgba8::clear(Rgba8 c) {
-  for (int y = 0; y < buffer_.height(); ++y) fillRow(buffer_.row(y), buffer_.width(), c);
+  for (int y = 0; y < buffer_.Height(); ++y) FillRow(buffer_.Row(y), buffer_.Width(), c);
 }
 
-void PixfmtRgba8::blendHline(int x, int y, int len, Rgba8 c, std::uint8_t cover) {
+void PixfmtRgba8::BlendHline(int x, int y, int len, Rgba8 c, std::uint8_t cover) {
   if (c.a == 0) return;
-  std::uint8_t* p = buffer_.row(y) + 4 * x;
+  std::uint8_t* p = buffer_.Row(y) + 4 * x;
   if (cover == 255 && c.a == 255) {
-    fillRow(p, len, c);
+    FillRow(p, len, c);
     return;
   }
-  const int alpha = multiply(c.a, cover);
+  const int alpha = Multiply(c.a, cover);
   for (int i = 0; i < len; ++i, p += 4) {
     if (p[3] == 255 && c.a == 255) {
-      blendOpaque(p, c, alpha);
+      BlendOpaque(p, c, alpha);
     } else {
-      blendPlain(p, c, cover);
+      BlendPlain(p, c, cover);
     }
   }
 }
 
-void PixfmtRgba8::blendSolidHspan(int x, int y, int len, Rgba8 c, const std::uint8_t* covers) {
+void PixfmtRgba8::BlendSolidHspan(int x, int y, int len, Rgba8 c, const std::uint8_t* covers) {
   if (c.a == 0) return;
-  std::uint8_t* p = buffer_.row(y) + 4 * x;
+  std::uint8_t* p = buffer_.Row(y) + 4 * x;
   if (c.a != 255) {
-    for (int i = 0; i < len; ++i, p += 4) blendPlain(p, c, covers[i]);
+    for (int i = 0; i < len; ++i, p += 4) BlendPlain(p, c, covers[i]);
     return;
   }
   for (int i = 0; i < len; ++i, p += 4) {
@@ -69,9 +69,9 @@ void PixfmtRgba8::blendSolidHspan(int x, int y, int len, Rgba8 c, const std::uin
     if (cover == 255) {
       std::memcpy(p, &c, 4);
     } else if (p[3] == 255) {
-      blendOpaque(p, c, int(cover));  // multiply(255, cover) is cover
+      BlendOpaque(p, c, int(cover));  // multiply(255, cover) is cover
     } else {
-      blendPlain(p, c, cover);
+      BlendPlain(p, c, cover);
     }
   }
 }

@@ -14,13 +14,13 @@ class PixfmtRgba8 {
   PixfmtRgba8() = default;
   explicit PixfmtRgba8(const RenderingBuffer& buffer) : buffer_(buffer) {}
 
-  int width() const { return buffer_.width(); }
-  int height() const { return buffer_.height(); }
+  int Width() const { return buffer_.Width(); }
+  int Height() const { return buffer_.Height(); }
 
   void clear(Rgba8 c);
   // Callers clip: x, x + len − 1 and y lie inside the buffer.
-  void blendHline(int x, int y, int len, Rgba8 c, std::uint8_t cover);
-  void blendSolidHspan(int x, int y, int len, Rgba8 c, const std::uint8_t* covers);
+  void BlendHline(int x, int y, int len, Rgba8 c, std::uint8_t cover);
+  void BlendSolidHspan(int x, int y, int len, Rgba8 c, const std::uint8_t* covers);
 
  private:
   RenderingBuffer buffer_;

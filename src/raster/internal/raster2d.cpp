@@ -4,109 +4,109 @@
 
 namespace raster::internal {
 
-void Raster2D::attach(const RenderingBuffer& buffer) {
-  fillColor_ = {0, 0, 0, 255};
-  lineColor_ = {0, 0, 0, 255};
-  evenOdd_ = false;
-  masterAlpha_ = 1;
-  antiAliasGamma_ = 1;
-  setLineWidth(1);
+void Raster2D::Attach(const RenderingBuffer& buffer) {
+  fill_color_ = {0, 0, 0, 255};
+  line_color_ = {0, 0, 0, 255};
+  even_odd_ = false;
+  master_alpha_ = 1;
+  anti_alias_gamma_ = 1;
+  SetLineWidth(1);
   path_.clear();
-  attached_ = buffer.valid();
+  attached_ = buffer.Valid();
   if (!attached_) return;
   pixfmt_ = PixfmtRgba8(buffer);
   renderer_ = SolidRenderer(&pixfmt_);
-  rasterizer_.setClipBox(buffer.width(), buffer.height());
-  rasterizer_.setGamma(GammaTable(antiAliasGamma_, masterAlpha_));
+  rasterizer_.SetClipBox(buffer.Width(), buffer.Height());
+  rasterizer_.SetGamma(GammaTable(anti_alias_gamma_, master_alpha_));
 }
 
-void Raster2D::setLineWidth(double width) {
-  lineWidth_ = width;
-  stroker_.setWidth(width);
+void Raster2D::SetLineWidth(double width) {
+  line_width_ = width;
+  stroker_.SetWidth(width);
 }
 
-void Raster2D::clearAll(Rgba8 c) {
+void Raster2D::ClearAll(Rgba8 c) {
   path_.clear();
   if (attached_) pixfmt_.clear(c);
 }
 
-Rgba8 Raster2D::withMasterAlpha(Rgba8 c) const {
-  c.a = std::uint8_t(c.a * int(255 * masterAlpha_) / 255);
+Rgba8 Raster2D::WithMasterAlpha(Rgba8 c) const {
+  c.a = std::uint8_t(c.a * int(255 * master_alpha_) / 255);
   return c;
 }
 
-void Raster2D::drawPath(DrawPathMode mode) {
+void Raster2D::DrawPath(DrawPathMode mode) {
   // A non-finite coordinate anywhere makes the whole shape meaningless: skip it.
-  if (!attached_ || !path_.allFinite()) return;
+  if (!attached_ || !path_.AllFinite()) return;
   switch (mode) {
-    case DrawPathMode::FillOnly:
-      fill(fillColor_);
+    case DrawPathMode::kFillOnly:
+      Fill(fill_color_);
       break;
-    case DrawPathMode::StrokeOnly:
-      stroke();
+    case DrawPathMode::kStrokeOnly:
+      Stroke();
       break;
-    case DrawPathMode::FillAndStroke:
-      fill(fillColor_);
-      stroke();
+    case DrawPathMode::kFillAndStroke:
+      Fill(fill_color_);
+      Stroke();
       break;
-    case DrawPathMode::FillWithLineColor:
-      fill(lineColor_);
+    case DrawPathMode::kFillWithLineColor:
+      Fill(line_color_);
       break;
   }
 }
 
-void Raster2D::render(Rgba8 c) {
-  c = withMasterAlpha(c);
-  if (c.a == 0 || !rasterizer_.rewindScanlines(scanline_)) return;
-  while (rasterizer_.sweepScanline(scanline_)) renderer_.render(scanline_, c);
+void Raster2D::Render(Rgba8 c) {
+  c = WithMasterAlpha(c);
+  if (c.a == 0 || !rasterizer_.RewindScanlines(scanline_)) return;
+  while (rasterizer_.SweepScanline(scanline_)) renderer_.Render(scanline_, c);
 }
 
-void Raster2D::fill(Rgba8 c) {
+void Raster2D::Fill(Rgba8 c) {
   rasterizer_.reset();
-  rasterizer_.setFillRule(evenOdd_ ? FillRule::EvenOdd : FillRule::NonZero);
+  rasterizer_.SetFillRule(even_odd_ ? FillRule::kEvenOdd : FillRule::kNonZero);
   for (const PathVertex& v : path_) {
     switch (v.command) {
-      case PathCommand::MoveTo:
-        rasterizer_.moveTo(v.x, v.y);
+      case PathCommand::kMoveTo:
+        rasterizer_.MoveTo(v.x, v.y);
         break;
-      case PathCommand::LineTo:
-        rasterizer_.lineTo(v.x, v.y);
+      case PathCommand::kLineTo:
+        rasterizer_.LineTo(v.x, v.y);
         break;
-      case PathCommand::EndPoly:
-        rasterizer_.closePolygon();
+      case PathCommand::kEndPoly:
+        rasterizer_.ClosePolygon();
         break;
     }
   }
-  render(c);
+  Render(c);
 }
 
-void Raster2D::stroke() {
-  if (!std::isfinite(lineWidth_)) return;
+void Raster2D::Stroke() {
+  if (!std::isfinite(line_width_)) return;
   rasterizer_.reset();
-  rasterizer_.setFillRule(FillRule::NonZero);
+  rasterizer_.SetFillRule(FillRule::kNonZero);
   // Identity transform: the approximation scale is 1.
-  stroker_.setApproximationScale(1.0);
+  stroker_.SetApproximationScale(1.0);
   subpath_.clear();
   auto flush = [&](bool closed) {
-    stroker_.stroke(subpath_, closed, rasterizer_);
+    stroker_.Stroke(subpath_, closed, rasterizer_);
     subpath_.clear();
   };
   for (const PathVertex& v : path_) {
     switch (v.command) {
-      case PathCommand::MoveTo:
+      case PathCommand::kMoveTo:
         flush(false);
         subpath_.push_back({v.x, v.y});
         break;
-      case PathCommand::LineTo:
+      case PathCommand::kLineTo:
         subpath_.push_back({v.x, v.y});
         break;
-      case PathCommand::EndPoly:
+      case PathCommand::kEndPoly:
         flush(v.close);
         break;
     }
   }
   flush(false);
-  render(lineColor_);
+  Render(line_color_);
 }
 
 }  // namespace raster::internal

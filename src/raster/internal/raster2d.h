@@ -18,10 +18,10 @@
 namespace raster::internal {
 
 enum class DrawPathMode : int {
-  FillOnly = 0,
-  StrokeOnly = 1,
-  FillAndStroke = 2,
-  FillWithLineColor = 3,
+  kFillOnly = 0,
+  kStrokeOnly = 1,
+  kFillAndStroke = 2,
+  kFillWithLineColor = 3,
 };
 
 class Raster2D {
@@ -33,36 +33,36 @@ class Raster2D {
 
   // Sets every default and the clip box to the buffer; an unusable buffer leaves the pixel
   // format unset, and nothing is drawn.
-  void attach(const RenderingBuffer& buffer);
+  void Attach(const RenderingBuffer& buffer);
 
-  void setFillColor(Rgba8 c) { fillColor_ = c; }
-  void setLineColor(Rgba8 c) { lineColor_ = c; }
-  void setLineWidth(double width);
-  void setEvenOdd(bool evenOdd) { evenOdd_ = evenOdd; }
-  Rgba8 fillColor() const { return fillColor_; }
-  Rgba8 lineColor() const { return lineColor_; }
-  double lineWidth() const { return lineWidth_; }
+  void SetFillColor(Rgba8 c) { fill_color_ = c; }
+  void SetLineColor(Rgba8 c) { line_color_ = c; }
+  void SetLineWidth(double width);
+  void SetEvenOdd(bool even_odd) { even_odd_ = even_odd; }
+  Rgba8 FillColor() const { return fill_color_; }
+  Rgba8 LineColor() const { return line_color_; }
+  double LineWidth() const { return line_width_; }
 
-  PathStorage& path() { return path_; }
-  void clearAll(Rgba8 c);
-  void drawPath(DrawPathMode mode);
+  PathStorage& Path() { return path_; }
+  void ClearAll(Rgba8 c);
+  void DrawPath(DrawPathMode mode);
 
  private:
-  void fill(Rgba8 c);
-  void stroke();
-  void render(Rgba8 c);
-  Rgba8 withMasterAlpha(Rgba8 c) const;
+  void Fill(Rgba8 c);
+  void Stroke();
+  void Render(Rgba8 c);
+  Rgba8 WithMasterAlpha(Rgba8 c) const;
 
   PixfmtRgba8 pixfmt_;
   SolidRenderer renderer_;
   bool attached_ = false;
 
-  Rgba8 fillColor_{0, 0, 0, 255};
-  Rgba8 lineColor_{0, 0, 0, 255};
-  double lineWidth_ = 1;
-  bool evenOdd_ = false;
-  double masterAlpha_ = 1;
-  double antiAliasGamma_ = 1;
+  Rgba8 fill_color_{0, 0, 0, 255};
+  Rgba8 line_color_{0, 0, 0, 255};
+  double line_width_ = 1;
+  bool even_odd_ = false;
+  double master_alpha_ = 1;
+  double anti_alias_gamma_ = 1;
 
   PathStorage path_;
   ScanlineRasterizer rasterizer_;

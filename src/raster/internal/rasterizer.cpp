@@ -10,7 +10,7 @@ namespace raster::internal {
 namespace {
 
 // round(v·256) with halves away from zero.
-double toSubpixel(double v) {
+double ToSubpixel(double v) {
   return std::round(
       std::clamp(v, -ScanlineRasterizer::kCoordinateLimit, ScanlineRasterizer::kCoordinateLimit) *
       kSubpixelScale);
@@ -18,10 +18,10 @@ double toSubpixel(double v) {
 
 }  // namespace
 
-void ScanlineRasterizer::setClipBox(int width, int height) {
-  clipWidth_ = std::max(width, 0);
-  clipHeight_ = std::max(height, 0);
-  clipper_.setBox(double(clipWidth_) * kSubpixelScale, double(clipHeight_) * kSubpixelScale);
+void ScanlineRasterizer::SetClipBox(int width, int height) {
+  clip_width_ = std::max(width, 0);
+  clip_height_ = std::max(height, 0);
+  clipper_.SetBox(double(clip_width_) * kSubpixelScale, double(clip_height_) * kSubpixelScale);
 }
 
 void ScanlineRasterizer::reset() {
@@ -30,62 +30,62 @@ void ScanlineRasterizer::reset() {
   invalid_ = false;
 }
 
-void ScanlineRasterizer::edgeTo(double x, double y) {
-  clipper_.line(cells_, lastX_, lastY_, x, y);
-  lastX_ = x;
-  lastY_ = y;
+void ScanlineRasterizer::EdgeTo(double x, double y) {
+  clipper_.Line(cells_, last_x_, last_y_, x, y);
+  last_x_ = x;
+  last_y_ = y;
 }
 
-void ScanlineRasterizer::moveTo(double x, double y) {
-  closePolygon();
+void ScanlineRasterizer::MoveTo(double x, double y) {
+  ClosePolygon();
   if (!std::isfinite(x) || !std::isfinite(y)) {
     invalid_ = true;
     return;
   }
-  startX_ = lastX_ = toSubpixel(x);
-  startY_ = lastY_ = toSubpixel(y);
+  start_x_ = last_x_ = ToSubpixel(x);
+  start_y_ = last_y_ = ToSubpixel(y);
   open_ = true;
 }
 
-void ScanlineRasterizer::lineTo(double x, double y) {
+void ScanlineRasterizer::LineTo(double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y)) {
     invalid_ = true;
     return;
   }
   if (!open_) {
     // A line without a move-to starts its polygon where it lands.
-    moveTo(x, y);
+    MoveTo(x, y);
     return;
   }
-  edgeTo(toSubpixel(x), toSubpixel(y));
+  EdgeTo(ToSubpixel(x), ToSubpixel(y));
 }
 
-void ScanlineRasterizer::closePolygon() {
+void ScanlineRasterizer::ClosePolygon() {
   if (!open_) return;
-  edgeTo(startX_, startY_);
+  EdgeTo(start_x_, start_y_);
   open_ = false;
 }
 
-bool ScanlineRasterizer::rewindScanlines(Scanline& sl) {
-  closePolygon();
-  cells_.sortCells();
-  if (invalid_ || cells_.empty() || clipWidth_ == 0) return false;
-  sl.reset(clipWidth_);
-  sweepY_ = std::max(cells_.minY(), 0);
+bool ScanlineRasterizer::RewindScanlines(Scanline& sl) {
+  ClosePolygon();
+  cells_.SortCells();
+  if (invalid_ || cells_.empty() || clip_width_ == 0) return false;
+  sl.reset(clip_width_);
+  sweep_y_ = std::max(cells_.MinY(), 0);
   return true;
 }
 
-bool ScanlineRasterizer::sweepScanline(Scanline& sl) {
-  const int lastRow = std::min(cells_.maxY(), clipHeight_ - 1);
-  while (sweepY_ <= lastRow) {
-    const std::span<const Cell> row = cells_.row(sweepY_);
-    sl.startRow(sweepY_);
-    ++sweepY_;
+bool ScanlineRasterizer::SweepScanline(Scanline& sl) {
+  const int last_row = std::min(cells_.MaxY(), clip_height_ - 1);
+  while (sweep_y_ <= last_row) {
+    const std::span<const Cell> row = cells_.Row(sweep_y_);
+    sl.StartRow(sweep_y_);
+    ++sweep_y_;
     std::int64_t cover = 0;
     std::size_t i = 0;
     while (i < row.size()) {
       int x = row[i].x;
-      if (x >= clipWidth_) break;
+      if (x >= clip_width_) break;
       std::int64_t area = row[i].area;
       cover += row[i].cover;
       for (++i; i < row.size() && row[i].x == x; ++i) {
@@ -93,17 +93,17 @@ bool ScanlineRasterizer::sweepScanline(Scanline& sl) {
         cover += row[i].cover;
       }
       if (area != 0) {
-        const std::uint8_t alpha = coverage((cover << (kSubpixelShift + 1)) - area);
-        if (alpha != 0) sl.addCell(x, alpha);
+        const std::uint8_t alpha = Coverage((cover << (kSubpixelShift + 1)) - area);
+        if (alpha != 0) sl.AddCell(x, alpha);
         ++x;
       }
       if (i < row.size() && row[i].x > x) {
-        const std::uint8_t alpha = coverage(cover << (kSubpixelShift + 1));
-        const int end = std::min(row[i].x, clipWidth_);
-        if (alpha != 0 && end > x) sl.addRun(x, end - x, alpha);
+        const std::uint8_t alpha = Coverage(cover << (kSubpixelShift + 1));
+        const int end = std::min(row[i].x, clip_width_);
+        if (alpha != 0 && end > x) sl.AddRun(x, end - x, alpha);
       }
     }
-    if (!sl.spans().empty()) return true;
+    if (!sl.Spans().empty()) return true;
   }
   return false;
 }

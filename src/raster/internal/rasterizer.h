@@ -9,7 +9,7 @@
 
 namespace raster::internal {
 
-enum class FillRule { NonZero, EvenOdd };
+enum class FillRule { kNonZero, kEvenOdd };
 
 class ScanlineRasterizer {
  public:
@@ -17,28 +17,28 @@ class ScanlineRasterizer {
   // enough while far beyond any image.
   static constexpr double kCoordinateLimit = 1e12;
 
-  void setClipBox(int width, int height);
-  void setFillRule(FillRule rule) { rule_ = rule; }
-  void setGamma(const GammaTable& gamma) { gamma_ = gamma; }
+  void SetClipBox(int width, int height);
+  void SetFillRule(FillRule rule) { rule_ = rule; }
+  void SetGamma(const GammaTable& gamma) { gamma_ = gamma; }
 
   // Empties the cells; a polygon that met a non-finite coordinate is forgotten here too.
   void reset();
   // Pixel coordinates; a new move-to closes the polygon before it.
-  void moveTo(double x, double y);
-  void lineTo(double x, double y);
-  void closePolygon();
+  void MoveTo(double x, double y);
+  void LineTo(double x, double y);
+  void ClosePolygon();
 
   // Starts a sweep; false when nothing is to be drawn.
-  bool rewindScanlines(Scanline& sl);
+  bool RewindScanlines(Scanline& sl);
   // Fills sl with the next row that has coverage; false at the end.
-  bool sweepScanline(Scanline& sl);
+  bool SweepScanline(Scanline& sl);
 
   // Coverage of cover·512 − area (twice the area, in subpixels squared) under the fill rule and
   // gamma: 256 means a full pixel before the clamp.
-  std::uint8_t coverage(std::int64_t doubledArea) const {
-    std::int64_t c = doubledArea >> (2 * kSubpixelShift + 1 - 8);
+  std::uint8_t Coverage(std::int64_t doubled_area) const {
+    std::int64_t c = doubled_area >> (2 * kSubpixelShift + 1 - 8);
     if (c < 0) c = -c;
-    if (rule_ == FillRule::EvenOdd) {
+    if (rule_ == FillRule::kEvenOdd) {
       c &= 511;
       if (c > 256) c = 512 - c;
     }
@@ -47,19 +47,19 @@ class ScanlineRasterizer {
   }
 
  private:
-  void edgeTo(double x, double y);
+  void EdgeTo(double x, double y);
 
   CellRasterizer cells_;
   EdgeClipper clipper_;
   GammaTable gamma_;
-  FillRule rule_ = FillRule::NonZero;
-  int clipWidth_ = 0;
-  int clipHeight_ = 0;
-  double startX_ = 0, startY_ = 0;  // polygon start, whole subpixels
-  double lastX_ = 0, lastY_ = 0;
+  FillRule rule_ = FillRule::kNonZero;
+  int clip_width_ = 0;
+  int clip_height_ = 0;
+  double start_x_ = 0, start_y_ = 0;  // polygon start, whole subpixels
+  double last_x_ = 0, last_y_ = 0;
   bool open_ = false;
   bool invalid_ = false;
-  int sweepY_ = 0;
+  int sweep_y_ = 0;
 };
 
 }  // namespace raster::internal

@@ -13,11 +13,11 @@ class SolidRenderer {
   SolidRenderer() = default;
   explicit SolidRenderer(PixfmtRgba8* pixfmt) : pixfmt_(pixfmt) {}
 
-  void render(const Scanline& sl, Rgba8 c) const {
-    const int y = sl.y();
-    if (y < 0 || y >= pixfmt_->height()) return;
-    const int width = pixfmt_->width();
-    for (const Span& span : sl.spans()) {
+  void Render(const Scanline& sl, Rgba8 c) const {
+    const int y = sl.Y();
+    if (y < 0 || y >= pixfmt_->Height()) return;
+    const int width = pixfmt_->Width();
+    for (const Span& span : sl.Spans()) {
       int x = span.x;
       int end = span.x + span.len;
       const std::uint8_t* covers = span.covers;
@@ -28,9 +28,9 @@ class SolidRenderer {
       end = std::min(end, width);
       if (end <= x) continue;
       if (span.uniform) {
-        pixfmt_->blendHline(x, y, end - x, c, covers[0]);
+        pixfmt_->BlendHline(x, y, end - x, c, covers[0]);
       } else {
-        pixfmt_->blendSolidHspan(x, y, end - x, c, covers);
+        pixfmt_->BlendSolidHspan(x, y, end - x, c, covers);
       }
     }
   }

@@ -21,11 +21,11 @@ class Scanline {
     if (covers_.size() < std::size_t(width)) covers_.resize(std::size_t(width));
     spans_.clear();
   }
-  void startRow(int y) {
+  void StartRow(int y) {
     y_ = y;
     spans_.clear();
   }
-  void addCell(int x, std::uint8_t cover) {
+  void AddCell(int x, std::uint8_t cover) {
     covers_[std::size_t(x)] = cover;
     if (!spans_.empty()) {
       Span& last = spans_.back();
@@ -36,13 +36,13 @@ class Scanline {
     }
     spans_.push_back({x, 1, false, &covers_[std::size_t(x)]});
   }
-  void addRun(int x, int len, std::uint8_t cover) {
+  void AddRun(int x, int len, std::uint8_t cover) {
     covers_[std::size_t(x)] = cover;
     spans_.push_back({x, len, true, &covers_[std::size_t(x)]});
   }
 
-  int y() const { return y_; }
-  std::span<const Span> spans() const { return spans_; }
+  int Y() const { return y_; }
+  std::span<const Span> Spans() const { return spans_; }
 
  private:
   int y_ = 0;

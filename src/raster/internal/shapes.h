@@ -6,10 +6,10 @@
 namespace raster::internal {
 
 // Counter-clockwise (in y-up terms) ellipse polygon; nothing for non-finite input.
-void appendEllipse(PathStorage& path, double cx, double cy, double rx, double ry, double scale);
+void AppendEllipse(PathStorage& path, double cx, double cy, double rx, double ry, double scale);
 
 // Rectangle between two corners (taken in either order) with radius r at every corner; radii that
 // do not fit shrink to fit, negative ones become 0.
-void appendRoundedRect(PathStorage& path, double x1, double y1, double x2, double y2, double r);
+void AppendRoundedRect(PathStorage& path, double x1, double y1, double x2, double y2, double r);
 
 }  // namespace raster::internal

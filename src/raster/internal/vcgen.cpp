@@ -14,54 +14,54 @@ namespace {
 constexpr double kCoincident = 1e-14;
 
 // Overflows only for coordinates past 1e154, which then make the shape non-finite and skipped.
-double distance(Point a, Point b) {
+double Distance(Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   return std::sqrt(dx * dx + dy * dy);
 }
 
-Point reversed(Point d) {
+Point Reversed(Point d) {
   return {-d.x, -d.y};
 }
 
 }  // namespace
 
-void StrokeGenerator::setWidth(double width) {
-  halfWidth_ = std::fabs(width / 2);
-  epsilon_ = halfWidth_ / 1024;
+void StrokeGenerator::SetWidth(double width) {
+  half_width_ = std::fabs(width / 2);
+  epsilon_ = half_width_ / 1024;
 }
 
-void StrokeGenerator::emit(double x, double y) {
+void StrokeGenerator::Emit(double x, double y) {
   if (first_) {
-    out_->moveTo(x, y);
+    out_->MoveTo(x, y);
     first_ = false;
   } else {
-    out_->lineTo(x, y);
+    out_->LineTo(x, y);
   }
 }
 
-// From `from` (at startAngle) around the centre by sweep (> 0, growing angles) to `to`.
-void StrokeGenerator::arc(Point centre, Point from, double startAngle, double sweep, Point to) {
-  const double w = halfWidth_;
-  const int n = floorSteps(sweep / arcAngleStep(w, scale_));
+// From `from` (at start_angle) around the centre by sweep (> 0, growing angles) to `to`.
+void StrokeGenerator::Arc(Point centre, Point from, double start_angle, double sweep, Point to) {
+  const double w = half_width_;
+  const int n = FloorSteps(sweep / ArcAngleStep(w, scale_));
   const double step = sweep / (n + 1);
-  emit(from.x, from.y);
+  Emit(from.x, from.y);
   for (int i = 1; i <= n; ++i) {
-    const double a = startAngle + i * step;
-    emit(centre.x + std::cos(a) * w, centre.y + std::sin(a) * w);
+    const double a = start_angle + i * step;
+    Emit(centre.x + std::cos(a) * w, centre.y + std::sin(a) * w);
   }
-  emit(to.x, to.y);
+  Emit(to.x, to.y);
 }
 
 // Round cap at v of the segment leaving v along d: half a turn around the back of v.
-void StrokeGenerator::cap(Point v, Point d) {
-  const double ox = halfWidth_ * d.y;
-  const double oy = -halfWidth_ * d.x;
-  arc(v, {v.x - ox, v.y - oy}, std::atan2(-oy, -ox), kPi, {v.x + ox, v.y + oy});
+void StrokeGenerator::Cap(Point v, Point d) {
+  const double ox = half_width_ * d.y;
+  const double oy = -half_width_ * d.x;
+  Arc(v, {v.x - ox, v.y - oy}, std::atan2(-oy, -ox), kPi, {v.x + ox, v.y + oy});
 }
 
 // Corner at v1 on the side the offsets (dy, −dx)·w point to.
-void StrokeGenerator::join(Point v1, Point d1, Point d2, double len1, double len2) {
-  const double w = halfWidth_;
+void StrokeGenerator::Join(Point v1, Point d1, Point d2, double len1, double len2) {
+  const double w = half_width_;
   const double d1x = d1.x, d1y = d1.y, d2x = d2.x, d2y = d2.y;
   const Point o1{w * d1y, -w * d1x};
   const Point o2{w * d2y, -w * d2x};
@@ -70,22 +70,22 @@ void StrokeGenerator::join(Point v1, Point d1, Point d2, double len1, double len
   const Point p1{v1.x + o1.x, v1.y + o1.y};
   const Point p2{v1.x + o2.x, v1.y + o2.y};
   // Bisector point where the two offset edges meet: |m − v1| = w / cos(θ/2).
-  auto miterPoint = [&] {
-    emit(v1.x + (o1.x + o2.x) / (1 + dot), v1.y + (o1.y + o2.y) / (1 + dot));
+  auto miter_point = [&] {
+    Emit(v1.x + (o1.x + o2.x) / (1 + dot), v1.y + (o1.y + o2.y) / (1 + dot));
   };
 
   if (cross < 0) {
     const double limit = std::max(std::min(len1, len2) / w, kInnerMiterLimit);
     if (1 + dot > 0 && 2 <= limit * limit * (1 + dot)) {
-      miterPoint();
+      miter_point();
     } else {
-      emit(p1.x, p1.y);
-      emit(p2.x, p2.y);
+      Emit(p1.x, p1.y);
+      Emit(p2.x, p2.y);
     }
     return;
   }
   if (cross == 0 && dot > 0) {
-    emit(p1.x, p1.y);
+    Emit(p1.x, p1.y);
     return;
   }
   // A corner this flat is indistinguishable from its miter point: its sagitta w·(1 − cos(θ/2))
@@ -93,20 +93,20 @@ void StrokeGenerator::join(Point v1, Point d1, Point d2, double len1, double len
   // cos θ > 2·(1 − 1/(1024·s))² − 1.
   const double c = 1 - epsilon_ / (w * scale_);
   if (c > 0 && dot > 2 * c * c - 1) {
-    miterPoint();
+    miter_point();
     return;
   }
   const double sweep = std::atan2(std::fabs(cross), dot);
-  arc(v1, p1, std::atan2(o1.y, o1.x), sweep, p2);
+  Arc(v1, p1, std::atan2(o1.y, o1.x), sweep, p2);
 }
 
-void StrokeGenerator::stroke(std::span<const Point> points, bool closed, ScanlineRasterizer& out) {
-  if (!(halfWidth_ > 0)) return;
+void StrokeGenerator::Stroke(std::span<const Point> points, bool closed, ScanlineRasterizer& out) {
+  if (!(half_width_ > 0)) return;
   points_.clear();
   for (const Point& p : points) {
-    if (points_.empty() || distance(points_.back(), p) > kCoincident) points_.push_back(p);
+    if (points_.empty() || Distance(points_.back(), p) > kCoincident) points_.push_back(p);
   }
-  if (closed && points_.size() > 1 && distance(points_.back(), points_.front()) <= kCoincident) {
+  if (closed && points_.size() > 1 && Distance(points_.back(), points_.front()) <= kCoincident) {
     points_.pop_back();
   }
   if (points_.size() < 3) closed = false;
@@ -116,7 +116,7 @@ void StrokeGenerator::stroke(std::span<const Point> points, bool closed, Scanlin
   directions_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Point a = points_[i], b = points_[(i + 1) % n];
-    const double len = distance(a, b);
+    const double len = Distance(a, b);
     lengths_[i] = len;
     directions_[i] = {(b.x - a.x) / len, (b.y - a.y) / len};
   }
@@ -127,27 +127,27 @@ void StrokeGenerator::stroke(std::span<const Point> points, bool closed, Scanlin
   const std::vector<Point>& dir = directions_;
   if (!closed) {
     first_ = true;
-    cap(p[0], dir[0]);
-    for (std::size_t i = 1; i + 1 < n; ++i) join(p[i], dir[i - 1], dir[i], len[i - 1], len[i]);
-    cap(p[n - 1], reversed(dir[n - 2]));
+    Cap(p[0], dir[0]);
+    for (std::size_t i = 1; i + 1 < n; ++i) Join(p[i], dir[i - 1], dir[i], len[i - 1], len[i]);
+    Cap(p[n - 1], Reversed(dir[n - 2]));
     for (std::size_t i = n - 2; i > 0; --i) {
-      join(p[i], reversed(dir[i]), reversed(dir[i - 1]), len[i], len[i - 1]);
+      Join(p[i], Reversed(dir[i]), Reversed(dir[i - 1]), len[i], len[i - 1]);
     }
-    out.closePolygon();
+    out.ClosePolygon();
     return;
   }
   first_ = true;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t prev = (i + n - 1) % n;
-    join(p[i], dir[prev], dir[i], len[prev], len[i]);
+    Join(p[i], dir[prev], dir[i], len[prev], len[i]);
   }
-  out.closePolygon();
+  out.ClosePolygon();
   first_ = true;
   for (std::size_t k = n; k > 0; --k) {
     const std::size_t i = k % n, prev = (i + n - 1) % n;
-    join(p[i], reversed(dir[i]), reversed(dir[prev]), len[i], len[prev]);
+    Join(p[i], Reversed(dir[i]), Reversed(dir[prev]), len[i], len[prev]);
   }
-  out.closePolygon();
+  out.ClosePolygon();
 }
 
 }  // namespace raster::internal

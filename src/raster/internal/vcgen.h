@@ -14,23 +14,23 @@ class StrokeGenerator {
  public:
   static constexpr double kInnerMiterLimit = 1.01;
 
-  void setWidth(double width);
-  void setApproximationScale(double scale) { scale_ = scale; }
-  double halfWidth() const { return halfWidth_; }
+  void SetWidth(double width);
+  void SetApproximationScale(double scale) { scale_ = scale; }
+  double HalfWidth() const { return half_width_; }
 
   // Feeds the outline of one sub-path into the rasterizer as closed polygons: one around an open
   // polyline, an outer and an inner one around a closed path.
-  void stroke(std::span<const Point> points, bool closed, ScanlineRasterizer& out);
+  void Stroke(std::span<const Point> points, bool closed, ScanlineRasterizer& out);
 
  private:
-  void emit(double x, double y);
+  void Emit(double x, double y);
   // d: unit direction from the cap's end into the line; d1, d2: unit directions of travel into
   // and out of the corner; len1, len2: the lengths of those two segments.
-  void cap(Point v, Point d);
-  void join(Point v, Point d1, Point d2, double len1, double len2);
-  void arc(Point centre, Point from, double startAngle, double sweep, Point to);
+  void Cap(Point v, Point d);
+  void Join(Point v, Point d1, Point d2, double len1, double len2);
+  void Arc(Point centre, Point from, double start_angle, double sweep, Point to);
 
-  double halfWidth_ = 0.5;
+  double half_width_ = 0.5;
   double epsilon_ = 0.5 / 1024;
   double scale_ = 1;
   std::vector<Point> points_;

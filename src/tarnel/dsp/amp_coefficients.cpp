@@ -8,31 +8,31 @@
 
 namespace tarnel::dsp {
 
-double asSingle(double x) {
+double AsSingle(double x) {
   // Halfway between the largest float32 and 2^128; ties go to the even 2^128, i.e. infinity.
-  constexpr double overflow = 0x1.ffffffp127;
-  if (std::fabs(x) >= overflow) return std::copysign(std::numeric_limits<double>::infinity(), x);
+  constexpr double kOverflow = 0x1.ffffffp127;
+  if (std::fabs(x) >= kOverflow) return std::copysign(std::numeric_limits<double>::infinity(), x);
   return static_cast<float>(x);
 }
 
-double roundHalfEven(double x) {
+double RoundHalfEven(double x) {
   if (std::fabs(x - std::trunc(x)) == 0.5) return 2 * std::round(x / 2);
   return std::round(x);
 }
 
-int modelNumber(double value) {
-  const double r = roundHalfEven(asSingle(value));
+int ModelNumber(double value) {
+  const double r = RoundHalfEven(AsSingle(value));
   if (!(r > 0)) return 0;
-  return static_cast<int>(std::min(r, static_cast<double>(modelCount - 1)));
+  return static_cast<int>(std::min(r, static_cast<double>(kModelCount - 1)));
 }
 
-double cabinetPole(double frequency, double rate) {
+double CabinetPole(double frequency, double rate) {
   const double w = frequency * 0.647 / rate;
   const double c = 2 - 1.996002 * std::cos(w);
   return (std::sqrt(c * c - 1.5984004e-5) - c) / -0.003998;
 }
 
-Coefficients inputHighpass(double rate, double frequency, double resonance) {
+Coefficients InputHighpass(double rate, double frequency, double resonance) {
   const double omega = std::min(6.283185307179586 * frequency / rate, 3.141);
   const double sine = std::sin(omega);
   const double cosine = std::cos(omega);
@@ -44,11 +44,11 @@ Coefficients inputHighpass(double rate, double frequency, double resonance) {
   }
   const double s = 1 / (1 + alpha);
   Coefficients c;
-  c.B0 = (1 + cosine) / 2 * s;
-  c.B1 = -2 * c.B0;
-  c.B2 = c.B0;
-  c.A1 = -2 * cosine * s;
-  c.A2 = (1 - alpha) * s;
+  c.b0 = (1 + cosine) / 2 * s;
+  c.b1 = -2 * c.b0;
+  c.b2 = c.b0;
+  c.a1 = -2 * cosine * s;
+  c.a2 = (1 - alpha) * s;
   return c;
 }
 

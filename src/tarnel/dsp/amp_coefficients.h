@@ -7,18 +7,18 @@ namespace tarnel::dsp {
 
 // Rounds to the nearest float32 and widens again. Magnitudes beyond the float32 range
 // become infinities, as the hardware conversion gives, without relying on it.
-double asSingle(double x);
+double AsSingle(double x);
 
 // Nearest integer, halves to the even neighbour, independent of the FPU rounding mode.
-double roundHalfEven(double x);
+double RoundHalfEven(double x);
 
 // Model index 0..6 of a plain Model value (rounded as float32 first; NaN gives 0).
-int modelNumber(double value);
+int ModelNumber(double value);
 
 // Pole of a one-pole section with the given corner frequency.
-double cabinetPole(double frequency, double rate);
+double CabinetPole(double frequency, double rate);
 
 // Resonant high-pass at the engine's input; resonance in percent.
-Coefficients inputHighpass(double rate, double frequency, double resonance);
+Coefficients InputHighpass(double rate, double frequency, double resonance);
 
 }  // namespace tarnel::dsp

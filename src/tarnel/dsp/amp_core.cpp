@@ -6,26 +6,27 @@
 
 namespace tarnel::dsp {
 
-heddle::Error ampCore::Initialize(double newRate, int32_t /*maximumBlockSize*/) {
-  const double r = asSingle(newRate);
+heddle::Error AmpCore::Initialize(double new_rate, int32_t /*maximum_block_size*/) {
+  const double r = AsSingle(new_rate);
   if (!(r > 0 && r <= 3.4028234663852886e38)) {
-    return heddle::errorf("invalid Tarnel sample rate %g", r);
+    return heddle::Errorf("invalid Tarnel sample rate %g", r);
   }
   const double previous = std::bit_cast<double>(rate.exchange(std::bit_cast<uint64_t>(r)));
-  if (r != 44100 || (previous != 0 && previous != r)) flags.fetch_or(modelLatch);
+  if (r != 44100 || (previous != 0 && previous != r)) flags.fetch_or(kModelLatch);
   return {};
 }
 
-double ampCore::sampleRate() const {
+double AmpCore::SampleRate() const {
   return std::bit_cast<double>(rate.load());
 }
 
-void ampCore::processFrames(double blockRate, const float* left, const float* right, float* outLeft,
-                            float* outRight, std::size_t count, const Values& values) {
-  if (reset.exchange(false)) engine.clearRingsAndFilters();
-  engine.recoverNonFinite();
-  engine.configure(blockRate, values, flags.load());
-  engine.process(left, right, outLeft, outRight, count);
+void AmpCore::ProcessFrames(double block_rate, const float* left, const float* right,
+                            float* out_left, float* out_right, std::size_t count,
+                            const Values& values) {
+  if (reset.exchange(false)) engine.ClearRingsAndFilters();
+  engine.RecoverNonFinite();
+  engine.Configure(block_rate, values, flags.load());
+  engine.Process(left, right, out_left, out_right, count);
 }
 
 }  // namespace tarnel::dsp

@@ -14,35 +14,35 @@
 
 namespace tarnel::dsp {
 
-struct ampCore {
+struct AmpCore {
   std::atomic<uint64_t> rate{0};  // sample rate as float64 bits; 0 until Initialize
   std::atomic<uint32_t> flags{0};
   std::atomic<bool> reset{false};  // set on deactivation, consumed by the next block
-  ampEngine engine;                // audio thread only
+  AmpEngine engine;                // audio thread only
 
-  // Accepts a rate that is positive and finite as float32; sets modelLatch for any rate
+  // Accepts a rate that is positive and finite as float32; sets kModelLatch for any rate
   // but 44100 Hz and for a change of rate. The block size is not needed.
-  heddle::Error Initialize(double newRate, int32_t maximumBlockSize);
+  heddle::Error Initialize(double new_rate, int32_t maximum_block_size);
 
-  double sampleRate() const;
+  double SampleRate() const;
 
   // Runs one block. inputs and outputs are ranges of channel buffers (anything with
   // data() and size(), e.g. spans); only the first two of each are used. Without a rate
   // or with fewer than two channels either way, every output channel is cleared instead.
   template <class Inputs, class Outputs>
-  void ProcessAudio(const Inputs& inputs, Outputs&& outputs, std::size_t numSamples,
+  void ProcessAudio(const Inputs& inputs, Outputs&& outputs, std::size_t num_samples,
                     const Values& values);
 
  private:
-  void processFrames(double blockRate, const float* left, const float* right, float* outLeft,
-                     float* outRight, std::size_t count, const Values& values);
+  void ProcessFrames(double block_rate, const float* left, const float* right, float* out_left,
+                     float* out_right, std::size_t count, const Values& values);
 };
 
 template <class Inputs, class Outputs>
-void ampCore::ProcessAudio(const Inputs& inputs, Outputs&& outputs, std::size_t numSamples,
+void AmpCore::ProcessAudio(const Inputs& inputs, Outputs&& outputs, std::size_t num_samples,
                            const Values& values) {
-  const double blockRate = sampleRate();
-  if (blockRate == 0 || std::ranges::size(inputs) < 2 || std::ranges::size(outputs) < 2) {
+  const double block_rate = SampleRate();
+  if (block_rate == 0 || std::ranges::size(inputs) < 2 || std::ranges::size(outputs) < 2) {
     for (auto&& channel : outputs) std::ranges::fill(channel, 0.0f);
     return;
   }
@@ -50,11 +50,11 @@ void ampCore::ProcessAudio(const Inputs& inputs, Outputs&& outputs, std::size_t 
   const auto& in1 = std::ranges::begin(inputs)[1];
   auto&& out0 = std::ranges::begin(outputs)[0];
   auto&& out1 = std::ranges::begin(outputs)[1];
-  const std::size_t count = std::min({numSamples, static_cast<std::size_t>(std::ranges::size(in0)),
+  const std::size_t count = std::min({num_samples, static_cast<std::size_t>(std::ranges::size(in0)),
                                       static_cast<std::size_t>(std::ranges::size(in1)),
                                       static_cast<std::size_t>(std::ranges::size(out0)),
                                       static_cast<std::size_t>(std::ranges::size(out1))});
-  processFrames(blockRate, std::ranges::data(in0), std::ranges::data(in1), std::ranges::data(out0),
+  ProcessFrames(block_rate, std::ranges::data(in0), std::ranges::data(in1), std::ranges::data(out0),
                 std::ranges::data(out1), count, values);
 }
 

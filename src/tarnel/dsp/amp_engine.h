@@ -12,25 +12,25 @@
 
 namespace tarnel::dsp {
 
-inline constexpr int ringLength = 1000;
+inline constexpr int kRingLength = 1000;
 
-struct ampChannel {
+struct AmpChannel {
   Section highpass;  // coefficients equal in both channels, state per channel
-  std::array<float, ringLength> delay{};
+  std::array<float, kRingLength> delay{};
   std::array<double, 5> filter{};  // [0..3] low-pass sections, [4] final high-pass
 };
 
 // A plain value: copies (as the response analysis makes) are independent engines.
 // The fields documented "single precision" hold float32-rounded values as doubles.
-struct ampEngine {
-  std::array<ampChannel, 2> channels{};
+struct AmpEngine {
+  std::array<AmpChannel, 2> channels{};
   double rate = 0;  // 0 = never configured
   Values values{};
   uint32_t flags = 0;
   int position = 0;  // write index of both rings; moves backwards one slot per frame
   uint32_t seed = 0;
-  bool isStereo = false;
-  bool isSoft = false;
+  bool is_stereo = false;
+  bool is_soft = false;
   double drive = 0;     // single precision
   double clip = 0;      // single precision
   double bias = 0;      // single precision
@@ -42,24 +42,24 @@ struct ampEngine {
   std::array<int, 2> taps{};
 
   // Derives every coefficient; returns at once when nothing differs from the last call.
-  void configure(double newRate, const Values& newValues, uint32_t newFlags);
+  void Configure(double new_rate, const Values& new_values, uint32_t new_flags);
   // One sample of channel ch (0 or 1); every call advances the shared noise generator.
-  float next(int ch, double input);
+  float Next(int ch, double input);
   // The clipper: soft saturation or clamping to +-clip.
-  double distort(double sample) const;
+  double Distort(double sample) const;
 
   // One block of frames: stereo runs both channels, mono feeds channel 0 with the sum and
   // writes it to both outputs. Inputs may alias outputs.
-  void process(const float* left, const float* right, float* outLeft, float* outRight,
+  void Process(const float* left, const float* right, float* out_left, float* out_right,
                std::size_t count);
   // Clears both rings and all filter states; the input high-pass state, position and
   // seed stay.
-  void clearRingsAndFilters();
+  void ClearRingsAndFilters();
   // Clears a channel whose state has become NaN or infinite (after non-finite input),
   // which would otherwise stay so for good: high-pass state, ring and filters.
-  void recoverNonFinite();
+  void RecoverNonFinite();
 };
 
-static_assert(std::is_trivially_copyable_v<ampEngine>, "engine copies must stay plain values");
+static_assert(std::is_trivially_copyable_v<AmpEngine>, "engine copies must stay plain values");
 
 }  // namespace tarnel::dsp

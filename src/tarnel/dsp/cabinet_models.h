@@ -6,7 +6,7 @@
 
 namespace tarnel::dsp {
 
-struct cabinetModel {
+struct CabinetModel {
   std::string_view name;
   double lowpass;                // corner in Hz; 0 = the low-pass sections pass through
   double highpass;               // corner in Hz
@@ -15,11 +15,11 @@ struct cabinetModel {
   std::array<double, 2> delays;  // comb tap distances in seconds
 };
 
-inline constexpr int modelCount = 7;
+inline constexpr int kModelCount = 7;
 
 // Model 5's delays are kept as written: each is one unit in the last place away from the
 // nearest double to 1/982 and 1/2402, and the taps follow from exactly these numbers.
-inline constexpr std::array<cabinetModel, modelCount> cabinetModels{{
+inline constexpr std::array<CabinetModel, kModelCount> kCabinetModels{{
     {"D.I.", 0, 25, 0.5, {0, 0}, {0, 0}},
     {"Spkr Sim", 2700, 382, 0.53, {0, 0}, {0, 0}},
     {"Radio", 1685, 25, 1.1, {-1.7, 0.82}, {1.0 / 6546, 1.0 / 4315}},

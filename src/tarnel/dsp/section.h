@@ -4,7 +4,7 @@
 namespace tarnel::dsp {
 
 struct Coefficients {
-  double B0 = 0, B1 = 0, B2 = 0, A1 = 0, A2 = 0;
+  double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
 };
 
 struct Section {
@@ -13,9 +13,9 @@ struct Section {
 
   double ProcessSample(double x) {
     const Coefficients& c = coefficients;
-    const double y = c.B0 * x + d0;
-    d0 = c.B1 * x - c.A1 * y + d1;
-    d1 = c.B2 * x - c.A2 * y;
+    const double y = c.b0 * x + d0;
+    d0 = c.b1 * x - c.a1 * y + d1;
+    d1 = c.b2 * x - c.a2 * y;
     return y;
   }
 

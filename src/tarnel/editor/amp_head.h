@@ -15,7 +15,7 @@
 #include "tarnel/response/sounding.h"
 
 namespace tarnel {
-class processor;
+class Processor;
 }
 
 namespace tarnel::editor {
@@ -24,27 +24,27 @@ using panel::gfx::Color;
 using panel::gfx::RGBA;
 using panel::panelkit::State;
 
-inline constexpr Color brown{58, 18, 8, 255};     // printed texts, scale rings and ticks, rules
-inline constexpr Color sepia{92, 54, 20, 255};    // grid lines, screen frames, reference sine
-inline constexpr Color tint{208, 112, 24, 255};   // fill below the response curve
-inline constexpr Color red{168, 20, 8, 255};      // focus marks
-inline constexpr Color shadow{24, 10, 2, 255};    // all cast shadows
-inline constexpr Color glow{255, 216, 112, 255};  // round the lit model key
-inline constexpr Color trace{122, 20, 8, 255};    // the screen's curves and notices
-inline constexpr Color jewelGlow{255, 70, 40, 255};
-inline constexpr Color engraved{114, 103, 75, 114};  // premultiplied highlight under text
+inline constexpr Color kBrown{58, 18, 8, 255};     // printed texts, scale rings and ticks, rules
+inline constexpr Color kSepia{92, 54, 20, 255};    // grid lines, screen frames, reference sine
+inline constexpr Color kTint{208, 112, 24, 255};   // fill below the response curve
+inline constexpr Color kRed{168, 20, 8, 255};      // focus marks
+inline constexpr Color kShadow{24, 10, 2, 255};    // all cast shadows
+inline constexpr Color kGlow{255, 216, 112, 255};  // round the lit model key
+inline constexpr Color kTrace{122, 20, 8, 255};    // the screen's curves and notices
+inline constexpr Color kJewelGlow{255, 70, 40, 255};
+inline constexpr Color kEngraved{114, 103, 75, 114};  // premultiplied highlight under text
 
-inline constexpr uint32_t screenTile = 0xFFFFFFFF;
+inline constexpr uint32_t kScreenTile = 0xFFFFFFFF;
 
 // The screen's logarithmic frequency axis: 20 Hz at x 374, 20 kHz at x 600.
-double axis(double frequency);
+double Axis(double frequency);
 // 0 at +6 dB (y 72) to 1 at -42 dB (y 158).
-double level(double decibels);
+double Level(double decibels);
 
-class ampHead final : public panel::panelkit::Skin {
+class AmpHead final : public panel::panelkit::Skin {
  public:
   // The processor must outlive the skin.
-  explicit ampHead(const processor& p) : p_(p) {}
+  explicit AmpHead(const Processor& p) : p_(p) {}
 
   void Paint(RGBA& image, double scale, const std::vector<State>& states) override;
   // True when the processor's settings changed since the last paint.
@@ -52,36 +52,36 @@ class ampHead final : public panel::panelkit::Skin {
 
  private:
   void resize(int width, int height, double scale);
-  // sameTiles: the states hold the same controls as at the last paint.
-  void paintStill(bool sameTiles);
-  void paintGrid();
-  void paintTitle();
-  void paintScreen(RGBA& tile);
-  void paintKnob(RGBA& tile, std::string_view name, double x, const State& state);
+  // same_tiles: the states hold the same controls as at the last paint.
+  void PaintStill(bool same_tiles);
+  void PaintGrid();
+  void PaintTitle();
+  void PaintScreen(RGBA& tile);
+  void PaintKnob(RGBA& tile, std::string_view name, double x, const State& state);
   // What of a knob its value does not move: ring, ticks, cast shadow, skirt and name.
-  void paintKnobBase(RGBA& tile, std::string_view name, double x, bool focused);
-  void paintPointer(RGBA& tile, double x, double y, double angle);
+  void PaintKnobBase(RGBA& tile, std::string_view name, double x, bool focused);
+  void PaintPointer(RGBA& tile, double x, double y, double angle);
   // Fills the tile (holding the plate) with its base, painted by paint the first time.
-  void base(RGBA& tile, std::uint32_t id, bool focused, const std::function<void(RGBA&)>& paint);
-  void paintKeys(RGBA& tile, const State& state);
-  void paintRoute(RGBA& tile, const State& state);
+  void Base(RGBA& tile, std::uint32_t id, bool focused, const std::function<void(RGBA&)>& paint);
+  void PaintKeys(RGBA& tile, const State& state);
+  void PaintRoute(RGBA& tile, const State& state);
 
   // A polyline of y(x) sampled four times per device pixel, drawn into the screen's rows.
   template <typename F>
-  void curve(RGBA& img, Color c, bool fill, F&& y, double from, double to, double w, double s);
-  void line(RGBA& img, double x0, double y0, double x1, double y1, double w, Color c, double s);
+  void Curve(RGBA& img, Color c, bool fill, F&& y, double from, double to, double w, double s);
+  void Line(RGBA& img, double x0, double y0, double x1, double y1, double w, Color c, double s);
   // Engraved text centred on x, y naming the middle of the capitals.
-  void print(RGBA& img, std::string_view text, double x, double y, double size);
+  void Print(RGBA& img, std::string_view text, double x, double y, double size);
 
   panel::panelskin::Brush brush_;
-  const processor& p_;
+  const Processor& p_;
   RGBA plate_;
   RGBA still_;
   std::optional<std::vector<State>> states_;
   // Tiles with what their control's value does not move painted over the plate, by tile id and
   // focus; emptied by resize.
   std::map<std::pair<std::uint32_t, bool>, RGBA> bases_;
-  response::sounding heard_;
+  response::Sounding heard_;
 };
 
 }  // namespace tarnel::editor

@@ -18,14 +18,14 @@ namespace {
 
 namespace gfx = panel::gfx;
 
-constexpr double knobY = 270;
-constexpr double degrees = std::numbers::pi / 180;
+constexpr double kKnobY = 270;
+constexpr double kDegrees = std::numbers::pi / 180;
 
-double smoothstep(double t) {
+double Smoothstep(double t) {
   return t * t * (3 - 2 * t);
 }
 
-std::string upper(std::string_view s) {
+std::string Upper(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
   return out;
@@ -35,38 +35,38 @@ std::string upper(std::string_view s) {
 // is clear, and each clear pixel costs the transform as much as an opaque one. The destination is
 // cut into bands of rows; a band's columns are those of the bands of source rows, widened by the
 // kernel's reach, mapped through m. Left out pixels are ones the transform would leave alone.
-void drawPointer(RGBA& tile, const gfx::Rectangle& clip, const gfx::Affine& m,
+void DrawPointer(RGBA& tile, const gfx::Rectangle& clip, const gfx::Affine& m,
                  const RGBA& pointer) {
-  constexpr int sourceRows = 2, bandRows = 2;
-  constexpr double reach = 2;  // source pixels a tap reaches, and a margin
-  const int bands = (clip.Dy() + bandRows - 1) / bandRows;
+  constexpr int kSourceRows = 2, kBandRows = 2;
+  constexpr double kReach = 2;  // source pixels a tap reaches, and a margin
+  const int bands = (clip.Dy() + kBandRows - 1) / kBandRows;
   if (bands <= 0) return;
   std::vector<double> left(std::size_t(bands), INFINITY), right(std::size_t(bands), -INFINITY);
   const auto widen = [&](double x0, double y0, double x1, double y1) {
     if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1);
-    const int first = std::max(0, int(std::floor((y0 - clip.Min.Y) / bandRows)));
-    const int last = std::min(bands - 1, int(std::floor((y1 - clip.Min.Y) / bandRows)));
+    const int first = std::max(0, int(std::floor((y0 - clip.min.y) / kBandRows)));
+    const int last = std::min(bands - 1, int(std::floor((y1 - clip.min.y) / kBandRows)));
     for (int b = first; b <= last; ++b) {
       // The edge's part within the band's rows.
-      const double top = std::max(y0, double(clip.Min.Y + b * bandRows));
-      const double bottom = std::min(y1, double(clip.Min.Y + (b + 1) * bandRows));
+      const double top = std::max(y0, double(clip.min.y + b * kBandRows));
+      const double bottom = std::min(y1, double(clip.min.y + (b + 1) * kBandRows));
       const auto at = [&](double y) { return x0 + (x1 - x0) * (y - y0) / (y1 - y0); };
       const double xa = y1 > y0 ? at(top) : x0, xb = y1 > y0 ? at(bottom) : x1;
       left[std::size_t(b)] = std::min({left[std::size_t(b)], xa, xb});
       right[std::size_t(b)] = std::max({right[std::size_t(b)], xa, xb});
     }
   };
-  const gfx::Rectangle& r = pointer.Rect;
-  for (int j0 = r.Min.Y; j0 < r.Max.Y; j0 += sourceRows) {
-    const int j1 = std::min(r.Max.Y, j0 + sourceRows);
-    int a = r.Max.X, b = r.Min.X;
+  const gfx::Rectangle& r = pointer.rect;
+  for (int j0 = r.min.y; j0 < r.max.y; j0 += kSourceRows) {
+    const int j1 = std::min(r.max.y, j0 + kSourceRows);
+    int a = r.max.x, b = r.min.x;
     for (int j = j0; j < j1; ++j) {
-      for (int i = r.Min.X; i < r.Max.X; ++i)
+      for (int i = r.min.x; i < r.max.x; ++i)
         if (pointer.At(i, j)[3] != 0) a = std::min(a, i), b = std::max(b, i + 1);
     }
     if (a >= b) continue;
-    const double sx[4] = {a - reach, b + reach, b + reach, a - reach};
-    const double sy[4] = {j0 - reach, j0 - reach, j1 + reach, j1 + reach};
+    const double sx[4] = {a - kReach, b + kReach, b + kReach, a - kReach};
+    const double sy[4] = {j0 - kReach, j0 - kReach, j1 + kReach, j1 + kReach};
     double dx[4], dy[4];
     for (int k = 0; k < 4; ++k) {
       dx[k] = m[0] * sx[k] + m[1] * sy[k] + m[2];
@@ -76,46 +76,47 @@ void drawPointer(RGBA& tile, const gfx::Rectangle& clip, const gfx::Affine& m,
   }
   for (int b = 0; b < bands; ++b) {
     if (!(left[std::size_t(b)] <= right[std::size_t(b)])) continue;
-    const int y0 = clip.Min.Y + b * bandRows;
+    const int y0 = clip.min.y + b * kBandRows;
     const gfx::Rectangle band{{int(std::floor(left[std::size_t(b)])) - 1, y0},
-                              {int(std::ceil(right[std::size_t(b)])) + 1, y0 + bandRows}};
-    gfx::TransformCatmullRom(tile, band.Intersect(clip), m, pointer, pointer.Rect, gfx::Op::Over);
+                              {int(std::ceil(right[std::size_t(b)])) + 1, y0 + kBandRows}};
+    gfx::TransformCatmullRom(tile, band.Intersect(clip), m, pointer, pointer.rect, gfx::Op::kOver);
   }
 }
 
 }  // namespace
 
-void ampHead::paintKnob(RGBA& tile, std::string_view name, double x, const State& state) {
-  base(tile, state.ID, state.Focused, [&](RGBA& t) { paintKnobBase(t, name, x, state.Focused); });
-  paintPointer(tile, x, knobY, (std::clamp(state.Value, 0.0, 1.0) - 0.5) * 270);
-  if (!state.Typing) print(tile, state.Text, x, 347, 14.5);
+void AmpHead::PaintKnob(RGBA& tile, std::string_view name, double x, const State& state) {
+  Base(tile, state.id, state.focused, [&](RGBA& t) { PaintKnobBase(t, name, x, state.focused); });
+  PaintPointer(tile, x, kKnobY, (std::clamp(state.value, 0.0, 1.0) - 0.5) * 270);
+  if (!state.typing) Print(tile, state.text, x, 347, 14.5);
 }
 
 // The name is printed here, before the pointer: the pointer (within 50 units of the centre) and
 // its shadow (within 36) end well above the name's capitals, so the order changes no pixel.
-void ampHead::paintKnobBase(RGBA& tile, std::string_view name, double x, bool focused) {
+void AmpHead::PaintKnobBase(RGBA& tile, std::string_view name, double x, bool focused) {
   using panel::panelskin::Brush;
-  const Color mark = focused ? red : brown;
+  const Color mark = focused ? kRed : kBrown;
   const double width = focused ? 2 : 1.2;
 
   // The ring's coverage is 0 beyond half its width and half a device pixel from radius 45.
-  const double band = width / 2 + 0.5 / brush_.Scale;
+  const double band = width / 2 + 0.5 / brush_.scale;
   const double inner = std::max(45 - band, 0.0), outer = 45 + band;
   brush_.Shade(tile, x - 56, 214, 112, 112, mark, [&](double px, double py) {
-    const double u = px - x, v = py - knobY, r2 = u * u + v * v;
+    const double u = px - x, v = py - kKnobY, r2 = u * u + v * v;
     if (r2 <= inner * inner || r2 >= outer * outer) return 0.0;
-    if (std::fabs(std::atan2(u, -v)) > 136 * degrees) return 0.0;
+    if (std::fabs(std::atan2(u, -v)) > 136 * kDegrees) return 0.0;
     return brush_.Cover(std::fabs(std::sqrt(r2) - 45) - width / 2);
   });
   for (int i = 0; i <= 30; ++i) {
-    const double theta = (i - 15) * 9 * degrees;
+    const double theta = (i - 15) * 9 * kDegrees;
     const double length = i % 5 == 0 ? 52.5 : 50;
     const double sn = std::sin(theta), cs = std::cos(theta);
-    line(tile, x + 45 * sn, knobY - 45 * cs, x + length * sn, knobY - length * cs, width, mark, 1);
+    Line(tile, x + 45 * sn, kKnobY - 45 * cs, x + length * sn, kKnobY - length * cs, width, mark,
+         1);
   }
 
   // The contact shadow is gone at 33 units from its centre, the soft one at 42.
-  brush_.Shade(tile, x - 60, 210, 120, 132, shadow, [&](double px, double py) {
+  brush_.Shade(tile, x - 60, 210, 120, 132, kShadow, [&](double px, double py) {
     const double u = px - x, v1 = py - 272, v2 = py - 277;
     const double r1 = u * u + v1 * v1, r2 = u * u + v2 * v2;
     double s = 0;
@@ -123,44 +124,44 @@ void ampHead::paintKnobBase(RGBA& tile, std::string_view name, double x, bool fo
     if (r2 < 42 * 42) s += 0.4 * Brush::Smooth(1.4, 0.8, std::sqrt(r2) / 30);
     return s;
   });
-  brush_.Sprite(tile, loadArtwork().skirt, x - 30, 240, 60, 60);
-  print(tile, upper(name), x, 328, 12.5);
+  brush_.Sprite(tile, LoadArtwork().skirt, x - 30, 240, 60, 60);
+  Print(tile, Upper(name), x, 328, 12.5);
 }
 
-void ampHead::paintPointer(RGBA& tile, double x, double y, double angle) {
-  const double a = angle * degrees, sn = std::sin(a), cs = std::cos(a);
+void AmpHead::PaintPointer(RGBA& tile, double x, double y, double angle) {
+  const double a = angle * kDegrees, sn = std::sin(a), cs = std::cos(a);
 
   // The shadow is a capsule from 17 units behind the pivot (radius 15 with its soft edge) to 38
   // ahead (radius 8): shading only its bounding box, within the shadow's area, paints the same.
-  const double backX = x - 17 * sn, backY = y + 4 + 17 * cs;
-  const double tipX = x + 38 * sn, tipY = y + 4 - 38 * cs;
-  const double left = std::max(x - 56, std::min(backX - 15, tipX - 8));
-  const double right = std::min(x + 56, std::max(backX + 15, tipX + 8));
-  const double top = std::max(y - 56, std::min(backY - 15, tipY - 8));
-  const double bottom = std::min(y + 60, std::max(backY + 15, tipY + 8));
-  brush_.Shade(tile, left, top, right - left, bottom - top, shadow, [&](double px, double py) {
+  const double back_x = x - 17 * sn, back_y = y + 4 + 17 * cs;
+  const double tip_x = x + 38 * sn, tip_y = y + 4 - 38 * cs;
+  const double left = std::max(x - 56, std::min(back_x - 15, tip_x - 8));
+  const double right = std::min(x + 56, std::max(back_x + 15, tip_x + 8));
+  const double top = std::max(y - 56, std::min(back_y - 15, tip_y - 8));
+  const double bottom = std::min(y + 60, std::max(back_y + 15, tip_y + 8));
+  brush_.Shade(tile, left, top, right - left, bottom - top, kShadow, [&](double px, double py) {
     const double u = px - x, v = py - (y + 4);
     const double along = u * sn - v * cs, across = u * cs + v * sn;
     const double g = std::clamp((along + 17) / 55, 0.0, 1.0);
     const double e = along - (55 * g - 17), radius = 15 - 7 * g, d2 = e * e + across * across;
     if (d2 >= radius * radius) return 0.0;
-    return 0.55 * smoothstep(std::clamp((radius - std::sqrt(d2)) / 8, 0.0, 1.0));
+    return 0.55 * Smoothstep(std::clamp((radius - std::sqrt(d2)) / 8, 0.0, 1.0));
   });
 
   // The picture is shrunk to its drawn size once per scale, so that turning it reads about 4 × 4
   // source pixels per device pixel instead of the full picture's 16 × 16.
-  const RGBA& full = loadArtwork().pointer;
-  const double scale = brush_.Scale;
-  const double k = 68 * scale / full.Rect.Dy();
-  const RGBA& pointer = brush_.Resized(full, std::max(1, int(std::lround(full.Rect.Dx() * k))),
-                                       std::max(1, int(std::lround(full.Rect.Dy() * k))));
+  const RGBA& full = LoadArtwork().pointer;
+  const double scale = brush_.scale;
+  const double k = 68 * scale / full.rect.Dy();
+  const RGBA& pointer = brush_.Resized(full, std::max(1, int(std::lround(full.rect.Dx() * k))),
+                                       std::max(1, int(std::lround(full.rect.Dy() * k))));
   // What rounding the shrunk size to whole pixels left over, about 1.
-  const double kx = k * full.Rect.Dx() / pointer.Rect.Dx();
-  const double ky = k * full.Rect.Dy() / pointer.Rect.Dy();
-  const double ux = 0.5 * pointer.Rect.Dx(), uy = 0.605 * pointer.Rect.Dy();
+  const double kx = k * full.rect.Dx() / pointer.rect.Dx();
+  const double ky = k * full.rect.Dy() / pointer.rect.Dy();
+  const double ux = 0.5 * pointer.rect.Dx(), uy = 0.605 * pointer.rect.Dy();
   const panel::gfx::Affine m = {kx * cs, -ky * sn, x * scale - (kx * ux * cs - ky * uy * sn),
                                 kx * sn, ky * cs,  y * scale - (kx * ux * sn + ky * uy * cs)};
-  drawPointer(tile, brush_.Pixels(x - 50, y - 50, 100, 100).Intersect(tile.Rect), m, pointer);
+  DrawPointer(tile, brush_.Pixels(x - 50, y - 50, 100, 100).Intersect(tile.rect), m, pointer);
 }
 
 }  // namespace tarnel::editor

@@ -11,11 +11,11 @@ namespace tarnel::editor {
 
 namespace {
 
-constexpr double screenTop = 72, screenBottom = 158;
-constexpr double sampleTop = 52, sampleBottom = 178;
+constexpr double kScreenTop = 72, kScreenBottom = 158;
+constexpr double kSampleTop = 52, kSampleBottom = 178;
 
 // Squared distance from p to the segment a-b: the nearest segment is found without roots.
-double segmentDistance2(double px, double py, double ax, double ay, double bx, double by) {
+double SegmentDistance2(double px, double py, double ax, double ay, double bx, double by) {
   const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
   const double t =
       length2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0) : 0.0;
@@ -26,9 +26,9 @@ double segmentDistance2(double px, double py, double ax, double ay, double bx, d
 }  // namespace
 
 template <typename F>
-void ampHead::curve(RGBA& img, Color c, bool fill, F&& y, double from, double to, double w,
+void AmpHead::Curve(RGBA& img, Color c, bool fill, F&& y, double from, double to, double w,
                     double s) {
-  const double scale = brush_.Scale;
+  const double scale = brush_.scale;
   const double b = 1 / (4 * scale);
   const double span = (to - from) / b;
   if (!(span >= 1)) return;
@@ -36,16 +36,16 @@ void ampHead::curve(RGBA& img, Color c, bool fill, F&& y, double from, double to
   std::vector<double> ys(last + 1);
   for (int i = 0; i <= last; ++i) {
     const double v = y(from + i * b);
-    ys[i] = std::isnan(v) ? sampleBottom : std::clamp(v, sampleTop, sampleBottom);
+    ys[i] = std::isnan(v) ? kSampleBottom : std::clamp(v, kSampleTop, kSampleBottom);
   }
   const panel::gfx::Rectangle area =
-      panel::gfx::Rectangle{{int(std::floor(from * scale)), int(std::floor(screenTop * scale))},
-                            {int(std::ceil(to * scale)), int(std::ceil(screenBottom * scale))}}
-          .Intersect(img.Rect);
+      panel::gfx::Rectangle{{int(std::floor(from * scale)), int(std::floor(kScreenTop * scale))},
+                            {int(std::ceil(to * scale)), int(std::ceil(kScreenBottom * scale))}}
+          .Intersect(img.rect);
   const int reach = int(std::ceil((1 + w / 2) * scale * 4));
   // Coverage is 0 from half a device pixel beyond the line's edge.
   const double edge = w / 2 + 0.5 / scale, reach2 = edge * edge;
-  for (int px = area.Min.X; px < area.Max.X; ++px) {
+  for (int px = area.min.x; px < area.max.x; ++px) {
     const double xl = (px + 0.5) / scale;
     const int t = int((xl - from) / b);
     const int lo = std::max(t - reach, 0), hi = std::min(last, t + reach);
@@ -56,10 +56,10 @@ void ampHead::curve(RGBA& img, Color c, bool fill, F&& y, double from, double to
     // Segments more than the coverage's reach to the left or right cannot colour the column.
     const int near0 = std::max(lo, int(std::floor((xl - edge - from) / b)) - 1);
     const int near1 = std::min(hi, int(std::ceil((xl + edge - from) / b)) + 1);
-    for (int py = area.Min.Y; py < area.Max.Y; ++py) {
+    for (int py = area.min.y; py < area.max.y; ++py) {
       const double yl = (py + 0.5) / scale;
       std::uint8_t* pixel = img.At(px, py);
-      if (fill && yl > middle) panel::panelskin::Brush::Blend(pixel, tint, 0.16);
+      if (fill && yl > middle) panel::panelskin::Brush::Blend(pixel, kTint, 0.16);
       if (yl < top || yl > bottom) continue;
       // Segments whose heights lie farther above or below than the nearest so far are skipped.
       double d2 = reach2;
@@ -67,7 +67,7 @@ void ampHead::curve(RGBA& img, Color c, bool fill, F&& y, double from, double to
         const double gap =
             std::max({std::min(ys[i], ys[j]) - yl, yl - std::max(ys[i], ys[j]), 0.0});
         if (gap * gap >= d2) return;
-        d2 = std::min(d2, segmentDistance2(xl, yl, from + i * b, ys[i], from + j * b, ys[j]));
+        d2 = std::min(d2, SegmentDistance2(xl, yl, from + i * b, ys[i], from + j * b, ys[j]));
       };
       nearer(lo, lo);
       for (int i = near0; i < near1; ++i) nearer(i, i + 1);
@@ -78,28 +78,28 @@ void ampHead::curve(RGBA& img, Color c, bool fill, F&& y, double from, double to
   }
 }
 
-void ampHead::paintScreen(RGBA& tile) {
-  const response::tone t = heard_.tone();
-  if (!t.silent()) {
-    const double to = std::min(axis(heard_.rate / 2), 600.0);
-    curve(
-        tile, trace, true,
+void AmpHead::PaintScreen(RGBA& tile) {
+  const response::Tone t = heard_.tone();
+  if (!t.Silent()) {
+    const double to = std::min(Axis(heard_.rate / 2), 600.0);
+    Curve(
+        tile, kTrace, true,
         [&](double x) {
-          return 72 + 86 * (6 - t.decibels(20 * std::pow(1000.0, (x - 374) / 226))) / 48;
+          return 72 + 86 * (6 - t.Decibels(20 * std::pow(1000.0, (x - 374) / 226))) / 48;
         },
         374, to, 1.7, 1);
   } else {
-    brush_.Text(tile, 487, 107, 12, trace, "NO SOUND YET AT 44.1 kHz");
-    brush_.Text(tile, 487, 123, 11, trace, "Switch to another model and back");
+    brush_.Text(tile, 487, 107, 12, kTrace, "NO SOUND YET AT 44.1 kHz");
+    brush_.Text(tile, 487, 123, 11, kTrace, "Switch to another model and back");
   }
-  constexpr double pi = std::numbers::pi;
-  curve(
-      tile, sepia, false, [](double x) { return 115 - 31 * std::sin(2 * pi * (x - 626) / 72); },
+  constexpr double kPi = std::numbers::pi;
+  Curve(
+      tile, kSepia, false, [](double x) { return 115 - 31 * std::sin(2 * kPi * (x - 626) / 72); },
       626, 698, 1.1, 0.45);
-  const response::waveShape shape = heard_.shape();
-  curve(
-      tile, trace, false, [&](double x) { return 115 - 31 * shape((x - 626) / 72); }, 626, 698, 1.7,
-      1);
+  const response::WaveShape shape = heard_.Shape();
+  Curve(
+      tile, kTrace, false, [&](double x) { return 115 - 31 * shape((x - 626) / 72); }, 626, 698,
+      1.7, 1);
 }
 
 }  // namespace tarnel::editor

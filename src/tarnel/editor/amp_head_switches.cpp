@@ -13,72 +13,72 @@ namespace {
 
 using panel::panelskin::Brush;
 
-double smoothstep(double t) {
+double Smoothstep(double t) {
   return t * t * (3 - 2 * t);
 }
 
 // The printed lines of each key.
-struct keyName {
+struct KeyName {
   std::array<std::string_view, 2> lines;
   int count;
 };
-constexpr keyName keyNames[] = {{{"D.I."}, 1},   {{"SPEAKER", "SIM"}, 2}, {{"RADIO"}, 1},
-                                {{"MB 1\""}, 1}, {{"MB 8\""}, 1},         {{"4x12 ^"}, 1},
-                                {{"4x12 >"}, 1}};
+constexpr KeyName kKeyNames[] = {{{"D.I."}, 1},   {{"SPEAKER", "SIM"}, 2}, {{"RADIO"}, 1},
+                                 {{"MB 1\""}, 1}, {{"MB 8\""}, 1},         {{"4x12 ^"}, 1},
+                                 {{"4x12 >"}, 1}};
 
 }  // namespace
 
-void ampHead::paintKeys(RGBA& tile, const State& state) {
-  const artwork& art = loadArtwork();
-  const int lit = int(std::round(6 * state.Value));
+void AmpHead::PaintKeys(RGBA& tile, const State& state) {
+  const Artwork& art = LoadArtwork();
+  const int lit = int(std::round(6 * state.value));
 
-  base(tile, 0, false, [this](RGBA& t) {
-    brush_.Shade(t, 35, 404, 478, 56, shadow, [](double px, double py) {
+  Base(tile, 0, false, [this](RGBA& t) {
+    brush_.Shade(t, 35, 404, 478, 56, kShadow, [](double px, double py) {
       const double d = Brush::RoundedBox(px - 274, py - 432, 230, 21, 5);
-      return 0.55 * smoothstep(std::clamp((5 - d) / 8, 0.0, 1.0));
+      return 0.55 * Smoothstep(std::clamp((5 - d) / 8, 0.0, 1.0));
     });
   });
   for (int i = 0; i < 7; ++i) {
     const double x = 44 + 66.0 * i;
-    brush_.Sprite(tile, i == lit ? art.keyOn : art.keyOff, x, 408, 64, 42);
+    brush_.Sprite(tile, i == lit ? art.key_on : art.key_off, x, 408, 64, 42);
     auto outline = [x](double px, double py) {
       return Brush::RoundedBox(px - x - 32, py - 429, 32, 21, 5);
     };
     if (i == lit) {
-      brush_.Shade(tile, x - 10, 398, 84, 62, glow, [&](double px, double py) {
+      brush_.Shade(tile, x - 10, 398, 84, 62, kGlow, [&](double px, double py) {
         const double d = outline(px, py);
-        return 0.5 * smoothstep(std::clamp((9 - d) / 9, 0.0, 1.0)) *
-               smoothstep(std::clamp((d + 2) / 2, 0.0, 1.0));
+        return 0.5 * Smoothstep(std::clamp((9 - d) / 9, 0.0, 1.0)) *
+               Smoothstep(std::clamp((d + 2) / 2, 0.0, 1.0));
       });
-      if (state.Focused)
-        brush_.Shade(tile, x - 4, 404, 72, 50, red, [&](double px, double py) {
+      if (state.focused)
+        brush_.Shade(tile, x - 4, 404, 72, 50, kRed, [&](double px, double py) {
           return brush_.Cover(std::fabs(outline(px, py) - 0.6) - 1);
         });
     }
-    const keyName& name = keyNames[i];
+    const KeyName& name = kKeyNames[i];
     const double size = name.count == 1 ? 12.5 : 10.5;
     for (int j = 0; j < name.count; ++j)
-      brush_.Text(tile, x + 32, 427 + (j - (name.count - 1) / 2.0) * 12, size, brown,
+      brush_.Text(tile, x + 32, 427 + (j - (name.count - 1) / 2.0) * 12, size, kBrown,
                   name.lines[j]);
   }
 }
 
-void ampHead::paintRoute(RGBA& tile, const State& state) {
-  const artwork& art = loadArtwork();
-  const bool on = state.Value > 0.5;
+void AmpHead::PaintRoute(RGBA& tile, const State& state) {
+  const Artwork& art = LoadArtwork();
+  const bool on = state.value > 0.5;
 
   // The switch's shadow lies clear of the jewel and its glow, so both shadows go first.
-  base(tile, 4, false, [this](RGBA& t) {
-    brush_.Shade(t, 511, 406, 54, 54, shadow, [](double px, double py) {
+  Base(tile, 4, false, [this](RGBA& t) {
+    brush_.Shade(t, 511, 406, 54, 54, kShadow, [](double px, double py) {
       return 0.55 * Brush::Smooth(24, 16, std::hypot(px - 538, py - 432));
     });
-    brush_.Shade(t, 614, 407, 52, 52, shadow, [](double px, double py) {
+    brush_.Shade(t, 614, 407, 52, 52, kShadow, [](double px, double py) {
       return 0.55 * Brush::Smooth(23, 15, std::hypot(px - 640, py - 432));
     });
   });
-  brush_.Sprite(tile, on ? art.jewelOn : art.jewelOff, 519, 410, 38, 38);
+  brush_.Sprite(tile, on ? art.jewel_on : art.jewel_off, 519, 410, 38, 38);
   if (on)
-    brush_.Shade(tile, 509, 400, 58, 58, jewelGlow, [](double px, double py) {
+    brush_.Shade(tile, 509, 400, 58, 58, kJewelGlow, [](double px, double py) {
       const double dx = px - 538, dy = py - 429;
       return 0.38 * std::exp(-(dx * dx + dy * dy) / (19 * 19));
     });
@@ -87,15 +87,15 @@ void ampHead::paintRoute(RGBA& tile, const State& state) {
   if (on)
     brush_.Sprite(tile, art.toggle, 622, y, 48, height);
   else
-    brush_.Sprite(tile, art.toggleMono, 610, y, 48, height);
+    brush_.Sprite(tile, art.toggle_mono, 610, y, 48, height);
 
-  print(tile, "MONO", 585, 429, 11.5);
-  print(tile, "STEREO", 702, 429, 11.5);
-  if (state.Focused) {
+  Print(tile, "MONO", 585, 429, 11.5);
+  Print(tile, "STEREO", 702, 429, 11.5);
+  if (state.focused) {
     if (on)
-      line(tile, 676, 441, 728, 441, 2, red, 1);
+      Line(tile, 676, 441, 728, 441, 2, kRed, 1);
     else
-      line(tile, 564, 441, 606, 441, 2, red, 1);
+      Line(tile, 564, 441, 606, 441, 2, kRed, 1);
   }
 }
 

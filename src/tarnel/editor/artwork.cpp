@@ -31,18 +31,18 @@ gfx::RGBA picture(const std::uint8_t* begin, const std::uint8_t* end) {
   return panelskin::Picture(std::span<const std::uint8_t>(begin, end));
 }
 
-gfx::RGBA mirrored(const gfx::RGBA& src) {
-  gfx::RGBA out(src.Rect);
-  const int w = src.Rect.Dx();
-  for (int y = src.Rect.Min.Y; y < src.Rect.Max.Y; ++y)
+gfx::RGBA Mirrored(const gfx::RGBA& src) {
+  gfx::RGBA out(src.rect);
+  const int w = src.rect.Dx();
+  for (int y = src.rect.min.y; y < src.rect.max.y; ++y)
     for (int x = 0; x < w; ++x)
-      std::memcpy(out.At(src.Rect.Min.X + x, y), src.At(src.Rect.Max.X - 1 - x, y), 4);
+      std::memcpy(out.At(src.rect.min.x + x, y), src.At(src.rect.max.x - 1 - x, y), 4);
   return out;
 }
 
-artwork decode() {
+Artwork Decode() {
 #define TARNEL_DECODE(name) picture(tarnel_artwork_##name, tarnel_artwork_##name##_end)
-  artwork a{TARNEL_DECODE(panel),
+  Artwork a{TARNEL_DECODE(panel),
             TARNEL_DECODE(skirt),
             TARNEL_DECODE(pointer),
             TARNEL_DECODE(keyOff),
@@ -53,15 +53,15 @@ artwork decode() {
             {},
             panelskin::ParseFont(panel::fontstore::BesleyBold(), 0.7)};
 #undef TARNEL_DECODE
-  a.toggleMono = mirrored(a.toggle);
+  a.toggle_mono = Mirrored(a.toggle);
   return a;
 }
 
 }  // namespace
 
-const artwork& loadArtwork() {
-  static const artwork art = decode();
-  return art;
+const Artwork& LoadArtwork() {
+  static const Artwork kArt = Decode();
+  return kArt;
 }
 
 }  // namespace tarnel::editor

@@ -6,14 +6,14 @@
 
 namespace tarnel::editor {
 
-struct artwork {
-  panel::gfx::RGBA panel, skirt, pointer, keyOff, keyOn, jewelOff, jewelOn, toggle;
-  panel::gfx::RGBA toggleMono;  // toggle mirrored left to right
-  panel::panelskin::Font font;  // Besley Bold, capitals 0.7
+struct Artwork {
+  panel::gfx::RGBA panel, skirt, pointer, key_off, key_on, jewel_off, jewel_on, toggle;
+  panel::gfx::RGBA toggle_mono;  // toggle mirrored left to right
+  panel::panelskin::Font font;   // Besley Bold, capitals 0.7
 };
 
 // Decodes on the first call; a picture that does not decode throws std::runtime_error there
 // (and again at the next call).
-const artwork& loadArtwork();
+const Artwork& LoadArtwork();
 
 }  // namespace tarnel::editor

@@ -12,61 +12,61 @@ namespace tarnel::editor {
 
 namespace panelkit = panel::panelkit;
 
-double modelValue(const processor& p, double normalized) {
-  return dsp::modelNumber(p.plainAt(0, normalized)) / 6.0;
+double ModelValue(const Processor& p, double normalized) {
+  return dsp::ModelNumber(p.PlainAt(0, normalized)) / 6.0;
 }
 
-double processValue(const processor& p, double normalized) {
-  return p.plainAt(4, normalized) > 0.5 ? 1 : 0;
+double ProcessValue(const Processor& p, double normalized) {
+  return p.PlainAt(4, normalized) > 0.5 ? 1 : 0;
 }
 
 namespace {
 
-std::function<std::string(double)> formatter(const processor& p, uint32_t id) {
-  return [&p, id](double v) { return valueText(id, p.plainAt(id, v)); };
+std::function<std::string(double)> Formatter(const Processor& p, uint32_t id) {
+  return [&p, id](double v) { return ValueText(id, p.PlainAt(id, v)); };
 }
 
 }  // namespace
 
-panelkit::Layout layout(const processor& p) {
+panelkit::Layout Layout(const Processor& p) {
   panelkit::Layout l;
-  l.Title = "Tarnel";
-  l.Width = editorWidth;
-  l.Height = editorHeight;
-  for (int i = 0; i < int(knobs.size()); ++i) {
+  l.title = "Tarnel";
+  l.width = kEditorWidth;
+  l.height = kEditorHeight;
+  for (int i = 0; i < int(kKnobs.size()); ++i) {
     auto d = std::make_shared<panelkit::Dial>();
-    d->ID = knobs[i].id;
-    d->Label = std::string(knobs[i].name);
-    d->Format = formatter(p, knobs[i].id);
-    d->X = knobX(i);
-    d->Y = 270;
-    d->Radius = 40;
-    d->ValueY = 347;
-    l.Controls.push_back(std::move(d));
+    d->id = kKnobs[i].id;
+    d->label = std::string(kKnobs[i].name);
+    d->format = Formatter(p, kKnobs[i].id);
+    d->x = KnobX(i);
+    d->y = 270;
+    d->radius = 40;
+    d->value_y = 347;
+    l.controls.push_back(std::move(d));
   }
   auto model = std::make_shared<panelkit::Selector>();
-  model->ID = 0;
-  model->Value = [&p](double n) { return modelValue(p, n); };
-  model->Format = formatter(p, 0);
-  model->X = 43;
-  model->Y = 408;
-  model->W = 462;
-  model->Height = 42;
-  model->Choices.assign(modelNames.begin(), modelNames.end());
-  l.Controls.push_back(std::move(model));
+  model->id = 0;
+  model->value = [&p](double n) { return ModelValue(p, n); };
+  model->format = Formatter(p, 0);
+  model->x = 43;
+  model->y = 408;
+  model->w = 462;
+  model->height = 42;
+  model->choices.assign(kModelNames.begin(), kModelNames.end());
+  l.controls.push_back(std::move(model));
 
   auto route = std::make_shared<panelkit::Selector>();
-  route->ID = 4;
-  route->Value = [&p](double n) { return processValue(p, n); };
-  route->Format = formatter(p, 4);
-  route->X = 552;
-  route->Y = 406;
-  route->W = 176;
-  route->Height = 46;
-  route->Choices.assign(processNames.begin(), processNames.end());
-  l.Controls.push_back(std::move(route));
+  route->id = 4;
+  route->value = [&p](double n) { return ProcessValue(p, n); };
+  route->format = Formatter(p, 4);
+  route->x = 552;
+  route->y = 406;
+  route->w = 176;
+  route->height = 46;
+  route->choices.assign(kProcessNames.begin(), kProcessNames.end());
+  l.controls.push_back(std::move(route));
 
-  l.Skin = std::make_shared<ampHead>(p);
+  l.skin = std::make_shared<AmpHead>(p);
   return l;
 }
 

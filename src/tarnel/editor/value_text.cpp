@@ -8,7 +8,7 @@
 
 namespace tarnel::editor {
 
-std::string rounded(double plain, int decimals) {
+std::string Rounded(double plain, int decimals) {
   const double unit = std::pow(10.0, decimals);
   // Adding zero turns -0 into +0.
   const double r = std::round(plain * unit) / unit + 0.0;
@@ -19,22 +19,22 @@ std::string rounded(double plain, int decimals) {
   return std::string(buf, end);
 }
 
-std::string valueText(uint32_t id, double plain) {
+std::string ValueText(uint32_t id, double plain) {
   switch (id) {
     case 0:
-      return std::string(modelNames[dsp::modelNumber(plain)]);
+      return std::string(kModelNames[dsp::ModelNumber(plain)]);
     case 1:
-      return rounded(plain, 1);
+      return Rounded(plain, 1);
     case 2:
     case 6:
-      return rounded(plain, 1) + " %";
+      return Rounded(plain, 1) + " %";
     case 3:
     case 7:
-      return rounded(plain, 1) + " dB";
+      return Rounded(plain, 1) + " dB";
     case 4:
-      return std::string(processNames[plain > 0.5 ? 1 : 0]);
+      return std::string(kProcessNames[plain > 0.5 ? 1 : 0]);
     case 5:
-      return (plain < 100 ? rounded(plain, 1) : rounded(plain, 0)) + " Hz";
+      return (plain < 100 ? Rounded(plain, 1) : Rounded(plain, 0)) + " Hz";
   }
   return "";
 }

@@ -8,9 +8,9 @@ namespace tarnel::editor {
 
 // plain rounded half away from zero to the given decimals, in the shortest fixed-point form;
 // a negative zero prints as 0.
-std::string rounded(double plain, int decimals);
+std::string Rounded(double plain, int decimals);
 
 // The editor's text for control id at a plain value.
-std::string valueText(uint32_t id, double plain);
+std::string ValueText(uint32_t id, double plain);
 
 }  // namespace tarnel::editor

@@ -8,25 +8,25 @@
 namespace tarnel::product {
 
 heddle::Error Product::Register() const {
-  if (Classes.empty()) return {};
-  if (!Factory.Vendor.empty() || !Factory.URL.empty() || !Factory.Email.empty())
-    heddle::SetFactoryInfo(Factory);
-  if (heddle::Error err = heddle::RegisterClasses(Classes))
-    return heddle::errorf("%s: %w", Name, err);
+  if (classes.empty()) return {};
+  if (!factory.vendor.empty() || !factory.url.empty() || !factory.email.empty())
+    heddle::SetFactoryInfo(factory);
+  if (heddle::Error err = heddle::RegisterClasses(classes))
+    return heddle::Errorf("%s: %w", name, err);
   return {};
 }
 
 void Product::MustRegister() const {
   // Aborting would take the host down with us; the module refuses to load instead.
   if (heddle::Error err = Register()) {
-    std::fprintf(stderr, "%s\n", err.text().c_str());
-    heddle::markModuleLoadFailed();
+    std::fprintf(stderr, "%s\n", err.Text().c_str());
+    heddle::MarkModuleLoadFailed();
   }
 }
 
 Product Tarnel() {
   return {
-      "Tarnel", {"Quellmark", "https://quellmark.audio", ""}, {std::make_shared<tarnelPlugin>()}};
+      "Tarnel", {"Quellmark", "https://quellmark.audio", ""}, {std::make_shared<TarnelPlugin>()}};
 }
 
 }  // namespace tarnel::product

@@ -10,9 +10,9 @@
 namespace tarnel::product {
 
 struct Product {
-  std::string Name;
-  heddle::FactoryInfo Factory;
-  std::vector<std::shared_ptr<heddle::Plugin>> Classes;
+  std::string name;
+  heddle::FactoryInfo factory;
+  std::vector<std::shared_ptr<heddle::Plugin>> classes;
 
   heddle::Error Register() const;
   // A failed registration is written as "Tarnel: ..." and leaves the module refusing to load.

@@ -9,16 +9,16 @@ namespace tarnel::programbank {
 
 using heddle::Error;
 
-const Error errInvalidState = Error::message("invalid program bank state");
+const Error kErrInvalidState = Error::Message("invalid program bank state");
 
 namespace {
 constexpr uint8_t kTag[4] = {'P', 'B', '0', '1'};
 
-void putDouble(uint8_t* p, double v) {
+void PutDouble(uint8_t* p, double v) {
   uint64_t bits = std::bit_cast<uint64_t>(v);
   for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
-double getDouble(const uint8_t* p) {
+double GetDouble(const uint8_t* p) {
   uint64_t bits = 0;
   for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(p[i]) << (8 * i);
   return std::bit_cast<double>(bits);
@@ -26,15 +26,15 @@ double getDouble(const uint8_t* p) {
 }  // namespace
 
 std::unique_ptr<Bank> Bank::New(std::vector<heddle::param::Parameter*> controls, int32_t count,
-                                const std::function<double(int, int)>& defaultValue) {
+                                const std::function<double(int, int)>& default_value) {
   std::unique_ptr<Bank> b(new Bank);
   b->controls_ = std::move(controls);
   b->count_ = count;
-  auto slots = std::make_unique<slotValues>(b->slotCount());
+  auto slots = std::make_unique<SlotValues>(b->SlotCount());
   for (int p = 0; p < count; ++p)
     for (size_t c = 0; c < b->controls_.size(); ++c)
       slots->values[p * b->controls_.size() + c].store(
-          std::bit_cast<uint64_t>(defaultValue(p, static_cast<int>(c))));
+          std::bit_cast<uint64_t>(default_value(p, static_cast<int>(c))));
   b->slots_.store(slots.get());
   b->owned_.push_back(std::move(slots));
   return b;
@@ -50,7 +50,7 @@ void Bank::Select(int32_t index) {
   if (heddle::param::Parameter* selector = selector_.load())
     prev = static_cast<int32_t>(selector->Denormalize(selector->GetNormalized()));
   if (index == prev) return;
-  slotValues* slots = slots_.load();
+  SlotValues* slots = slots_.load();
   const size_t n = controls_.size();
   if (prev >= 0 && prev < count_) {
     slots->revision.fetch_add(1);
@@ -63,8 +63,8 @@ void Bank::Select(int32_t index) {
 }
 
 std::vector<double> Bank::Snapshot() const {
-  const slotValues* slots = slots_.load();
-  std::vector<double> out(slotCount());
+  const SlotValues* slots = slots_.load();
+  std::vector<double> out(SlotCount());
   for (;;) {
     uint64_t before = slots->revision.load();
     if (before & 1) {
@@ -80,20 +80,20 @@ Error Bank::Save(heddle::state::Writer& w) const {
   std::vector<double> values = Snapshot();
   std::vector<uint8_t> block(BlockSize());
   std::memcpy(block.data(), kTag, 4);
-  for (size_t i = 0; i < values.size(); ++i) putDouble(&block[4 + 8 * i], values[i]);
+  for (size_t i = 0; i < values.size(); ++i) PutDouble(&block[4 + 8 * i], values[i]);
   return heddle::state::WriteAll(w, block);
 }
 
 Error Bank::Load(heddle::state::Reader& r) {
-  auto read = heddle::state::ReadUpTo(r, 8 * slotCount() + 5);
+  auto read = heddle::state::ReadUpTo(r, 8 * SlotCount() + 5);
   if (!read) return read.error();
   const std::vector<uint8_t>& data = read.value();
   if (data.empty()) return {};
-  if (data.size() != BlockSize() || std::memcmp(data.data(), kTag, 4) != 0) return errInvalidState;
-  auto slots = std::make_unique<slotValues>(slotCount());
-  for (size_t i = 0; i < slotCount(); ++i) {
-    double v = getDouble(&data[4 + 8 * i]);
-    if (!(v >= 0 && v <= 1)) return errInvalidState;
+  if (data.size() != BlockSize() || std::memcmp(data.data(), kTag, 4) != 0) return kErrInvalidState;
+  auto slots = std::make_unique<SlotValues>(SlotCount());
+  for (size_t i = 0; i < SlotCount(); ++i) {
+    double v = GetDouble(&data[4 + 8 * i]);
+    if (!(v >= 0 && v <= 1)) return kErrInvalidState;
     slots->values[i].store(std::bit_cast<uint64_t>(v));
   }
   slots_.store(slots.get());

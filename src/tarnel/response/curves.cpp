@@ -2,7 +2,7 @@
 
 namespace tarnel::response {
 
-bool curves::update(const sounding& heard) {
+bool Curves::Update(const Sounding& heard) {
   if (current_ && current_->heard == heard) return false;
   current_.emplace(heard);
   return true;

@@ -7,24 +7,24 @@
 
 namespace tarnel::response {
 
-class curves {
+class Curves {
  public:
   // True when heard differs from the snapshot held (always for the first one); the tone
   // and shape are then rebuilt from it. Call before reading the accessors.
-  bool update(const sounding& heard);
+  bool Update(const Sounding& heard);
 
-  const sounding& heard() const { return current_->heard; }
-  const response::tone& tone() const { return current_->tone; }
-  const waveShape& shape() const { return current_->shape; }
+  const Sounding& Heard() const { return current_->heard; }
+  const response::Tone& tone() const { return current_->tone; }
+  const WaveShape& Shape() const { return current_->shape; }
 
  private:
-  struct built {
-    explicit built(const sounding& s) : heard(s), tone(s.tone()), shape(s.shape()) {}
-    sounding heard;
-    response::tone tone;
-    waveShape shape;
+  struct Built {
+    explicit Built(const Sounding& s) : heard(s), tone(s.tone()), shape(s.Shape()) {}
+    Sounding heard;
+    response::Tone tone;
+    WaveShape shape;
   };
-  std::optional<built> current_;
+  std::optional<Built> current_;
 };
 
 }  // namespace tarnel::response

@@ -7,56 +7,56 @@
 namespace tarnel::response {
 
 namespace {
-using complex = std::complex<double>;
+using Complex = std::complex<double>;
 
 // e^(-j·w·n): n samples of delay at angular frequency w.
-complex delay(double w, double n) {
+Complex Delay(double w, double n) {
   return std::polar(1.0, -w * n);
 }
 }  // namespace
 
-response::tone sounding::tone() const {
-  return response::tone(*this);
+response::Tone Sounding::tone() const {
+  return response::Tone(*this);
 }
 
-response::waveShape sounding::shape() const {
-  return response::waveShape(*this);
+response::WaveShape Sounding::Shape() const {
+  return response::WaveShape(*this);
 }
 
-tone::tone(const sounding& heard) {
+Tone::Tone(const Sounding& heard) {
   dsp::Values v = heard.values;
-  v[dsp::driveValue] = 0;
-  v[dsp::outputValue] = 0;
-  engine_.configure(heard.rate, v, heard.flags & dsp::modelLatch);
+  v[dsp::kDriveValue] = 0;
+  v[dsp::kOutputValue] = 0;
+  engine_.Configure(heard.rate, v, heard.flags & dsp::kModelLatch);
 }
 
-double tone::decibels(double frequency) const {
+double Tone::Decibels(double frequency) const {
   const double w = 2 * std::numbers::pi * frequency / engine_.rate;
-  const complex z1 = delay(w, 1);
-  const complex z2 = delay(w, 2);
+  const Complex z1 = Delay(w, 1);
+  const Complex z2 = Delay(w, 2);
 
   const dsp::Coefficients& k = engine_.channels[0].highpass.coefficients;
-  const complex highpassAndTrim =
-      engine_.trim * (k.B0 + k.B1 * z1 + k.B2 * z2) / (1.0 + k.A1 * z1 + k.A2 * z2);
+  const Complex highpass_and_trim =
+      engine_.trim * (k.b0 + k.b1 * z1 + k.b2 * z2) / (1.0 + k.a1 * z1 + k.a2 * z2);
 
-  const complex comb = 1.0 + static_cast<double>(engine_.mix[0]) * delay(w, engine_.taps[0]) +
-                       static_cast<double>(engine_.mix[1]) * delay(w, engine_.taps[1]);
-  const complex section = 1.0 - engine_.lowpass * z1;
-  const complex lowpassChain = (section * section) * (section * section);
+  const Complex comb = 1.0 + static_cast<double>(engine_.mix[0]) * Delay(w, engine_.taps[0]) +
+                       static_cast<double>(engine_.mix[1]) * Delay(w, engine_.taps[1]);
+  const Complex section = 1.0 - engine_.lowpass * z1;
+  const Complex lowpass_chain = (section * section) * (section * section);
 
   const double p = engine_.highpass;
-  const complex finalHighpass = p * (1.0 - z1) / (1.0 - p * z1);
+  const Complex final_highpass = p * (1.0 - z1) / (1.0 - p * z1);
 
-  return 20 * std::log10(std::abs(highpassAndTrim * (comb / lowpassChain) * finalHighpass));
+  return 20 * std::log10(std::abs(highpass_and_trim * (comb / lowpass_chain) * final_highpass));
 }
 
-waveShape::waveShape(const sounding& heard) {
-  engine_.configure(heard.rate, heard.values, heard.flags);
-  peak_ = engine_.distort(engine_.drive);
+WaveShape::WaveShape(const Sounding& heard) {
+  engine_.Configure(heard.rate, heard.values, heard.flags);
+  peak_ = engine_.Distort(engine_.drive);
 }
 
-double waveShape::operator()(double phase) const {
-  return engine_.distort(engine_.drive * std::sin(2 * std::numbers::pi * phase)) / peak_;
+double WaveShape::operator()(double phase) const {
+  return engine_.Distort(engine_.drive * std::sin(2 * std::numbers::pi * phase)) / peak_;
 }
 
 }  // namespace tarnel::response

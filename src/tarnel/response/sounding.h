@@ -9,44 +9,44 @@
 
 namespace tarnel::response {
 
-class tone;
-class waveShape;
+class Tone;
+class WaveShape;
 
-struct sounding {
-  dsp::Values values{};  // plain control values, as the processor's settings() gives them
+struct Sounding {
+  dsp::Values values{};  // plain control values, as the processor's Settings() gives them
   uint32_t flags = 0;
   double rate = 44100;  // 44100 while the processor has no rate yet
 
-  bool operator==(const sounding&) const = default;
+  bool operator==(const Sounding&) const = default;
 
   // The tone path without Drive, Output and the trim history, but with the model latch.
-  response::tone tone() const;
+  response::Tone tone() const;
   // One sine period through drive and clipper, normalized so that the crest is exactly 1.
-  response::waveShape shape() const;
+  response::WaveShape Shape() const;
 };
 
 // An engine configured for analysis only; its rings and filter states are never used.
-class tone {
+class Tone {
  public:
-  explicit tone(const sounding& heard);
+  explicit Tone(const Sounding& heard);
   // Magnitude of input high-pass and trim, cabinet comb, low-pass chain and final
-  // high-pass at frequency (Hz); minus infinity when silent().
-  double decibels(double frequency) const;
+  // high-pass at frequency (Hz); minus infinity when Silent().
+  double Decibels(double frequency) const;
   // The final high-pass pole is 0: the engine outputs silence.
-  bool silent() const { return engine_.highpass == 0; }
+  bool Silent() const { return engine_.highpass == 0; }
 
  private:
-  dsp::ampEngine engine_;
+  dsp::AmpEngine engine_;
 };
 
-class waveShape {
+class WaveShape {
  public:
-  explicit waveShape(const sounding& heard);
+  explicit WaveShape(const Sounding& heard);
   // phase 0..1 is one period; 0.25 gives 1 and 0.75 gives -1.
   double operator()(double phase) const;
 
  private:
-  dsp::ampEngine engine_;
+  dsp::AmpEngine engine_;
   double peak_;
 };
 

@@ -20,23 +20,23 @@ using Params = heddle::editor::ParameterAccess;
 
 class Kit;
 
-// An RGBA picture that owns its pixels: R, G, B, A bytes, rows Stride bytes apart.
+// An RGBA picture that owns its pixels: R, G, B, A bytes, rows stride bytes apart.
 struct Image {
-  std::vector<uint8_t> Pix;
-  int Stride = 0;
-  native::Rectangle Rect;
+  std::vector<uint8_t> pix;
+  int stride = 0;
+  native::Rectangle rect;
 
   // Transparent black, origin (0, 0).
   static Image New(int width, int height);
-  native::RGBAView View() const { return {Pix.data(), Stride, Rect}; }
+  native::RGBAView View() const { return {pix.data(), stride, rect}; }
 };
 
 struct Frame {
-  Image RGBA;  // the window's pixel size, origin (0, 0)
-  EditorSize Logical;
+  Image rgba;  // the window's pixel size, origin (0, 0)
+  EditorSize logical;
   // Image pixels per logical unit.
-  double ScaleX = 0;
-  double ScaleY = 0;
+  double scale_x = 0;
+  double scale_y = 0;
 };
 
 class Content {

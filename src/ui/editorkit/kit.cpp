@@ -8,9 +8,9 @@ namespace ui::editorkit {
 
 Image Image::New(int width, int height) {
   Image img;
-  img.Stride = 4 * width;
-  img.Pix.assign(size_t(img.Stride) * height, 0);
-  img.Rect = {{0, 0}, {width, height}};
+  img.stride = 4 * width;
+  img.pix.assign(size_t(img.stride) * height, 0);
+  img.rect = {{0, 0}, {width, height}};
   return img;
 }
 
@@ -38,11 +38,11 @@ std::shared_ptr<native::Window> Kit::Window() const {
 std::unique_ptr<heddle::editor::EditorView> New(heddle::editor::EditorContext ctx,
                                                 std::shared_ptr<Content> content, Options options) {
   if (!content) return nullptr;
-  if (options.Tick.count() <= 0) options.Tick = defaultTick;
-  if (options.MinScale <= 0) options.MinScale = 0.5;
-  if (options.MaxScale <= 0) options.MaxScale = defaultMaxScale;
-  if (options.Constrain)
-    return std::make_unique<resizableView>(std::move(ctx), std::move(content), std::move(options));
+  if (options.tick.count() <= 0) options.tick = kDefaultTick;
+  if (options.min_scale <= 0) options.min_scale = 0.5;
+  if (options.max_scale <= 0) options.max_scale = kDefaultMaxScale;
+  if (options.constrain)
+    return std::make_unique<ResizableView>(std::move(ctx), std::move(content), std::move(options));
   return std::make_unique<view>(std::move(ctx), std::move(content), std::move(options));
 }
 

@@ -16,21 +16,21 @@
 
 namespace ui::editorkit {
 
-inline constexpr std::chrono::nanoseconds defaultTick{16'000'000};
-inline constexpr double defaultMaxScale = 8;
-inline constexpr int pumpBatch = 256;  // events handled per tick at most
+inline constexpr std::chrono::nanoseconds kDefaultTick{16'000'000};
+inline constexpr double kDefaultMaxScale = 8;
+inline constexpr int kPumpBatch = 256;  // events handled per tick at most
 
 struct Options {
-  std::vector<EditorPlatform> Platforms;  // empty: every platform the kit supports
-  std::string Title;
-  native::InputMask Input = 0;
-  std::chrono::nanoseconds Tick{0};  // <= 0: defaultTick
-  bool Scalable = false;
-  double MinScale = 0;  // <= 0: 0.5
-  double MaxScale = 0;  // <= 0: defaultMaxScale
+  std::vector<EditorPlatform> platforms;  // empty: every platform the kit supports
+  std::string title;
+  native::InputMask input = 0;
+  std::chrono::nanoseconds tick{0};  // <= 0: kDefaultTick
+  bool scalable = false;
+  double min_scale = 0;  // <= 0: 0.5
+  double max_scale = 0;  // <= 0: kDefaultMaxScale
   // Present: the view is resizable and sizes pass through it.
-  std::function<EditorSize(EditorSize)> Constrain;
-  bool BackingResolution = false;  // paint at the window's backing pixel size
+  std::function<EditorSize(EditorSize)> constrain;
+  bool backing_resolution = false;  // paint at the window's backing pixel size
 };
 
 // What the content is handed in every call.

@@ -11,11 +11,11 @@ namespace ui::editorkit {
 class view;
 
 struct ParamDrag {
-  editorkit::Params* Params = nullptr;
+  editorkit::Params* params = nullptr;
   // Set and read by the drag's user only.
-  double Range = 0;
-  double Fine = 0;
-  bool Horizontal = false;
+  double range = 0;
+  double fine = 0;
+  bool horizontal = false;
 
   // Ends a running gesture first. (x, y): the pointer at the start, in logical units.
   heddle::Error Begin(uint32_t id, double x, double y);

@@ -10,12 +10,12 @@ using heddle::Error;
 
 namespace {
 
-Error fail(const char* text) {
-  return Error::message(text);
+Error Fail(const char* text) {
+  return Error::Message(text);
 }
 
-bool pointerKind(native::EventKind k) {
-  return k >= native::EventPointerDown && k <= native::EventWheel;
+bool PointerKind(native::EventKind k) {
+  return k >= native::kEventPointerDown && k <= native::kEventWheel;
 }
 
 }  // namespace
@@ -33,28 +33,28 @@ view::~view() {
 
 bool view::SupportsPlatform(EditorPlatform platform) {
   if (!native::Supports(platform)) return false;
-  return opts_.Platforms.empty() || std::find(opts_.Platforms.begin(), opts_.Platforms.end(),
-                                              platform) != opts_.Platforms.end();
+  return opts_.platforms.empty() || std::find(opts_.platforms.begin(), opts_.platforms.end(),
+                                              platform) != opts_.platforms.end();
 }
 
 Error view::Attach(EditorPlatform platform, uintptr_t parent) {
   if (!SupportsPlatform(platform) || parent == 0 || win_)
-    return fail("editorkit: invalid attachment");
+    return Fail("editorkit: invalid attachment");
   const uint64_t g = ++gen_;
 
   native::Options o;
-  o.Size = {size_.Width, size_.Height};
-  o.Title = opts_.Title;
-  o.Input = opts_.Input;
-  o.Handler = [this](native::Window& w, const native::Event& e) { return handle(w, e); };
+  o.size = {size_.width, size_.height};
+  o.title = opts_.title;
+  o.input = opts_.input;
+  o.handler = [this](native::Window& w, const native::Event& e) { return Handle(w, e); };
   auto opened = native::Open(platform, parent, o);
   if (!opened) return opened.error();
   win_ = std::move(opened.value());
 
-  auto started = ctx_.StartTimer(opts_.Tick, [this] { tick(); });
+  auto started = ctx_.StartTimer(opts_.tick, [this] { Tick(); });
   if (gen_ != g) {
     if (started && started.value()) started.value()();
-    return fail("editorkit: view removed during timer registration");
+    return Fail("editorkit: view removed during timer registration");
   }
   if (!started) {
     Remove();
@@ -66,17 +66,17 @@ Error view::Attach(EditorPlatform platform, uintptr_t parent) {
     const EditorSize wanted = target_;
     if (ctx_.RequestResize(wanted) && gen_ == g && target_ == wanted) target_ = size_;
   }
-  if (gen_ != g) return fail("editorkit: view removed during attachment");
+  if (gen_ != g) return Fail("editorkit: view removed during attachment");
   if (win_->Closed() || !win_->Alive()) {
     Remove();
-    return fail("editorkit: parent destroyed during attachment");
+    return Fail("editorkit: parent destroyed during attachment");
   }
   if (auto* a = dynamic_cast<Attacher*>(content_.get())) {
     a->Attached(kit_);
-    if (gen_ != g) return fail("editorkit: view removed during attachment");
+    if (gen_ != g) return Fail("editorkit: view removed during attachment");
   }
   dirty_ = true;
-  flush();
+  Flush();
   return {};
 }
 
@@ -90,52 +90,52 @@ void view::Remove() {
   frame_ = Frame{};
   if (stop) stop();
   if (!w->Closed()) w->Close();
-  endTracked();
+  EndTracked();
   if (auto* a = dynamic_cast<Attacher*>(content_.get())) a->Detached(kit_);
 }
 
 Error view::Resize(EditorSize size) {
-  if (size.Width <= 0 || size.Height <= 0) return fail("editorkit: invalid size");
-  if (!resizable() && size != target_) return fail("editorkit: the editor has a fixed size");
+  if (size.width <= 0 || size.height <= 0) return Fail("editorkit: invalid size");
+  if (!Resizable() && size != target_) return Fail("editorkit: the editor has a fixed size");
   if (win_) {
-    if (Error err = win_->Resize({size.Width, size.Height})) return err;
+    if (Error err = win_->Resize({size.width, size.height})) return err;
   }
   size_ = size;
-  if (resizable()) target_ = size;
+  if (Resizable()) target_ = size;
   dirty_ = true;
-  flush();
+  Flush();
   return {};
 }
 
-EditorSize view::constrain(EditorSize size) const {
-  EditorSize c = opts_.Constrain(size);
-  c.Width = std::max(c.Width, int32_t{1});
-  c.Height = std::max(c.Height, int32_t{1});
+EditorSize view::Constrain(EditorSize size) const {
+  EditorSize c = opts_.constrain(size);
+  c.width = std::max(c.width, int32_t{1});
+  c.height = std::max(c.height, int32_t{1});
   return c;
 }
 
 Error view::SetScaleFactor(float factor) {
   const double f = factor;
-  if (!opts_.Scalable) {
+  if (!opts_.scalable) {
     if (f == 1) return {};
-    return fail("editorkit: content scaling not supported");
+    return Fail("editorkit: content scaling not supported");
   }
-  if (!(f >= opts_.MinScale && f <= opts_.MaxScale)) return fail("editorkit: scale out of range");
+  if (!(f >= opts_.min_scale && f <= opts_.max_scale)) return Fail("editorkit: scale out of range");
   const EditorSize l = content_->LogicalSize();
-  const double w = std::round(l.Width * f), h = std::round(l.Height * f);
+  const double w = std::round(l.width * f), h = std::round(l.height * f);
   constexpr double kMax = std::numeric_limits<int32_t>::max();
-  if (w > kMax || h > kMax) return fail("editorkit: scale out of range");
+  if (w > kMax || h > kMax) return Fail("editorkit: scale out of range");
   const uint64_t g = gen_;
-  const EditorSize oldTarget = target_;
-  const double oldScale = scale_;
+  const EditorSize old_target = target_;
+  const double old_scale = scale_;
   const EditorSize wanted{static_cast<int32_t>(w), static_cast<int32_t>(h)};
   target_ = wanted;
   scale_ = f;
   if (win_ && target_ != size_) {
     if (Error err = ctx_.RequestResize(target_)) {
       if (gen_ == g && target_ == wanted && scale_ == f) {
-        target_ = oldTarget;
-        scale_ = oldScale;
+        target_ = old_target;
+        scale_ = old_scale;
       }
       return err;
     }
@@ -145,104 +145,104 @@ Error view::SetScaleFactor(float factor) {
 
 void view::OnFocus(bool focused) {
   native::Event e;
-  e.Kind = focused ? native::EventFocusIn : native::EventFocusOut;
-  handleSynthetic(e);
+  e.kind = focused ? native::kEventFocusIn : native::kEventFocusOut;
+  HandleSynthetic(e);
 }
 
 bool view::OnKey(EditorKey key, bool down) {
   auto* keys = dynamic_cast<HostKeys*>(content_.get());
   if (!keys || !win_) return false;
   const bool r = keys->HostKey(kit_, key, down);
-  flush();
+  Flush();
   return r;
 }
 
 bool view::OnWheel(float distance) {
   native::Event e;
-  e.Kind = native::EventWheel;
-  e.WheelY = distance;
-  e.X = pointer_.X;
-  e.Y = pointer_.Y;
-  return handleSynthetic(e);
+  e.kind = native::kEventWheel;
+  e.wheel_y = distance;
+  e.x = pointer_.x;
+  e.y = pointer_.y;
+  return HandleSynthetic(e);
 }
 
-bool view::handleSynthetic(const native::Event& event) {
+bool view::HandleSynthetic(const native::Event& event) {
   if (!win_) return false;
   std::shared_ptr<native::Window> w = win_;
-  return handle(*w, event);
+  return Handle(*w, event);
 }
 
-void view::tick() {
+void view::Tick() {
   if (!win_) return;
   const uint64_t g = gen_;
   if (!win_->Closed()) {
     std::shared_ptr<native::Window> w = win_;
-    w->Pump(pumpBatch);
+    w->Pump(kPumpBatch);
   }
   if (gen_ != g) return;
   if (auto* t = dynamic_cast<Ticker*>(content_.get())) {
     t->Tick(kit_);
     if (gen_ != g) return;
   }
-  flush();
+  Flush();
 }
 
-bool view::handle(native::Window& from, native::Event e) {
+bool view::Handle(native::Window& from, native::Event e) {
   if (!win_ || &from != win_.get()) return false;
-  if (pointerKind(e.Kind)) pointer_ = {static_cast<int>(e.X), static_cast<int>(e.Y)};
+  if (PointerKind(e.kind)) pointer_ = {static_cast<int>(e.x), static_cast<int>(e.y)};
   const EditorSize l = content_->LogicalSize();
-  if (size_.Width > 0 && size_.Height > 0) {
-    e.X = l.Width * e.X / size_.Width;
-    e.Y = l.Height * e.Y / size_.Height;
+  if (size_.width > 0 && size_.height > 0) {
+    e.x = l.width * e.x / size_.width;
+    e.y = l.height * e.y / size_.height;
   }
   const uint64_t g = gen_;
-  switch (e.Kind) {
-    case native::EventFocusOut:
-    case native::EventCaptureLost:
-      endTracked();
+  switch (e.kind) {
+    case native::kEventFocusOut:
+    case native::kEventCaptureLost:
+      EndTracked();
       break;
-    case native::EventDestroyed:
+    case native::kEventDestroyed:
       content_->Event(kit_, e);
       if (gen_ == g) Remove();
       return true;
-    case native::EventBackingChanged:
+    case native::kEventBackingChanged:
       dirty_ = true;
       break;
     default:
       break;
   }
   const bool r = content_->Event(kit_, e);
-  if (gen_ == g) flush();
+  if (gen_ == g) Flush();
   return r;
 }
 
-void view::flush() {
+void view::Flush() {
   if (!dirty_ || !win_) return;
   dirty_ = false;
   native::Point px;
-  if (opts_.BackingResolution) {
+  if (opts_.backing_resolution) {
     px = win_->BackingSize();
   } else {
     const native::Size s = win_->Size();
-    px = {s.Width, s.Height};
+    px = {s.width, s.height};
   }
-  if (px.X <= 0 || px.Y <= 0) return;
+  if (px.x <= 0 || px.y <= 0) return;
   const native::Rectangle whole{{0, 0}, px};
-  if (frame_.RGBA.Pix.empty() || frame_.RGBA.Rect != whole) frame_.RGBA = Image::New(px.X, px.Y);
-  frame_.Logical = content_->LogicalSize();
-  frame_.ScaleX = double(px.X) / frame_.Logical.Width;
-  frame_.ScaleY = double(px.Y) / frame_.Logical.Height;
+  if (frame_.rgba.pix.empty() || frame_.rgba.rect != whole) frame_.rgba = Image::New(px.x, px.y);
+  frame_.logical = content_->LogicalSize();
+  frame_.scale_x = double(px.x) / frame_.logical.width;
+  frame_.scale_y = double(px.y) / frame_.logical.height;
   const uint64_t g = gen_;
   content_->Paint(frame_);
   if (gen_ != g) return;
-  if (win_ && !win_->Closed()) (void)win_->Present(frame_.RGBA.View(), frame_.RGBA.Rect);
+  if (win_ && !win_->Closed()) (void)win_->Present(frame_.rgba.View(), frame_.rgba.rect);
 }
 
-void view::endTracked() {
+void view::EndTracked() {
   for (ParamDrag* d : tracked_) {
     if (!d->active_) continue;
     d->active_ = false;
-    if (d->Params) (void)d->Params->EndEdit(d->id_);
+    if (d->params) (void)d->params->EndEdit(d->id_);
     if (win_) win_->ReleaseCapture();
   }
 }

@@ -31,18 +31,18 @@ class view : public heddle::editor::EditorView,
   bool OnWheel(float distance) override;
 
  protected:
-  EditorSize constrain(EditorSize size) const;
+  EditorSize Constrain(EditorSize size) const;
 
  private:
   friend class Kit;
 
-  bool resizable() const { return static_cast<bool>(opts_.Constrain); }
-  void tick();
-  bool handle(native::Window& from, native::Event event);
+  bool Resizable() const { return static_cast<bool>(opts_.constrain); }
+  void Tick();
+  bool Handle(native::Window& from, native::Event event);
   // The synthetic events of host calls go the same way as the window's own.
-  bool handleSynthetic(const native::Event& event);
-  void flush();
-  void endTracked();
+  bool HandleSynthetic(const native::Event& event);
+  void Flush();
+  void EndTracked();
 
   heddle::editor::EditorContext ctx_;
   std::shared_ptr<Content> content_;
@@ -60,10 +60,10 @@ class view : public heddle::editor::EditorView,
   native::Point pointer_;  // last pointer position in window pixels
 };
 
-class resizableView final : public view, public heddle::editor::ResizableEditor {
+class ResizableView final : public view, public heddle::editor::ResizableEditor {
  public:
   using view::view;
-  EditorSize ConstrainSize(EditorSize size) override { return constrain(size); }
+  EditorSize ConstrainSize(EditorSize size) override { return Constrain(size); }
 };
 
 }  // namespace ui::editorkit

@@ -6,33 +6,33 @@
 namespace ui::native {
 
 struct Point {
-  int X = 0;
-  int Y = 0;
+  int x = 0;
+  int y = 0;
   bool operator==(const Point&) const = default;
 };
 
-// Half-open: Min is inside, Max is not.
+// Half-open: min is inside, max is not.
 struct Rectangle {
-  Point Min;
-  Point Max;
-  int Dx() const { return Max.X - Min.X; }
-  int Dy() const { return Max.Y - Min.Y; }
-  bool Empty() const { return Min.X >= Max.X || Min.Y >= Max.Y; }
+  Point min;
+  Point max;
+  int Dx() const { return max.x - min.x; }
+  int Dy() const { return max.y - min.y; }
+  bool Empty() const { return min.x >= max.x || min.y >= max.y; }
   Rectangle Intersect(const Rectangle& o) const;
   bool operator==(const Rectangle&) const = default;
 };
 
-// Red, green, blue, alpha bytes per pixel; Pix addresses the pixel at Rect.Min and
-// rows lie Stride bytes apart. The view does not own the pixels.
+// Red, green, blue, alpha bytes per pixel; pix addresses the pixel at rect.min and
+// rows lie stride bytes apart. The view does not own the pixels.
 struct RGBAView {
-  const uint8_t* Pix = nullptr;
-  int Stride = 0;
-  Rectangle Rect;
+  const uint8_t* pix = nullptr;
+  int stride = 0;
+  Rectangle rect;
 };
 
 inline Rectangle Rectangle::Intersect(const Rectangle& o) const {
-  Rectangle r{{Min.X > o.Min.X ? Min.X : o.Min.X, Min.Y > o.Min.Y ? Min.Y : o.Min.Y},
-              {Max.X < o.Max.X ? Max.X : o.Max.X, Max.Y < o.Max.Y ? Max.Y : o.Max.Y}};
+  Rectangle r{{min.x > o.min.x ? min.x : o.min.x, min.y > o.min.y ? min.y : o.min.y},
+              {max.x < o.max.x ? max.x : o.max.x, max.y < o.max.y ? max.y : o.max.y}};
   if (r.Empty()) return Rectangle{};
   return r;
 }

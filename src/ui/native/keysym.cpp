@@ -2,7 +2,7 @@
 
 namespace ui::native {
 
-CasePair convertCase(uint32_t sym) {
+CasePair ConvertCase(uint32_t sym) {
   if ((sym >= 0x41 && sym <= 0x5A) || (sym >= 0xC0 && sym <= 0xDE && sym != 0xD7)) {
     return {sym + 0x20, sym};
   }
@@ -17,7 +17,7 @@ CasePair convertCase(uint32_t sym) {
   return {sym, sym};
 }
 
-int32_t keysymRune(uint32_t sym) {
+int32_t KeysymRune(uint32_t sym) {
   if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF))
     return static_cast<int32_t>(sym);
   if (sym >= 0x1000100 && sym <= 0x110FFFF) return static_cast<int32_t>(sym - 0x1000000);
@@ -28,96 +28,96 @@ int32_t keysymRune(uint32_t sym) {
   return 0;
 }
 
-Key keysymKey(uint32_t sym) {
+Key KeysymKey(uint32_t sym) {
   switch (sym) {
     case 0x20:
-      return KeySpace;
+      return kKeySpace;
     case 0xFE20:
-      return KeyBackTab;
+      return kKeyBackTab;
     case 0xFF08:
-      return KeyBackspace;
+      return kKeyBackspace;
     case 0xFF09:
-      return KeyTab;
+      return kKeyTab;
     case 0xFF0D:
     case 0xFF8D:
-      return KeyEnter;
+      return kKeyEnter;
     case 0xFF1B:
-      return KeyEscape;
+      return kKeyEscape;
     case 0xFF50:
     case 0xFF95:
-      return KeyHome;
+      return kKeyHome;
     case 0xFF51:
     case 0xFF96:
-      return KeyLeft;
+      return kKeyLeft;
     case 0xFF52:
     case 0xFF97:
-      return KeyUp;
+      return kKeyUp;
     case 0xFF53:
     case 0xFF98:
-      return KeyRight;
+      return kKeyRight;
     case 0xFF54:
     case 0xFF99:
-      return KeyDown;
+      return kKeyDown;
     case 0xFF55:
     case 0xFF9A:
-      return KeyPageUp;
+      return kKeyPageUp;
     case 0xFF56:
     case 0xFF9B:
-      return KeyPageDown;
+      return kKeyPageDown;
     case 0xFF57:
     case 0xFF9C:
-      return KeyEnd;
+      return kKeyEnd;
     case 0xFF63:
     case 0xFF9E:
-      return KeyInsert;
+      return kKeyInsert;
     case 0xFFFF:
     case 0xFF9F:
-      return KeyDelete;
+      return kKeyDelete;
     default:
       break;
   }
-  if (sym >= 0xFFBE && sym <= 0xFFC9) return static_cast<Key>(KeyF1 + (sym - 0xFFBE));
-  return KeyNone;
+  if (sym >= 0xFFBE && sym <= 0xFFC9) return static_cast<Key>(kKeyF1 + (sym - 0xFFBE));
+  return kKeyNone;
 }
 
-uint32_t x11Keymap::symbolAt(uint32_t code, int column) const {
-  if (static_cast<int64_t>(code) < minKeycode || column < 0 || column >= perCode) return 0;
-  const size_t index = (static_cast<size_t>(code) - minKeycode) * perCode + column;
+uint32_t X11Keymap::SymbolAt(uint32_t code, int column) const {
+  if (static_cast<int64_t>(code) < min_keycode || column < 0 || column >= per_code) return 0;
+  const size_t index = (static_cast<size_t>(code) - min_keycode) * per_code + column;
   return index < syms.size() ? syms[index] : 0;
 }
 
-void x11Keymap::setModifiers(const std::array<std::vector<uint8_t>, 8>& rows) {
-  numLock = 0;
-  modeSwitch = 0;
-  lockIsCaps = false;
-  lockIsShift = false;
+void X11Keymap::SetModifiers(const std::array<std::vector<uint8_t>, 8>& rows) {
+  num_lock = 0;
+  mode_switch = 0;
+  lock_is_caps = false;
+  lock_is_shift = false;
   for (int m = 0; m < 8; ++m) {
     for (uint8_t code : rows[m]) {
       if (code == 0) continue;
-      for (int column = 0; column < perCode; ++column) {
-        const uint32_t s = symbolAt(code, column);
+      for (int column = 0; column < per_code; ++column) {
+        const uint32_t s = SymbolAt(code, column);
         if (m == 1) {
-          if (s == keysymCapsLock) lockIsCaps = true;
-          if (s == keysymShiftLock) lockIsShift = true;
+          if (s == kKeysymCapsLock) lock_is_caps = true;
+          if (s == kKeysymShiftLock) lock_is_shift = true;
         } else if (m >= 3) {
-          if (s == keysymNumLock) numLock = static_cast<uint16_t>(1u << m);
-          if (s == keysymModeSwitch) modeSwitch = static_cast<uint16_t>(1u << m);
+          if (s == kKeysymNumLock) num_lock = static_cast<uint16_t>(1u << m);
+          if (s == kKeysymModeSwitch) mode_switch = static_cast<uint16_t>(1u << m);
         }
       }
     }
   }
 }
 
-uint32_t x11Keymap::lookup(uint32_t code, uint32_t state) const {
+uint32_t X11Keymap::Lookup(uint32_t code, uint32_t state) const {
   int group = 0;
-  if (modeSwitch != 0 && (state & modeSwitch) != 0 &&
-      (symbolAt(code, 2) != 0 || symbolAt(code, 3) != 0)) {
+  if (mode_switch != 0 && (state & mode_switch) != 0 &&
+      (SymbolAt(code, 2) != 0 || SymbolAt(code, 3) != 0)) {
     group = 2;
   }
-  uint32_t first = symbolAt(code, group);
-  uint32_t second = symbolAt(code, group + 1);
-  if (second == keysymNoSymbol) {
-    const CasePair c = convertCase(first);
+  uint32_t first = SymbolAt(code, group);
+  uint32_t second = SymbolAt(code, group + 1);
+  if (second == kKeysymNoSymbol) {
+    const CasePair c = ConvertCase(first);
     if (c.lower != c.upper) {
       first = c.lower;
       second = c.upper;
@@ -125,19 +125,19 @@ uint32_t x11Keymap::lookup(uint32_t code, uint32_t state) const {
       second = first;
     }
   }
-  const bool shift = (state & xShiftMask) != 0;
-  const bool lock = (state & xLockMask) != 0;
-  if (numLock != 0 && (state & numLock) != 0 && second >= 0xFF80 && second <= 0xFFBD) {
-    if (shift || (lock && lockIsShift)) return first;
+  const bool shift = (state & kXShiftMask) != 0;
+  const bool lock = (state & kXLockMask) != 0;
+  if (num_lock != 0 && (state & num_lock) != 0 && second >= 0xFF80 && second <= 0xFFBD) {
+    if (shift || (lock && lock_is_shift)) return first;
     return second;
   }
   if (!shift) {
     if (!lock) return first;
-    if (lockIsCaps) return convertCase(first).upper;
-    if (lockIsShift) return second;
+    if (lock_is_caps) return ConvertCase(first).upper;
+    if (lock_is_shift) return second;
     return first;
   }
-  if (lock && lockIsCaps) return convertCase(second).upper;
+  if (lock && lock_is_caps) return ConvertCase(second).upper;
   return second;
 }
 

@@ -10,41 +10,41 @@
 
 namespace ui::native {
 
-inline constexpr uint32_t keysymNoSymbol = 0;
-inline constexpr uint32_t keysymNumLock = 0xFF7F;
-inline constexpr uint32_t keysymModeSwitch = 0xFF7E;
-inline constexpr uint32_t keysymCapsLock = 0xFFE5;
-inline constexpr uint32_t keysymShiftLock = 0xFFE6;
+inline constexpr uint32_t kKeysymNoSymbol = 0;
+inline constexpr uint32_t kKeysymNumLock = 0xFF7F;
+inline constexpr uint32_t kKeysymModeSwitch = 0xFF7E;
+inline constexpr uint32_t kKeysymCapsLock = 0xFFE5;
+inline constexpr uint32_t kKeysymShiftLock = 0xFFE6;
 
-inline constexpr uint32_t xShiftMask = 1;
-inline constexpr uint32_t xLockMask = 2;
-inline constexpr uint32_t xControlMask = 4;
-inline constexpr uint32_t xMod1Mask = 8;
-inline constexpr uint32_t xMod4Mask = 64;
-inline constexpr uint32_t xButton1Mask = 256;
+inline constexpr uint32_t kXShiftMask = 1;
+inline constexpr uint32_t kXLockMask = 2;
+inline constexpr uint32_t kXControlMask = 4;
+inline constexpr uint32_t kXMod1Mask = 8;
+inline constexpr uint32_t kXMod4Mask = 64;
+inline constexpr uint32_t kXButton1Mask = 256;
 
 struct CasePair {
   uint32_t lower;
   uint32_t upper;
 };
 
-CasePair convertCase(uint32_t sym);
-int32_t keysymRune(uint32_t sym);
-Key keysymKey(uint32_t sym);
+CasePair ConvertCase(uint32_t sym);
+int32_t KeysymRune(uint32_t sym);
+Key KeysymKey(uint32_t sym);
 
-struct x11Keymap {
-  int minKeycode = 0;
-  int perCode = 0;
+struct X11Keymap {
+  int min_keycode = 0;
+  int per_code = 0;
   std::vector<uint32_t> syms;
-  uint16_t numLock = 0;
-  uint16_t modeSwitch = 0;
-  bool lockIsCaps = false;
-  bool lockIsShift = false;
+  uint16_t num_lock = 0;
+  uint16_t mode_switch = 0;
+  bool lock_is_caps = false;
+  bool lock_is_shift = false;
 
   // rows: Shift, Lock, Control, Mod1 ... Mod5, each a list of key codes.
-  void setModifiers(const std::array<std::vector<uint8_t>, 8>& rows);
-  uint32_t lookup(uint32_t code, uint32_t state) const;
-  uint32_t symbolAt(uint32_t code, int column) const;
+  void SetModifiers(const std::array<std::vector<uint8_t>, 8>& rows);
+  uint32_t Lookup(uint32_t code, uint32_t state) const;
+  uint32_t SymbolAt(uint32_t code, int column) const;
 };
 
 }  // namespace ui::native

@@ -5,8 +5,8 @@
 namespace ui::native {
 
 namespace {
-heddle::Error windowClosed() {
-  return heddle::Error::message("native: window closed");
+heddle::Error WindowClosed() {
+  return heddle::Error::Message("native: window closed");
 }
 }  // namespace
 
@@ -16,11 +16,11 @@ bool Supports(Platform platform) {
 
 heddle::Result<std::shared_ptr<Window>> Open(Platform platform, uintptr_t parent,
                                              const Options& options) {
-  if (parent == 0 || options.Size.Width <= 0 || options.Size.Height <= 0) {
-    return heddle::Error::message("native: invalid parent or size");
+  if (parent == 0 || options.size.width <= 0 || options.size.height <= 0) {
+    return heddle::Error::Message("native: invalid parent or size");
   }
-  std::shared_ptr<Window> window(new Window(options.Handler, nullptr));
-  auto backend = x11Window::open(window.get(), platform, parent, options);
+  std::shared_ptr<Window> window(new Window(options.handler, nullptr));
+  auto backend = x11Window::Open(window.get(), platform, parent, options);
   if (!backend) return backend.error();
   window->backend_ = std::move(backend.value());
   return window;
@@ -38,11 +38,11 @@ void Window::Close() {
   closed_ = true;
   // Closing a popup drops its owner's reference; null while the window is destroyed.
   auto keep = weak_from_this().lock();
-  if (backend_) backend_->close();
+  if (backend_) backend_->Close();
 }
 
 bool Window::Alive() {
-  return !closed_ && backend_->alive();
+  return !closed_ && backend_->Alive();
 }
 
 native::Size Window::Size() const {
@@ -54,57 +54,57 @@ Point Window::BackingSize() const {
   if (closed_) return {};
   const native::Size s = Size();
   const double scale = BackingScale();
-  return {static_cast<int>(s.Width * scale + 0.5), static_cast<int>(s.Height * scale + 0.5)};
+  return {static_cast<int>(s.width * scale + 0.5), static_cast<int>(s.height * scale + 0.5)};
 }
 
 heddle::Error Window::Resize(native::Size size) {
-  if (closed_) return windowClosed();
-  if (size.Width <= 0 || size.Height <= 0) return heddle::Error::message("native: invalid size");
+  if (closed_) return WindowClosed();
+  if (size.width <= 0 || size.height <= 0) return heddle::Error::Message("native: invalid size");
   return backend_->resize(size);
 }
 
 heddle::Error Window::Present(const RGBAView& image, Rectangle rectangle) {
-  if (closed_) return windowClosed();
-  return backend_->present(image, rectangle);
+  if (closed_) return WindowClosed();
+  return backend_->Present(image, rectangle);
 }
 
 int Window::Pump(int limit) {
   if (closed_) return 0;
   // A handler may drop the last outside reference while its event is handled.
   auto keep = shared_from_this();
-  return backend_->pump(limit);
+  return backend_->Pump(limit);
 }
 
 bool Window::Capture() {
-  return !closed_ && backend_->capture();
+  return !closed_ && backend_->Capture();
 }
 
 void Window::ReleaseCapture() {
-  if (!closed_) backend_->releaseCapture();
+  if (!closed_) backend_->ReleaseCapture();
 }
 
 void Window::Focus() {
-  if (!closed_) backend_->focus();
+  if (!closed_) backend_->Focus();
 }
 
 heddle::Error Window::SetClipboardText(std::string_view text) {
-  if (closed_) return windowClosed();
-  return backend_->setClipboardText(text);
+  if (closed_) return WindowClosed();
+  return backend_->SetClipboardText(text);
 }
 
 void Window::RequestClipboardText() {
-  if (!closed_) backend_->requestClipboardText();
+  if (!closed_) backend_->RequestClipboardText();
 }
 
 heddle::Result<std::shared_ptr<Window>> Window::OpenPopup(const PopupOptions& options) {
-  if (closed_) return windowClosed();
-  if (options.Size.Width <= 0 || options.Size.Height <= 0) {
-    return heddle::Error::message("native: invalid popup size");
+  if (closed_) return WindowClosed();
+  if (options.size.width <= 0 || options.size.height <= 0) {
+    return heddle::Error::Message("native: invalid popup size");
   }
-  return backend_->openPopup(options);
+  return backend_->OpenPopup(options);
 }
 
-bool Window::deliver(const Event& event) {
+bool Window::Deliver(const Event& event) {
   if (closed_ || !handler_) return false;
   auto keep = shared_from_this();
   return handler_(*this, event);

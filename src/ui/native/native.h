@@ -20,8 +20,8 @@ using Platform = std::string_view;
 inline constexpr Platform kX11EmbedWindowID = "X11EmbedWindowID";
 
 struct Size {
-  int32_t Width = 0;
-  int32_t Height = 0;
+  int32_t width = 0;
+  int32_t height = 0;
   bool operator==(const Size&) const = default;
 };
 
@@ -32,24 +32,24 @@ class x11Window;
 using Handler = std::function<bool(Window&, const Event&)>;
 
 using InputMask = uint8_t;
-inline constexpr InputMask InputHover = 1;
-inline constexpr InputMask InputKeyboard = 2;
-inline constexpr InputMask InputKeyEquivalents = 4;
+inline constexpr InputMask kInputHover = 1;
+inline constexpr InputMask kInputKeyboard = 2;
+inline constexpr InputMask kInputKeyEquivalents = 4;
 
 struct Options {
-  native::Size Size;
-  std::string Title;
-  InputMask Input = 0;
-  native::Handler Handler;
-  bool X11Passive = false;  // not supported: Open refuses it
+  native::Size size;
+  std::string title;
+  InputMask input = 0;
+  native::Handler handler;
+  bool x11_passive = false;  // not supported: Open refuses it
 };
 
 struct PopupOptions {
-  Point At;  // owner window pixels
-  bool AtPointer = false;
-  native::Size Size;
-  std::string Title;
-  native::Handler Handler;
+  Point at;  // owner window pixels
+  bool at_pointer = false;
+  native::Size size;
+  std::string title;
+  native::Handler handler;
 };
 
 bool Supports(Platform platform);
@@ -80,7 +80,7 @@ class Window : public std::enable_shared_from_this<Window> {
   // Through the embedder once it announced itself, else directly.
   void Focus();
   heddle::Error SetClipboardText(std::string_view text);
-  // The answer arrives later as one EventClipboard.
+  // The answer arrives later as one kEventClipboard.
   void RequestClipboardText();
   // An override-redirect window holding pointer and keyboard until closed.
   heddle::Result<std::shared_ptr<Window>> OpenPopup(const PopupOptions& options);
@@ -93,7 +93,7 @@ class Window : public std::enable_shared_from_this<Window> {
   Window(native::Handler handler, Window* owner);
 
   // Calls the handler unless the window is closed; keeps the window alive meanwhile.
-  bool deliver(const Event& event);
+  bool Deliver(const Event& event);
 
   std::unique_ptr<x11Window> backend_;
   native::Handler handler_;

@@ -8,7 +8,7 @@ namespace {
 
 // The code point of the well-formed sequence at s[i], or -1 with width 1 for any byte
 // that does not start one (stray continuations, overlongs, surrogates, beyond U+10FFFF).
-int32_t decodeRune(std::string_view s, size_t i, size_t* width) {
+int32_t DecodeRune(std::string_view s, size_t i, size_t* width) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[i + k]); };
   const uint8_t b0 = byte(0);
   *width = 1;
@@ -42,19 +42,19 @@ int32_t decodeRune(std::string_view s, size_t i, size_t* width) {
 
 }  // namespace
 
-std::string latin1FromUTF8(std::string_view utf8) {
+std::string Latin1FromUtF8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     size_t width = 1;
-    const int32_t r = decodeRune(utf8, i, &width);
+    const int32_t r = DecodeRune(utf8, i, &width);
     out.push_back(r >= 0 && r < 256 ? static_cast<char>(r) : '?');
     i += width;
   }
   return out;
 }
 
-std::string utf8FromLatin1(std::string_view latin1) {
+std::string Utf8FromLatin1(std::string_view latin1) {
   std::string out;
   out.reserve(latin1.size() * 2);
   for (char c : latin1) {

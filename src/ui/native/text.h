@@ -8,7 +8,7 @@ namespace ui::native {
 
 // Each character below 256 becomes that byte; every other character and every invalid
 // byte becomes '?'.
-std::string latin1FromUTF8(std::string_view utf8);
-std::string utf8FromLatin1(std::string_view latin1);
+std::string Latin1FromUtF8(std::string_view utf8);
+std::string Utf8FromLatin1(std::string_view latin1);
 
 }  // namespace ui::native

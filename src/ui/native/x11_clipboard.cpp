@@ -6,9 +6,9 @@
 
 namespace ui::native {
 
-heddle::Error x11Window::setClipboardText(std::string_view text) {
-  if (dead || d->conn == nullptr || text.empty() || text.size() > maxClipboardBytes) {
-    return heddle::Error::message("native: clipboard text empty or too long");
+heddle::Error x11Window::SetClipboardText(std::string_view text) {
+  if (dead || d->conn == nullptr || text.empty() || text.size() > kMaxClipboardBytes) {
+    return heddle::Error::Message("native: clipboard text empty or too long");
   }
   xcb_set_selection_owner(d->conn, id, d->atoms.clipboard, XCB_CURRENT_TIME);
   xcb_generic_error_t* err = nullptr;
@@ -17,12 +17,12 @@ heddle::Error x11Window::setClipboardText(std::string_view text) {
   const bool owned = reply != nullptr && reply->owner == id;
   std::free(reply);
   std::free(err);
-  if (!owned) return heddle::Error::message("native: clipboard ownership refused");
+  if (!owned) return heddle::Error::Message("native: clipboard ownership refused");
   copied = std::string(text);
   return {};
 }
 
-void x11Window::onSelectionRequest(xcb_selection_request_event_t* ev) {
+void x11Window::OnSelectionRequest(xcb_selection_request_event_t* ev) {
   const xcb_atom_t property = ev->property != XCB_NONE ? ev->property : ev->target;
   xcb_atom_t answer = XCB_NONE;
   if (!copied.empty() && ev->selection == d->atoms.clipboard) {
@@ -36,7 +36,7 @@ void x11Window::onSelectionRequest(xcb_selection_request_event_t* ev) {
                           static_cast<uint32_t>(copied.size()), copied.data());
       answer = property;
     } else if (ev->target == XCB_ATOM_STRING) {
-      const std::string latin1 = latin1FromUTF8(copied);
+      const std::string latin1 = Latin1FromUtF8(copied);
       xcb_change_property(d->conn, XCB_PROP_MODE_REPLACE, ev->requestor, property, XCB_ATOM_STRING,
                           8, static_cast<uint32_t>(latin1.size()), latin1.data());
       answer = property;
@@ -49,33 +49,33 @@ void x11Window::onSelectionRequest(xcb_selection_request_event_t* ev) {
   notify.selection = ev->selection;
   notify.target = ev->target;
   notify.property = answer;
-  x11SendEvent(d->conn, ev->requestor, 0, notify);
+  X11SendEvent(d->conn, ev->requestor, 0, notify);
   xcb_flush(d->conn);
 }
 
-void x11Window::dropPasteRequestor() {
-  if (pasteRequestor != 0 && d->conn != nullptr) xcb_destroy_window(d->conn, pasteRequestor);
-  pasteRequestor = 0;
-  pasteTarget = 0;
+void x11Window::DropPasteRequestor() {
+  if (paste_requestor != 0 && d->conn != nullptr) xcb_destroy_window(d->conn, paste_requestor);
+  paste_requestor = 0;
+  paste_target = 0;
 }
 
-void x11Window::convertClipboard(uint32_t target) {
-  xcb_convert_selection(d->conn, pasteRequestor, d->atoms.clipboard, target, d->atoms.paste,
+void x11Window::ConvertClipboard(uint32_t target) {
+  xcb_convert_selection(d->conn, paste_requestor, d->atoms.clipboard, target, d->atoms.paste,
                         XCB_CURRENT_TIME);
   xcb_flush(d->conn);
 }
 
-void x11Window::requestClipboardText() {
+void x11Window::RequestClipboardText() {
   Event failed;
-  failed.Kind = EventClipboard;
+  failed.kind = kEventClipboard;
   if (dead || d->conn == nullptr) {
-    deliver(failed);
+    Deliver(failed);
     return;
   }
-  dropPasteRequestor();
+  DropPasteRequestor();
   const uint32_t rid = xcb_generate_id(d->conn);
   if (rid == static_cast<uint32_t>(-1)) {
-    deliver(failed);
+    Deliver(failed);
     return;
   }
   const uint32_t values[] = {0, 0};
@@ -85,48 +85,48 @@ void x11Window::requestClipboardText() {
                                          XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL, values));
   if (err != nullptr) {
     std::free(err);
-    deliver(failed);
+    Deliver(failed);
     return;
   }
-  pasteRequestor = rid;
-  pasteTarget = d->atoms.utf8;
-  convertClipboard(pasteTarget);
+  paste_requestor = rid;
+  paste_target = d->atoms.utf8;
+  ConvertClipboard(paste_target);
 }
 
-void x11Window::onSelectionNotify(xcb_selection_notify_event_t* ev) {
+void x11Window::OnSelectionNotify(xcb_selection_notify_event_t* ev) {
   x11Window* target = nullptr;
   for (const auto& [wid, xw] : d->windows) {
-    if (xw->pasteRequestor != 0 && xw->pasteRequestor == ev->requestor) target = xw;
+    if (xw->paste_requestor != 0 && xw->paste_requestor == ev->requestor) target = xw;
   }
   if (target == nullptr || ev->selection != d->atoms.clipboard ||
-      ev->target != target->pasteTarget) {
+      ev->target != target->paste_target) {
     return;
   }
   if (ev->property == XCB_NONE && ev->target == d->atoms.utf8) {
-    target->pasteTarget = XCB_ATOM_STRING;
-    target->convertClipboard(XCB_ATOM_STRING);
+    target->paste_target = XCB_ATOM_STRING;
+    target->ConvertClipboard(XCB_ATOM_STRING);
     return;
   }
   Event e;
-  e.Kind = EventClipboard;
+  e.kind = kEventClipboard;
   if (ev->property == d->atoms.paste) {
     auto* reply = xcb_get_property_reply(
         d->conn,
-        xcb_get_property(d->conn, 1, target->pasteRequestor, d->atoms.paste,
-                         XCB_GET_PROPERTY_TYPE_ANY, 0, maxClipboardBytes / 4),
+        xcb_get_property(d->conn, 1, target->paste_requestor, d->atoms.paste,
+                         XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxClipboardBytes / 4),
         nullptr);
-    if (reply != nullptr && reply->type == target->pasteTarget && reply->format == 8 &&
+    if (reply != nullptr && reply->type == target->paste_target && reply->format == 8 &&
         reply->bytes_after == 0) {
       const std::string_view bytes(static_cast<const char*>(xcb_get_property_value(reply)),
                                    static_cast<size_t>(xcb_get_property_value_length(reply)));
-      e.Text = target->pasteTarget == XCB_ATOM_STRING ? utf8FromLatin1(bytes) : std::string(bytes);
-      e.Ok = true;
+      e.text = target->paste_target == XCB_ATOM_STRING ? Utf8FromLatin1(bytes) : std::string(bytes);
+      e.ok = true;
     }
     std::free(reply);
   }
-  target->dropPasteRequestor();
+  target->DropPasteRequestor();
   xcb_flush(d->conn);
-  target->deliver(e);
+  target->Deliver(e);
 }
 
 }  // namespace ui::native

@@ -19,67 +19,67 @@
 namespace ui::native {
 
 // ButtonPress, ButtonRelease, ButtonMotion, Exposure, StructureNotify, FocusChange.
-inline constexpr uint32_t x11BaseEvents = 0x22A00C;
+inline constexpr uint32_t kX11BaseEvents = 0x22A00C;
 // KeyPress, KeyRelease, EnterWindow, LeaveWindow, PointerMotion.
-inline constexpr uint32_t x11InputEvents = 0x73;
+inline constexpr uint32_t kX11InputEvents = 0x73;
 // KeyPress, KeyRelease, ButtonPress, ButtonRelease, PointerMotion, Exposure.
-inline constexpr uint32_t x11PopupEvents = 0x804F;
-inline constexpr uint16_t x11SizeMask = 12;
-inline constexpr size_t maxClipboardBytes = 65536;
+inline constexpr uint32_t kX11PopupEvents = 0x804F;
+inline constexpr uint16_t kX11SizeMask = 12;
+inline constexpr size_t kMaxClipboardBytes = 65536;
 
-struct x11Atoms {
-  xcb_atom_t embed = 0;      // "_XEMBED"
-  xcb_atom_t embedInfo = 0;  // "_XEMBED_INFO"
-  xcb_atom_t clipboard = 0;  // "CLIPBOARD"
-  xcb_atom_t utf8 = 0;       // "UTF8_STRING"
-  xcb_atom_t targets = 0;    // "TARGETS"
-  xcb_atom_t paste = 0;      // "HEDDLE_NATIVE_PASTE"
-  xcb_atom_t wmName = XCB_ATOM_WM_NAME;
+struct X11Atoms {
+  xcb_atom_t embed = 0;       // "_XEMBED"
+  xcb_atom_t embed_info = 0;  // "_XEMBED_INFO"
+  xcb_atom_t clipboard = 0;   // "CLIPBOARD"
+  xcb_atom_t utf8 = 0;        // "UTF8_STRING"
+  xcb_atom_t targets = 0;     // "TARGETS"
+  xcb_atom_t paste = 0;       // "HEDDLE_NATIVE_PASTE"
+  xcb_atom_t wm_name = XCB_ATOM_WM_NAME;
 };
 
 class x11Window;
 
 // One X connection, shared by a main window and its popups.
-struct x11Display {
+struct X11Display {
   xcb_connection_t* conn = nullptr;
   const xcb_screen_t* screen = nullptr;  // points into the connection's setup
   pixfmt::Visual visual;
-  xcb_visualid_t visualID = 0;
+  xcb_visualid_t visual_id = 0;
   uint8_t depth = 0;
   xcb_colormap_t colormap = 0;
-  int maxRows = 0;  // largest PutImage payload in bytes
-  x11Keymap keymap;
-  x11Atoms atoms;
+  int max_rows = 0;  // largest PutImage payload in bytes
+  X11Keymap keymap;
+  X11Atoms atoms;
   std::map<uint32_t, x11Window*> windows;
 
-  ~x11Display();
-  void disconnect();
-  heddle::Error loadKeymap(const xcb_setup_t* setup);
+  ~X11Display();
+  void Disconnect();
+  heddle::Error LoadKeymap(const xcb_setup_t* setup);
   // An atom whose request fails stays 0.
-  void internAtoms();
+  void InternAtoms();
 };
 
 // An X error reply as a framework error; takes ownership of err (null: connection lost).
-heddle::Error x11Error(std::string_view what, xcb_generic_error_t* err);
+heddle::Error X11Error(std::string_view what, xcb_generic_error_t* err);
 
 class x11Window {
  public:
-  static heddle::Result<std::unique_ptr<x11Window>> open(Window* w, Platform platform,
+  static heddle::Result<std::unique_ptr<x11Window>> Open(Window* w, Platform platform,
                                                          uintptr_t parent, const Options& options);
 
-  bool alive();
+  bool Alive();
   heddle::Error resize(Size size);
-  heddle::Error present(const RGBAView& image, Rectangle rectangle);
-  int pump(int limit);
-  bool capture();
-  void releaseCapture();
-  void focus();
-  void close();
-  heddle::Error setClipboardText(std::string_view text);
-  void requestClipboardText();
-  heddle::Result<std::shared_ptr<Window>> openPopup(const PopupOptions& options);
+  heddle::Error Present(const RGBAView& image, Rectangle rectangle);
+  int Pump(int limit);
+  bool Capture();
+  void ReleaseCapture();
+  void Focus();
+  void Close();
+  heddle::Error SetClipboardText(std::string_view text);
+  void RequestClipboardText();
+  heddle::Result<std::shared_ptr<Window>> OpenPopup(const PopupOptions& options);
 
-  std::shared_ptr<x11Display> d;
+  std::shared_ptr<X11Display> d;
   Window* w = nullptr;
   uint32_t id = 0;
   uint32_t gc = 0;
@@ -90,33 +90,33 @@ class x11Window {
   bool popup = false;
   std::vector<std::shared_ptr<Window>> popups;  // main window only
   std::vector<uint8_t> frame;                   // last converted frame, visual's format
-  bool frameOK = false;
+  bool frame_ok = false;
   uint32_t embedder = 0;
   std::string copied;
-  uint32_t pasteRequestor = 0;
-  uint32_t pasteTarget = 0;
+  uint32_t paste_requestor = 0;
+  uint32_t paste_target = 0;
 
  private:
-  void dispatch(xcb_generic_event_t* event);
-  void upload(int y0, int y1);
-  void roundTrip();
-  void setTitle(const std::string& title);
-  heddle::Error createGC();
-  void closePopup();
-  bool deliver(const Event& event) { return w->deliver(event); }
+  void Dispatch(xcb_generic_event_t* event);
+  void Upload(int y0, int y1);
+  void RoundTrip();
+  void SetTitle(const std::string& title);
+  heddle::Error CreateGc();
+  void ClosePopup();
+  bool Deliver(const Event& event) { return w->Deliver(event); }
 
-  void onPointer(x11Window* target, xcb_generic_event_t* event, uint8_t type);
-  void onKey(x11Window* target, xcb_key_press_event_t* event, bool down);
-  void onClientMessage(x11Window* target, xcb_client_message_event_t* event);
-  void onSelectionRequest(xcb_selection_request_event_t* event);
-  void onSelectionNotify(xcb_selection_notify_event_t* event);
-  void convertClipboard(uint32_t target);
-  void dropPasteRequestor();
+  void OnPointer(x11Window* target, xcb_generic_event_t* event, uint8_t type);
+  void OnKey(x11Window* target, xcb_key_press_event_t* event, bool down);
+  void OnClientMessage(x11Window* target, xcb_client_message_event_t* event);
+  void OnSelectionRequest(xcb_selection_request_event_t* event);
+  void OnSelectionNotify(xcb_selection_notify_event_t* event);
+  void ConvertClipboard(uint32_t target);
+  void DropPasteRequestor();
 };
 
 // Sends a 32-byte event record; xcb copies exactly that many bytes.
 template <typename E>
-void x11SendEvent(xcb_connection_t* conn, xcb_window_t destination, uint32_t mask, const E& ev) {
+void X11SendEvent(xcb_connection_t* conn, xcb_window_t destination, uint32_t mask, const E& ev) {
   char buffer[32] = {};
   static_assert(sizeof(E) <= sizeof(buffer));
   std::memcpy(buffer, &ev, sizeof(E));

@@ -6,94 +6,94 @@
 
 namespace ui::native {
 
-heddle::Result<std::shared_ptr<Window>> x11Window::openPopup(const PopupOptions& options) {
-  if (popup) return heddle::Error::message("native: unsupported");
-  if (dead || d->conn == nullptr) return heddle::Error::message("native: parent window is gone");
+heddle::Result<std::shared_ptr<Window>> x11Window::OpenPopup(const PopupOptions& options) {
+  if (popup) return heddle::Error::Message("native: unsupported");
+  if (dead || d->conn == nullptr) return heddle::Error::Message("native: parent window is gone");
   xcb_connection_t* conn = d->conn;
 
   int x = 0;
   int y = 0;
   xcb_generic_error_t* err = nullptr;
-  if (options.AtPointer) {
+  if (options.at_pointer) {
     auto* reply = xcb_query_pointer_reply(conn, xcb_query_pointer(conn, id), &err);
-    if (reply == nullptr) return x11Error("query pointer", err);
+    if (reply == nullptr) return X11Error("query pointer", err);
     x = reply->root_x;
     y = reply->root_y;
     std::free(reply);
   } else {
     auto* reply = xcb_translate_coordinates_reply(
         conn,
-        xcb_translate_coordinates(conn, id, d->screen->root, static_cast<int16_t>(options.At.X),
-                                  static_cast<int16_t>(options.At.Y)),
+        xcb_translate_coordinates(conn, id, d->screen->root, static_cast<int16_t>(options.at.x),
+                                  static_cast<int16_t>(options.at.y)),
         &err);
-    if (reply == nullptr) return x11Error("translate coordinates", err);
+    if (reply == nullptr) return X11Error("translate coordinates", err);
     x = reply->dst_x;
     y = reply->dst_y;
     std::free(reply);
   }
-  x = std::max(0, std::min(x, d->screen->width_in_pixels - options.Size.Width));
-  y = std::max(0, std::min(y, d->screen->height_in_pixels - options.Size.Height));
+  x = std::max(0, std::min(x, d->screen->width_in_pixels - options.size.width));
+  y = std::max(0, std::min(y, d->screen->height_in_pixels - options.size.height));
 
   const uint32_t pid = xcb_generate_id(conn);
-  if (pid == static_cast<uint32_t>(-1)) return x11Error("allocate window ID", nullptr);
-  std::shared_ptr<Window> window(new Window(options.Handler, w));
+  if (pid == static_cast<uint32_t>(-1)) return X11Error("allocate window ID", nullptr);
+  std::shared_ptr<Window> window(new Window(options.handler, w));
   auto xw = std::make_unique<x11Window>();
   xw->d = d;
   xw->w = window.get();
   xw->id = pid;
   xw->popup = true;
-  xw->width = options.Size.Width;
-  xw->height = options.Size.Height;
+  xw->width = options.size.width;
+  xw->height = options.size.height;
 
   // A border pixel keeps the request valid when the visual differs from the root's.
-  const uint32_t values[] = {0, 1, 1, x11PopupEvents, d->colormap};
+  const uint32_t values[] = {0, 1, 1, kX11PopupEvents, d->colormap};
   err = xcb_request_check(
       conn,
       xcb_create_window_checked(conn, d->depth, pid, d->screen->root, static_cast<int16_t>(x),
-                                static_cast<int16_t>(y), static_cast<uint16_t>(options.Size.Width),
-                                static_cast<uint16_t>(options.Size.Height), 0,
-                                XCB_WINDOW_CLASS_INPUT_OUTPUT, d->visualID,
+                                static_cast<int16_t>(y), static_cast<uint16_t>(options.size.width),
+                                static_cast<uint16_t>(options.size.height), 0,
+                                XCB_WINDOW_CLASS_INPUT_OUTPUT, d->visual_id,
                                 XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_SAVE_UNDER |
                                     XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
                                 values));
-  if (err != nullptr) return x11Error("create popup window", err);
+  if (err != nullptr) return X11Error("create popup window", err);
   window->backend_ = std::move(xw);
   x11Window* p = window->backend_.get();
   d->windows[pid] = p;
-  p->setTitle(options.Title);
-  if (auto gcErr = p->createGC()) {
+  p->SetTitle(options.title);
+  if (auto gc_err = p->CreateGc()) {
     window->Close();
-    return gcErr;
+    return gc_err;
   }
   const uint32_t above[] = {XCB_STACK_MODE_ABOVE};
   xcb_configure_window(conn, pid, XCB_CONFIG_WINDOW_STACK_MODE, above);
   xcb_map_window(conn, pid);
 
-  auto pointerCookie = xcb_grab_pointer(
+  auto pointer_cookie = xcb_grab_pointer(
       conn, 0, pid,
       XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
-  auto* pointer = xcb_grab_pointer_reply(conn, pointerCookie, nullptr);
-  const bool pointerOK = pointer != nullptr && pointer->status == XCB_GRAB_STATUS_SUCCESS;
+  auto* pointer = xcb_grab_pointer_reply(conn, pointer_cookie, nullptr);
+  const bool pointer_ok = pointer != nullptr && pointer->status == XCB_GRAB_STATUS_SUCCESS;
   std::free(pointer);
-  bool keyboardOK = false;
-  if (pointerOK) {
+  bool keyboard_ok = false;
+  if (pointer_ok) {
     auto* keyboard = xcb_grab_keyboard_reply(
         conn,
         xcb_grab_keyboard(conn, 0, pid, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
         nullptr);
-    keyboardOK = keyboard != nullptr && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
+    keyboard_ok = keyboard != nullptr && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
     std::free(keyboard);
   }
-  if (!pointerOK || !keyboardOK) {
+  if (!pointer_ok || !keyboard_ok) {
     window->Close();
-    return heddle::Error::message("native: popup could not grab input");
+    return heddle::Error::Message("native: popup could not grab input");
   }
   popups.push_back(window);
   return window;
 }
 
-void x11Window::closePopup() {
+void x11Window::ClosePopup() {
   if (d->conn != nullptr) {
     xcb_ungrab_keyboard(d->conn, XCB_CURRENT_TIME);
     xcb_ungrab_pointer(d->conn, XCB_CURRENT_TIME);
@@ -107,7 +107,7 @@ void x11Window::closePopup() {
                               [&](const std::shared_ptr<Window>& p) { return p.get() == w; }),
                list.end());
   }
-  if (d->conn != nullptr) roundTrip();
+  if (d->conn != nullptr) RoundTrip();
 }
 
 }  // namespace ui::native

@@ -7,14 +7,14 @@
 
 namespace cli {
 
-std::optional<std::string> Args::option(const std::string& name) const {
+std::optional<std::string> Args::Option(const std::string& name) const {
   auto it = options.find(name);
   if (it == options.end()) return std::nullopt;
   return it->second;
 }
 
-double Args::number(const std::string& name, double fallback) const {
-  const auto text = option(name);
+double Args::Number(const std::string& name, double fallback) const {
+  const auto text = Option(name);
   if (!text) return fallback;
   char* end = nullptr;
   errno = 0;
@@ -24,8 +24,8 @@ double Args::number(const std::string& name, double fallback) const {
   return v;
 }
 
-long Args::integer(const std::string& name, long fallback, long min, long max) const {
-  const auto text = option(name);
+long Args::Integer(const std::string& name, long fallback, long min, long max) const {
+  const auto text = Option(name);
   if (!text) return fallback;
   char* end = nullptr;
   errno = 0;
@@ -36,9 +36,9 @@ long Args::integer(const std::string& name, long fallback, long min, long max) c
   return v;
 }
 
-Args parseArgs(const std::vector<std::string>& words,
-               std::initializer_list<std::string_view> valueOptions,
-               std::initializer_list<std::string_view> flagOptions) {
+Args ParseArgs(const std::vector<std::string>& words,
+               std::initializer_list<std::string_view> value_options,
+               std::initializer_list<std::string_view> flag_options) {
   const auto among = [](std::initializer_list<std::string_view> list, std::string_view name) {
     return std::find(list.begin(), list.end(), name) != list.end();
   };
@@ -55,10 +55,10 @@ Args parseArgs(const std::vector<std::string>& words,
       name = w.substr(0, eq);
       value = w.substr(eq + 1);
     }
-    if (among(flagOptions, name)) {
+    if (among(flag_options, name)) {
       if (value) throw UsageError(name + " takes no value");
       args.flags.insert(name);
-    } else if (among(valueOptions, name)) {
+    } else if (among(value_options, name)) {
       if (!value) {
         if (i + 1 >= words.size()) throw UsageError(name + " needs a value");
         value = words[++i];
@@ -74,7 +74,7 @@ Args parseArgs(const std::vector<std::string>& words,
   return args;
 }
 
-void expectPositional(const Args& args, size_t count, const char* what) {
+void ExpectPositional(const Args& args, size_t count, const char* what) {
   if (args.positional.size() != count)
     throw UsageError(std::string("expected ") + what + ", got " +
                      std::to_string(args.positional.size()) + " argument(s)");

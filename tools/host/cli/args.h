@@ -24,18 +24,18 @@ struct Args {
   std::map<std::string, std::string> options;
   std::set<std::string> flags;
 
-  bool flag(const std::string& name) const { return flags.count(name) != 0; }
-  std::optional<std::string> option(const std::string& name) const;
-  double number(const std::string& name, double fallback) const;
-  long integer(const std::string& name, long fallback, long min, long max) const;
+  bool Flag(const std::string& name) const { return flags.count(name) != 0; }
+  std::optional<std::string> Option(const std::string& name) const;
+  double Number(const std::string& name, double fallback) const;
+  long Integer(const std::string& name, long fallback, long min, long max) const;
 };
 
 // Options take their value as the next word or after '='; --set may repeat.
-Args parseArgs(const std::vector<std::string>& words,
-               std::initializer_list<std::string_view> valueOptions,
-               std::initializer_list<std::string_view> flagOptions);
+Args ParseArgs(const std::vector<std::string>& words,
+               std::initializer_list<std::string_view> value_options,
+               std::initializer_list<std::string_view> flag_options);
 
 // Throws UsageError unless exactly `count` positional arguments were given.
-void expectPositional(const Args& args, size_t count, const char* what);
+void ExpectPositional(const Args& args, size_t count, const char* what);
 
 }  // namespace cli

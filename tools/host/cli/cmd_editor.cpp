@@ -30,7 +30,7 @@ volatile std::sig_atomic_t interrupted = 0;
 
 // Ctrl-C and SIGTERM end the session the same way closing the window does, so the state is
 // still saved.
-void catchInterrupts() {
+void CatchInterrupts() {
   struct sigaction action = {};
   action.sa_handler = [](int) { interrupted = 1; };
   sigemptyset(&action.sa_mask);
@@ -40,22 +40,22 @@ void catchInterrupts() {
 
 // "edit begin 1", "edit perform 1 0.7", "edit end 1"; values in the shortest text that
 // reads back as the same double.
-void printEdits(hostkit::ComponentHandler& handler) {
-  const auto calls = handler.calls();
+void PrintEdits(hostkit::ComponentHandler& handler) {
+  const auto calls = handler.Calls();
   if (calls.empty()) return;
-  handler.clearCalls();
+  handler.ClearCalls();
   for (const hostkit::HandlerCall& call : calls) {
     switch (call.kind) {
-      case hostkit::HandlerCall::BeginEdit:
+      case hostkit::HandlerCall::kBeginEdit:
         std::printf("edit begin %u\n", call.id);
         break;
-      case hostkit::HandlerCall::PerformEdit: {
+      case hostkit::HandlerCall::kPerformEdit: {
         char value[32];
         *std::to_chars(value, value + sizeof value - 1, call.value).ptr = '\0';
         std::printf("edit perform %u %s\n", call.id, value);
         break;
       }
-      case hostkit::HandlerCall::EndEdit:
+      case hostkit::HandlerCall::kEndEdit:
         std::printf("edit end %u\n", call.id);
         break;
       default:
@@ -65,15 +65,15 @@ void printEdits(hostkit::ComponentHandler& handler) {
   std::fflush(stdout);
 }
 
-std::string plugInName(const hostkit::Module& module) {
-  for (const hostkit::ClassInfo& c : module.classes())
+std::string PlugInName(const hostkit::Module& module) {
+  for (const hostkit::ClassInfo& c : module.Classes())
     if (c.category == hostkit::kAudioModuleClass) return c.name;
   return "plug-in";
 }
 
-WindowSize viewSize(vst3::IPlugView* view) {
+WindowSize ViewSize(vst3::IPlugView* view) {
   vst3::ViewRect r{};
-  hostkit::check(view->vtbl->getSize(view, &r), "IPlugView.getSize");
+  hostkit::Check(view->vtbl->getSize(view, &r), "IPlugView.getSize");
   const WindowSize s{r.right - r.left, r.bottom - r.top};
   if (s.width <= 0 || s.height <= 0 || s.width > 65535 || s.height > 65535)
     throw HostError("the view reports an unusable size " + std::to_string(s.width) + " x " +
@@ -81,7 +81,7 @@ WindowSize viewSize(vst3::IPlugView* view) {
   return s;
 }
 
-void setScale(vst3::IPlugView* view, double scale) {
+void SetScale(vst3::IPlugView* view, double scale) {
   void* obj = nullptr;
   if (view->vtbl->queryInterface(view, vst3::IPlugViewContentScaleSupport_iid.bytes, &obj) !=
           vst3::kResultOk ||
@@ -90,12 +90,12 @@ void setScale(vst3::IPlugView* view, double scale) {
   auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(obj);
   const vst3::tresult r = scaling->vtbl->setContentScaleFactor(scaling, float(scale));
   scaling->vtbl->release(scaling);
-  hostkit::check(r, "IPlugViewContentScaleSupport.setContentScaleFactor");
+  hostkit::Check(r, "IPlugViewContentScaleSupport.setContentScaleFactor");
 }
 
 // The window manager (or the user) gave the window a new size: a resizable view is asked
 // what it can take, and the window is fitted to the answer; a fixed one gets its size back.
-void followWindow(HostWindow& window, vst3::IPlugView* view, WindowSize wanted) {
+void FollowWindow(HostWindow& window, vst3::IPlugView* view, WindowSize wanted) {
   if (view->vtbl->canResize(view) == vst3::kResultTrue) {
     vst3::ViewRect r{0, 0, wanted.width, wanted.height};
     if (view->vtbl->checkSizeConstraint(view, &r) == vst3::kResultOk &&
@@ -104,52 +104,52 @@ void followWindow(HostWindow& window, vst3::IPlugView* view, WindowSize wanted) 
       return;
     }
   }
-  window.resize(viewSize(view));
+  window.resize(ViewSize(view));
 }
 
 // Serves the attached view until the window is closed, an interrupt arrives or `seconds`
 // (0: no limit) pass.
-void serve(HostWindow& window, RunLoop& loop, vst3::IPlugView* view,
+void Serve(HostWindow& window, RunLoop& loop, vst3::IPlugView* view,
            hostkit::ComponentHandler& handler, double seconds) {
   const auto start = RunLoop::Clock::now();
   const auto end = start + std::chrono::duration_cast<RunLoop::Clock::duration>(
                                std::chrono::duration<double>(seconds));
   while (!interrupted) {
-    const WindowEvents events = window.takeEvents();
-    if (events.closeRequested) break;
-    if (events.resized) followWindow(window, view, *events.resized);
-    printEdits(handler);
-    window.flush();
+    const WindowEvents events = window.TakeEvents();
+    if (events.close_requested) break;
+    if (events.resized) FollowWindow(window, view, *events.resized);
+    PrintEdits(handler);
+    window.Flush();
     auto wait = std::chrono::duration_cast<RunLoop::Clock::duration>(std::chrono::seconds(1));
     if (seconds > 0) {
       const auto left = end - RunLoop::Clock::now();
       if (left <= RunLoop::Clock::duration::zero()) break;
       wait = std::min(wait, left);
     }
-    pollfd own{window.fd(), POLLIN, 0};
-    loop.runOnce({&own, 1}, wait);
-    printEdits(handler);
+    pollfd own{window.Fd(), POLLIN, 0};
+    loop.RunOnce({&own, 1}, wait);
+    PrintEdits(handler);
   }
 }
 
 }  // namespace
 
-int runEditor(const Words& words) {
-  const Args args = parseArgs(words, {"--state", "--save-state", "--scale", "--seconds"}, {});
-  expectPositional(args, 1, "BUNDLE");
-  const double seconds = args.number("--seconds", 0);
-  const bool scaled = args.option("--scale").has_value();
-  const double scale = args.number("--scale", 1);
+int RunEditor(const Words& words) {
+  const Args args = ParseArgs(words, {"--state", "--save-state", "--scale", "--seconds"}, {});
+  ExpectPositional(args, 1, "BUNDLE");
+  const double seconds = args.Number("--seconds", 0);
+  const bool scaled = args.Option("--scale").has_value();
+  const double scale = args.Number("--scale", 1);
   std::vector<uint8_t> state;
-  if (const auto path = args.option("--state")) state = readBytes(*path);
+  if (const auto path = args.Option("--state")) state = ReadBytes(*path);
 
   // Before anything is loaded, so a missing X server is the only complaint.
-  auto window = HostWindow::connect();
-  auto module = hostkit::Module::open(args.positional[0]);
-  auto plugin = hostkit::Plugin::create(module);
-  plugin->initialize();
-  if (args.option("--state")) plugin->setState(state);
-  vst3::IEditController* controller = plugin->controller();
+  auto window = HostWindow::Connect();
+  auto module = hostkit::Module::Open(args.positional[0]);
+  auto plugin = hostkit::Plugin::Create(module);
+  plugin->Initialize();
+  if (args.Option("--state")) plugin->SetState(state);
+  vst3::IEditController* controller = plugin->Controller();
   if (!controller) throw HostError("the plug-in serves no IEditController");
   vst3::IPlugView* view = controller->vtbl->createView(controller, "editor");
   if (!view) throw HostError("the plug-in offers no editor (createView returned null)");
@@ -162,24 +162,24 @@ int runEditor(const Words& words) {
       if (shown) window->resize({width, height});
       return true;
     });
-    frame.setView(view);
+    frame.SetView(view);
     try {
       if (view->vtbl->isPlatformTypeSupported(view, kPlatform) != vst3::kResultTrue)
         throw HostError(std::string("the editor does not support ") + kPlatform);
-      hostkit::check(view->vtbl->setFrame(view, frame.iface()), "IPlugView.setFrame");
-      if (scaled) setScale(view, scale);
-      const WindowSize size = viewSize(view);
-      window->show(size, plugInName(*module) + " \u2014 " + hostkit::kHostName,
+      hostkit::Check(view->vtbl->setFrame(view, frame.Iface()), "IPlugView.setFrame");
+      if (scaled) SetScale(view, scale);
+      const WindowSize size = ViewSize(view);
+      window->Show(size, PlugInName(*module) + " \u2014 " + hostkit::kHostName,
                    view->vtbl->canResize(view) != vst3::kResultTrue);
       shown = true;
-      hostkit::check(
-          view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(window->id())), kPlatform),
+      hostkit::Check(
+          view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(window->Id())), kPlatform),
           "IPlugView.attached");
       std::printf("editor open: %d x %d in window 0x%x\n", window->size().width,
-                  window->size().height, window->id());
+                  window->size().height, window->Id());
       std::fflush(stdout);
-      catchInterrupts();
-      serve(*window, loop, view, plugin->handler(), seconds);
+      CatchInterrupts();
+      Serve(*window, loop, view, plugin->Handler(), seconds);
       if (view->vtbl->removed(view) != vst3::kResultOk)
         problems.push_back("IPlugView.removed refused");
     } catch (...) {
@@ -187,28 +187,28 @@ int runEditor(const Words& words) {
       view->vtbl->release(view);
       throw;
     }
-    printEdits(plugin->handler());  // a gesture cut short by the removal ends here
+    PrintEdits(plugin->Handler());  // a gesture cut short by the removal ends here
     view->vtbl->setFrame(view, nullptr);
     if (const uint32_t left = view->vtbl->release(view); left != 0)
       problems.push_back("the view kept " + std::to_string(left) + " references after release");
-    if (loop.timerCount() + loop.handlerCount() != 0)
-      problems.push_back("the editor left " + std::to_string(loop.timerCount()) + " timers and " +
-                         std::to_string(loop.handlerCount()) + " descriptor handlers registered");
-    if (!frame.refs().balanced())
+    if (loop.TimerCount() + loop.HandlerCount() != 0)
+      problems.push_back("the editor left " + std::to_string(loop.TimerCount()) + " timers and " +
+                         std::to_string(loop.HandlerCount()) + " descriptor handlers registered");
+    if (!frame.Refs().Balanced())
       problems.push_back("the plug frame was left with unbalanced references");
-    if (!loop.refs().balanced())
+    if (!loop.Refs().Balanced())
       problems.push_back("the run loop was left with unbalanced references");
   }
   window.reset();
 
-  if (const auto path = args.option("--save-state")) {
-    const std::vector<uint8_t> blob = plugin->getState();
-    writeBytes(*path, blob);
+  if (const auto path = args.Option("--save-state")) {
+    const std::vector<uint8_t> blob = plugin->GetState();
+    WriteBytes(*path, blob);
     std::printf("saved %zu bytes of state to %s\n", blob.size(), path->c_str());
   }
-  plugin->close();
+  plugin->Close();
   plugin.reset();
-  module->close();
+  module->Close();
   for (const std::string& p : problems) std::fprintf(stderr, "tarnel-host: %s\n", p.c_str());
   return problems.empty() ? 0 : 1;
 }

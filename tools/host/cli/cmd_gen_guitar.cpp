@@ -8,17 +8,17 @@
 
 namespace cli {
 
-int runGenGuitar(const Words& words) {
-  const Args args = parseArgs(words, {"--seconds", "--rate"}, {});
-  expectPositional(args, 1, "OUT.wav");
+int RunGenGuitar(const Words& words) {
+  const Args args = ParseArgs(words, {"--seconds", "--rate"}, {});
+  ExpectPositional(args, 1, "OUT.wav");
   Audio a;
   a.channels = 1;
-  a.sampleRate = int(args.integer("--rate", 48000, 8000, 384000));
-  a.format = SampleFormat::Float32;
-  a.samples = hostkit::guitarSignal(args.number("--seconds", 8.0), a.sampleRate);
-  writeWav(args.positional[0], a);
+  a.sample_rate = int(args.Integer("--rate", 48000, 8000, 384000));
+  a.format = SampleFormat::kFloat32;
+  a.samples = hostkit::GuitarSignal(args.Number("--seconds", 8.0), a.sample_rate);
+  WriteWav(args.positional[0], a);
   std::printf("wrote %lld frames (%d Hz, mono, 32-bit float) to %s\n",
-              static_cast<long long>(a.frames()), a.sampleRate, args.positional[0].c_str());
+              static_cast<long long>(a.Frames()), a.sample_rate, args.positional[0].c_str());
   return 0;
 }
 

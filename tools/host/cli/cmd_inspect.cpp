@@ -12,16 +12,16 @@
 namespace cli {
 namespace {
 
-std::string factoryFlagsText(int32_t flags) {
+std::string FactoryFlagsText(int32_t flags) {
   static const struct {
     int32_t bit;
     const char* name;
-  } names[] = {{1 << 0, "classes discardable"},
-               {1 << 1, "licence check"},
-               {1 << 3, "component non-discardable"},
-               {1 << 4, "unicode"}};
+  } kNames[] = {{1 << 0, "classes discardable"},
+                {1 << 1, "licence check"},
+                {1 << 3, "component non-discardable"},
+                {1 << 4, "unicode"}};
   std::string list;
-  for (const auto& n : names)
+  for (const auto& n : kNames)
     if (flags & n.bit) list += (list.empty() ? "" : ", ") + std::string(n.name);
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%X", unsigned(flags));
@@ -29,59 +29,59 @@ std::string factoryFlagsText(int32_t flags) {
 }
 
 // Closes the instance and the module, turning leaked references into a failure.
-int finish(std::unique_ptr<hostkit::Plugin> plugin, std::shared_ptr<hostkit::Module> module) {
-  if (plugin) plugin->close();
+int Finish(std::unique_ptr<hostkit::Plugin> plugin, std::shared_ptr<hostkit::Module> module) {
+  if (plugin) plugin->Close();
   plugin.reset();
-  module->close();
+  module->Close();
   return 0;
 }
 
 }  // namespace
 
-int runInfo(const Words& words) {
-  const Args args = parseArgs(words, {}, {});
-  expectPositional(args, 1, "BUNDLE");
-  auto module = hostkit::Module::open(args.positional[0]);
-  const hostkit::FactoryInfo f = module->factoryInfo();
-  std::printf("library      %s\n", module->library().c_str());
+int RunInfo(const Words& words) {
+  const Args args = ParseArgs(words, {}, {});
+  ExpectPositional(args, 1, "BUNDLE");
+  auto module = hostkit::Module::Open(args.positional[0]);
+  const hostkit::FactoryInfo f = module->factory_info();
+  std::printf("library      %s\n", module->Library().c_str());
   std::printf("vendor       %s\nurl          %s\nemail        %s\nflags        %s\n",
-              f.vendor.c_str(), f.url.c_str(), f.email.c_str(), factoryFlagsText(f.flags).c_str());
+              f.vendor.c_str(), f.url.c_str(), f.email.c_str(), FactoryFlagsText(f.flags).c_str());
   std::printf("factory      IPluginFactory%s%s\n",
-              module->factoryAnswers(vst3::IPluginFactory2_iid) ? ", IPluginFactory2" : "",
-              module->factoryAnswers(vst3::IPluginFactory3_iid) ? ", IPluginFactory3" : "");
-  const auto classes = module->classes();
+              module->FactoryAnswers(vst3::IPluginFactory2_iid) ? ", IPluginFactory2" : "",
+              module->FactoryAnswers(vst3::IPluginFactory3_iid) ? ", IPluginFactory3" : "");
+  const auto classes = module->Classes();
   std::printf("classes      %zu\n", classes.size());
   for (size_t i = 0; i < classes.size(); ++i) {
     const auto& c = classes[i];
     std::printf(
         "class %zu\n  cid          %s\n  cardinality  %d%s\n  category     %s\n  name         %s\n",
-        i, hostkit::hexId(c.cid).c_str(), c.cardinality,
+        i, hostkit::HexId(c.cid).c_str(), c.cardinality,
         c.cardinality == vst3::kManyInstances ? " (many instances)" : "", c.category.c_str(),
         c.name.c_str());
   }
-  return finish(nullptr, std::move(module));
+  return Finish(nullptr, std::move(module));
 }
 
-int runParams(const Words& words) {
-  const Args args = parseArgs(words, {}, {});
-  expectPositional(args, 1, "BUNDLE");
-  auto module = hostkit::Module::open(args.positional[0]);
-  auto plugin = hostkit::Plugin::create(module);
-  plugin->initialize();
-  printParameterTable(*plugin);
-  return finish(std::move(plugin), std::move(module));
+int RunParams(const Words& words) {
+  const Args args = ParseArgs(words, {}, {});
+  ExpectPositional(args, 1, "BUNDLE");
+  auto module = hostkit::Module::Open(args.positional[0]);
+  auto plugin = hostkit::Plugin::Create(module);
+  plugin->Initialize();
+  PrintParameterTable(*plugin);
+  return Finish(std::move(plugin), std::move(module));
 }
 
-int runPrograms(const Words& words) {
-  const Args args = parseArgs(words, {}, {});
-  expectPositional(args, 1, "BUNDLE");
-  auto module = hostkit::Module::open(args.positional[0]);
-  auto plugin = hostkit::Plugin::create(module);
-  plugin->initialize();
-  vst3::IUnitInfo* u = plugin->unitInfo();
+int RunPrograms(const Words& words) {
+  const Args args = ParseArgs(words, {}, {});
+  ExpectPositional(args, 1, "BUNDLE");
+  auto module = hostkit::Module::Open(args.positional[0]);
+  auto plugin = hostkit::Plugin::Create(module);
+  plugin->Initialize();
+  vst3::IUnitInfo* u = plugin->UnitInfo();
   if (!u) {
     std::printf("the plug-in does not serve IUnitInfo: no units or program lists\n");
-    return finish(std::move(plugin), std::move(module));
+    return Finish(std::move(plugin), std::move(module));
   }
   const int32_t units = u->vtbl->getUnitCount(u);
   std::printf("units %d (selected %d)\n", units, u->vtbl->getSelectedUnit(u));
@@ -89,11 +89,11 @@ int runPrograms(const Words& words) {
     vst3::UnitInfo info{};
     const vst3::tresult r = u->vtbl->getUnitInfo(u, i, &info);
     if (r != vst3::kResultOk) {
-      std::printf("  unit %d: getUnitInfo returned %s\n", i, hostkit::resultText(r).c_str());
+      std::printf("  unit %d: getUnitInfo returned %s\n", i, hostkit::ResultText(r).c_str());
       continue;
     }
     std::printf("  unit %d: id %d \"%s\", parent %d, program list %d\n", i, info.id,
-                hostkit::utf8FromUtf16(info.name, 128).c_str(), info.parentUnitId,
+                hostkit::Utf8FromUtf16(info.name, 128).c_str(), info.parentUnitId,
                 info.programListId);
   }
   const int32_t lists = u->vtbl->getProgramListCount(u);
@@ -102,27 +102,27 @@ int runPrograms(const Words& words) {
     vst3::ProgramListInfo info{};
     const vst3::tresult r = u->vtbl->getProgramListInfo(u, i, &info);
     if (r != vst3::kResultOk) {
-      std::printf("  list %d: getProgramListInfo returned %s\n", i, hostkit::resultText(r).c_str());
+      std::printf("  list %d: getProgramListInfo returned %s\n", i, hostkit::ResultText(r).c_str());
       continue;
     }
     std::printf("  list %d: id %d \"%s\", %d programs\n", i, info.id,
-                hostkit::utf8FromUtf16(info.name, 128).c_str(), info.programCount);
+                hostkit::Utf8FromUtf16(info.name, 128).c_str(), info.programCount);
     for (int32_t p = 0; p < info.programCount; ++p) {
       vst3::String128 name{};
       const vst3::tresult nr = u->vtbl->getProgramName(u, info.id, p, name);
       if (nr == vst3::kResultOk)
-        std::printf("    %d  %s\n", p, hostkit::utf8FromUtf16(name, 128).c_str());
+        std::printf("    %d  %s\n", p, hostkit::Utf8FromUtf16(name, 128).c_str());
       else
-        std::printf("    %d  (getProgramName returned %s)\n", p, hostkit::resultText(nr).c_str());
+        std::printf("    %d  (getProgramName returned %s)\n", p, hostkit::ResultText(nr).c_str());
     }
   }
-  if (plugin->controller()) {
-    for (const auto& p : plugin->parameters())
+  if (plugin->Controller()) {
+    for (const auto& p : plugin->Parameters())
       if (p.flags & vst3::kIsProgramChange)
         std::printf("program-change parameter %u \"%s\", current %s\n", p.id, p.title.c_str(),
-                    plugin->valueText(p.id, plugin->normalized(p.id)).c_str());
+                    plugin->ValueText(p.id, plugin->Normalized(p.id)).c_str());
   }
-  return finish(std::move(plugin), std::move(module));
+  return Finish(std::move(plugin), std::move(module));
 }
 
 }  // namespace cli

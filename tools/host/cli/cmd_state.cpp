@@ -13,49 +13,49 @@ namespace cli {
 namespace {
 
 // Values are set through the controller, as a DAW does for edits while it is stopped.
-int save(const Words& words) {
-  const Args args = parseArgs(words, {"--set"}, {"--normalized"});
-  expectPositional(args, 2, "BUNDLE FILE");
-  auto module = hostkit::Module::open(args.positional[0]);
-  auto plugin = hostkit::Plugin::create(module);
-  plugin->initialize();
+int Save(const Words& words) {
+  const Args args = ParseArgs(words, {"--set"}, {"--normalized"});
+  ExpectPositional(args, 2, "BUNDLE FILE");
+  auto module = hostkit::Module::Open(args.positional[0]);
+  auto plugin = hostkit::Plugin::Create(module);
+  plugin->Initialize();
   if (!args.sets.empty()) {
-    const auto params = plugin->parameters();
-    applyToController(*plugin,
-                      resolveSettings(*plugin, params, args.sets, args.flag("--normalized")));
+    const auto params = plugin->Parameters();
+    ApplyToController(*plugin,
+                      ResolveSettings(*plugin, params, args.sets, args.Flag("--normalized")));
   }
-  const std::vector<uint8_t> blob = plugin->getState();
-  writeBytes(args.positional[1], blob);
+  const std::vector<uint8_t> blob = plugin->GetState();
+  WriteBytes(args.positional[1], blob);
   std::printf("saved %zu bytes to %s\n", blob.size(), args.positional[1].c_str());
-  plugin->close();
+  plugin->Close();
   plugin.reset();
-  module->close();
+  module->Close();
   return 0;
 }
 
-int load(const Words& words) {
-  const Args args = parseArgs(words, {}, {});
-  expectPositional(args, 2, "BUNDLE FILE");
-  const std::vector<uint8_t> blob = readBytes(args.positional[1]);
-  auto module = hostkit::Module::open(args.positional[0]);
-  auto plugin = hostkit::Plugin::create(module);
-  plugin->initialize();
-  plugin->setState(blob);
+int Load(const Words& words) {
+  const Args args = ParseArgs(words, {}, {});
+  ExpectPositional(args, 2, "BUNDLE FILE");
+  const std::vector<uint8_t> blob = ReadBytes(args.positional[1]);
+  auto module = hostkit::Module::Open(args.positional[0]);
+  auto plugin = hostkit::Plugin::Create(module);
+  plugin->Initialize();
+  plugin->SetState(blob);
   std::printf("loaded %zu bytes from %s\n", blob.size(), args.positional[1].c_str());
-  printParameterTable(*plugin);
-  plugin->close();
+  PrintParameterTable(*plugin);
+  plugin->Close();
   plugin.reset();
-  module->close();
+  module->Close();
   return 0;
 }
 
 }  // namespace
 
-int runState(const Words& words) {
+int RunState(const Words& words) {
   if (words.empty()) throw UsageError("state needs \"save\" or \"load\"");
   const Words rest(words.begin() + 1, words.end());
-  if (words[0] == "save") return save(rest);
-  if (words[0] == "load") return load(rest);
+  if (words[0] == "save") return Save(rest);
+  if (words[0] == "load") return Load(rest);
   throw UsageError("state needs \"save\" or \"load\", not \"" + words[0] + "\"");
 }
 

@@ -18,8 +18,8 @@ using stress::Instance;
 
 constexpr size_t kMaxInstances = 3;
 
-uint64_t seedFrom(const Args& args) {
-  if (const auto text = args.option("--seed")) {
+uint64_t SeedFrom(const Args& args) {
+  if (const auto text = args.Option("--seed")) {
     char* end = nullptr;
     const uint64_t s = std::strtoull(text->c_str(), &end, 10);
     if (text->empty() || *end != '\0') throw UsageError("--seed needs a whole number");
@@ -31,100 +31,100 @@ uint64_t seedFrom(const Args& args) {
 
 // One thread, any order: instances come and go, and every call of the served interface
 // may arrive in any state.
-void runSequential(Caller& caller, stress::Tally& tally, uint64_t calls) {
+void RunSequential(Caller& caller, stress::Tally& tally, uint64_t calls) {
   std::vector<std::unique_ptr<Instance>> live;
   stress::Dice& dice = caller.dice();
   while (tally.calls.load() < calls) {
-    if (live.empty() || (live.size() < kMaxInstances && dice.chance(0.002))) {
-      live.push_back(caller.create());
+    if (live.empty() || (live.size() < kMaxInstances && dice.Chance(0.002))) {
+      live.push_back(caller.Create());
       // Most hosts open the usual way; the rest start from wherever the dice land.
-      if (dice.chance(0.6)) caller.bringUp(*live.back(), 48000, 512);
+      if (dice.Chance(0.6)) caller.BringUp(*live.back(), 48000, 512);
       continue;
     }
-    const size_t pick = size_t(dice.below(int32_t(live.size())));
+    const size_t pick = size_t(dice.Below(int32_t(live.size())));
     Instance& in = *live[pick];
-    const int32_t what = dice.below(1000);
+    const int32_t what = dice.Below(1000);
     if (what < 2) {
-      if (dice.chance(0.5)) caller.bringDown(in);
-      caller.close(std::move(live[pick]));
+      if (dice.Chance(0.5)) caller.BringDown(in);
+      caller.Close(std::move(live[pick]));
       live.erase(live.begin() + long(pick));
     } else if (what < 10) {
-      caller.factoryCall();
+      caller.FactoryCall();
     } else if (what < 450) {
-      caller.process(in);
+      caller.Process(in);
     } else {
-      caller.anyCall(in);
+      caller.AnyCall(in);
     }
   }
-  for (auto& in : live) caller.close(std::move(in));
+  for (auto& in : live) caller.Close(std::move(in));
 }
 
 // The threads a host runs: setup and activation on the main thread, then controller and
 // state calls on a UI thread while audio runs. Two slots, each on its own audio thread as
 // multi-core hosts process them, so that state shared between instances is raced as well.
-void runThreaded(uint64_t seed, std::shared_ptr<hostkit::Module> module, stress::BlobPool& pool,
+void RunThreaded(uint64_t seed, std::shared_ptr<hostkit::Module> module, stress::BlobPool& pool,
                  stress::Tally& tally, uint64_t calls) {
   Caller main(seed, module, pool, tally, true);
-  Caller audioA(seed ^ 0xA0D10, module, pool, tally, true);
-  Caller audioB(seed ^ 0xB0D10, module, pool, tally, true);
+  Caller audio_a(seed ^ 0xA0D10, module, pool, tally, true);
+  Caller audio_b(seed ^ 0xB0D10, module, pool, tally, true);
   Caller ui(seed ^ 0x1CEu, module, pool, tally, true);
   while (tally.calls.load() < calls) {
     std::unique_ptr<Instance> slots[2];
     for (auto& in : slots) {
-      in = main.create();
-      main.bringUp(*in, main.dice().chance(0.7) ? 48000 : main.oddRate(),
-                   main.dice().chance(0.7) ? 512 : main.oddBlock());
+      in = main.Create();
+      main.BringUp(*in, main.dice().Chance(0.7) ? 48000 : main.OddRate(),
+                   main.dice().Chance(0.7) ? 512 : main.OddBlock());
     }
-    const uint64_t phaseEnd = std::min(calls, tally.calls.load() + 2000);
+    const uint64_t phase_end = std::min(calls, tally.calls.load() + 2000);
     std::string failure;
-    std::mutex failureMu;
+    std::mutex failure_mu;
     std::atomic<bool> failed{false};
     auto run = [&](Caller& caller, auto call) {
       try {
-        while (!failed.load() && tally.calls.load() < phaseEnd) call(caller);
+        while (!failed.load() && tally.calls.load() < phase_end) call(caller);
       } catch (const std::exception& e) {
-        std::lock_guard lock(failureMu);
+        std::lock_guard lock(failure_mu);
         if (!failed.exchange(true)) failure = e.what();
       }
     };
     std::thread threads[] = {
-        std::thread(run, std::ref(audioA), [&](Caller& c) { c.process(*slots[0]); }),
-        std::thread(run, std::ref(audioB), [&](Caller& c) { c.process(*slots[1]); }),
+        std::thread(run, std::ref(audio_a), [&](Caller& c) { c.Process(*slots[0]); }),
+        std::thread(run, std::ref(audio_b), [&](Caller& c) { c.Process(*slots[1]); }),
         std::thread(run, std::ref(ui),
-                    [&](Caller& c) { c.controllerCall(*slots[c.dice().below(2)]); }),
+                    [&](Caller& c) { c.ControllerCall(*slots[c.dice().Below(2)]); }),
     };
     for (auto& t : threads) t.join();
     if (failed) throw stress::Violation(failure);
     for (auto& in : slots) {
-      if (main.dice().chance(0.7)) main.bringDown(*in);
-      main.close(std::move(in));
+      if (main.dice().Chance(0.7)) main.BringDown(*in);
+      main.Close(std::move(in));
     }
   }
 }
 
 }  // namespace
 
-int runStress(const Words& words) {
-  const Args args = parseArgs(words, {"--calls", "--seed"}, {"--threads"});
-  expectPositional(args, 1, "BUNDLE");
-  const uint64_t seed = seedFrom(args);
-  const auto calls = uint64_t(args.integer("--calls", 20000, 1, 1L << 40));
-  const bool threaded = args.flag("--threads");
+int RunStress(const Words& words) {
+  const Args args = ParseArgs(words, {"--calls", "--seed"}, {"--threads"});
+  ExpectPositional(args, 1, "BUNDLE");
+  const uint64_t seed = SeedFrom(args);
+  const auto calls = uint64_t(args.Integer("--calls", 20000, 1, 1L << 40));
+  const bool threaded = args.Flag("--threads");
   // First, so that a run that dies half-way can still be replayed.
   std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
   std::fflush(stdout);
 
-  auto module = hostkit::Module::open(args.positional[0]);
+  auto module = hostkit::Module::Open(args.positional[0]);
   stress::BlobPool pool;
   stress::Tally tally;
   try {
     if (threaded) {
-      runThreaded(seed, module, pool, tally, calls);
+      RunThreaded(seed, module, pool, tally, calls);
     } else {
       Caller caller(seed, module, pool, tally, false);
-      runSequential(caller, tally, calls);
+      RunSequential(caller, tally, calls);
     }
-    module->close();
+    module->Close();
   } catch (const stress::Violation& v) {
     std::fprintf(stderr, "tarnel-host stress: violation after %llu calls (seed %llu%s): %s\n",
                  static_cast<unsigned long long>(tally.calls.load()),
@@ -141,9 +141,9 @@ int runStress(const Words& words) {
       "trips; no violation\n",
       static_cast<unsigned long long>(tally.calls.load()),
       static_cast<unsigned long long>(tally.instances.load()), threaded ? " (threaded)" : "",
-      static_cast<unsigned long long>(tally.processCalls.load()),
-      static_cast<unsigned long long>(tally.processedFrames.load()),
-      static_cast<unsigned long long>(tally.roundTrips.load()));
+      static_cast<unsigned long long>(tally.process_calls.load()),
+      static_cast<unsigned long long>(tally.processed_frames.load()),
+      static_cast<unsigned long long>(tally.round_trips.load()));
   return 0;
 }
 

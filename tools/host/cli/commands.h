@@ -8,13 +8,13 @@ namespace cli {
 
 using Words = std::vector<std::string>;
 
-int runInfo(const Words& words);
-int runParams(const Words& words);
-int runPrograms(const Words& words);
-int runState(const Words& words);
-int runRender(const Words& words);
-int runGenGuitar(const Words& words);
-int runStress(const Words& words);
-int runEditor(const Words& words);
+int RunInfo(const Words& words);
+int RunParams(const Words& words);
+int RunPrograms(const Words& words);
+int RunState(const Words& words);
+int RunRender(const Words& words);
+int RunGenGuitar(const Words& words);
+int RunStress(const Words& words);
+int RunEditor(const Words& words);
 
 }  // namespace cli

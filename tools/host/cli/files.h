@@ -8,8 +8,8 @@
 
 namespace cli {
 
-std::vector<uint8_t> readBytes(const std::string& path);
-std::string readText(const std::string& path);
-void writeBytes(const std::string& path, std::span<const uint8_t> bytes);
+std::vector<uint8_t> ReadBytes(const std::string& path);
+std::string ReadText(const std::string& path);
+void WriteBytes(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace cli

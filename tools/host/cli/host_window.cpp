@@ -9,7 +9,7 @@ namespace cli {
 
 using hostkit::HostError;
 
-std::unique_ptr<HostWindow> HostWindow::connect() {
+std::unique_ptr<HostWindow> HostWindow::Connect() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display)
     throw HostError("DISPLAY is not set; the editor needs an X server to show its window");
@@ -33,11 +33,11 @@ HostWindow::~HostWindow() {
   xcb_disconnect(c_);
 }
 
-int HostWindow::fd() const {
+int HostWindow::Fd() const {
   return xcb_get_file_descriptor(c_);
 }
 
-uint32_t HostWindow::atom(const char* name) {
+uint32_t HostWindow::Atom(const char* name) {
   auto* r =
       xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
   const uint32_t a = r ? r->atom : 0;
@@ -45,42 +45,42 @@ uint32_t HostWindow::atom(const char* name) {
   return a;
 }
 
-void HostWindow::show(WindowSize size, const std::string& title, bool fixedSize) {
+void HostWindow::Show(WindowSize size, const std::string& title, bool fixed_size) {
   window_ = xcb_generate_id(c_);
   size_ = size;
-  fixed_ = fixedSize;
+  fixed_ = fixed_size;
   const uint32_t values[] = {screen_->black_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
   xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen_->root, 0, 0, uint16_t(size.width),
                     uint16_t(size.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
                     XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
 
   // The title is UTF-8; older window managers read WM_NAME, newer ones _NET_WM_NAME.
-  const uint32_t utf8 = atom("UTF8_STRING");
-  for (uint32_t name : {uint32_t(XCB_ATOM_WM_NAME), atom("_NET_WM_NAME")})
+  const uint32_t utf8 = Atom("UTF8_STRING");
+  for (uint32_t name : {uint32_t(XCB_ATOM_WM_NAME), Atom("_NET_WM_NAME")})
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, name, utf8, 8, uint32_t(title.size()),
                         title.data());
-  static constexpr char wmClass[] = "tarnel-host\0Tarnel-host";
+  static constexpr char kWmClass[] = "tarnel-host\0Tarnel-host";
   xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                      sizeof wmClass, wmClass);
-  wmProtocols_ = atom("WM_PROTOCOLS");
-  wmDelete_ = atom("WM_DELETE_WINDOW");
-  xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, wmProtocols_, XCB_ATOM_ATOM, 32, 1,
-                      &wmDelete_);
-  setSizeHints(size, fixedSize);
+                      sizeof kWmClass, kWmClass);
+  wm_protocols_ = Atom("WM_PROTOCOLS");
+  wm_delete_ = Atom("WM_DELETE_WINDOW");
+  xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, wm_protocols_, XCB_ATOM_ATOM, 32, 1,
+                      &wm_delete_);
+  SetSizeHints(size, fixed_size);
   xcb_map_window(c_, window_);
-  flush();
+  Flush();
 }
 
 // WM_NORMAL_HINTS: flags, x, y, width, height, minimum, maximum, increments, aspects, base,
 // gravity; 18 words.
-void HostWindow::setSizeHints(WindowSize size, bool fixedSize) {
-  constexpr uint32_t programSize = 8, programMin = 16, programMax = 32;
+void HostWindow::SetSizeHints(WindowSize size, bool fixed_size) {
+  constexpr uint32_t kProgramSize = 8, kProgramMin = 16, kProgramMax = 32;
   uint32_t hints[18] = {};
-  hints[0] = programSize;
+  hints[0] = kProgramSize;
   hints[3] = uint32_t(size.width);
   hints[4] = uint32_t(size.height);
-  if (fixedSize) {
-    hints[0] |= programMin | programMax;
+  if (fixed_size) {
+    hints[0] |= kProgramMin | kProgramMax;
     hints[5] = hints[7] = uint32_t(size.width);
     hints[6] = hints[8] = uint32_t(size.height);
   }
@@ -91,21 +91,21 @@ void HostWindow::setSizeHints(WindowSize size, bool fixedSize) {
 void HostWindow::resize(WindowSize size) {
   if (size == size_) return;
   size_ = size;
-  if (fixed_) setSizeHints(size, true);
+  if (fixed_) SetSizeHints(size, true);
   const uint32_t values[] = {uint32_t(size.width), uint32_t(size.height)};
   xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-  flush();
+  Flush();
 }
 
-WindowEvents HostWindow::takeEvents() {
+WindowEvents HostWindow::TakeEvents() {
   WindowEvents out;
   while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
     switch (e->response_type & 0x7F) {
       case XCB_CLIENT_MESSAGE: {
         const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
-        if (m->window == window_ && m->type == wmProtocols_ && m->format == 32 &&
-            m->data.data32[0] == wmDelete_)
-          out.closeRequested = true;
+        if (m->window == window_ && m->type == wm_protocols_ && m->format == 32 &&
+            m->data.data32[0] == wm_delete_)
+          out.close_requested = true;
         break;
       }
       case XCB_CONFIGURE_NOTIFY: {
@@ -117,7 +117,7 @@ WindowEvents HostWindow::takeEvents() {
       case XCB_DESTROY_NOTIFY:
         if (reinterpret_cast<xcb_destroy_notify_event_t*>(e)->window == window_) {
           window_ = 0;
-          out.closeRequested = true;
+          out.close_requested = true;
         }
         break;
       default:
@@ -129,7 +129,7 @@ WindowEvents HostWindow::takeEvents() {
   return out;
 }
 
-void HostWindow::flush() {
+void HostWindow::Flush() {
   xcb_flush(c_);
 }
 

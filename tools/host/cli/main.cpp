@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* kUsage =
+const char* const kUsage =
     "usage:\n"
     "  tarnel-host info BUNDLE\n"
     "  tarnel-host params BUNDLE\n"
@@ -33,14 +33,14 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   const cli::Words words(argv + 2, argv + argc);
   try {
-    if (command == "info") return cli::runInfo(words);
-    if (command == "params") return cli::runParams(words);
-    if (command == "programs") return cli::runPrograms(words);
-    if (command == "state") return cli::runState(words);
-    if (command == "render") return cli::runRender(words);
-    if (command == "gen-guitar") return cli::runGenGuitar(words);
-    if (command == "stress") return cli::runStress(words);
-    if (command == "editor") return cli::runEditor(words);
+    if (command == "info") return cli::RunInfo(words);
+    if (command == "params") return cli::RunParams(words);
+    if (command == "programs") return cli::RunPrograms(words);
+    if (command == "state") return cli::RunState(words);
+    if (command == "render") return cli::RunRender(words);
+    if (command == "gen-guitar") return cli::RunGenGuitar(words);
+    if (command == "stress") return cli::RunStress(words);
+    if (command == "editor") return cli::RunEditor(words);
     if (command == "help" || command == "--help" || command == "-h") {
       std::fputs(kUsage, stdout);
       return 0;

@@ -14,18 +14,18 @@ using hostkit::HostError;
 
 namespace {
 
-std::string inQuotes(std::string_view s) {
+std::string InQuotes(std::string_view s) {
   return "\"" + std::string(s) + "\"";
 }
 
-std::string servedList(const std::vector<hostkit::ParamInfo>& params) {
+std::string ServedList(const std::vector<hostkit::ParamInfo>& params) {
   if (params.empty()) return "it serves no parameters yet";
   std::string s = "it serves:";
-  for (const auto& p : params) s += " " + std::to_string(p.id) + " " + inQuotes(p.title);
+  for (const auto& p : params) s += " " + std::to_string(p.id) + " " + InQuotes(p.title);
   return s;
 }
 
-std::string shortNumber(double v) {
+std::string ShortNumber(double v) {
   char s[32];
   std::snprintf(s, sizeof s, "%g", v);
   return s;
@@ -33,13 +33,13 @@ std::string shortNumber(double v) {
 
 }  // namespace
 
-ParamValue resolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::ParamInfo>& params,
+ParamValue ResolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::ParamInfo>& params,
                         std::string_view name, std::string_view value, bool normalized) {
-  const hostkit::ParamInfo* p = hostkit::findParameter(params, name);
+  const hostkit::ParamInfo* p = hostkit::FindParameter(params, name);
   if (!p)
-    throw HostError("the plug-in has no parameter " + inQuotes(name) + "; " + servedList(params));
+    throw HostError("the plug-in has no parameter " + InQuotes(name) + "; " + ServedList(params));
   if (p->flags & vst3::kIsReadOnly)
-    throw HostError("parameter " + inQuotes(p->title) + " is read-only");
+    throw HostError("parameter " + InQuotes(p->title) + " is read-only");
   const std::string text(value);
   char* end = nullptr;
   errno = 0;
@@ -48,55 +48,55 @@ ParamValue resolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::Para
   double v = 0;
   if (numeric && !normalized) {
     // The plug-in clamps out-of-range plain values; refuse them instead of playing the limit.
-    const double a = plugin.normalizedToPlain(p->id, 0.0), b = plugin.normalizedToPlain(p->id, 1.0);
+    const double a = plugin.NormalizedToPlain(p->id, 0.0), b = plugin.NormalizedToPlain(p->id, 1.0);
     const double lo = std::min(a, b), hi = std::max(a, b), slack = 1e-9 * std::max(1.0, hi - lo);
     if (!(number >= lo - slack && number <= hi + slack))
-      throw HostError("value " + text + " is outside the range of " + inQuotes(p->title) + " (" +
-                      shortNumber(lo) + " to " + shortNumber(hi) + ")");
-    v = plugin.plainToNormalized(p->id, number);
+      throw HostError("value " + text + " is outside the range of " + InQuotes(p->title) + " (" +
+                      ShortNumber(lo) + " to " + ShortNumber(hi) + ")");
+    v = plugin.PlainToNormalized(p->id, number);
   } else if (numeric) {
     v = number;
   } else {
-    const auto parsed = plugin.valueFromText(p->id, text);
+    const auto parsed = plugin.ValueFromText(p->id, text);
     if (!parsed)
-      throw HostError("parameter " + inQuotes(p->title) + " does not accept the text " +
-                      inQuotes(text));
+      throw HostError("parameter " + InQuotes(p->title) + " does not accept the text " +
+                      InQuotes(text));
     v = *parsed;
   }
   if (!std::isfinite(v) || v < 0 || v > 1)
-    throw HostError("value " + text + " is outside the range of " + inQuotes(p->title) +
-                    " (normalized " + shortNumber(v) + ")");
+    throw HostError("value " + text + " is outside the range of " + InQuotes(p->title) +
+                    " (normalized " + ShortNumber(v) + ")");
   return {p->id, p->title, v};
 }
 
-std::vector<ParamValue> resolveSettings(hostkit::Plugin& plugin,
+std::vector<ParamValue> ResolveSettings(hostkit::Plugin& plugin,
                                         const std::vector<hostkit::ParamInfo>& params,
                                         const std::vector<std::string>& sets, bool normalized) {
   std::vector<ParamValue> out;
   for (const auto& s : sets) {
     const size_t eq = s.find('=');
     if (eq == std::string::npos || eq == 0)
-      throw HostError("--set " + inQuotes(s) + ": expected NAME=VALUE");
-    out.push_back(resolveValue(plugin, params, std::string_view(s).substr(0, eq),
+      throw HostError("--set " + InQuotes(s) + ": expected NAME=VALUE");
+    out.push_back(ResolveValue(plugin, params, std::string_view(s).substr(0, eq),
                                std::string_view(s).substr(eq + 1), normalized));
   }
   return out;
 }
 
-ParamValue programValue(const std::vector<hostkit::ParamInfo>& params, long index) {
+ParamValue ProgramValue(const std::vector<hostkit::ParamInfo>& params, long index) {
   for (const auto& p : params) {
     if (!(p.flags & vst3::kIsProgramChange)) continue;
-    if (index < 0 || index > p.stepCount)
+    if (index < 0 || index > p.step_count)
       throw HostError("program " + std::to_string(index) + " does not exist; the plug-in has " +
-                      std::to_string(p.stepCount + 1) + " (0.." + std::to_string(p.stepCount) +
+                      std::to_string(p.step_count + 1) + " (0.." + std::to_string(p.step_count) +
                       ")");
-    return {p.id, p.title, p.stepCount > 0 ? double(index) / double(p.stepCount) : 0.0};
+    return {p.id, p.title, p.step_count > 0 ? double(index) / double(p.step_count) : 0.0};
   }
-  throw HostError("the plug-in serves no program-change parameter; " + servedList(params));
+  throw HostError("the plug-in serves no program-change parameter; " + ServedList(params));
 }
 
-void applyToController(hostkit::Plugin& plugin, const std::vector<ParamValue>& values) {
-  for (const auto& v : values) plugin.setNormalized(v.id, v.normalized);
+void ApplyToController(hostkit::Plugin& plugin, const std::vector<ParamValue>& values) {
+  for (const auto& v : values) plugin.SetNormalized(v.id, v.normalized);
 }
 
 }  // namespace cli

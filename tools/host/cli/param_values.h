@@ -18,19 +18,19 @@ struct ParamValue {
 // `name` is a title (any case) or a numeric ID. A numeric `value` is plain (converted by
 // the plug-in) or, with `normalized`, already in [0, 1]; any other text goes through the
 // plug-in's own parser. Throws HostError naming the parameter and what is wrong.
-ParamValue resolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::ParamInfo>& params,
+ParamValue ResolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::ParamInfo>& params,
                         std::string_view name, std::string_view value, bool normalized);
 
 // Each "NAME=VALUE" of --set.
-std::vector<ParamValue> resolveSettings(hostkit::Plugin& plugin,
+std::vector<ParamValue> ResolveSettings(hostkit::Plugin& plugin,
                                         const std::vector<hostkit::ParamInfo>& params,
                                         const std::vector<std::string>& sets, bool normalized);
 
 // Factory program `index` through the parameter flagged as program change.
-ParamValue programValue(const std::vector<hostkit::ParamInfo>& params, long index);
+ParamValue ProgramValue(const std::vector<hostkit::ParamInfo>& params, long index);
 
 // Both ways a DAW sends values: setParamNormalized on the controller now, and returned
 // for the first processing block.
-void applyToController(hostkit::Plugin& plugin, const std::vector<ParamValue>& values);
+void ApplyToController(hostkit::Plugin& plugin, const std::vector<ParamValue>& values);
 
 }  // namespace cli

@@ -8,19 +8,19 @@
 
 namespace cli {
 
-std::string paramFlagsText(int32_t flags) {
+std::string ParamFlagsText(int32_t flags) {
   static const struct {
     int32_t bit;
     const char* name;
-  } names[] = {{vst3::kCanAutomate, "automate"}, {vst3::kIsReadOnly, "read-only"},
-               {vst3::kIsWrapAround, "wrap"},    {vst3::kIsList, "list"},
-               {vst3::kIsHidden, "hidden"},      {vst3::kIsProgramChange, "program"},
-               {vst3::kIsBypass, "bypass"}};
+  } kNames[] = {{vst3::kCanAutomate, "automate"}, {vst3::kIsReadOnly, "read-only"},
+                {vst3::kIsWrapAround, "wrap"},    {vst3::kIsList, "list"},
+                {vst3::kIsHidden, "hidden"},      {vst3::kIsProgramChange, "program"},
+                {vst3::kIsBypass, "bypass"}};
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%X", unsigned(flags));
   std::string s = hex;
   std::string list;
-  for (const auto& n : names)
+  for (const auto& n : kNames)
     if (flags & n.bit) list += (list.empty() ? "" : ",") + std::string(n.name);
   return list.empty() ? s : s + " " + list;
 }
@@ -28,7 +28,7 @@ std::string paramFlagsText(int32_t flags) {
 namespace {
 
 // Columns line up by characters, not bytes.
-size_t displayWidth(const std::string& s) {
+size_t DisplayWidth(const std::string& s) {
   size_t n = 0;
   for (unsigned char c : s)
     if ((c & 0xC0) != 0x80) ++n;
@@ -37,31 +37,31 @@ size_t displayWidth(const std::string& s) {
 
 }  // namespace
 
-void printParameterTable(hostkit::Plugin& plugin) {
-  const std::vector<hostkit::ParamInfo> params = plugin.parameters();
+void PrintParameterTable(hostkit::Plugin& plugin) {
+  const std::vector<hostkit::ParamInfo> params = plugin.Parameters();
   std::vector<std::vector<std::string>> rows = {
       {"id", "title", "short title", "units", "steps", "default", "flags", "unit", "current"}};
   for (const auto& p : params) {
     std::string current;
     try {
-      current = plugin.valueText(p.id, plugin.normalized(p.id));
+      current = plugin.ValueText(p.id, plugin.Normalized(p.id));
     } catch (const hostkit::HostError& e) {
       current = std::string("(") + e.what() + ")";
     }
     char def[32];
-    std::snprintf(def, sizeof def, "%.6g", p.defaultNormalized);
-    rows.push_back({std::to_string(p.id), p.title, p.shortTitle, p.units,
-                    std::to_string(p.stepCount), def, paramFlagsText(p.flags),
-                    std::to_string(p.unitId), current});
+    std::snprintf(def, sizeof def, "%.6g", p.default_normalized);
+    rows.push_back({std::to_string(p.id), p.title, p.short_title, p.units,
+                    std::to_string(p.step_count), def, ParamFlagsText(p.flags),
+                    std::to_string(p.unit_id), current});
   }
   std::vector<size_t> widths(rows[0].size(), 0);
   for (const auto& r : rows)
-    for (size_t c = 0; c < r.size(); ++c) widths[c] = std::max(widths[c], displayWidth(r[c]));
+    for (size_t c = 0; c < r.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(r[c]));
   for (const auto& r : rows) {
     std::string line;
     for (size_t c = 0; c < r.size(); ++c) {
       line += r[c];
-      if (c + 1 < r.size()) line += std::string(widths[c] - displayWidth(r[c]) + 2, ' ');
+      if (c + 1 < r.size()) line += std::string(widths[c] - DisplayWidth(r[c]) + 2, ' ');
     }
     std::printf("%s\n", line.c_str());
   }

@@ -9,8 +9,8 @@
 namespace cli {
 
 // "0x8009 automate,list,program"
-std::string paramFlagsText(int32_t flags);
+std::string ParamFlagsText(int32_t flags);
 // id, title, short title, units, steps, default, flags, unit, current text.
-void printParameterTable(hostkit::Plugin& plugin);
+void PrintParameterTable(hostkit::Plugin& plugin);
 
 }  // namespace cli

@@ -17,15 +17,15 @@ struct Closer {
 };
 using File = std::unique_ptr<SNDFILE, Closer>;
 
-int subtype(SampleFormat f) {
+int Subtype(SampleFormat f) {
   switch (f) {
-    case SampleFormat::Pcm16:
+    case SampleFormat::kPcm16:
       return SF_FORMAT_PCM_16;
-    case SampleFormat::Pcm24:
+    case SampleFormat::kPcm24:
       return SF_FORMAT_PCM_24;
-    case SampleFormat::Pcm32:
+    case SampleFormat::kPcm32:
       return SF_FORMAT_PCM_32;
-    case SampleFormat::Float32:
+    case SampleFormat::kFloat32:
       return SF_FORMAT_FLOAT;
   }
   return SF_FORMAT_FLOAT;
@@ -33,21 +33,21 @@ int subtype(SampleFormat f) {
 
 }  // namespace
 
-const char* formatName(SampleFormat f) {
+const char* FormatName(SampleFormat f) {
   switch (f) {
-    case SampleFormat::Pcm16:
+    case SampleFormat::kPcm16:
       return "16-bit PCM";
-    case SampleFormat::Pcm24:
+    case SampleFormat::kPcm24:
       return "24-bit PCM";
-    case SampleFormat::Pcm32:
+    case SampleFormat::kPcm32:
       return "32-bit PCM";
-    case SampleFormat::Float32:
+    case SampleFormat::kFloat32:
       return "32-bit float";
   }
   return "?";
 }
 
-Audio readWav(const std::string& path) {
+Audio ReadWav(const std::string& path) {
   SF_INFO info{};
   File f(sf_open(path.c_str(), SFM_READ, &info));
   if (!f) throw HostError("cannot read " + path + ": " + sf_strerror(nullptr));
@@ -57,42 +57,42 @@ Audio readWav(const std::string& path) {
   Audio a;
   switch (info.format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_PCM_16:
-      a.format = SampleFormat::Pcm16;
+      a.format = SampleFormat::kPcm16;
       break;
     case SF_FORMAT_PCM_24:
-      a.format = SampleFormat::Pcm24;
+      a.format = SampleFormat::kPcm24;
       break;
     case SF_FORMAT_PCM_32:
-      a.format = SampleFormat::Pcm32;
+      a.format = SampleFormat::kPcm32;
       break;
     case SF_FORMAT_FLOAT:
-      a.format = SampleFormat::Float32;
+      a.format = SampleFormat::kFloat32;
       break;
     default:
       throw HostError(path + ": unsupported sample format (use 16/24/32-bit PCM or 32-bit float)");
   }
   a.channels = info.channels;
-  a.sampleRate = info.samplerate;
+  a.sample_rate = info.samplerate;
   a.samples.resize(size_t(info.frames) * size_t(info.channels));
   const sf_count_t got = sf_readf_float(f.get(), a.samples.data(), info.frames);
   if (got != info.frames) throw HostError("cannot read all frames of " + path);
   return a;
 }
 
-int64_t writeWav(const std::string& path, const Audio& a) {
+int64_t WriteWav(const std::string& path, const Audio& a) {
   SF_INFO info{};
   info.channels = a.channels;
-  info.samplerate = a.sampleRate;
-  info.format = SF_FORMAT_WAV | subtype(a.format);
+  info.samplerate = a.sample_rate;
+  info.format = SF_FORMAT_WAV | Subtype(a.format);
   File f(sf_open(path.c_str(), SFM_WRITE, &info));
   if (!f) throw HostError("cannot write " + path + ": " + sf_strerror(nullptr));
   int64_t clipped = 0;
-  if (a.format != SampleFormat::Float32) {
+  if (a.format != SampleFormat::kFloat32) {
     sf_command(f.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
     for (float v : a.samples)
       if (std::abs(v) > 1.0f) ++clipped;
   }
-  if (sf_writef_float(f.get(), a.samples.data(), a.frames()) != a.frames())
+  if (sf_writef_float(f.get(), a.samples.data(), a.Frames()) != a.Frames())
     throw HostError("cannot write all frames to " + path + ": " + sf_strerror(f.get()));
   return clipped;
 }

@@ -11,7 +11,7 @@
 namespace hostkit {
 namespace {
 
-std::vector<std::string> fields(std::string_view line) {
+std::vector<std::string> Fields(std::string_view line) {
   std::vector<std::string> out;
   std::istringstream in{std::string(line)};
   std::string f;
@@ -21,7 +21,7 @@ std::vector<std::string> fields(std::string_view line) {
 
 }  // namespace
 
-std::vector<AutomationLine> parseAutomation(std::string_view text) {
+std::vector<AutomationLine> ParseAutomation(std::string_view text) {
   std::vector<AutomationLine> out;
   int number = 0;
   size_t pos = 0;
@@ -33,7 +33,7 @@ std::vector<AutomationLine> parseAutomation(std::string_view text) {
     ++number;
     if (const size_t hash = line.find('#'); hash != std::string_view::npos)
       line = line.substr(0, hash);
-    const std::vector<std::string> f = fields(line);
+    const std::vector<std::string> f = Fields(line);
     if (f.empty()) continue;
     const std::string where = "automation line " + std::to_string(number) + ": ";
     if (f.size() < 3) throw HostError(where + "expected \"time_seconds parameter value\"");
@@ -50,8 +50,8 @@ std::vector<AutomationLine> parseAutomation(std::string_view text) {
   return out;
 }
 
-int64_t frameAt(double seconds, double sampleRate) {
-  return std::llround(seconds * sampleRate);
+int64_t FrameAt(double seconds, double sample_rate) {
+  return std::llround(seconds * sample_rate);
 }
 
 AutomationSchedule::AutomationSchedule(std::vector<AutomationPoint> points)
@@ -61,14 +61,14 @@ AutomationSchedule::AutomationSchedule(std::vector<AutomationPoint> points)
       [](const AutomationPoint& a, const AutomationPoint& b) { return a.frame < b.frame; });
 }
 
-bool AutomationSchedule::fillBlock(int64_t start, int32_t frames, ParameterChanges& changes) {
-  bool allTaken = true;
+bool AutomationSchedule::FillBlock(int64_t start, int32_t frames, ParameterChanges& changes) {
+  bool all_taken = true;
   while (next_ < points_.size() && points_[next_].frame < start + frames) {
     const AutomationPoint& p = points_[next_++];
     const int32_t offset = int32_t(std::max<int64_t>(0, p.frame - start));
-    if (changes.add(p.id, offset, p.normalized) != vst3::kResultOk) allTaken = false;
+    if (changes.Add(p.id, offset, p.normalized) != vst3::kResultOk) all_taken = false;
   }
-  return allTaken;
+  return all_taken;
 }
 
 }  // namespace hostkit

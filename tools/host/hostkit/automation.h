@@ -14,7 +14,7 @@ namespace hostkit {
 
 // One line "time_seconds parameter value" of an automation file.
 struct AutomationLine {
-  int lineNumber = 0;
+  int line_number = 0;
   double seconds = 0;
   std::string parameter;  // everything between the first and last field: titles may hold blanks
   std::string value;
@@ -22,10 +22,10 @@ struct AutomationLine {
 
 // Blank lines and text after '#' are ignored. Throws HostError "automation line N: ..."
 // for a line with fewer than three fields or a time that is not a number of seconds >= 0.
-std::vector<AutomationLine> parseAutomation(std::string_view text);
+std::vector<AutomationLine> ParseAutomation(std::string_view text);
 
 // The frame a time falls on, rounded to the nearest frame.
-int64_t frameAt(double seconds, double sampleRate);
+int64_t FrameAt(double seconds, double sample_rate);
 
 struct AutomationPoint {
   int64_t frame = 0;
@@ -41,9 +41,9 @@ class AutomationSchedule {
   // Adds each not yet delivered point with frame < start + frames to `changes` at offset
   // frame - start (0 for a point before `start`). Call with consecutive blocks. Returns
   // false when `changes` had no room for a point (that point is lost).
-  bool fillBlock(int64_t start, int32_t frames, ParameterChanges& changes);
+  bool FillBlock(int64_t start, int32_t frames, ParameterChanges& changes);
   // Points not yet delivered.
-  size_t remaining() const { return points_.size() - next_; }
+  size_t Remaining() const { return points_.size() - next_; }
 
  private:
   std::vector<AutomationPoint> points_;

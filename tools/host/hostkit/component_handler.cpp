@@ -8,52 +8,52 @@ using H2 = Facet<vst3::IComponentHandler2, ComponentHandler>;
 
 const vst3::IComponentHandlerVtbl ComponentHandler::kVtbl = {
     [](vst3::IComponentHandler* h, const uint8_t* iid, void** obj) {
-      return H1::of(h).queryInterface(iid, obj);
+      return H1::Of(h).QueryInterface(iid, obj);
     },
-    [](vst3::IComponentHandler* h) { return H1::of(h).refs_.add(); },
-    [](vst3::IComponentHandler* h) { return H1::of(h).refs_.drop(); },
+    [](vst3::IComponentHandler* h) { return H1::Of(h).refs_.Add(); },
+    [](vst3::IComponentHandler* h) { return H1::Of(h).refs_.Drop(); },
     [](vst3::IComponentHandler* h, vst3::ParamID id) {
-      return H1::of(h).record(HandlerCall::BeginEdit, id);
+      return H1::Of(h).Record(HandlerCall::kBeginEdit, id);
     },
     [](vst3::IComponentHandler* h, vst3::ParamID id, vst3::ParamValue v) {
-      return H1::of(h).record(HandlerCall::PerformEdit, id, v);
+      return H1::Of(h).Record(HandlerCall::kPerformEdit, id, v);
     },
     [](vst3::IComponentHandler* h, vst3::ParamID id) {
-      return H1::of(h).record(HandlerCall::EndEdit, id);
+      return H1::Of(h).Record(HandlerCall::kEndEdit, id);
     },
     [](vst3::IComponentHandler* h, int32_t flags) {
-      return H1::of(h).record(HandlerCall::RestartComponent, 0, 0, flags);
+      return H1::Of(h).Record(HandlerCall::kRestartComponent, 0, 0, flags);
     },
 };
 
 const vst3::IComponentHandler2Vtbl ComponentHandler::kVtbl2 = {
     [](vst3::IComponentHandler2* h, const uint8_t* iid, void** obj) {
-      return H2::of(h).queryInterface(iid, obj);
+      return H2::Of(h).QueryInterface(iid, obj);
     },
-    [](vst3::IComponentHandler2* h) { return H2::of(h).refs_.add(); },
-    [](vst3::IComponentHandler2* h) { return H2::of(h).refs_.drop(); },
+    [](vst3::IComponentHandler2* h) { return H2::Of(h).refs_.Add(); },
+    [](vst3::IComponentHandler2* h) { return H2::Of(h).refs_.Drop(); },
     [](vst3::IComponentHandler2* h, vst3::TBool state) {
-      return H2::of(h).record(HandlerCall::SetDirty, 0, 0, state ? 1 : 0);
+      return H2::Of(h).Record(HandlerCall::kSetDirty, 0, 0, state ? 1 : 0);
     },
     [](vst3::IComponentHandler2* h, const char* name) {
-      return H2::of(h).record(HandlerCall::RequestOpenEditor, 0, 0, 0, name);
+      return H2::Of(h).Record(HandlerCall::kRequestOpenEditor, 0, 0, 0, name);
     },
-    [](vst3::IComponentHandler2* h) { return H2::of(h).record(HandlerCall::StartGroupEdit); },
-    [](vst3::IComponentHandler2* h) { return H2::of(h).record(HandlerCall::FinishGroupEdit); },
+    [](vst3::IComponentHandler2* h) { return H2::Of(h).Record(HandlerCall::kStartGroupEdit); },
+    [](vst3::IComponentHandler2* h) { return H2::Of(h).Record(HandlerCall::kFinishGroupEdit); },
 };
 
-ComponentHandler::ComponentHandler(bool offerHandler2) : offerHandler2_(offerHandler2) {}
+ComponentHandler::ComponentHandler(bool offer_handler2) : offer_handler2_(offer_handler2) {}
 
-tresult ComponentHandler::queryInterface(const uint8_t* iid, void** obj) {
+tresult ComponentHandler::QueryInterface(const uint8_t* iid, void** obj) {
   void* answer = nullptr;
   if (vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IComponentHandler_iid))
-    answer = iface();
-  else if (offerHandler2_ && vst3::sameIID(iid, vst3::IComponentHandler2_iid))
-    answer = iface2();
-  return answerQuery(obj, answer, refs_);
+    answer = Iface();
+  else if (offer_handler2_ && vst3::sameIID(iid, vst3::IComponentHandler2_iid))
+    answer = Iface2();
+  return AnswerQuery(obj, answer, refs_);
 }
 
-tresult ComponentHandler::record(HandlerCall::Kind kind, vst3::ParamID id, double value,
+tresult ComponentHandler::Record(HandlerCall::Kind kind, vst3::ParamID id, double value,
                                  int32_t flags, const char* name) {
   try {
     std::lock_guard lock(mu_);
@@ -64,12 +64,12 @@ tresult ComponentHandler::record(HandlerCall::Kind kind, vst3::ParamID id, doubl
   return vst3::kResultOk;
 }
 
-std::vector<HandlerCall> ComponentHandler::calls() const {
+std::vector<HandlerCall> ComponentHandler::Calls() const {
   std::lock_guard lock(mu_);
   return calls_;
 }
 
-void ComponentHandler::clearCalls() {
+void ComponentHandler::ClearCalls() {
   std::lock_guard lock(mu_);
   calls_.clear();
 }

@@ -13,41 +13,41 @@ namespace hostkit {
 
 struct HandlerCall {
   enum Kind {
-    BeginEdit,
-    PerformEdit,
-    EndEdit,
-    RestartComponent,
-    SetDirty,
-    RequestOpenEditor,
-    StartGroupEdit,
-    FinishGroupEdit,
+    kBeginEdit,
+    kPerformEdit,
+    kEndEdit,
+    kRestartComponent,
+    kSetDirty,
+    kRequestOpenEditor,
+    kStartGroupEdit,
+    kFinishGroupEdit,
   };
   Kind kind;
   vst3::ParamID id = 0;  // edits
-  double value = 0;      // PerformEdit: the normalized value
-  int32_t flags = 0;     // RestartComponent: restart flags; SetDirty: 1 or 0
-  std::string name;      // RequestOpenEditor
+  double value = 0;      // kPerformEdit: the normalized value
+  int32_t flags = 0;     // kRestartComponent: restart flags; kSetDirty: 1 or 0
+  std::string name;      // kRequestOpenEditor
   bool operator==(const HandlerCall&) const = default;
 };
 
 class ComponentHandler {
  public:
   // Without IComponentHandler2 the handler behaves like a host that lacks it.
-  explicit ComponentHandler(bool offerHandler2 = true);
+  explicit ComponentHandler(bool offer_handler2 = true);
   ComponentHandler(const ComponentHandler&) = delete;
   ComponentHandler& operator=(const ComponentHandler&) = delete;
 
-  vst3::IComponentHandler* iface() { return &handler_.iface; }
-  vst3::IComponentHandler2* iface2() { return &handler2_.iface; }
+  vst3::IComponentHandler* Iface() { return &handler_.iface; }
+  vst3::IComponentHandler2* Iface2() { return &handler2_.iface; }
   // One count for both interfaces: they are one host object.
-  const RefCount& refs() const { return refs_; }
+  const RefCount& Refs() const { return refs_; }
 
-  std::vector<HandlerCall> calls() const;
-  void clearCalls();
+  std::vector<HandlerCall> Calls() const;
+  void ClearCalls();
 
  private:
-  vst3::tresult queryInterface(const uint8_t* iid, void** obj);
-  vst3::tresult record(HandlerCall::Kind kind, vst3::ParamID id = 0, double value = 0,
+  vst3::tresult QueryInterface(const uint8_t* iid, void** obj);
+  vst3::tresult Record(HandlerCall::Kind kind, vst3::ParamID id = 0, double value = 0,
                        int32_t flags = 0, const char* name = nullptr);
   static const vst3::IComponentHandlerVtbl kVtbl;
   static const vst3::IComponentHandler2Vtbl kVtbl2;
@@ -55,7 +55,7 @@ class ComponentHandler {
   Facet<vst3::IComponentHandler, ComponentHandler> handler_{{&kVtbl}, this};
   Facet<vst3::IComponentHandler2, ComponentHandler> handler2_{{&kVtbl2}, this};
   RefCount refs_;
-  bool offerHandler2_;
+  bool offer_handler2_;
   mutable std::mutex mu_;  // edits may arrive from the plug-in's UI thread
   std::vector<HandlerCall> calls_;
 };

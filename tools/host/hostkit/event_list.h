@@ -15,22 +15,22 @@ class EventList {
   EventList(const EventList&) = delete;
   EventList& operator=(const EventList&) = delete;
 
-  vst3::IEventList* iface() { return &facet_.iface; }
-  const RefCount& refs() const { return refs_; }
+  vst3::IEventList* Iface() { return &facet_.iface; }
+  const RefCount& Refs() const { return refs_; }
 
-  int32_t eventCount() const { return count_; }
+  int32_t EventCount() const { return count_; }
   // Copies event `index` into *e; kInvalidArgument for a bad index or a null record.
-  vst3::tresult getEvent(int32_t index, vst3::Event* e) const;
+  vst3::tresult GetEvent(int32_t index, vst3::Event* e) const;
   // Copies *e in; kResultFalse when full, kInvalidArgument for a null record.
-  vst3::tresult addEvent(const vst3::Event* e);
-  vst3::tresult addNoteOn(int32_t sampleOffset, int16_t channel, int16_t pitch, float velocity,
-                          int32_t noteId = -1);
-  vst3::tresult addNoteOff(int32_t sampleOffset, int16_t channel, int16_t pitch, float velocity,
-                           int32_t noteId = -1);
+  vst3::tresult AddEvent(const vst3::Event* e);
+  vst3::tresult AddNoteOn(int32_t sample_offset, int16_t channel, int16_t pitch, float velocity,
+                          int32_t note_id = -1);
+  vst3::tresult AddNoteOff(int32_t sample_offset, int16_t channel, int16_t pitch, float velocity,
+                           int32_t note_id = -1);
   void clear() { count_ = 0; }
 
  private:
-  vst3::tresult queryInterface(const uint8_t* iid, void** obj);
+  vst3::tresult QueryInterface(const uint8_t* iid, void** obj);
   static const vst3::IEventListVtbl kVtbl;
 
   Facet<vst3::IEventList, EventList> facet_{{&kVtbl}, this};

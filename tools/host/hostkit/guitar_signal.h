@@ -9,10 +9,10 @@ namespace hostkit {
 // One string plucked at frame 0: a noise burst circulating in a delay line one period
 // long, averaged and damped on every round trip so that it falls 60 dB in `t60` seconds.
 // The same seed gives the same samples.
-std::vector<float> pluckString(double frequency, double sampleRate, int64_t frames, double t60,
+std::vector<float> PluckString(double frequency, double sample_rate, int64_t frames, double t60,
                                uint32_t seed);
 
 // Mono chords E, A, D, G strummed every two seconds, peak at -6 dBFS.
-std::vector<float> guitarSignal(double seconds, double sampleRate);
+std::vector<float> GuitarSignal(double seconds, double sample_rate);
 
 }  // namespace hostkit

@@ -9,13 +9,13 @@ using AppFacet = Facet<vst3::IHostApplication, HostContext>;
 
 const vst3::IHostApplicationVtbl HostContext::kVtbl = {
     [](vst3::IHostApplication* h, const uint8_t* iid, void** obj) {
-      return AppFacet::of(h).queryInterface(iid, obj);
+      return AppFacet::Of(h).QueryInterface(iid, obj);
     },
-    [](vst3::IHostApplication* h) { return AppFacet::of(h).refs_.add(); },
-    [](vst3::IHostApplication* h) { return AppFacet::of(h).refs_.drop(); },
+    [](vst3::IHostApplication* h) { return AppFacet::Of(h).refs_.Add(); },
+    [](vst3::IHostApplication* h) { return AppFacet::Of(h).refs_.Drop(); },
     [](vst3::IHostApplication*, vst3::char16* name) -> tresult {
       if (!name) return vst3::kInvalidArgument;
-      utf16FromUtf8(kHostName, name, 128);
+      Utf16FromUtf8(kHostName, name, 128);
       return vst3::kResultOk;
     },
     // The host creates no messages or attribute lists for plug-ins.
@@ -25,10 +25,10 @@ const vst3::IHostApplicationVtbl HostContext::kVtbl = {
     },
 };
 
-tresult HostContext::queryInterface(const uint8_t* iid, void** obj) {
+tresult HostContext::QueryInterface(const uint8_t* iid, void** obj) {
   const bool ours =
       vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IHostApplication_iid);
-  return answerQuery(obj, ours ? iface() : nullptr, refs_);
+  return AnswerQuery(obj, ours ? Iface() : nullptr, refs_);
 }
 
 }  // namespace hostkit

@@ -14,12 +14,12 @@ class HostContext {
   HostContext(const HostContext&) = delete;
   HostContext& operator=(const HostContext&) = delete;
 
-  vst3::FUnknown* unknown() { return reinterpret_cast<vst3::FUnknown*>(&facet_.iface); }
-  vst3::IHostApplication* iface() { return &facet_.iface; }
-  const RefCount& refs() const { return refs_; }
+  vst3::FUnknown* Unknown() { return reinterpret_cast<vst3::FUnknown*>(&facet_.iface); }
+  vst3::IHostApplication* Iface() { return &facet_.iface; }
+  const RefCount& Refs() const { return refs_; }
 
  private:
-  vst3::tresult queryInterface(const uint8_t* iid, void** obj);
+  vst3::tresult QueryInterface(const uint8_t* iid, void** obj);
   static const vst3::IHostApplicationVtbl kVtbl;
 
   Facet<vst3::IHostApplication, HostContext> facet_{{&kVtbl}, this};

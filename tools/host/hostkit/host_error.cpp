@@ -2,7 +2,7 @@
 
 namespace hostkit {
 
-std::string resultText(vst3::tresult result) {
+std::string ResultText(vst3::tresult result) {
   const char* name = nullptr;
   switch (result) {
     case vst3::kResultOk:
@@ -35,9 +35,9 @@ std::string resultText(vst3::tresult result) {
   return std::string(name) + " (" + std::to_string(result) + ")";
 }
 
-void check(vst3::tresult result, std::string_view call) {
+void Check(vst3::tresult result, std::string_view call) {
   if (result != vst3::kResultOk)
-    throw HostError(std::string(call) + " returned " + resultText(result));
+    throw HostError(std::string(call) + " returned " + ResultText(result));
 }
 
 }  // namespace hostkit

@@ -15,9 +15,9 @@ class HostError : public std::runtime_error {
 };
 
 // "kResultFalse (1)", "kNoInterface (-1)", "result 42".
-std::string resultText(vst3::tresult result);
+std::string ResultText(vst3::tresult result);
 
-// Throws HostError "<call> returned <resultText>" unless result is kResultOk.
-void check(vst3::tresult result, std::string_view call);
+// Throws HostError "<call> returned <ResultText>" unless result is kResultOk.
+void Check(vst3::tresult result, std::string_view call);
 
 }  // namespace hostkit

@@ -11,60 +11,61 @@ using vst3::tresult;
 
 const vst3::IBStreamVtbl MemoryStream::kVtbl = {
     [](vst3::IBStream* s, const uint8_t* iid, void** obj) {
-      return Facet<vst3::IBStream, MemoryStream>::of(s).queryInterface(iid, obj);
+      return Facet<vst3::IBStream, MemoryStream>::Of(s).QueryInterface(iid, obj);
     },
-    [](vst3::IBStream* s) { return Facet<vst3::IBStream, MemoryStream>::of(s).refs_.add(); },
-    [](vst3::IBStream* s) { return Facet<vst3::IBStream, MemoryStream>::of(s).refs_.drop(); },
+    [](vst3::IBStream* s) { return Facet<vst3::IBStream, MemoryStream>::Of(s).refs_.Add(); },
+    [](vst3::IBStream* s) { return Facet<vst3::IBStream, MemoryStream>::Of(s).refs_.Drop(); },
     [](vst3::IBStream* s, void* buffer, int32_t n, int32_t* done) {
-      return Facet<vst3::IBStream, MemoryStream>::of(s).read(buffer, n, done);
+      return Facet<vst3::IBStream, MemoryStream>::Of(s).Read(buffer, n, done);
     },
     [](vst3::IBStream* s, void* buffer, int32_t n, int32_t* done) {
-      return Facet<vst3::IBStream, MemoryStream>::of(s).write(buffer, n, done);
+      return Facet<vst3::IBStream, MemoryStream>::Of(s).Write(buffer, n, done);
     },
     [](vst3::IBStream* s, int64_t pos, int32_t mode, int64_t* result) {
-      return Facet<vst3::IBStream, MemoryStream>::of(s).seek(pos, mode, result);
+      return Facet<vst3::IBStream, MemoryStream>::Of(s).Seek(pos, mode, result);
     },
     [](vst3::IBStream* s, int64_t* pos) {
-      return Facet<vst3::IBStream, MemoryStream>::of(s).tell(pos);
+      return Facet<vst3::IBStream, MemoryStream>::Of(s).Tell(pos);
     },
 };
 
 MemoryStream::MemoryStream() = default;
 MemoryStream::MemoryStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
-tresult MemoryStream::queryInterface(const uint8_t* iid, void** obj) {
+tresult MemoryStream::QueryInterface(const uint8_t* iid, void** obj) {
   const bool ours =
       vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IBStream_iid);
-  return answerQuery(obj, ours ? iface() : nullptr, refs_);
+  return AnswerQuery(obj, ours ? Iface() : nullptr, refs_);
 }
 
 // A read at or past the end is not an error: it delivers fewer bytes (possibly none).
-tresult MemoryStream::read(void* buffer, int32_t numBytes, int32_t* numBytesRead) {
-  if (numBytesRead) *numBytesRead = 0;
-  if (numBytes < 0 || (numBytes > 0 && !buffer)) return vst3::kInvalidArgument;
-  if (faults_.failReadsAfter >= 0 && totalRead_ >= faults_.failReadsAfter)
+tresult MemoryStream::Read(void* buffer, int32_t num_bytes, int32_t* num_bytes_read) {
+  if (num_bytes_read) *num_bytes_read = 0;
+  if (num_bytes < 0 || (num_bytes > 0 && !buffer)) return vst3::kInvalidArgument;
+  if (faults_.fail_reads_after >= 0 && total_read_ >= faults_.fail_reads_after)
     return vst3::kResultFalse;
-  int64_t count = std::max<int64_t>(0, std::min<int64_t>(numBytes, int64_t(bytes_.size()) - pos_));
-  if (faults_.maxReadChunk > 0) count = std::min<int64_t>(count, faults_.maxReadChunk);
-  if (faults_.failReadsAfter >= 0) count = std::min(count, faults_.failReadsAfter - totalRead_);
+  int64_t count = std::max<int64_t>(0, std::min<int64_t>(num_bytes, int64_t(bytes_.size()) - pos_));
+  if (faults_.max_read_chunk > 0) count = std::min<int64_t>(count, faults_.max_read_chunk);
+  if (faults_.fail_reads_after >= 0)
+    count = std::min(count, faults_.fail_reads_after - total_read_);
   if (count > 0) std::memcpy(buffer, bytes_.data() + pos_, size_t(count));
   pos_ += count;
-  totalRead_ += count;
-  if (numBytesRead) *numBytesRead = faults_.reportedCount.value_or(int32_t(count));
+  total_read_ += count;
+  if (num_bytes_read) *num_bytes_read = faults_.reported_count.value_or(int32_t(count));
   return vst3::kResultOk;
 }
 
 // Writes at the position, overwriting or growing; a gap left by seeking past the end
 // reads back as zeros.
-tresult MemoryStream::write(const void* buffer, int32_t numBytes, int32_t* numBytesWritten) {
-  if (numBytesWritten) *numBytesWritten = 0;
-  if (numBytes < 0 || (numBytes > 0 && !buffer)) return vst3::kInvalidArgument;
-  if (faults_.failWritesAfter >= 0 && totalWritten_ >= faults_.failWritesAfter)
+tresult MemoryStream::Write(const void* buffer, int32_t num_bytes, int32_t* num_bytes_written) {
+  if (num_bytes_written) *num_bytes_written = 0;
+  if (num_bytes < 0 || (num_bytes > 0 && !buffer)) return vst3::kInvalidArgument;
+  if (faults_.fail_writes_after >= 0 && total_written_ >= faults_.fail_writes_after)
     return vst3::kResultFalse;
-  int64_t count = numBytes;
-  if (faults_.maxWriteChunk > 0) count = std::min<int64_t>(count, faults_.maxWriteChunk);
-  if (faults_.failWritesAfter >= 0)
-    count = std::min(count, faults_.failWritesAfter - totalWritten_);
+  int64_t count = num_bytes;
+  if (faults_.max_write_chunk > 0) count = std::min<int64_t>(count, faults_.max_write_chunk);
+  if (faults_.fail_writes_after >= 0)
+    count = std::min(count, faults_.fail_writes_after - total_written_);
   try {
     if (pos_ + count > int64_t(bytes_.size())) bytes_.resize(size_t(pos_ + count));
   } catch (const std::bad_alloc&) {
@@ -72,15 +73,15 @@ tresult MemoryStream::write(const void* buffer, int32_t numBytes, int32_t* numBy
   }
   if (count > 0) std::memcpy(bytes_.data() + pos_, buffer, size_t(count));
   pos_ += count;
-  totalWritten_ += count;
-  if (numBytesWritten) *numBytesWritten = faults_.reportedCount.value_or(int32_t(count));
+  total_written_ += count;
+  if (num_bytes_written) *num_bytes_written = faults_.reported_count.value_or(int32_t(count));
   return vst3::kResultOk;
 }
 
 // Positions past the end are allowed; a negative target or an unknown mode is refused
 // and leaves the position where it was.
-tresult MemoryStream::seek(int64_t pos, int32_t mode, int64_t* result) {
-  if (faults_.failSeek) return vst3::kResultFalse;
+tresult MemoryStream::Seek(int64_t pos, int32_t mode, int64_t* result) {
+  if (faults_.fail_seek) return vst3::kResultFalse;
   int64_t base = 0;
   switch (mode) {
     case vst3::kSeekSet:
@@ -102,8 +103,8 @@ tresult MemoryStream::seek(int64_t pos, int32_t mode, int64_t* result) {
   return vst3::kResultOk;
 }
 
-tresult MemoryStream::tell(int64_t* pos) {
-  if (faults_.failSeek) return vst3::kResultFalse;
+tresult MemoryStream::Tell(int64_t* pos) {
+  if (faults_.fail_seek) return vst3::kResultFalse;
   if (!pos) return vst3::kInvalidArgument;
   *pos = pos_;
   return vst3::kResultOk;

@@ -11,13 +11,13 @@
 namespace hostkit {
 
 struct StreamFaults {
-  int32_t maxReadChunk = 0;      // > 0: a read delivers at most this many bytes (short reads)
-  int32_t maxWriteChunk = 0;     // > 0: a write takes at most this many bytes (short writes)
-  int64_t failReadsAfter = -1;   // >= 0: once this many bytes were read, reads answer kResultFalse
-  int64_t failWritesAfter = -1;  // >= 0: likewise for writes
-  bool failSeek = false;         // seek and tell answer kResultFalse and move nothing
+  int32_t max_read_chunk = 0;     // > 0: a read delivers at most this many bytes (short reads)
+  int32_t max_write_chunk = 0;    // > 0: a write takes at most this many bytes (short writes)
+  int64_t fail_reads_after = -1;  // >= 0: once this many bytes were read, reads answer kResultFalse
+  int64_t fail_writes_after = -1;  // >= 0: likewise for writes
+  bool fail_seek = false;          // seek and tell answer kResultFalse and move nothing
   // Reported through numBytesRead / numBytesWritten instead of the true count.
-  std::optional<int32_t> reportedCount;
+  std::optional<int32_t> reported_count;
 };
 
 class MemoryStream {
@@ -27,28 +27,28 @@ class MemoryStream {
   MemoryStream(const MemoryStream&) = delete;
   MemoryStream& operator=(const MemoryStream&) = delete;
 
-  vst3::IBStream* iface() { return &facet_.iface; }
-  const std::vector<uint8_t>& bytes() const { return bytes_; }
-  int64_t position() const { return pos_; }
-  StreamFaults& faults() { return faults_; }
-  const RefCount& refs() const { return refs_; }
+  vst3::IBStream* Iface() { return &facet_.iface; }
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  int64_t Position() const { return pos_; }
+  StreamFaults& Faults() { return faults_; }
+  const RefCount& Refs() const { return refs_; }
 
   // IBStream behaviour; see the .cpp for the exact rules.
-  vst3::tresult read(void* buffer, int32_t numBytes, int32_t* numBytesRead);
-  vst3::tresult write(const void* buffer, int32_t numBytes, int32_t* numBytesWritten);
-  vst3::tresult seek(int64_t pos, int32_t mode, int64_t* result);
-  vst3::tresult tell(int64_t* pos);
+  vst3::tresult Read(void* buffer, int32_t num_bytes, int32_t* num_bytes_read);
+  vst3::tresult Write(const void* buffer, int32_t num_bytes, int32_t* num_bytes_written);
+  vst3::tresult Seek(int64_t pos, int32_t mode, int64_t* result);
+  vst3::tresult Tell(int64_t* pos);
 
  private:
-  vst3::tresult queryInterface(const uint8_t* iid, void** obj);
+  vst3::tresult QueryInterface(const uint8_t* iid, void** obj);
   static const vst3::IBStreamVtbl kVtbl;
 
   Facet<vst3::IBStream, MemoryStream> facet_{{&kVtbl}, this};
   RefCount refs_;
   std::vector<uint8_t> bytes_;
   int64_t pos_ = 0;
-  int64_t totalRead_ = 0;
-  int64_t totalWritten_ = 0;
+  int64_t total_read_ = 0;
+  int64_t total_written_ = 0;
   StreamFaults faults_;
 };
 

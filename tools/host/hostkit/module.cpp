@@ -11,11 +11,11 @@ namespace hostkit {
 namespace {
 
 // Fixed 8-bit text fields are not trusted to carry their terminator.
-std::string fieldText(const char* field, size_t size) {
+std::string FieldText(const char* field, size_t size) {
   return std::string(field, strnlen(field, size));
 }
 
-void* symbol(void* handle, const char* name, const std::filesystem::path& library) {
+void* Symbol(void* handle, const char* name, const std::filesystem::path& library) {
   void* s = dlsym(handle, name);
   if (!s) throw HostError(library.string() + " does not export " + name);
   return s;
@@ -23,49 +23,49 @@ void* symbol(void* handle, const char* name, const std::filesystem::path& librar
 
 }  // namespace
 
-std::string hexId(const ClassID& id) {
-  static const char digits[] = "0123456789ABCDEF";
+std::string HexId(const ClassID& id) {
+  static const char kDigits[] = "0123456789ABCDEF";
   std::string s;
   for (uint8_t b : id) {
-    s += digits[b >> 4];
-    s += digits[b & 15];
+    s += kDigits[b >> 4];
+    s += kDigits[b & 15];
   }
   return s;
 }
 
-std::filesystem::path bundleLibrary(const std::filesystem::path& bundle) {
+std::filesystem::path BundleLibrary(const std::filesystem::path& bundle) {
   std::filesystem::path folder = bundle;
   if (!folder.has_filename()) folder = folder.parent_path();  // "X.vst3/"
   const std::string name = folder.stem().string();
   return folder / "Contents" / "x86_64-linux" / (name + ".so");
 }
 
-std::shared_ptr<Module> Module::open(const std::filesystem::path& bundle) {
+std::shared_ptr<Module> Module::Open(const std::filesystem::path& bundle) {
   if (!std::filesystem::is_directory(bundle))
     throw HostError("no VST 3 bundle folder at " + bundle.string());
   std::shared_ptr<Module> m(new Module());
-  m->library_ = bundleLibrary(bundle);
+  m->library_ = BundleLibrary(bundle);
   if (!std::filesystem::exists(m->library_))
     throw HostError("bundle " + bundle.string() + " has no library " + m->library_.string());
   m->handle_ = dlopen(m->library_.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!m->handle_) throw HostError(std::string("cannot load ") + dlerror());
 
   auto entry =
-      reinterpret_cast<vst3::ModuleEntryProc>(symbol(m->handle_, "ModuleEntry", m->library_));
-  auto exitProc =
-      reinterpret_cast<vst3::ModuleExitProc>(symbol(m->handle_, "ModuleExit", m->library_));
-  auto getFactory = reinterpret_cast<vst3::GetPluginFactoryProc>(
-      symbol(m->handle_, "GetPluginFactory", m->library_));
+      reinterpret_cast<vst3::ModuleEntryProc>(Symbol(m->handle_, "ModuleEntry", m->library_));
+  auto exit_proc =
+      reinterpret_cast<vst3::ModuleExitProc>(Symbol(m->handle_, "ModuleExit", m->library_));
+  auto get_factory = reinterpret_cast<vst3::GetPluginFactoryProc>(
+      Symbol(m->handle_, "GetPluginFactory", m->library_));
   if (!entry(m->handle_))
     throw HostError("ModuleEntry of " + m->library_.string() + " returned false");
-  m->exit_ = exitProc;
-  m->factory_ = getFactory();
+  m->exit_ = exit_proc;
+  m->factory_ = get_factory();
   if (!m->factory_)
     throw HostError("GetPluginFactory of " + m->library_.string() + " returned null");
   return m;
 }
 
-std::vector<std::string> Module::shutDown() {
+std::vector<std::string> Module::ShutDown() {
   std::vector<std::string> problems;
   if (factory_) {
     const uint32_t left = factory_->vtbl->release(factory_);
@@ -85,45 +85,45 @@ std::vector<std::string> Module::shutDown() {
   return problems;
 }
 
-void Module::close() {
+void Module::Close() {
   // One count is this call's own.
   const long users = shared_from_this().use_count() - 2;
   if (users > 0)
     throw HostError("module still used by " + std::to_string(users) + " plug-in instance(s)");
   std::string message;
-  for (const auto& p : shutDown()) message += (message.empty() ? "" : "; ") + p;
+  for (const auto& p : ShutDown()) message += (message.empty() ? "" : "; ") + p;
   if (!message.empty()) throw HostError("closing " + library_.string() + ": " + message);
 }
 
 Module::~Module() {
-  for (const auto& p : shutDown()) std::fprintf(stderr, "tarnel-host: %s\n", p.c_str());
+  for (const auto& p : ShutDown()) std::fprintf(stderr, "tarnel-host: %s\n", p.c_str());
 }
 
-FactoryInfo Module::factoryInfo() const {
+FactoryInfo Module::factory_info() const {
   vst3::PFactoryInfo raw{};
-  check(factory_->vtbl->getFactoryInfo(factory_, &raw), "IPluginFactory.getFactoryInfo");
-  return {fieldText(raw.vendor, sizeof raw.vendor), fieldText(raw.url, sizeof raw.url),
-          fieldText(raw.email, sizeof raw.email), raw.flags};
+  Check(factory_->vtbl->getFactoryInfo(factory_, &raw), "IPluginFactory.getFactoryInfo");
+  return {FieldText(raw.vendor, sizeof raw.vendor), FieldText(raw.url, sizeof raw.url),
+          FieldText(raw.email, sizeof raw.email), raw.flags};
 }
 
-std::vector<ClassInfo> Module::classes() const {
+std::vector<ClassInfo> Module::Classes() const {
   std::vector<ClassInfo> out;
   const int32_t n = factory_->vtbl->countClasses(factory_);
   for (int32_t i = 0; i < n; ++i) {
     vst3::PClassInfo raw{};
-    check(factory_->vtbl->getClassInfo(factory_, i, &raw),
+    Check(factory_->vtbl->getClassInfo(factory_, i, &raw),
           "IPluginFactory.getClassInfo(" + std::to_string(i) + ")");
     ClassInfo c;
     std::memcpy(c.cid.data(), raw.cid, 16);
     c.cardinality = raw.cardinality;
-    c.category = fieldText(raw.category, sizeof raw.category);
-    c.name = fieldText(raw.name, sizeof raw.name);
+    c.category = FieldText(raw.category, sizeof raw.category);
+    c.name = FieldText(raw.name, sizeof raw.name);
     out.push_back(std::move(c));
   }
   return out;
 }
 
-bool Module::factoryAnswers(const vst3::IID& iid) const {
+bool Module::FactoryAnswers(const vst3::IID& iid) const {
   void* obj = nullptr;
   if (factory_->vtbl->queryInterface(factory_, iid.bytes, &obj) != vst3::kResultOk || !obj)
     return false;

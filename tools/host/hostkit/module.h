@@ -30,35 +30,35 @@ struct ClassInfo {
 inline constexpr const char* kAudioModuleClass = "Audio Module Class";
 
 // 32 hexadecimal digits, byte 0 first.
-std::string hexId(const ClassID& id);
+std::string HexId(const ClassID& id);
 
 // Name.vst3/Contents/x86_64-linux/Name.so
-std::filesystem::path bundleLibrary(const std::filesystem::path& bundle);
+std::filesystem::path BundleLibrary(const std::filesystem::path& bundle);
 
 class Module : public std::enable_shared_from_this<Module> {
  public:
   // Throws HostError naming what is missing or what the module refused.
-  static std::shared_ptr<Module> open(const std::filesystem::path& bundle);
+  static std::shared_ptr<Module> Open(const std::filesystem::path& bundle);
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
-  // Closes if close() was not called; problems are written to stderr.
+  // Closes if Close() was not called; problems are written to stderr.
   ~Module();
 
   // Releases the factory (its count must reach 0), calls ModuleExit (must answer true)
   // and unloads the library. Throws HostError on any of these faults, or when plug-in
   // instances still use the module.
-  void close();
+  void Close();
 
-  vst3::IPluginFactory* factory() const { return factory_; }
-  const std::filesystem::path& library() const { return library_; }
-  FactoryInfo factoryInfo() const;
-  std::vector<ClassInfo> classes() const;
+  vst3::IPluginFactory* Factory() const { return factory_; }
+  const std::filesystem::path& Library() const { return library_; }
+  hostkit::FactoryInfo factory_info() const;
+  std::vector<ClassInfo> Classes() const;
   // Whether the factory answers queryInterface for `iid` (the answer is released again).
-  bool factoryAnswers(const vst3::IID& iid) const;
+  bool FactoryAnswers(const vst3::IID& iid) const;
 
  private:
   Module() = default;
-  std::vector<std::string> shutDown();
+  std::vector<std::string> ShutDown();
 
   std::filesystem::path library_;
   void* handle_ = nullptr;

@@ -8,48 +8,48 @@ using ChangesFacet = Facet<vst3::IParameterChanges, ParameterChanges>;
 
 const vst3::IParamValueQueueVtbl ParamValueQueue::kVtbl = {
     [](vst3::IParamValueQueue* q, const uint8_t* iid, void** obj) {
-      return QueueFacet::of(q).queryInterface(iid, obj);
+      return QueueFacet::Of(q).QueryInterface(iid, obj);
     },
-    [](vst3::IParamValueQueue* q) { return QueueFacet::of(q).refs_.add(); },
-    [](vst3::IParamValueQueue* q) { return QueueFacet::of(q).refs_.drop(); },
-    [](vst3::IParamValueQueue* q) { return QueueFacet::of(q).parameterId(); },
-    [](vst3::IParamValueQueue* q) { return QueueFacet::of(q).pointCount(); },
+    [](vst3::IParamValueQueue* q) { return QueueFacet::Of(q).refs_.Add(); },
+    [](vst3::IParamValueQueue* q) { return QueueFacet::Of(q).refs_.Drop(); },
+    [](vst3::IParamValueQueue* q) { return QueueFacet::Of(q).ParameterId(); },
+    [](vst3::IParamValueQueue* q) { return QueueFacet::Of(q).PointCount(); },
     [](vst3::IParamValueQueue* q, int32_t index, int32_t* offset, vst3::ParamValue* value) {
-      return QueueFacet::of(q).getPoint(index, offset, value);
+      return QueueFacet::Of(q).GetPoint(index, offset, value);
     },
     [](vst3::IParamValueQueue* q, int32_t offset, vst3::ParamValue value, int32_t* index) {
-      return QueueFacet::of(q).addPoint(offset, value, index);
+      return QueueFacet::Of(q).AddPoint(offset, value, index);
     },
 };
 
 ParamValueQueue::ParamValueQueue(int32_t capacity, PointOrder order)
     : order_(order), points_(size_t(capacity > 0 ? capacity : 0)) {}
 
-tresult ParamValueQueue::queryInterface(const uint8_t* iid, void** obj) {
+tresult ParamValueQueue::QueryInterface(const uint8_t* iid, void** obj) {
   const bool ours =
       vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IParamValueQueue_iid);
-  return answerQuery(obj, ours ? iface() : nullptr, refs_);
+  return AnswerQuery(obj, ours ? Iface() : nullptr, refs_);
 }
 
-tresult ParamValueQueue::getPoint(int32_t index, int32_t* sampleOffset,
+tresult ParamValueQueue::GetPoint(int32_t index, int32_t* sample_offset,
                                   vst3::ParamValue* value) const {
-  if (index < 0 || index >= count_ || !sampleOffset || !value) return vst3::kInvalidArgument;
-  *sampleOffset = points_[size_t(index)].offset;
+  if (index < 0 || index >= count_ || !sample_offset || !value) return vst3::kInvalidArgument;
+  *sample_offset = points_[size_t(index)].offset;
   *value = points_[size_t(index)].value;
   return vst3::kResultOk;
 }
 
-tresult ParamValueQueue::addPoint(int32_t sampleOffset, vst3::ParamValue value, int32_t* index) {
+tresult ParamValueQueue::AddPoint(int32_t sample_offset, vst3::ParamValue value, int32_t* index) {
   int32_t at = count_;
-  if (order_ == PointOrder::BySampleOffset) {
-    if (sampleOffset < 0) return vst3::kInvalidArgument;
+  if (order_ == PointOrder::kBySampleOffset) {
+    if (sample_offset < 0) return vst3::kInvalidArgument;
     for (int32_t i = 0; i < count_; ++i) {
-      if (points_[size_t(i)].offset == sampleOffset) {
+      if (points_[size_t(i)].offset == sample_offset) {
         points_[size_t(i)].value = value;
         if (index) *index = i;
         return vst3::kResultOk;
       }
-      if (points_[size_t(i)].offset > sampleOffset) {
+      if (points_[size_t(i)].offset > sample_offset) {
         at = i;
         break;
       }
@@ -57,7 +57,7 @@ tresult ParamValueQueue::addPoint(int32_t sampleOffset, vst3::ParamValue value, 
   }
   if (count_ >= int32_t(points_.size())) return vst3::kResultFalse;
   for (int32_t i = count_; i > at; --i) points_[size_t(i)] = points_[size_t(i - 1)];
-  points_[size_t(at)] = {sampleOffset, value};
+  points_[size_t(at)] = {sample_offset, value};
   ++count_;
   if (index) *index = at;
   return vst3::kResultOk;
@@ -65,41 +65,41 @@ tresult ParamValueQueue::addPoint(int32_t sampleOffset, vst3::ParamValue value, 
 
 const vst3::IParameterChangesVtbl ParameterChanges::kVtbl = {
     [](vst3::IParameterChanges* c, const uint8_t* iid, void** obj) {
-      return ChangesFacet::of(c).queryInterface(iid, obj);
+      return ChangesFacet::Of(c).QueryInterface(iid, obj);
     },
-    [](vst3::IParameterChanges* c) { return ChangesFacet::of(c).refs_.add(); },
-    [](vst3::IParameterChanges* c) { return ChangesFacet::of(c).refs_.drop(); },
-    [](vst3::IParameterChanges* c) { return ChangesFacet::of(c).parameterCount(); },
+    [](vst3::IParameterChanges* c) { return ChangesFacet::Of(c).refs_.Add(); },
+    [](vst3::IParameterChanges* c) { return ChangesFacet::Of(c).refs_.Drop(); },
+    [](vst3::IParameterChanges* c) { return ChangesFacet::Of(c).ParameterCount(); },
     [](vst3::IParameterChanges* c, int32_t index) -> vst3::IParamValueQueue* {
-      ParamValueQueue* q = ChangesFacet::of(c).queue(index);
-      return q ? q->iface() : nullptr;
+      ParamValueQueue* q = ChangesFacet::Of(c).Queue(index);
+      return q ? q->Iface() : nullptr;
     },
     [](vst3::IParameterChanges* c, const vst3::ParamID* id,
        int32_t* index) -> vst3::IParamValueQueue* {
       if (index) *index = -1;
       if (!id) return nullptr;
-      ParamValueQueue* q = ChangesFacet::of(c).addParameterData(*id, index);
-      return q ? q->iface() : nullptr;
+      ParamValueQueue* q = ChangesFacet::Of(c).AddParameterData(*id, index);
+      return q ? q->Iface() : nullptr;
     },
 };
 
-ParameterChanges::ParameterChanges(int32_t maxParameters, int32_t maxPoints, PointOrder order) {
-  for (int32_t i = 0; i < maxParameters; ++i)
-    queues_.push_back(std::make_unique<ParamValueQueue>(maxPoints, order));
+ParameterChanges::ParameterChanges(int32_t max_parameters, int32_t max_points, PointOrder order) {
+  for (int32_t i = 0; i < max_parameters; ++i)
+    queues_.push_back(std::make_unique<ParamValueQueue>(max_points, order));
 }
 
-tresult ParameterChanges::queryInterface(const uint8_t* iid, void** obj) {
+tresult ParameterChanges::QueryInterface(const uint8_t* iid, void** obj) {
   const bool ours =
       vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IParameterChanges_iid);
-  return answerQuery(obj, ours ? iface() : nullptr, refs_);
+  return AnswerQuery(obj, ours ? Iface() : nullptr, refs_);
 }
 
-ParamValueQueue* ParameterChanges::queue(int32_t index) {
+ParamValueQueue* ParameterChanges::Queue(int32_t index) {
   if (index < 0 || index >= count_) return nullptr;
   return queues_[size_t(index)].get();
 }
 
-ParamValueQueue* ParameterChanges::addParameterData(vst3::ParamID id, int32_t* index) {
+ParamValueQueue* ParameterChanges::AddParameterData(vst3::ParamID id, int32_t* index) {
   for (int32_t i = 0; i < count_; ++i) {
     if (queues_[size_t(i)]->id_ == id) {
       if (index) *index = i;
@@ -118,9 +118,9 @@ ParamValueQueue* ParameterChanges::addParameterData(vst3::ParamID id, int32_t* i
   return q;
 }
 
-tresult ParameterChanges::add(vst3::ParamID id, int32_t sampleOffset, vst3::ParamValue value) {
-  ParamValueQueue* q = addParameterData(id);
-  return q ? q->addPoint(sampleOffset, value, nullptr) : vst3::kResultFalse;
+tresult ParameterChanges::Add(vst3::ParamID id, int32_t sample_offset, vst3::ParamValue value) {
+  ParamValueQueue* q = AddParameterData(id);
+  return q ? q->AddPoint(sample_offset, value, nullptr) : vst3::kResultFalse;
 }
 
 void ParameterChanges::clear() {
@@ -131,10 +131,10 @@ void ParameterChanges::clear() {
   count_ = 0;
 }
 
-bool ParameterChanges::balanced() const {
-  if (!refs_.balanced()) return false;
+bool ParameterChanges::Balanced() const {
+  if (!refs_.Balanced()) return false;
   for (const auto& q : queues_)
-    if (!q->refs().balanced()) return false;
+    if (!q->Refs().Balanced()) return false;
   return true;
 }
 

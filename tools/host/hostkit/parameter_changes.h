@@ -12,9 +12,9 @@
 namespace hostkit {
 
 enum class PointOrder {
-  BySampleOffset,  // as hosts send them: ascending offsets, a second point at an offset replaces
-                   // the value
-  AsAdded,         // exactly as added (duplicates, disorder, negative offsets), for fault tests
+  kBySampleOffset,  // as hosts send them: ascending offsets, a second point at an offset replaces
+                    // the value
+  kAsAdded,         // exactly as added (duplicates, disorder, negative offsets), for fault tests
 };
 
 class ParamValueQueue {
@@ -23,15 +23,15 @@ class ParamValueQueue {
   ParamValueQueue(const ParamValueQueue&) = delete;
   ParamValueQueue& operator=(const ParamValueQueue&) = delete;
 
-  vst3::IParamValueQueue* iface() { return &facet_.iface; }
-  const RefCount& refs() const { return refs_; }
+  vst3::IParamValueQueue* Iface() { return &facet_.iface; }
+  const RefCount& Refs() const { return refs_; }
 
-  vst3::ParamID parameterId() const { return id_; }
-  int32_t pointCount() const { return count_; }
+  vst3::ParamID ParameterId() const { return id_; }
+  int32_t PointCount() const { return count_; }
   // kInvalidArgument for an index out of range or a null out-pointer.
-  vst3::tresult getPoint(int32_t index, int32_t* sampleOffset, vst3::ParamValue* value) const;
-  // kResultFalse when full; in BySampleOffset order a negative offset is kInvalidArgument.
-  vst3::tresult addPoint(int32_t sampleOffset, vst3::ParamValue value, int32_t* index);
+  vst3::tresult GetPoint(int32_t index, int32_t* sample_offset, vst3::ParamValue* value) const;
+  // kResultFalse when full; in kBySampleOffset order a negative offset is kInvalidArgument.
+  vst3::tresult AddPoint(int32_t sample_offset, vst3::ParamValue value, int32_t* index);
 
  private:
   friend class ParameterChanges;
@@ -39,7 +39,7 @@ class ParamValueQueue {
     int32_t offset;
     double value;
   };
-  vst3::tresult queryInterface(const uint8_t* iid, void** obj);
+  vst3::tresult QueryInterface(const uint8_t* iid, void** obj);
   static const vst3::IParamValueQueueVtbl kVtbl;
 
   Facet<vst3::IParamValueQueue, ParamValueQueue> facet_{{&kVtbl}, this};
@@ -52,29 +52,29 @@ class ParamValueQueue {
 
 class ParameterChanges {
  public:
-  // Room for `maxParameters` queues of `maxPoints` points each.
-  ParameterChanges(int32_t maxParameters, int32_t maxPoints,
-                   PointOrder order = PointOrder::BySampleOffset);
+  // Room for `max_parameters` queues of `max_points` points each.
+  ParameterChanges(int32_t max_parameters, int32_t max_points,
+                   PointOrder order = PointOrder::kBySampleOffset);
   ParameterChanges(const ParameterChanges&) = delete;
   ParameterChanges& operator=(const ParameterChanges&) = delete;
 
-  vst3::IParameterChanges* iface() { return &facet_.iface; }
-  const RefCount& refs() const { return refs_; }
+  vst3::IParameterChanges* Iface() { return &facet_.iface; }
+  const RefCount& Refs() const { return refs_; }
 
-  int32_t parameterCount() const { return count_; }
+  int32_t ParameterCount() const { return count_; }
   // Null for an index out of range.
-  ParamValueQueue* queue(int32_t index);
+  ParamValueQueue* Queue(int32_t index);
   // The queue of `id`, taking a free one the first time; null (index -1) when all are used.
-  ParamValueQueue* addParameterData(vst3::ParamID id, int32_t* index = nullptr);
+  ParamValueQueue* AddParameterData(vst3::ParamID id, int32_t* index = nullptr);
   // Adds one point to the queue of `id`; kResultFalse when the queue or the list is full.
-  vst3::tresult add(vst3::ParamID id, int32_t sampleOffset, vst3::ParamValue value);
+  vst3::tresult Add(vst3::ParamID id, int32_t sample_offset, vst3::ParamValue value);
   // Empties every queue for the next block.
   void clear();
   // Every queue has had back all references the plug-in took (and this list too).
-  bool balanced() const;
+  bool Balanced() const;
 
  private:
-  vst3::tresult queryInterface(const uint8_t* iid, void** obj);
+  vst3::tresult QueryInterface(const uint8_t* iid, void** obj);
   static const vst3::IParameterChangesVtbl kVtbl;
 
   Facet<vst3::IParameterChanges, ParameterChanges> facet_{{&kVtbl}, this};

@@ -15,24 +15,24 @@ class PlugFrame {
   // Resizes the host's window around the view; false when the window cannot take the size.
   using ResizeWindow = std::function<bool(int32_t width, int32_t height)>;
 
-  PlugFrame(RunLoop& loop, ResizeWindow resizeWindow);
+  PlugFrame(RunLoop& loop, ResizeWindow resize_window);
   PlugFrame(const PlugFrame&) = delete;
   PlugFrame& operator=(const PlugFrame&) = delete;
 
-  vst3::IPlugFrame* iface() { return &facet_.iface; }
-  const RefCount& refs() const { return refs_; }
+  vst3::IPlugFrame* Iface() { return &facet_.iface; }
+  const RefCount& Refs() const { return refs_; }
   // Only this view's resize requests are served; none before it is set.
-  void setView(vst3::IPlugView* view) { view_ = view; }
+  void SetView(vst3::IPlugView* view) { view_ = view; }
 
  private:
-  vst3::tresult queryInterface(const uint8_t* iid, void** obj);
-  vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* rect);
+  vst3::tresult QueryInterface(const uint8_t* iid, void** obj);
+  vst3::tresult ResizeView(vst3::IPlugView* view, vst3::ViewRect* rect);
   static const vst3::IPlugFrameVtbl kVtbl;
 
   Facet<vst3::IPlugFrame, PlugFrame> facet_{{&kVtbl}, this};
   RefCount refs_;
   RunLoop& loop_;
-  ResizeWindow resizeWindow_;
+  ResizeWindow resize_window_;
   vst3::IPlugView* view_ = nullptr;
 };
 

@@ -15,26 +15,26 @@ namespace hostkit {
 
 class RefCount {
  public:
-  uint32_t add() { return count_.fetch_add(1) + 1; }
+  uint32_t Add() { return count_.fetch_add(1) + 1; }
   // Never drops below zero; a release past zero is remembered instead.
-  uint32_t drop() {
+  uint32_t Drop() {
     uint32_t c = count_.load();
     while (true) {
       if (c == 0) {
-        overReleased_.store(true);
+        over_released_.store(true);
         return 0;
       }
       if (count_.compare_exchange_weak(c, c - 1)) return c - 1;
     }
   }
   uint32_t count() const { return count_.load(); }
-  bool overReleased() const { return overReleased_.load(); }
+  bool OverReleased() const { return over_released_.load(); }
   // Only the owner's reference is left and nothing was released twice.
-  bool balanced() const { return count() == 1 && !overReleased(); }
+  bool Balanced() const { return count() == 1 && !OverReleased(); }
 
  private:
   std::atomic<uint32_t> count_{1};
-  std::atomic<bool> overReleased_{false};
+  std::atomic<bool> over_released_{false};
 };
 
 // The record handed to the plug-in for one interface: the table pointer it calls through,
@@ -43,15 +43,15 @@ template <typename Interface, typename Owner>
 struct Facet {
   Interface iface;
   Owner* owner;
-  static Owner& of(Interface* self) { return *reinterpret_cast<Facet*>(self)->owner; }
+  static Owner& Of(Interface* self) { return *reinterpret_cast<Facet*>(self)->owner; }
 };
 
 // Answers a query with `answer` (one more reference) or refuses it with a null pointer.
-inline vst3::tresult answerQuery(void** obj, void* answer, RefCount& refs) {
+inline vst3::tresult AnswerQuery(void** obj, void* answer, RefCount& refs) {
   if (!obj) return vst3::kInvalidArgument;
   *obj = answer;
   if (!answer) return vst3::kNoInterface;
-  refs.add();
+  refs.Add();
   return vst3::kResultOk;
 }
 

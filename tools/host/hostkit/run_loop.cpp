@@ -10,20 +10,20 @@ using LoopFacet = Facet<vst3::IRunLoop, RunLoop>;
 
 const vst3::IRunLoopVtbl RunLoop::kVtbl = {
     [](vst3::IRunLoop* l, const uint8_t* iid, void** obj) {
-      return LoopFacet::of(l).queryInterface(iid, obj);
+      return LoopFacet::Of(l).QueryInterface(iid, obj);
     },
-    [](vst3::IRunLoop* l) { return LoopFacet::of(l).refs_.add(); },
-    [](vst3::IRunLoop* l) { return LoopFacet::of(l).refs_.drop(); },
+    [](vst3::IRunLoop* l) { return LoopFacet::Of(l).refs_.Add(); },
+    [](vst3::IRunLoop* l) { return LoopFacet::Of(l).refs_.Drop(); },
     [](vst3::IRunLoop* l, vst3::IEventHandler* h, int fd) {
-      return LoopFacet::of(l).registerEventHandler(h, fd);
+      return LoopFacet::Of(l).RegisterEventHandler(h, fd);
     },
     [](vst3::IRunLoop* l, vst3::IEventHandler* h) {
-      return LoopFacet::of(l).unregisterEventHandler(h);
+      return LoopFacet::Of(l).UnregisterEventHandler(h);
     },
     [](vst3::IRunLoop* l, vst3::ITimerHandler* h, uint64_t ms) {
-      return LoopFacet::of(l).registerTimer(h, ms);
+      return LoopFacet::Of(l).RegisterTimer(h, ms);
     },
-    [](vst3::IRunLoop* l, vst3::ITimerHandler* h) { return LoopFacet::of(l).unregisterTimer(h); },
+    [](vst3::IRunLoop* l, vst3::ITimerHandler* h) { return LoopFacet::Of(l).UnregisterTimer(h); },
 };
 
 RunLoop::~RunLoop() {
@@ -34,14 +34,14 @@ RunLoop::~RunLoop() {
   for (const Handler& h : handlers) h.handler->vtbl->release(h.handler);
 }
 
-tresult RunLoop::queryInterface(const uint8_t* iid, void** obj) {
+tresult RunLoop::QueryInterface(const uint8_t* iid, void** obj) {
   const bool ours =
       iid && (vst3::sameIID(iid, vst3::FUnknown_iid) || vst3::sameIID(iid, vst3::IRunLoop_iid));
-  return answerQuery(obj, ours ? iface() : nullptr, refs_);
+  return AnswerQuery(obj, ours ? Iface() : nullptr, refs_);
 }
 
 // One handler may watch several descriptors; unregistering it ends all of them.
-tresult RunLoop::registerEventHandler(vst3::IEventHandler* handler, int fd) {
+tresult RunLoop::RegisterEventHandler(vst3::IEventHandler* handler, int fd) {
   if (!handler || fd < 0) return vst3::kInvalidArgument;
   for (Handler& h : handlers_) {
     if (h.handler != handler || h.fd != fd) continue;
@@ -49,7 +49,7 @@ tresult RunLoop::registerEventHandler(vst3::IEventHandler* handler, int fd) {
     return vst3::kResultOk;
   }
   try {
-    handlers_.push_back({nextSerial_++, handler, fd, false});
+    handlers_.push_back({next_serial_++, handler, fd, false});
   } catch (...) {
     return vst3::kOutOfMemory;
   }
@@ -57,7 +57,7 @@ tresult RunLoop::registerEventHandler(vst3::IEventHandler* handler, int fd) {
   return vst3::kResultOk;
 }
 
-tresult RunLoop::unregisterEventHandler(vst3::IEventHandler* handler) {
+tresult RunLoop::UnregisterEventHandler(vst3::IEventHandler* handler) {
   std::vector<Handler> gone;
   std::erase_if(handlers_, [&](const Handler& h) {
     if (h.handler != handler) return false;
@@ -69,7 +69,7 @@ tresult RunLoop::unregisterEventHandler(vst3::IEventHandler* handler) {
   return vst3::kResultOk;
 }
 
-tresult RunLoop::registerTimer(vst3::ITimerHandler* handler, uint64_t milliseconds) {
+tresult RunLoop::RegisterTimer(vst3::ITimerHandler* handler, uint64_t milliseconds) {
   if (!handler || milliseconds == 0) return vst3::kInvalidArgument;
   // Beyond a day is no interval a UI means; it also keeps the clock arithmetic in range.
   if (milliseconds > 86'400'000) return vst3::kInvalidArgument;
@@ -77,7 +77,7 @@ tresult RunLoop::registerTimer(vst3::ITimerHandler* handler, uint64_t millisecon
     if (t.handler == handler) return vst3::kInvalidArgument;
   const auto interval = std::chrono::milliseconds(milliseconds);
   try {
-    timers_.push_back({nextSerial_++, handler, interval, Clock::now() + interval});
+    timers_.push_back({next_serial_++, handler, interval, Clock::now() + interval});
   } catch (...) {
     return vst3::kOutOfMemory;
   }
@@ -85,7 +85,7 @@ tresult RunLoop::registerTimer(vst3::ITimerHandler* handler, uint64_t millisecon
   return vst3::kResultOk;
 }
 
-tresult RunLoop::unregisterTimer(vst3::ITimerHandler* handler) {
+tresult RunLoop::UnregisterTimer(vst3::ITimerHandler* handler) {
   auto it = std::find_if(timers_.begin(), timers_.end(),
                          [&](const Timer& t) { return t.handler == handler; });
   if (it == timers_.end()) return vst3::kInvalidArgument;
@@ -94,12 +94,12 @@ tresult RunLoop::unregisterTimer(vst3::ITimerHandler* handler) {
   return vst3::kResultOk;
 }
 
-void RunLoop::runOnce(std::span<pollfd> own, Clock::duration limit) {
+void RunLoop::RunOnce(std::span<pollfd> own, Clock::duration limit) {
   auto now = Clock::now();
   auto wait = std::max(limit, Clock::duration::zero());
   for (const Timer& t : timers_) wait = std::min(wait, std::max(t.due - now, Clock::duration{}));
   // Rounded up, so a timer is never polled for too early and spun on.
-  const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+  const auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
 
   std::vector<pollfd> fds(own.begin(), own.end());
   std::vector<uint64_t> serials;
@@ -109,7 +109,7 @@ void RunLoop::runOnce(std::span<pollfd> own, Clock::duration limit) {
     serials.push_back(h.serial);
   }
   for (pollfd& p : fds) p.revents = 0;
-  if (poll(fds.data(), fds.size(), int(std::min<long long>(waitMs, 1 << 30))) < 0)
+  if (poll(fds.data(), fds.size(), int(std::min<long long>(wait_ms, 1 << 30))) < 0)
     for (pollfd& p : fds) p.revents = 0;  // interrupted: nothing is ready
   std::copy_n(fds.begin(), own.size(), own.begin());
 
@@ -119,7 +119,7 @@ void RunLoop::runOnce(std::span<pollfd> own, Clock::duration limit) {
       for (Handler& h : handlers_)
         if (h.serial == serials[i]) h.invalid = true;
     } else if (p.revents != 0) {
-      fireHandler(serials[i], p.fd);
+      FireHandler(serials[i], p.fd);
     }
   }
 
@@ -127,10 +127,10 @@ void RunLoop::runOnce(std::span<pollfd> own, Clock::duration limit) {
   std::vector<uint64_t> due;
   for (const Timer& t : timers_)
     if (t.due <= now) due.push_back(t.serial);
-  for (uint64_t serial : due) fireTimer(serial);
+  for (uint64_t serial : due) FireTimer(serial);
 }
 
-void RunLoop::fireTimer(uint64_t serial) {
+void RunLoop::FireTimer(uint64_t serial) {
   auto it = std::find_if(timers_.begin(), timers_.end(),
                          [&](const Timer& t) { return t.serial == serial; });
   if (it == timers_.end()) return;
@@ -144,7 +144,7 @@ void RunLoop::fireTimer(uint64_t serial) {
   handler->vtbl->release(handler);
 }
 
-void RunLoop::fireHandler(uint64_t serial, int fd) {
+void RunLoop::FireHandler(uint64_t serial, int fd) {
   auto it = std::find_if(handlers_.begin(), handlers_.end(),
                          [&](const Handler& h) { return h.serial == serial; });
   if (it == handlers_.end()) return;

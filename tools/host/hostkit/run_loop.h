@@ -24,17 +24,17 @@ class RunLoop {
   // Gives back the references held for handlers the plug-in never unregistered.
   ~RunLoop();
 
-  vst3::IRunLoop* iface() { return &facet_.iface; }
-  const RefCount& refs() const { return refs_; }
+  vst3::IRunLoop* Iface() { return &facet_.iface; }
+  const RefCount& Refs() const { return refs_; }
 
-  size_t timerCount() const { return timers_.size(); }
-  size_t handlerCount() const { return handlers_.size(); }
+  size_t TimerCount() const { return timers_.size(); }
+  size_t HandlerCount() const { return handlers_.size(); }
 
   // Waits until a timer is due, a registered descriptor or one of `own` is ready, or
   // `limit` has passed; then runs every handler whose descriptor is ready and every timer
   // that is due. The caller reads `own[i].revents` afterwards. A handler or timer
   // unregistered by an earlier callback of the same round is not called.
-  void runOnce(std::span<pollfd> own, Clock::duration limit);
+  void RunOnce(std::span<pollfd> own, Clock::duration limit);
 
  private:
   struct Timer {
@@ -50,18 +50,18 @@ class RunLoop {
     bool invalid;  // poll() called the descriptor invalid; not watched until re-registered
   };
 
-  vst3::tresult queryInterface(const uint8_t* iid, void** obj);
-  vst3::tresult registerEventHandler(vst3::IEventHandler* handler, int fd);
-  vst3::tresult unregisterEventHandler(vst3::IEventHandler* handler);
-  vst3::tresult registerTimer(vst3::ITimerHandler* handler, uint64_t milliseconds);
-  vst3::tresult unregisterTimer(vst3::ITimerHandler* handler);
-  void fireTimer(uint64_t serial);
-  void fireHandler(uint64_t serial, int fd);
+  vst3::tresult QueryInterface(const uint8_t* iid, void** obj);
+  vst3::tresult RegisterEventHandler(vst3::IEventHandler* handler, int fd);
+  vst3::tresult UnregisterEventHandler(vst3::IEventHandler* handler);
+  vst3::tresult RegisterTimer(vst3::ITimerHandler* handler, uint64_t milliseconds);
+  vst3::tresult UnregisterTimer(vst3::ITimerHandler* handler);
+  void FireTimer(uint64_t serial);
+  void FireHandler(uint64_t serial, int fd);
   static const vst3::IRunLoopVtbl kVtbl;
 
   Facet<vst3::IRunLoop, RunLoop> facet_{{&kVtbl}, this};
   RefCount refs_;
-  uint64_t nextSerial_ = 1;
+  uint64_t next_serial_ = 1;
   std::vector<Timer> timers_;
   std::vector<Handler> handlers_;
 };

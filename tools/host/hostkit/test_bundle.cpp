@@ -6,23 +6,23 @@
 
 namespace hostkit {
 
-std::optional<std::filesystem::path> findTestBundle() {
+std::optional<std::filesystem::path> FindTestBundle() {
   const char* value = std::getenv(kBundleVariable);
   if (!value || !*value) return std::nullopt;
   std::filesystem::path bundle(value);
-  if (!std::filesystem::exists(bundleLibrary(bundle))) return std::nullopt;
+  if (!std::filesystem::exists(BundleLibrary(bundle))) return std::nullopt;
   return bundle;
 }
 
-std::shared_ptr<Module> openTestBundle() {
+std::shared_ptr<Module> OpenTestBundle() {
   const char* value = std::getenv(kBundleVariable);
   if (!value || !*value)
     throw HostError(std::string(kBundleVariable) + " is not set; run the test through ctest");
   const std::filesystem::path bundle(value);
-  if (!std::filesystem::exists(bundleLibrary(bundle)))
-    throw HostError("the plug-in bundle is not built: " + bundleLibrary(bundle).string() +
+  if (!std::filesystem::exists(BundleLibrary(bundle)))
+    throw HostError("the plug-in bundle is not built: " + BundleLibrary(bundle).string() +
                     " is missing");
-  return Module::open(bundle);
+  return Module::Open(bundle);
 }
 
 }  // namespace hostkit

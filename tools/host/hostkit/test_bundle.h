@@ -13,9 +13,9 @@ namespace hostkit {
 inline constexpr const char* kBundleVariable = "TARNEL_BUNDLE";
 
 // The bundle named by TARNEL_BUNDLE when that is set and its library exists.
-std::optional<std::filesystem::path> findTestBundle();
+std::optional<std::filesystem::path> FindTestBundle();
 
 // Opens that bundle; throws HostError saying why it cannot (variable unset, bundle not built).
-std::shared_ptr<Module> openTestBundle();
+std::shared_ptr<Module> OpenTestBundle();
 
 }  // namespace hostkit

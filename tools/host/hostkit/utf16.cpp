@@ -7,7 +7,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void appendUtf8(std::string& out, char32_t c) {
+void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -25,16 +25,16 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-bool isHigh(char16_t u) {
+bool IsHigh(char16_t u) {
   return u >= 0xD800 && u <= 0xDBFF;
 }
-bool isLow(char16_t u) {
+bool IsLow(char16_t u) {
   return u >= 0xDC00 && u <= 0xDFFF;
 }
 
 // Decodes one code point starting at text[i], advancing i; malformed input gives U+FFFD
 // and consumes one byte.
-char32_t decodeUtf8(std::string_view text, std::size_t& i) {
+char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<uint8_t>(text[k]); };
   const uint8_t b0 = byte(i);
   int extra = 0;
@@ -75,28 +75,28 @@ char32_t decodeUtf8(std::string_view text, std::size_t& i) {
 
 }  // namespace
 
-std::string utf8FromUtf16(const char16_t* units, std::size_t maxUnits) {
+std::string Utf8FromUtf16(const char16_t* units, std::size_t max_units) {
   std::string out;
   if (!units) return out;
-  for (std::size_t i = 0; i < maxUnits && units[i] != 0; ++i) {
+  for (std::size_t i = 0; i < max_units && units[i] != 0; ++i) {
     const char16_t u = units[i];
-    if (isHigh(u) && i + 1 < maxUnits && isLow(units[i + 1])) {
-      appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
+    if (IsHigh(u) && i + 1 < max_units && IsLow(units[i + 1])) {
+      AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
       ++i;
-    } else if (isHigh(u) || isLow(u)) {
-      appendUtf8(out, kReplacement);
+    } else if (IsHigh(u) || IsLow(u)) {
+      AppendUtf8(out, kReplacement);
     } else {
-      appendUtf8(out, u);
+      AppendUtf8(out, u);
     }
   }
   return out;
 }
 
-void utf16FromUtf8(std::string_view text, char16_t* dst, std::size_t capacity) {
+void Utf16FromUtf8(std::string_view text, char16_t* dst, std::size_t capacity) {
   if (!dst || capacity == 0) return;
   std::size_t n = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const char32_t c = decodeUtf8(text, i);
+    const char32_t c = DecodeUtf8(text, i);
     const std::size_t need = c >= 0x10000 ? 2 : 1;
     if (n + need > capacity - 1) break;
     if (need == 2) {

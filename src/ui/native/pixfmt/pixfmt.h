@@ -10,20 +10,20 @@
 namespace ui::native::pixfmt {
 
 // Returned when the bits per pixel are not 8, 16, 24 or 32.
-inline const heddle::Error ErrFormat = heddle::Error::message("pixfmt: unsupported pixel format");
+inline const heddle::Error kErrFormat = heddle::Error::Message("pixfmt: unsupported pixel format");
 
 // A channel's 8-bit value rescaled to the width of mask's contiguous bit run, rounded to
 // nearest and placed at the run's position.
 uint32_t Channel(uint32_t mask, uint8_t value);
 
 struct Visual {
-  uint8_t Depth = 0;
-  uint8_t BitsPerPixel = 0;
-  uint8_t ScanlinePad = 0;  // in bits; 0 reads as 32
-  bool MSBFirst = false;
-  uint32_t Red = 0;
-  uint32_t Green = 0;
-  uint32_t Bl = 0;
+  uint8_t depth = 0;
+  uint8_t bits_per_pixel = 0;
+  uint8_t scanline_pad = 0;  // in bits; 0 reads as 32
+  bool msb_first = false;
+  uint32_t red = 0;
+  uint32_t green = 0;
+  uint32_t bl = 0;
 
   int Stride(int width) const;
   // The bits outside the colour masks of a depth-32 visual, so its pixels show opaque.
