@@ -11,8 +11,8 @@ namespace tarnel {
 struct Identity {
   std::string_view name;
   std::string_view vendor;
-  std::string_view url;    // the vendor's web address
-  std::string_view email;  // none is given
+  std::string_view url;               // the vendor's web address
+  std::string_view email;             // none is given
   std::string_view class_identifier;  // reverse-domain; the class ID derives from it
   std::string_view version;
   std::string_view category;  // effect, distortion

@@ -125,7 +125,8 @@ TEST(Configure, BiasNoiseStereoAndTrim) {
       {kDefaults, kStereoTrim, 1},
       {With(kDefaults, Control::kOutput, 20), 0, 5},
       {With(kDefaults, Control::kDrive, -100), kDriveWasSoft, Single(0.5 * 0.55)},
-      {With(kDefaults, Control::kDrive, 100), kDriveWasSoft | kStereoTrim, Single(0.5 * 150.55 * 2)},
+      {With(kDefaults, Control::kDrive, 100), kDriveWasSoft | kStereoTrim,
+       Single(0.5 * 150.55 * 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "flags " << c.flags << " trim " << c.trim);
@@ -412,7 +413,8 @@ TEST(ProcessAudio, HugeFiniteInputStaysFinite) {
     SCOPED_TRACE(drive);
     AmpCore core;
     ASSERT_FALSE(core.Initialize(96000, 128));
-    const Values values = With(With(kDefaults, Control::kDrive, drive), Control::kHpfResonance, 100);
+    const Values values =
+        With(With(kDefaults, Control::kDrive, drive), Control::kHpfResonance, 100);
     for (int b = 0; b < 4; ++b) {
       Block block(128);
       std::fill(block.left.begin(), block.left.end(), std::numeric_limits<float>::max());

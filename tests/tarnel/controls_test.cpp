@@ -130,10 +130,10 @@ TEST(Parsers, ChoicesByNameThenNumber) {
     double plain;
   };
   const Case cases[] = {
-      {Control::kModel, "radio", 2},     {Control::kModel, "  4X12 >\t", 6},
-      {Control::kModel, "d.i.", 0},      {Control::kModel, "3", 3},
-      {Control::kModel, " 1.5 ", 1.5},   {Control::kProcess, "Stereo", 1},
-      {Control::kProcess, "mono", 0},    {Control::kProcess, "1", 1},
+      {Control::kModel, "radio", 2},   {Control::kModel, "  4X12 >\t", 6},
+      {Control::kModel, "d.i.", 0},    {Control::kModel, "3", 3},
+      {Control::kModel, " 1.5 ", 1.5}, {Control::kProcess, "Stereo", 1},
+      {Control::kProcess, "mono", 0},  {Control::kProcess, "1", 1},
       {Control::kDrive, "-50", -50},
   };
   for (const Case& c : cases) {
@@ -151,7 +151,7 @@ TEST(Parsers, SyntaxErrorsAreRefused) {
     const char* text;
   };
   // Without a parser of their own the other controls read the text untrimmed.
-  const Case cases[] = {{Control::kModel, "Radi0"},   {Control::kModel, ""},
+  const Case cases[] = {{Control::kModel, "Radi0"},     {Control::kModel, ""},
                         {Control::kProcess, "stereo!"}, {Control::kProcess, "1 2"},
                         {Control::kDrive, " 5"},        {Control::kNoise, "loud"}};
   for (const Case& c : cases) {

@@ -171,7 +171,8 @@ TEST(EditorSkin, ModelValueLightsItsKey) {
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
   for (int model = 0; model < 7; ++model) {
-    StateOf(states, Control::kModel) = {Id(Control::kModel), model / 6.0, std::string(tarnel::kModelNames[model])};
+    StateOf(states, Control::kModel) = {Id(Control::kModel), model / 6.0,
+                                        std::string(tarnel::kModelNames[model])};
     const RGBA img = Paint(skin, states);
     int brightest = -1;
     double best = -1;
@@ -188,9 +189,11 @@ TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
   tarnel::Processor p;
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
-  StateOf(states, Control::kProcess) = {Id(Control::kProcess), tarnel::editor::ProcessValue(p, 0.49), "MONO"};
+  StateOf(states, Control::kProcess) = {Id(Control::kProcess),
+                                        tarnel::editor::ProcessValue(p, 0.49), "MONO"};
   const RGBA mono = Paint(skin, states);
-  StateOf(states, Control::kProcess) = {Id(Control::kProcess), tarnel::editor::ProcessValue(p, 0.51), "STEREO"};
+  StateOf(states, Control::kProcess) = {Id(Control::kProcess),
+                                        tarnel::editor::ProcessValue(p, 0.51), "STEREO"};
   const RGBA stereo = Paint(skin, states);
 
   auto redness = [](const RGBA& img) {

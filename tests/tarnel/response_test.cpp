@@ -101,8 +101,9 @@ TEST(Tone, MatchesTheTransferFunctions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rate << " Hz, model " << c.model << ", " << c.hpf
                                     << " Hz at " << c.resonance << " %");
-    dsp::Values v = With(With(With(kDefaults, Control::kModel, c.model), Control::kHpfFrequency, c.hpf),
-                         Control::kHpfResonance, c.resonance);
+    dsp::Values v =
+        With(With(With(kDefaults, Control::kModel, c.model), Control::kHpfFrequency, c.hpf),
+             Control::kHpfResonance, c.resonance);
     const Tone t = Sounding{v, c.flags, c.rate}.tone();
     ASSERT_FALSE(t.Silent());
     for (double f : Frequencies()) {
@@ -204,7 +205,8 @@ TEST(Shape, SineThroughDriveAndClipper) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drive " << c.drive << ", HPF " << c.hpf);
-    const dsp::Values v = With(With(kDefaults, Control::kDrive, c.drive), Control::kHpfFrequency, c.hpf);
+    const dsp::Values v =
+        With(With(kDefaults, Control::kDrive, c.drive), Control::kHpfFrequency, c.hpf);
     const WaveShape shape = Sounding{v, dsp::kDriveWasSoft | dsp::kStereoTrim, 48000}.Shape();
     EXPECT_DOUBLE_EQ(shape(0.25), 1);
     EXPECT_DOUBLE_EQ(shape(0.75), -1);

@@ -14,14 +14,15 @@ namespace artwork {
 
 namespace {
 
-constexpr double kScale = 2;
+// The plate is painted at twice the size of the editor's logical units.
+constexpr int kPixelsPerUnit = 2;
+constexpr double kScale = kPixelsPerUnit;
+constexpr int kWidth = amphead::kEditorWidth * kPixelsPerUnit;
+constexpr int kHeight = amphead::kEditorHeight * kPixelsPerUnit;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 using amphead::kKnobY;
-using amphead::kScreenBottom;
 using amphead::kScreenTop;
-
-constexpr int kWidth = amphead::kEditorWidth * int(kScale), kHeight = amphead::kEditorHeight * int(kScale);
 constexpr double kPlateX = 20, kPlateY = 20, kPlateW = 728, kPlateH = 472;
 
 using Shader = std::function<Color(int x, int y, Color under)>;
@@ -299,12 +300,12 @@ void PaintScreenBezel(Panel& s) {
   // The two windows: backlit glass sunk into the enamel.
   for (const auto& [wx, ww] : {std::pair{amphead::kResponseX, amphead::kResponseWidth},
                                std::pair{amphead::kWaveX, amphead::kWaveWidth}}) {
-    const double wh = kScreenBottom - kScreenTop;
+    const double wh = amphead::kScreenHeight;
     const Mask seat = Fill(s.f, {RoundedRect(wx - 2.2, kScreenTop - 2.2, ww + 4.4, wh + 4.4, 2.6)});
     s.Multiply(seat, 0.12f);
     s.Recess(seat, 0.8f, 0.8, 0.3f, 0.3f);
     const Mask glass = Fill(s.f, {RoundedRect(wx, kScreenTop, ww, wh, 1)});
-    const double cx = wx + ww / 2, cy = (kScreenTop + kScreenBottom) / 2;
+    const double cx = wx + ww / 2, cy = amphead::kScreenMiddle;
     s.Apply(glass, [&](int px, int py, Color) {
       const float u = float((s.f.X(px) - cx) / (ww / 2)), v = float((s.f.Y(py) - cy) / (wh / 2));
       const float glow = std::exp(-0.7f * (u * u + v * v));

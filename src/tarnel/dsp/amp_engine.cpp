@@ -33,8 +33,8 @@ void AmpEngine::Configure(double new_rate, const Values& new_values, uint32_t ne
 
   if (new_rate != rate || new_values[Control::kHpfFrequency] != values[Control::kHpfFrequency] ||
       new_values[Control::kHpfResonance] != values[Control::kHpfResonance]) {
-    const Coefficients c =
-        InputHighpass(new_rate, new_values[Control::kHpfFrequency], new_values[Control::kHpfResonance]);
+    const Coefficients c = InputHighpass(new_rate, new_values[Control::kHpfFrequency],
+                                         new_values[Control::kHpfResonance]);
     for (AmpChannel& ch : channels) ch.highpass.coefficients = c;
   }
 
@@ -69,7 +69,8 @@ void AmpEngine::Configure(double new_rate, const Values& new_values, uint32_t ne
 
   drive = AsSingle(gain);
   clip = AsSingle(clip_limit);
-  bias = AsSingle(6 * new_values[Control::kBias] / (std::fabs(1.5 * drive_setting) + 1000) - 0.0001);
+  bias =
+      AsSingle(6 * new_values[Control::kBias] / (std::fabs(1.5 * drive_setting) + 1000) - 0.0001);
   noise = std::pow(10.0, new_values[Control::kNoise] / 20);
 
   double gain_out = std::pow(10.0, new_values[Control::kOutput] / 20) * cab.trim;

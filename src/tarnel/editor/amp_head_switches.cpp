@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "tarnel/control_table.h"
@@ -23,9 +24,10 @@ struct KeyName {
   std::array<std::string_view, 2> lines;
   int count;
 };
-constexpr std::array<KeyName, kModelNames.size()> kKeyNames = {{{{"D.I."}, 1},   {{"SPEAKER", "SIM"}, 2}, {{"RADIO"}, 1},
+constexpr KeyName kKeyNames[] = {{{"D.I."}, 1},   {{"SPEAKER", "SIM"}, 2}, {{"RADIO"}, 1},
                                  {{"MB 1\""}, 1}, {{"MB 8\""}, 1},         {{"4x12 ^"}, 1},
-                                 {{"4x12 >"}, 1}}};
+                                 {{"4x12 >"}, 1}};
+static_assert(std::size(kKeyNames) == kModelNames.size(), "one key per model");
 
 }  // namespace
 
@@ -39,7 +41,7 @@ void AmpHead::PaintKeys(RGBA& tile, const State& state) {
       return 0.55 * Smoothstep(std::clamp((5 - d) / 8, 0.0, 1.0));
     });
   });
-  for (int i = 0; i < int(kKeyNames.size()); ++i) {
+  for (int i = 0; i < int(std::size(kKeyNames)); ++i) {
     const double x = KeyX(i);
     brush_.Sprite(tile, i == lit ? art.key_on : art.key_off, x, kKeyY, kKeyWidth, kKeyHeight);
     auto outline = [x](double px, double py) {
