@@ -175,7 +175,7 @@ TEST(Tone, SilenceEndsOnceAnotherModelWasChosen) {
   Processor p;
   ASSERT_FALSE(p.Initialize(44100, 256));
   EXPECT_TRUE(p.Heard().tone().Silent());
-  heddle::param::Parameter& model = *p.GetParameters()->Get(0);
+  heddle::param::Parameter& model = *p.GetParameters()->Get(Id(Control::kModel));
   model.SetNormalized(1.0 / 6);
   p.ControllerParameterChanged(0, 1.0 / 6);
   model.SetNormalized(0);
