@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <vector>
 
 #include "heddle/param/builder.h"
 #include "heddle/param/fold.h"
