@@ -16,7 +16,8 @@ using heddle::param::Builder;
 std::string FormatPlain(double plain) {
   double single = static_cast<float>(plain);
   if (!std::isfinite(single)) return heddle::FormatG(single);
-  // to_chars, unlike printf, ignores the host's locale: a decimal point, never a comma.
+  // A host may set a locale whose decimal separator is a comma; to_chars, unlike printf,
+  // ignores it.
   char buf[32];
   auto end = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::general, 4).ptr;
   return std::string(buf, end);

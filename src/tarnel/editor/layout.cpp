@@ -61,7 +61,7 @@ panelkit::Layout Layout(const Processor& p) {
   route->value = [&p](double n) { return ProcessValue(p, n); };
   route->format = Formatter(p, Control::kProcess);
   route->x = 552;
-  route->y = 406;
+  route->y = kSwitchY - 23;
   route->w = 176;
   route->height = 46;
   route->choices.assign(kProcessNames.begin(), kProcessNames.end());
