@@ -105,7 +105,7 @@ struct Editor {
   // Every one of the eight parameters to one of two settings, so that each knob, the keys,
   // the switch and the screen show something new.
   void SetAll(bool second) {
-    for (uint32_t id = 0; id < 8; ++id) {
+    for (uint32_t id = 0; id < tarnel::kControlCount; ++id) {
       p.GetParameters()->Get(id)->SetNormalized(second ? 0.3 + 0.05 * id : 0.7 - 0.05 * id);
     }
   }
@@ -139,7 +139,9 @@ void OneKnobRepaint(benchmark::State& state, double scale) {
   bool second = false;
   double total = 0;
   for (auto _ : state) {
-    e.p.GetParameters()->Get(1)->SetNormalized((second = !second) ? 0.4 : 0.6);
+    e.p.GetParameters()
+        ->Get(tarnel::Id(tarnel::Control::kDrive))
+        ->SetNormalized((second = !second) ? 0.4 : 0.6);
     const double t0 = ThreadSeconds();
     e.Paint();
     const double t1 = ThreadSeconds();

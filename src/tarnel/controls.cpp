@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <vector>
 
 #include "heddle/param/builder.h"
 #include "heddle/param/fold.h"
@@ -17,7 +16,8 @@ using heddle::param::Builder;
 std::string FormatPlain(double plain) {
   double single = static_cast<float>(plain);
   if (!std::isfinite(single)) return heddle::FormatG(single);
-  // to_chars, unlike printf, ignores the host's locale: a decimal point, never a comma.
+  // A host may set a locale whose decimal separator is a comma; to_chars, unlike printf,
+  // ignores it.
   char buf[32];
   auto end = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::general, 4).ptr;
   return std::string(buf, end);
@@ -35,38 +35,21 @@ heddle::param::ParseFunc ParseChoice(const std::array<std::string_view, N>& name
   };
 }
 
-struct ControlSpec {
-  const char* name;
-  const char* unit;
-  double min, max, default_plain;
-};
-
-constexpr ControlSpec kSpecs[kControlCount] = {
-    {"Model", "", 0, 6, 0},
-    {"Drive", "S <> H", -100, 100, 0},
-    {"Bias", "%", -100, 100, 0},
-    {"Output", "dB", -20, 20, 0},
-    {"Process", "", 0, 1, 0},
-    {"HPF Frequency", "Hz", 2, 20000, 100},
-    {"HPF Resonance", "%", 0, 100, 0},
-    {"Noise", "dB", -120, -20, -75},
-};
-
 }  // namespace
 
-std::shared_ptr<heddle::param::Parameter> MakeControl(uint32_t id) {
-  const ControlSpec& s = kSpecs[id];
-  Builder b = heddle::param::New(id, s.name);
-  b.Range(s.min, s.max);
-  if (*s.unit) b.Unit(s.unit);
-  if (id == 5) b.Logarithmic(1000);
-  b.Default(s.default_plain);
-  switch (id) {
-    case 0:
+std::shared_ptr<heddle::param::Parameter> MakeControl(Control c) {
+  const ControlDefinition& d = Definition(c);
+  Builder b = heddle::param::New(Id(c), std::string(d.name));
+  b.Range(d.min, d.max);
+  if (!d.unit.empty()) b.Unit(std::string(d.unit));
+  if (d.log_factor > 0) b.Logarithmic(d.log_factor);
+  b.Default(d.default_plain);
+  switch (c) {
+    case Control::kModel:
       b.Formatter([](double plain) { return std::string(kModelNames[dsp::ModelNumber(plain)]); },
                   ParseChoice(kModelNames));
       break;
-    case 4:
+    case Control::kProcess:
       b.Formatter([](double plain) { return std::string(kProcessNames[plain > 0.5 ? 1 : 0]); },
                   ParseChoice(kProcessNames));
       break;

@@ -1,5 +1,6 @@
 #include "tarnel/plugin.h"
 
+#include "tarnel/identity.h"
 #include "tarnel/processor.h"
 
 namespace tarnel {
@@ -9,7 +10,9 @@ std::unique_ptr<heddle::Processor> TarnelPlugin::CreateProcessor() {
 }
 
 heddle::Info TarnelPlugin::GetInfo() {
-  return {"audio.quellmark.tarnel", "Tarnel", "1.0.0", "Quellmark", "Fx|Distortion"};
+  return {std::string(kIdentity.class_identifier), std::string(kIdentity.name),
+          std::string(kIdentity.version), std::string(kIdentity.vendor),
+          std::string(kIdentity.category)};
 }
 
 }  // namespace tarnel

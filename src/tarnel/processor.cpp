@@ -19,27 +19,29 @@ const std::array<std::array<double, kControlCount>, kProgramCount> kPrograms = {
     {0, 0, 0, 0, 0, 100, 0, -75},
     {3, 43.5, 41, static_cast<double>(3.9f), 0, 565, 9, -75},
 }};
-// The second program's name is ours: a generic description rather than a brand.
 const std::array<const char*, kProgramCount> kProgramNames = {"Tarnel", "High Gain"};
 
 namespace {
 const Error kErrInvalidTarnelState = Error::Message("invalid Tarnel state");
 constexpr uint8_t kTag[4] = {'T', 'R', 'N', '1'};
+// The controls whose changes enter the trim history, in the order they are applied.
+constexpr Control kTrimControls[] = {Control::kModel, Control::kDrive, Control::kOutput};
 }  // namespace
 
 Processor::Processor()
     : buses_(std::make_unique<heddle::bus::Configuration>(heddle::bus::Stereo())) {
-  for (uint32_t id = 0; id < kControlCount; ++id) {
-    auto control = MakeControl(id);
-    controls_[id] = control.get();
+  for (const ControlDefinition& d : kControlDefinitions) {
+    auto control = MakeControl(d.control);
+    controls_[Id(d.control)] = control.get();
     if (Error err = parameters_.Add({control}))
       throw std::runtime_error("register control: " + err.Text());
   }
   for (int p = 0; p < kProgramCount; ++p)
     for (int c = 0; c < kControlCount; ++c)
       preset_[p][c] = controls_[c]->Normalize(kPrograms[p][c]);
-  bank_ = programbank::Bank::New({controls_.begin(), controls_.end()}, kProgramCount,
-                                 [this](int p, int c) { return preset_[p][c]; });
+  bank_ = std::make_unique<programbank::Bank>(
+      std::vector<heddle::param::Parameter*>(controls_.begin(), controls_.end()), kProgramCount,
+      [this](int p, int c) { return preset_[p][c]; });
 }
 
 Processor::~Processor() = default;
@@ -57,19 +59,25 @@ Error Processor::SetActive(bool active) {
   return {};
 }
 
-double Processor::PlainAt(uint32_t id, double normalized) const {
+double Processor::PlainAt(Control c, double normalized) const {
+  const uint32_t id = Id(c);
   for (int p = 0; p < kProgramCount; ++p)
     if (normalized == preset_[p][id]) return kPrograms[p][id];
+  const ControlDefinition& d = Definition(c);
   double n = static_cast<float>(normalized);
-  if (id == 5) n = static_cast<float>(std::expm1(std::log1p(1000.0) * n) / 1000);
-  const heddle::param::Parameter& c = *controls_[id];
-  return static_cast<float>(c.min + (c.max - c.min) * n);
+  // The parameter's logarithmic curve, without its clamping.
+  if (d.log_factor > 0)
+    n = static_cast<float>(std::expm1(std::log1p(d.log_factor) * n) / d.log_factor);
+  return static_cast<float>(d.min + (d.max - d.min) * n);
+}
+
+double Processor::Plain(Control c) const {
+  return PlainAt(c, controls_[Id(c)]->GetNormalized());
 }
 
 dsp::Values Processor::Settings() const {
   dsp::Values v{};
-  for (uint32_t id = 0; id < kControlCount; ++id)
-    v[id] = PlainAt(id, controls_[id]->GetNormalized());
+  for (const ControlDefinition& d : kControlDefinitions) v[d.control] = Plain(d.control);
   return v;
 }
 
@@ -78,22 +86,21 @@ response::Sounding Processor::Heard() const {
   return {Settings(), core_.flags.load(), rate == 0 ? 44100 : rate};
 }
 
-void Processor::UpdateTrim(uint32_t id, bool stereo, double plain) {
+void Processor::UpdateTrim(Control c, bool stereo, double plain) {
   uint32_t old = core_.flags.load();
   for (;;) {
     uint32_t next = old & ~(dsp::kDriveWasSoft | dsp::kStereoTrim);
     if (old & dsp::kDriveSoft) next |= dsp::kDriveWasSoft;
     if (stereo) next |= dsp::kStereoTrim;
-    if (id == 1) next = plain < 0 ? next | dsp::kDriveSoft : next & ~dsp::kDriveSoft;
-    if (id == 0 && dsp::ModelNumber(plain) != 0) next |= dsp::kModelLatch;
+    if (c == Control::kDrive) next = plain < 0 ? next | dsp::kDriveSoft : next & ~dsp::kDriveSoft;
+    if (c == Control::kModel && dsp::ModelNumber(plain) != 0) next |= dsp::kModelLatch;
     if (core_.flags.compare_exchange_weak(old, next)) return;
   }
 }
 
 void Processor::AutomationParameterChanged(uint32_t id, double) {
-  if (id != 0 && id != 1 && id != 3) return;
-  UpdateTrim(id, PlainAt(4, controls_[4]->GetNormalized()) > 0.5,
-             PlainAt(id, controls_[id]->GetNormalized()));
+  for (Control c : kTrimControls)
+    if (id == Id(c)) UpdateTrim(c, Plain(Control::kProcess) > 0.5, Plain(c));
 }
 
 void Processor::ControllerParameterChanged(uint32_t id, double normalized) {
@@ -110,9 +117,9 @@ void Processor::ApplyFactoryProgram(int32_t index) {
   dsp::Values previous = Settings();
   bank_->Select(index);
   dsp::Values current = Settings();
-  bool stereo = previous[4] > 0.5;
-  for (uint32_t id : {0u, 1u, 3u})
-    if (previous[id] != current[id]) UpdateTrim(id, stereo, current[id]);
+  bool stereo = previous[Control::kProcess] > 0.5;
+  for (Control c : kTrimControls)
+    if (previous[c] != current[c]) UpdateTrim(c, stereo, current[c]);
 }
 
 Error Processor::SaveCustomState(heddle::state::Writer& w) {

@@ -52,8 +52,8 @@ class Processor : public heddle::Processor,
   std::unique_ptr<heddle::editor::EditorView> CreateEditor(
       const heddle::editor::EditorContext& ctx) override;
 
-  // Plain value of control id for a normalized value, exactly as the engine sees it.
-  double PlainAt(uint32_t id, double normalized) const;
+  // Plain value of control c for a normalized value, exactly as the engine sees it.
+  double PlainAt(Control c, double normalized) const;
   dsp::Values Settings() const;
   uint32_t Flags() const { return core_.flags.load(); }
   double SampleRate() const { return core_.SampleRate(); }
@@ -61,7 +61,9 @@ class Processor : public heddle::Processor,
   response::Sounding Heard() const;
 
  private:
-  void UpdateTrim(uint32_t id, bool stereo, double plain);
+  // Plain value of control c at its current normalized value.
+  double Plain(Control c) const;
+  void UpdateTrim(Control c, bool stereo, double plain);
 
   heddle::param::Registry parameters_;
   std::unique_ptr<heddle::bus::Configuration> buses_;

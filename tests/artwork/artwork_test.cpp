@@ -1,5 +1,5 @@
-// The committed pictures have the sizes the editor maps them with and decode cleanly; the
-// generator paints the same bytes every time.
+// The committed pictures have the sizes the editor maps them with, decode cleanly and are the
+// bytes the generator paints.
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -124,7 +124,8 @@ TEST(Artwork, SpritesAreRgbaCutOutsOfTheirSizes) {
   }
 }
 
-TEST(Artwork, GeneratorPaintsTheSameBytesTwice) {
+// The committed pictures are exactly what the generator paints, every time.
+TEST(Artwork, GeneratorRepaintsTheCommittedPictures) {
   const fs::path base =
       fs::temp_directory_path() / ("tarnel-artwork-" + std::to_string(::getpid()));
   const fs::path first = base / "first", second = base / "second";
@@ -142,6 +143,7 @@ TEST(Artwork, GeneratorPaintsTheSameBytesTwice) {
     const auto a = ReadBytes(first / name), b = ReadBytes(second / name);
     EXPECT_FALSE(a.empty());
     EXPECT_TRUE(a == b);
+    EXPECT_TRUE(a == ReadBytes(SourceRoot() / "assets/artwork" / name));
   }
   fs::remove_all(base);
 }

@@ -25,8 +25,8 @@ double Single(double x) {
 // Control defaults: D.I., drive 0, bias 0, output 0 dB, mono, 100 Hz, 0 %, -75 dB.
 const Values kDefaults{0, 0, 0, 0, 0, 100, 0, -75};
 
-Values With(Values v, size_t index, double value) {
-  v[index] = value;
+Values With(Values v, Control c, double value) {
+  v[c] = value;
   return v;
 }
 
@@ -51,7 +51,7 @@ TEST(Configure, ModelReadyConditionAndPoles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rate << " model " << c.model << " flags " << c.flags);
-    const AmpEngine e = Configured(c.rate, With(kDefaults, kModelValue, c.model), c.flags);
+    const AmpEngine e = Configured(c.rate, With(kDefaults, Control::kModel, c.model), c.flags);
     EXPECT_EQ(e.lowpass, c.lowpass);
     EXPECT_EQ(e.highpass, c.highpass);
   }
@@ -72,13 +72,13 @@ TEST(Configure, TapsPerModelAndRate) {
   for (const Case& c : cases) {
     for (int model = 0; model < 7; ++model) {
       SCOPED_TRACE(testing::Message() << c.rate << " model " << model);
-      const AmpEngine e = Configured(c.rate, With(kDefaults, kModelValue, model), kModelLatch);
+      const AmpEngine e = Configured(c.rate, With(kDefaults, Control::kModel, model), kModelLatch);
       EXPECT_EQ(e.taps, c.taps[model]);
     }
   }
-  EXPECT_EQ(Configured(96000, With(kDefaults, kModelValue, 6), 0).taps, (std::array{270, 76}));
+  EXPECT_EQ(Configured(96000, With(kDefaults, Control::kModel, 6), 0).taps, (std::array{270, 76}));
   // 384 kHz / 356 rounds to 1079 samples, which wraps around the 1000-slot ring.
-  EXPECT_EQ(Configured(384000, With(kDefaults, kModelValue, 6), 0).taps, (std::array{79, 304}));
+  EXPECT_EQ(Configured(384000, With(kDefaults, Control::kModel, 6), 0).taps, (std::array{79, 304}));
 }
 
 TEST(Configure, DriveSelectsClipperGainAndLimit) {
@@ -98,8 +98,8 @@ TEST(Configure, DriveSelectsClipperGainAndLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drive " << c.drive << " hpf " << c.hpf);
-    Values v = With(kDefaults, kDriveValue, c.drive);
-    v[kHpfFrequencyValue] = c.hpf;
+    Values v = With(kDefaults, Control::kDrive, c.drive);
+    v[Control::kHpfFrequency] = c.hpf;
     const AmpEngine e = Configured(48000, v, 0);
     EXPECT_EQ(e.is_soft, c.soft);
     EXPECT_EQ(e.drive, c.gain);
@@ -108,12 +108,12 @@ TEST(Configure, DriveSelectsClipperGainAndLimit) {
 }
 
 TEST(Configure, BiasNoiseStereoAndTrim) {
-  const AmpEngine biased = Configured(48000, With(kDefaults, kBiasValue, 100), 0);
+  const AmpEngine biased = Configured(48000, With(kDefaults, Control::kBias, 100), 0);
   EXPECT_EQ(biased.bias, Single(0.5999));
   EXPECT_EQ(Configured(48000, kDefaults, 0).bias, Single(-0.0001));
-  EXPECT_EQ(Configured(48000, With(kDefaults, kNoiseValue, -20), 0).noise, 0.1);
-  EXPECT_FALSE(Configured(48000, With(kDefaults, kProcessValue, 0.5), 0).is_stereo);
-  EXPECT_TRUE(Configured(48000, With(kDefaults, kProcessValue, 0.5000001), 0).is_stereo);
+  EXPECT_EQ(Configured(48000, With(kDefaults, Control::kNoise, -20), 0).noise, 0.1);
+  EXPECT_FALSE(Configured(48000, With(kDefaults, Control::kProcess, 0.5), 0).is_stereo);
+  EXPECT_TRUE(Configured(48000, With(kDefaults, Control::kProcess, 0.5000001), 0).is_stereo);
 
   struct Case {
     Values values;
@@ -123,9 +123,10 @@ TEST(Configure, BiasNoiseStereoAndTrim) {
   const Case cases[] = {
       {kDefaults, 0, 0.5},
       {kDefaults, kStereoTrim, 1},
-      {With(kDefaults, kOutputValue, 20), 0, 5},
-      {With(kDefaults, kDriveValue, -100), kDriveWasSoft, Single(0.5 * 0.55)},
-      {With(kDefaults, kDriveValue, 100), kDriveWasSoft | kStereoTrim, Single(0.5 * 150.55 * 2)},
+      {With(kDefaults, Control::kOutput, 20), 0, 5},
+      {With(kDefaults, Control::kDrive, -100), kDriveWasSoft, Single(0.5 * 0.55)},
+      {With(kDefaults, Control::kDrive, 100), kDriveWasSoft | kStereoTrim,
+       Single(0.5 * 150.55 * 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "flags " << c.flags << " trim " << c.trim);
@@ -167,7 +168,7 @@ TEST(Configure, NewHighpassKeepsFilterState) {
   const double before = e.channels[1].highpass.coefficients.b0;
   e.channels[0].highpass.d0 = 0.25;
   e.channels[1].highpass.d1 = -0.5;
-  e.Configure(48000, With(kDefaults, kHpfFrequencyValue, 565), 0);
+  e.Configure(48000, With(kDefaults, Control::kHpfFrequency, 565), 0);
   EXPECT_NE(e.channels[1].highpass.coefficients.b0, before);
   EXPECT_EQ(e.channels[0].highpass.coefficients.b0, e.channels[1].highpass.coefficients.b0);
   EXPECT_EQ(e.channels[0].highpass.d0, 0.25);
@@ -175,7 +176,7 @@ TEST(Configure, NewHighpassKeepsFilterState) {
 }
 
 TEST(Distort, SoftSaturatesHardClamps) {
-  AmpEngine soft = Configured(48000, With(kDefaults, kDriveValue, -50), 0);
+  AmpEngine soft = Configured(48000, With(kDefaults, Control::kDrive, -50), 0);
   EXPECT_EQ(soft.Distort(1), 0.5);
   EXPECT_EQ(soft.Distort(-3), -0.75);
   AmpEngine hard = Configured(48000, kDefaults, 0);
@@ -297,7 +298,7 @@ TEST(ProcessAudio, ProcessesOnlyTheShortestBufferAndFirstTwoChannels) {
                                      std::vector<float>(100, 0.5f)};
   std::vector<std::vector<float>> out{std::vector<float>(100, 7.0f), std::vector<float>(70, 7.0f),
                                       std::vector<float>(100, 7.0f)};
-  core.ProcessAudio(in, out, 100, With(kDefaults, kProcessValue, 1));
+  core.ProcessAudio(in, out, 100, With(kDefaults, Control::kProcess, 1));
   EXPECT_TRUE(std::none_of(out[0].begin(), out[0].begin() + 70, [](float x) { return x == 7; }));
   EXPECT_TRUE(std::all_of(out[0].begin() + 70, out[0].end(), [](float x) { return x == 7; }));
   EXPECT_TRUE(std::none_of(out[1].begin(), out[1].end(), [](float x) { return x == 7; }));
@@ -313,7 +314,7 @@ TEST(ProcessAudio, MonoFeedsTheSumToBothOutputs) {
   ASSERT_FALSE(core.Initialize(48000, 300));
   AmpCore swapped;
   ASSERT_FALSE(swapped.Initialize(48000, 300));
-  const Values mono = With(With(kDefaults, kModelValue, 6), kDriveValue, 30);
+  const Values mono = With(With(kDefaults, Control::kModel, 6), Control::kDrive, 30);
   for (int b = 0; b < 5; ++b) {
     Block block(300);
     block.Run(core, mono);
@@ -334,7 +335,7 @@ TEST(ProcessAudio, MonoFeedsTheSumToBothOutputs) {
 TEST(ProcessAudio, ResetClearsRingsAndFiltersOnly) {
   AmpCore core;
   ASSERT_FALSE(core.Initialize(48000, 256));
-  const Values stereo = With(With(kDefaults, kProcessValue, 1), kModelValue, 2);
+  const Values stereo = With(With(kDefaults, Control::kProcess, 1), Control::kModel, 2);
   for (int b = 0; b < 3; ++b) Block(256).Run(core, stereo);
   const AmpEngine before = core.engine;
   core.reset.store(true);
@@ -368,7 +369,7 @@ TEST(ProcessAudio, ZeroesDecayedAndUnusedFilterChains) {
     SCOPED_TRACE(testing::Message() << c.stereo << " " << c.left << " " << c.right);
     AmpCore core;
     ASSERT_FALSE(core.Initialize(48000, 64));
-    const Values values = With(kDefaults, kProcessValue, c.stereo ? 1 : 0);
+    const Values values = With(kDefaults, Control::kProcess, c.stereo ? 1 : 0);
     Block(0).Run(core, values);
     core.engine.channels[0].filter = {c.left, 0.1, 0.2, 0.3, 0.4};
     core.engine.channels[1].filter = {c.right, 0.1, 0.2, 0.3, 0.4};
@@ -387,8 +388,8 @@ TEST(ProcessAudio, RecoversFromNonFiniteInputAtTheNextBlock) {
         SCOPED_TRACE(testing::Message() << bad << " process " << process << " drive " << drive);
         AmpCore core;
         ASSERT_FALSE(core.Initialize(48000, 256));
-        Values values = With(With(kDefaults, kProcessValue, process), kDriveValue, drive);
-        values[kModelValue] = 6;
+        Values values = With(With(kDefaults, Control::kProcess, process), Control::kDrive, drive);
+        values[Control::kModel] = 6;
         Block(256).Run(core, values);
         Block poisoned(256);
         poisoned.left[10] = bad;
@@ -412,7 +413,8 @@ TEST(ProcessAudio, HugeFiniteInputStaysFinite) {
     SCOPED_TRACE(drive);
     AmpCore core;
     ASSERT_FALSE(core.Initialize(96000, 128));
-    const Values values = With(With(kDefaults, kDriveValue, drive), kHpfResonanceValue, 100);
+    const Values values =
+        With(With(kDefaults, Control::kDrive, drive), Control::kHpfResonance, 100);
     for (int b = 0; b < 4; ++b) {
       Block block(128);
       std::fill(block.left.begin(), block.left.end(), std::numeric_limits<float>::max());

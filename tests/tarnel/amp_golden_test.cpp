@@ -1,5 +1,5 @@
-// The engine, sample for sample, against a slow reference model written straight from the
-// engine's description. The reference shares no code with the engine: it re-derives every
+// The engine, sample for sample, against a slow reference model that computes the amp's sound
+// from its formulas alone. The reference shares no code with the engine: it re-derives every
 // coefficient on each block, rounds with the FPU's ties-to-even, and reads the cabinet comb
 // from a per-frame history of clipped samples instead of a ring.
 #include <gtest/gtest.h>
@@ -238,11 +238,12 @@ bool CompareRun(double rate, const std::vector<Step>& steps) {
       got_r = in_r;
     }
     const std::vector<std::span<float>> outputs{got_l, got_r};
+    const tarnel::dsp::Values values{step.values};
     if (in_place) {
-      core.ProcessAudio(outputs, outputs, step.frames, step.values);
+      core.ProcessAudio(outputs, outputs, step.frames, values);
     } else {
       const std::vector<std::span<const float>> inputs{in_l, in_r};
-      core.ProcessAudio(inputs, outputs, step.frames, step.values);
+      core.ProcessAudio(inputs, outputs, step.frames, values);
     }
 
     for (size_t i = 0; i < step.frames; ++i) {

@@ -20,10 +20,10 @@ TEST(AudioPath, AllocatesNothingPerBlock) {
 
   testsupport::RealtimeProbe probe;
   for (int b = 0; b < 200; ++b) {
-    values[kModelValue] = b % 7;
-    values[kDriveValue] = (b % 5) * 50.0 - 100;
-    values[kProcessValue] = b % 2;
-    values[kHpfFrequencyValue] = 100 + b;
+    values[Control::kModel] = b % 7;
+    values[Control::kDrive] = (b % 5) * 50.0 - 100;
+    values[Control::kProcess] = b % 2;
+    values[Control::kHpfFrequency] = 100 + b;
     if (b % 17 == 0) core.reset.store(true);
     core.ProcessAudio(in, out, 256, values);
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "heddle/param/parameter.h"
+#include "tarnel/control_table.h"
 #include "tarnel/dsp/amp_engine.h"
 #include "tarnel/processor.h"
 
@@ -36,21 +37,65 @@ TEST(FormatPlain, FourSignificantDigitsOfTheSingle) {
   for (const Case& c : cases) EXPECT_EQ(FormatPlain(c.plain), c.text) << c.plain;
 }
 
-TEST(HostText, HpfFrequencyAtDefaultAndTop) {
+heddle::param::Parameter& ParameterOf(Processor& p, Control c) {
+  return *p.GetParameters()->Get(Id(c));
+}
+
+// What a host shows for each control: its name, unit and the texts at both ends of its range
+// and at its default.
+TEST(HostText, NamesUnitsAndTextsAcrossTheRange) {
+  struct Case {
+    Control control;
+    const char* name;
+    const char* unit;
+    const char* at_min;
+    const char* at_default;
+    const char* at_max;
+  };
+  const Case cases[] = {
+      {Control::kModel, "Model", "", "D.I.", "D.I.", "4x12 >"},
+      {Control::kDrive, "Drive", "S <> H", "-100", "0", "100"},
+      {Control::kBias, "Bias", "%", "-100", "0", "100"},
+      {Control::kOutput, "Output", "dB", "-20", "0", "20"},
+      {Control::kProcess, "Process", "", "MONO", "MONO", "STEREO"},
+      {Control::kHpfFrequency, "HPF Frequency", "Hz", "2", "100", "2e+04"},
+      {Control::kHpfResonance, "HPF Resonance", "%", "0", "0", "100"},
+      {Control::kNoise, "Noise", "dB", "-120", "-75", "-20"},
+  };
   Processor p;
-  heddle::param::Parameter& hpf = *p.GetParameters()->Get(5);
-  EXPECT_EQ(hpf.FormatValue(hpf.default_value), "100");
-  EXPECT_EQ(hpf.FormatValue(1), "2e+04");
+  for (const Case& c : cases) {
+    const heddle::param::Parameter& param = ParameterOf(p, c.control);
+    EXPECT_EQ(param.name, c.name);
+    EXPECT_EQ(param.short_name, c.name);
+    EXPECT_EQ(param.unit, c.unit) << c.name;
+    EXPECT_EQ(param.FormatValue(0), c.at_min) << c.name;
+    EXPECT_EQ(param.FormatValue(param.default_value), c.at_default) << c.name;
+    EXPECT_EQ(param.FormatValue(1), c.at_max) << c.name;
+  }
 }
 
 TEST(HostText, ChoicesNameTheirOptions) {
   Processor p;
-  heddle::param::Parameter& model = *p.GetParameters()->Get(0);
-  heddle::param::Parameter& process = *p.GetParameters()->Get(4);
+  heddle::param::Parameter& model = ParameterOf(p, Control::kModel);
+  heddle::param::Parameter& process = ParameterOf(p, Control::kProcess);
   const char* names[] = {"D.I.", "Spkr Sim", "Radio", "MB 1\"", "MB 8\"", "4x12 ^", "4x12 >"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(model.FormatValue(i / 6.0), names[i]);
   EXPECT_EQ(process.FormatValue(0.5), "MONO");
   EXPECT_EQ(process.FormatValue(0.5000001), "STEREO");
+}
+
+// A text the host shows, typed back in, is accepted and shows the same text again.
+TEST(HostText, EveryTextReadsBackAsItself) {
+  Processor p;
+  for (uint32_t id = 0; id < kControlCount; ++id) {
+    const heddle::param::Parameter& param = *p.GetParameters()->Get(id);
+    for (int i = 0; i <= 200; ++i) {
+      const std::string text = param.FormatValue(i / 200.0);
+      auto parsed = param.ParseValue(text);
+      ASSERT_TRUE(parsed) << param.name << ": " << text << ": " << parsed.error().Text();
+      EXPECT_EQ(param.FormatValue(*parsed), text) << param.name << " at " << i / 200.0;
+    }
+  }
 }
 
 // Model at a half step: the name and the engine both round halves to the even model.
@@ -66,11 +111,11 @@ TEST(ModelHalfSteps, NameAndSoundAgree) {
   };
   for (const Case& c : cases) {
     Processor p;
-    heddle::param::Parameter& model = *p.GetParameters()->Get(0);
+    heddle::param::Parameter& model = ParameterOf(p, Control::kModel);
     model.SetNormalized(c.normalized);
     EXPECT_EQ(model.FormatValue(c.normalized), c.name);
     const dsp::Values v = p.Settings();
-    EXPECT_EQ(v[0], 6 * c.normalized);
+    EXPECT_EQ(v[Control::kModel], 6 * c.normalized);
     dsp::AmpEngine engine;
     engine.Configure(48000, v, 0);
     EXPECT_EQ(engine.taps, c.taps48k) << c.name;
@@ -80,16 +125,19 @@ TEST(ModelHalfSteps, NameAndSoundAgree) {
 TEST(Parsers, ChoicesByNameThenNumber) {
   Processor p;
   struct Case {
-    uint32_t id;
+    Control control;
     const char* text;
     double plain;
   };
   const Case cases[] = {
-      {0, "radio", 2},  {0, "  4X12 >\t", 6}, {0, "d.i.", 0}, {0, "3", 3},     {0, " 1.5 ", 1.5},
-      {4, "Stereo", 1}, {4, "mono", 0},       {4, "1", 1},    {1, "-50", -50},
+      {Control::kModel, "radio", 2},   {Control::kModel, "  4X12 >\t", 6},
+      {Control::kModel, "d.i.", 0},    {Control::kModel, "3", 3},
+      {Control::kModel, " 1.5 ", 1.5}, {Control::kProcess, "Stereo", 1},
+      {Control::kProcess, "mono", 0},  {Control::kProcess, "1", 1},
+      {Control::kDrive, "-50", -50},
   };
   for (const Case& c : cases) {
-    heddle::param::Parameter& param = *p.GetParameters()->Get(c.id);
+    heddle::param::Parameter& param = ParameterOf(p, c.control);
     auto parsed = param.ParseValue(c.text);
     ASSERT_TRUE(parsed) << c.text << ": " << parsed.error().Text();
     EXPECT_DOUBLE_EQ(param.Denormalize(*parsed), c.plain) << c.text;
@@ -99,13 +147,15 @@ TEST(Parsers, ChoicesByNameThenNumber) {
 TEST(Parsers, SyntaxErrorsAreRefused) {
   Processor p;
   struct Case {
-    uint32_t id;
+    Control control;
     const char* text;
   };
   // Without a parser of their own the other controls read the text untrimmed.
-  const Case cases[] = {{0, "Radi0"}, {0, ""}, {4, "stereo!"}, {4, "1 2"}, {1, " 5"}, {7, "loud"}};
+  const Case cases[] = {{Control::kModel, "Radi0"},     {Control::kModel, ""},
+                        {Control::kProcess, "stereo!"}, {Control::kProcess, "1 2"},
+                        {Control::kDrive, " 5"},        {Control::kNoise, "loud"}};
   for (const Case& c : cases) {
-    auto parsed = p.GetParameters()->Get(c.id)->ParseValue(c.text);
+    auto parsed = ParameterOf(p, c.control).ParseValue(c.text);
     ASSERT_FALSE(parsed) << c.text;
     EXPECT_NE(parsed.error().Text().find("invalid syntax"), std::string::npos)
         << parsed.error().Text();
@@ -115,17 +165,30 @@ TEST(Parsers, SyntaxErrorsAreRefused) {
 TEST(Settings, ProgramValuesReadBackExactly) {
   Processor p;
   for (int prog = 0; prog < kProgramCount; ++prog) {
-    for (uint32_t id = 0; id < kControlCount; ++id) {
-      heddle::param::Parameter& c = *p.GetParameters()->Get(id);
-      EXPECT_EQ(p.PlainAt(id, c.Normalize(kPrograms[prog][id])), kPrograms[prog][id])
-          << "program " << prog << " control " << id;
+    for (const ControlDefinition& d : kControlDefinitions) {
+      const double plain = kPrograms[prog][Id(d.control)];
+      EXPECT_EQ(p.PlainAt(d.control, ParameterOf(p, d.control).Normalize(plain)), plain)
+          << "program " << prog << " control " << d.name;
     }
   }
-  // Off the program values the engine sees the float32 plain value.
-  EXPECT_EQ(p.PlainAt(3, 0.3), static_cast<float>(-20 + 40 * static_cast<double>(0.3f)));
-  const double n = static_cast<float>(0.5);
-  const double hz = static_cast<float>(std::expm1(std::log1p(1000.0) * n) / 1000);
-  EXPECT_EQ(p.PlainAt(5, 0.5), static_cast<float>(2 + 19998 * hz));
+}
+
+// Off the program values the engine hears the value the host shows, rounded to float32.
+TEST(Settings, EngineHearsTheHostsPlainValueInSinglePrecision) {
+  Processor p;
+  for (const ControlDefinition& d : kControlDefinitions) {
+    const heddle::param::Parameter& param = ParameterOf(p, d.control);
+    const double span = param.Denormalize(1) - param.Denormalize(0);
+    double previous = -INFINITY;
+    for (int i = 0; i <= 300; ++i) {
+      const double n = i / 300.0 + (i % 3 == 1 ? 1e-4 : 0);
+      const double plain = p.PlainAt(d.control, n);
+      EXPECT_EQ(plain, static_cast<double>(static_cast<float>(plain))) << d.name << " at " << n;
+      EXPECT_NEAR(plain, param.Denormalize(n), 1e-5 * span) << d.name << " at " << n;
+      EXPECT_GE(plain, previous) << d.name << " at " << n;
+      previous = plain;
+    }
+  }
 }
 
 }  // namespace

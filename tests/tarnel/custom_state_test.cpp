@@ -117,25 +117,25 @@ TEST(CustomState, AcceptedChunksRestoreBankAndFlags) {
     SCOPED_TRACE(c.name);
     Processor p;
     // Flags no case restores, so that each case shows the byte replacing them.
-    p.GetParameters()->Get(0)->SetNormalized(1);
-    p.ControllerParameterChanged(0, 1);
-    p.GetParameters()->Get(1)->SetNormalized(0);
-    p.ControllerParameterChanged(1, 0);
+    p.GetParameters()->Get(Id(Control::kModel))->SetNormalized(1);
+    p.ControllerParameterChanged(Id(Control::kModel), 1);
+    p.GetParameters()->Get(Id(Control::kDrive))->SetNormalized(0);
+    p.ControllerParameterChanged(Id(Control::kDrive), 0);
     ASSERT_EQ(p.Flags(), 9u);
     const Bytes before = Save(p);
-    const double model = p.GetParameters()->Get(0)->GetNormalized();
+    const double model = p.GetParameters()->Get(Id(Control::kModel))->GetNormalized();
 
     const heddle::Error err = Load(p, c.chunk);
     ASSERT_FALSE(err) << err.Text();
     EXPECT_EQ(p.Flags(), c.flags);
     const Bytes after = Save(p);
-    EXPECT_EQ(after[4], c.flags);
+    EXPECT_EQ(after[4], c.flags);  // the flag byte after the tag
     if (c.bank_replaced)
       EXPECT_TRUE(std::equal(after.begin() + 5, after.end(), c.chunk.begin() + 5));
     else
       EXPECT_TRUE(std::equal(after.begin() + 5, after.end(), before.begin() + 5));
     // The controls themselves stay where they were.
-    EXPECT_EQ(p.GetParameters()->Get(0)->GetNormalized(), model);
+    EXPECT_EQ(p.GetParameters()->Get(Id(Control::kModel))->GetNormalized(), model);
   }
 }
 
@@ -186,8 +186,8 @@ TEST(CustomState, RefusedChunksChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Processor p;
-    p.GetParameters()->Get(1)->SetNormalized(0);
-    p.ControllerParameterChanged(1, 0);
+    p.GetParameters()->Get(Id(Control::kDrive))->SetNormalized(0);
+    p.ControllerParameterChanged(Id(Control::kDrive), 0);
     const Bytes before = Save(p);
 
     const heddle::Error err = Load(p, c.chunk);
@@ -237,10 +237,10 @@ TEST(CreateProcessor, InstancesShareNoState) {
   const Bytes untouched = Save(second);
 
   ASSERT_FALSE(first.Initialize(48000, 512));
-  first.GetParameters()->Get(1)->SetNormalized(0.1);
-  first.ControllerParameterChanged(1, 0.1);
+  first.GetParameters()->Get(Id(Control::kDrive))->SetNormalized(0.1);
+  first.ControllerParameterChanged(Id(Control::kDrive), 0.1);
   first.ApplyFactoryProgram(1);
-  first.GetParameters()->Get(7)->SetNormalized(1);
+  first.GetParameters()->Get(Id(Control::kNoise))->SetNormalized(1);
 
   const response::Sounding fresh = second.Heard();
   EXPECT_EQ(fresh.rate, 44100);

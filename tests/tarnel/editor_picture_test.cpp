@@ -36,10 +36,10 @@ struct Scene {
     panel = std::move(built.value());
     panel->Attach(window);
   }
-  void Set(uint32_t id, double plain) {
-    auto param = p.GetParameters()->Get(id);
+  void Set(tarnel::Control c, double plain) {
+    auto param = p.GetParameters()->Get(tarnel::Id(c));
     param->SetNormalized(param->Normalize(plain));
-    p.ControllerParameterChanged(id, param->GetNormalized());
+    p.ControllerParameterChanged(tarnel::Id(c), param->GetNormalized());
   }
   void Key(ui::native::Key k) {
     ui::native::Event e;
@@ -112,8 +112,8 @@ TEST(EditorPicture, SilentDIAt44100AtScaleOne) {
 TEST(EditorPicture, HighGainStereoFocusedAtScaleTwo) {
   Scene s(48000);
   s.p.ApplyFactoryProgram(1);
-  s.Set(0, 5);
-  s.Set(4, 1);
+  s.Set(tarnel::Control::kModel, 5);
+  s.Set(tarnel::Control::kProcess, 1);
   s.Key(ui::native::kKeyTab);
   CompareWithReference(s.Render(2), "editor_high_gain_2x.png");
 }

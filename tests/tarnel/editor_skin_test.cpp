@@ -17,30 +17,34 @@ namespace {
 
 using panel::gfx::RGBA;
 using panel::panelkit::State;
+using tarnel::Control;
+using tarnel::Id;
 using tarnel::editor::AmpHead;
 
-void Set(tarnel::Processor& p, uint32_t id, double plain) {
-  auto param = p.GetParameters()->Get(id);
+void Set(tarnel::Processor& p, Control c, double plain) {
+  auto param = p.GetParameters()->Get(Id(c));
   param->SetNormalized(param->Normalize(plain));
-  p.ControllerParameterChanged(id, param->GetNormalized());
+  p.ControllerParameterChanged(Id(c), param->GetNormalized());
 }
 
 // The states the panel hands the skin for the processor's current values.
 std::vector<State> StatesOf(tarnel::Processor& p) {
   std::vector<State> out;
-  auto normalized = [&](uint32_t id) { return p.GetParameters()->Get(id)->GetNormalized(); };
-  auto text = [&](uint32_t id) {
-    return tarnel::editor::ValueText(id, p.PlainAt(id, normalized(id)));
-  };
-  for (const auto& k : tarnel::editor::kKnobs) out.push_back({k.id, normalized(k.id), text(k.id)});
-  out.push_back({0, tarnel::editor::ModelValue(p, normalized(0)), text(0)});
-  out.push_back({4, tarnel::editor::ProcessValue(p, normalized(4)), text(4)});
+  auto normalized = [&](Control c) { return p.GetParameters()->Get(Id(c))->GetNormalized(); };
+  auto text = [&](Control c) { return tarnel::editor::ValueText(c, p.PlainAt(c, normalized(c))); };
+  for (const auto& k : tarnel::editor::kKnobs)
+    out.push_back({Id(k.control), normalized(k.control), text(k.control)});
+  out.push_back({Id(Control::kModel), tarnel::editor::ModelValue(p, normalized(Control::kModel)),
+                 text(Control::kModel)});
+  out.push_back({Id(Control::kProcess),
+                 tarnel::editor::ProcessValue(p, normalized(Control::kProcess)),
+                 text(Control::kProcess)});
   return out;
 }
 
-State& StateOf(std::vector<State>& states, uint32_t id) {
+State& StateOf(std::vector<State>& states, Control c) {
   for (State& s : states)
-    if (s.id == id) return s;
+    if (s.id == Id(c)) return s;
   throw std::logic_error("no state");
 }
 
@@ -106,14 +110,14 @@ TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
   std::vector<State> states = StatesOf(p);
   const RGBA silent = Paint(skin, states);
 
-  Set(p, 0, 2);
+  Set(p, Control::kModel, 2);
   EXPECT_TRUE(skin.Tick());
-  StateOf(states, 0) = {0, 2.0 / 6, "Radio"};
+  StateOf(states, Control::kModel) = {Id(Control::kModel), 2.0 / 6, "Radio"};
   const RGBA radio = Paint(skin, states);
   EXPECT_FALSE(skin.Tick());
 
-  Set(p, 0, 0);
-  StateOf(states, 0) = {0, 0, "D.I."};
+  Set(p, Control::kModel, 0);
+  StateOf(states, Control::kModel) = {Id(Control::kModel), 0, "D.I."};
   const RGBA back = Paint(skin, states);
 
   tarnel::Processor other;
@@ -167,7 +171,8 @@ TEST(EditorSkin, ModelValueLightsItsKey) {
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
   for (int model = 0; model < 7; ++model) {
-    StateOf(states, 0) = {0, model / 6.0, std::string(tarnel::kModelNames[model])};
+    StateOf(states, Control::kModel) = {Id(Control::kModel), model / 6.0,
+                                        std::string(tarnel::kModelNames[model])};
     const RGBA img = Paint(skin, states);
     int brightest = -1;
     double best = -1;
@@ -184,9 +189,11 @@ TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
   tarnel::Processor p;
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
-  StateOf(states, 4) = {4, tarnel::editor::ProcessValue(p, 0.49), "MONO"};
+  StateOf(states, Control::kProcess) = {Id(Control::kProcess),
+                                        tarnel::editor::ProcessValue(p, 0.49), "MONO"};
   const RGBA mono = Paint(skin, states);
-  StateOf(states, 4) = {4, tarnel::editor::ProcessValue(p, 0.51), "STEREO"};
+  StateOf(states, Control::kProcess) = {Id(Control::kProcess),
+                                        tarnel::editor::ProcessValue(p, 0.51), "STEREO"};
   const RGBA stereo = Paint(skin, states);
 
   auto redness = [](const RGBA& img) {
@@ -228,11 +235,11 @@ TEST(EditorSkin, DrivePointerSweepsFromSoftToHard) {
   // unless the cream pointer lies there.
   const int soft_x = int(93 - 18 * std::sqrt(0.5)), hard_x = int(93 + 18 * std::sqrt(0.5));
   const int low_y = int(270 + 18 * std::sqrt(0.5));
-  StateOf(states, 1).value = 0;
+  StateOf(states, Control::kDrive).value = 0;
   const RGBA soft = Paint(skin, states);
-  StateOf(states, 1).value = 1;
+  StateOf(states, Control::kDrive).value = 1;
   const RGBA hard = Paint(skin, states);
-  StateOf(states, 1).value = 0.5;
+  StateOf(states, Control::kDrive).value = 0.5;
   const RGBA middle = Paint(skin, states);
   auto pointer_at = [](const RGBA& img, int x, int y) {
     return Warmth(img, x - 2, y - 2, 5, 5) > 25;
@@ -253,7 +260,7 @@ TEST(EditorSkin, FocusTurnsTheScaleRed) {
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
   const RGBA plain = Paint(skin, states);
-  StateOf(states, 2).focused = true;
+  StateOf(states, Control::kBias).focused = true;
   const RGBA focused = Paint(skin, states);
   // The top of the Bias ring (radius 45 above 209, 270) and a long tick at 0°.
   for (int y : {225, 219}) {
@@ -268,9 +275,9 @@ TEST(EditorSkin, FocusedModelKeysOutlineOnlyTheLitKey) {
   tarnel::Processor p;
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
-  StateOf(states, 0) = {0, 3 / 6.0, "MB 1\""};
+  StateOf(states, Control::kModel) = {Id(Control::kModel), 3 / 6.0, "MB 1\""};
   const RGBA plain = Paint(skin, states);
-  StateOf(states, 0).focused = true;
+  StateOf(states, Control::kModel).focused = true;
   const RGBA focused = Paint(skin, states);
   const int lit = 44 + 66 * 3;
   EXPECT_GT(Differences(plain, focused, lit - 4, 404, 72, 50), 100);
@@ -282,7 +289,7 @@ TEST(EditorSkin, TypingHidesThePrintedValue) {
   tarnel::Processor p;
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
-  State& output = StateOf(states, 3);
+  State& output = StateOf(states, Control::kOutput);
   output.text = "1.5 dB";
   const RGBA one = Paint(skin, states);
   output.text = "-7 dB";
@@ -319,7 +326,7 @@ TEST(EditorSkin, TickReportsChangedSettingsOnly) {
   const std::vector<State> states = StatesOf(p);
   const RGBA before = Paint(skin, states);
   EXPECT_FALSE(skin.Tick());
-  Set(p, 5, 800);  // the input high-pass moves the response
+  Set(p, Control::kHpfFrequency, 800);  // the input high-pass moves the response
   EXPECT_TRUE(skin.Tick());
   EXPECT_TRUE(skin.Tick()) << "until painted";
   const RGBA after = Paint(skin, states);
@@ -344,8 +351,8 @@ TEST(EditorSkin, RepaintsMatchAFreshSkin) {
                         {1, 0.3, 1, 2},     {4, 0.7, 1, 2}, {kNone, 0.2, 0, 1}};
   for (const Step& s : steps) {
     for (State& st : states) st.focused = st.id == s.focused;
-    StateOf(states, 1).value = s.drive;
-    StateOf(states, 4).value = s.stereo;
+    StateOf(states, Control::kDrive).value = s.drive;
+    StateOf(states, Control::kProcess).value = s.stereo;
     const RGBA got = Paint(used, states, s.scale);
     AmpHead fresh(p);
     const RGBA want = Paint(fresh, states, s.scale);

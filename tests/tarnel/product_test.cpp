@@ -25,6 +25,21 @@ TEST(Product, RegistersTheAmplifier) {
   EXPECT_NE(a->GetParameters(), b->GetParameters()) << "instances share no state";
 }
 
+// What a host reads about the class and its vendor.
+TEST(Product, ClassAndVendorAsAHostReadsThem) {
+  const heddle::Info info = TarnelPlugin().GetInfo();
+  EXPECT_EQ(info.id, "audio.quellmark.tarnel");
+  EXPECT_EQ(info.name, "Tarnel");
+  EXPECT_EQ(info.version, "1.0.0");
+  EXPECT_EQ(info.vendor, "Quellmark");
+  EXPECT_EQ(info.category, "Fx|Distortion");
+  const Product product = Tarnel();
+  EXPECT_EQ(product.name, "Tarnel");
+  EXPECT_EQ(product.factory.vendor, "Quellmark");
+  EXPECT_EQ(product.factory.url, "https://quellmark.audio");
+  EXPECT_EQ(product.factory.email, "");
+}
+
 TEST(Product, FailedRegistrationNamesTheProductAndRefusesTheModule) {
   Product broken{"Tarnel", {}, {std::make_shared<NamelessPlugin>()}};
   heddle::Error err = broken.Register();

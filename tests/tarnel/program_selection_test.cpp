@@ -134,14 +134,14 @@ TEST(ProgramSelection, ProgramParameterNamesTheProgramLeft) {
 // Without a program parameter the bank remembers the last program it selected itself.
 TEST(ProgramSelection, WithoutProgramParameterTheLastSelectionCounts) {
   Processor p;
-  Parameter& bias = *p.GetParameters()->Get(2);
+  Parameter& bias = *p.GetParameters()->Get(Id(Control::kBias));
   p.ApplyFactoryProgram(1);
-  EXPECT_EQ(p.Settings()[2], 41);
+  EXPECT_EQ(p.Settings()[Control::kBias], 41);
   bias.SetNormalized(0.25);
   p.ApplyFactoryProgram(1);
   EXPECT_EQ(bias.GetNormalized(), 0.25);
   p.ApplyFactoryProgram(0);
-  EXPECT_EQ(p.Settings()[2], 0);
+  EXPECT_EQ(p.Settings()[Control::kBias], 0);
   p.ApplyFactoryProgram(1);
   EXPECT_EQ(bias.GetNormalized(), 0.25);
 }

@@ -1,5 +1,5 @@
-// The cabinet table and one-pole corner formula as the engine's description gives them,
-// written out once for the tests that rebuild the engine's sound independently.
+// The cabinet models and the one-pole corner formula, written out independently of the engine
+// for the tests that rebuild its sound.
 #pragma once
 
 #include <cmath>

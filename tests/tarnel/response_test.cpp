@@ -20,8 +20,8 @@ constexpr double kPi = std::numbers::pi;
 
 const dsp::Values kDefaults{0, 0, 0, 0, 0, 100, 0, -75};
 
-dsp::Values With(dsp::Values v, size_t index, double value) {
-  v[index] = value;
+dsp::Values With(dsp::Values v, Control c, double value) {
+  v[c] = value;
   return v;
 }
 
@@ -101,7 +101,9 @@ TEST(Tone, MatchesTheTransferFunctions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rate << " Hz, model " << c.model << ", " << c.hpf
                                     << " Hz at " << c.resonance << " %");
-    dsp::Values v = With(With(With(kDefaults, 0, c.model), 5, c.hpf), 6, c.resonance);
+    dsp::Values v =
+        With(With(With(kDefaults, Control::kModel, c.model), Control::kHpfFrequency, c.hpf),
+             Control::kHpfResonance, c.resonance);
     const Tone t = Sounding{v, c.flags, c.rate}.tone();
     ASSERT_FALSE(t.Silent());
     for (double f : Frequencies()) {
@@ -114,12 +116,12 @@ TEST(Tone, MatchesTheTransferFunctions) {
 }
 
 TEST(Tone, IgnoresDriveOutputAndTrimHistory) {
-  const dsp::Values base = With(kDefaults, 0, 4);
+  const dsp::Values base = With(kDefaults, Control::kModel, 4);
   const Tone reference = Sounding{base, 0, 48000}.tone();
   const Sounding variants[] = {
-      {With(base, 1, -100), 0, 48000},
-      {With(base, 1, 70), 0, 48000},
-      {With(base, 3, 12), 0, 48000},
+      {With(base, Control::kDrive, -100), 0, 48000},
+      {With(base, Control::kDrive, 70), 0, 48000},
+      {With(base, Control::kOutput, 12), 0, 48000},
       {base, dsp::kDriveSoft | dsp::kDriveWasSoft | dsp::kStereoTrim, 48000},
   };
   for (const Sounding& s : variants) {
@@ -129,11 +131,11 @@ TEST(Tone, IgnoresDriveOutputAndTrimHistory) {
 }
 
 TEST(Tone, FollowsModelFilterAndRate) {
-  const Sounding base{With(kDefaults, 0, 4), 0, 48000};
+  const Sounding base{With(kDefaults, Control::kModel, 4), 0, 48000};
   const Sounding variants[] = {
-      {With(base.values, 0, 5), 0, 48000},
-      {With(base.values, 5, 400), 0, 48000},
-      {With(base.values, 6, 60), 0, 48000},
+      {With(base.values, Control::kModel, 5), 0, 48000},
+      {With(base.values, Control::kHpfFrequency, 400), 0, 48000},
+      {With(base.values, Control::kHpfResonance, 60), 0, 48000},
       {base.values, 0, 44100},
   };
   const Tone reference = base.tone();
@@ -155,10 +157,10 @@ TEST(Tone, SilentOnlyForTheUnlatchedDirectInputAt44100) {
   const Case cases[] = {
       {kDefaults, 0, 44100, true},
       {kDefaults, dsp::kDriveSoft | dsp::kDriveWasSoft | dsp::kStereoTrim, 44100, true},
-      {With(kDefaults, 0, 0.49), 0, 44100, true},
+      {With(kDefaults, Control::kModel, 0.49), 0, 44100, true},
       {kDefaults, dsp::kModelLatch, 44100, false},
       {kDefaults, 0, 48000, false},
-      {With(kDefaults, 0, 1), 0, 44100, false},
+      {With(kDefaults, Control::kModel, 1), 0, 44100, false},
   };
   for (const Case& c : cases) {
     const Tone t = Sounding{c.values, c.flags, c.rate}.tone();
@@ -173,7 +175,7 @@ TEST(Tone, SilenceEndsOnceAnotherModelWasChosen) {
   Processor p;
   ASSERT_FALSE(p.Initialize(44100, 256));
   EXPECT_TRUE(p.Heard().tone().Silent());
-  heddle::param::Parameter& model = *p.GetParameters()->Get(0);
+  heddle::param::Parameter& model = *p.GetParameters()->Get(Id(Control::kModel));
   model.SetNormalized(1.0 / 6);
   p.ControllerParameterChanged(0, 1.0 / 6);
   model.SetNormalized(0);
@@ -203,7 +205,8 @@ TEST(Shape, SineThroughDriveAndClipper) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drive " << c.drive << ", HPF " << c.hpf);
-    const dsp::Values v = With(With(kDefaults, 1, c.drive), 5, c.hpf);
+    const dsp::Values v =
+        With(With(kDefaults, Control::kDrive, c.drive), Control::kHpfFrequency, c.hpf);
     const WaveShape shape = Sounding{v, dsp::kDriveWasSoft | dsp::kStereoTrim, 48000}.Shape();
     EXPECT_DOUBLE_EQ(shape(0.25), 1);
     EXPECT_DOUBLE_EQ(shape(0.75), -1);

@@ -10,6 +10,13 @@ namespace {
 
 enum Path { kController, kAutomation };
 
+// Parameter IDs: the eight controls and the program selector.
+constexpr uint32_t kModel = Id(Control::kModel), kDrive = Id(Control::kDrive),
+                   kBias = Id(Control::kBias), kOutput = Id(Control::kOutput),
+                   kProcess = Id(Control::kProcess), kHpf = Id(Control::kHpfFrequency),
+                   kResonance = Id(Control::kHpfResonance), kNoise = Id(Control::kNoise),
+                   kProgram = kProgramParameterId;
+
 struct Edit {
   Path path;
   uint32_t id;
@@ -27,46 +34,46 @@ struct History {
 const History kHistories[] = {
     {"soft drive, then output and hard drive",
      {
-         {kController, 1, 0.25, 1},  // kDriveSoft
-         {kController, 3, 0.6, 3},   // kDriveWasSoft <- kDriveSoft
-         {kController, 1, 0.6, 2},   // Drive >= 0 clears kDriveSoft; kDriveWasSoft from before
-         {kController, 3, 0.5, 0},   // kDriveWasSoft <- kDriveSoft (clear)
-         {kAutomation, 3, 0.4, 0},
+         {kController, kDrive, 0.25, 1},  // kDriveSoft
+         {kController, kOutput, 0.6, 3},  // kDriveWasSoft <- kDriveSoft
+         {kController, kDrive, 0.6, 2},   // Drive >= 0 clears kDriveSoft; kDriveWasSoft from before
+         {kController, kOutput, 0.5, 0},  // kDriveWasSoft <- kDriveSoft (clear)
+         {kAutomation, kOutput, 0.4, 0},
      }},
     {"drive exactly 0 counts as not soft",
      {
-         {kAutomation, 1, 0.0, 1},
-         {kAutomation, 1, 0.5, 2},
-         {kAutomation, 1, 0.5, 0},
+         {kAutomation, kDrive, 0.0, 1},
+         {kAutomation, kDrive, 0.5, 2},
+         {kAutomation, kDrive, 0.5, 0},
      }},
     {"stereo is sampled at each trim update",
      {
-         {kController, 4, 1.0, 0},  // Process itself updates nothing
-         {kController, 3, 0.7, 4},
-         {kController, 4, 0.0, 4},
-         {kAutomation, 3, 0.7, 0},
-         {kController, 4, 0.51, 0},
-         {kAutomation, 0, 0.0, 4},  // Model updates sample stereo too
+         {kController, kProcess, 1.0, 0},  // Process itself updates nothing
+         {kController, kOutput, 0.7, 4},
+         {kController, kProcess, 0.0, 4},
+         {kAutomation, kOutput, 0.7, 0},
+         {kController, kProcess, 0.51, 0},
+         {kAutomation, kModel, 0.0, 4},  // Model updates sample stereo too
      }},
     {"model latch is set once and stays",
      {
-         {kController, 0, 0.4 / 6, 0},
-         {kController, 0, 0.6 / 6, 8},
-         {kController, 0, 0.0, 8},
-         {kAutomation, 1, 0.0, 9},
-         {kAutomation, 1, 0.1, 11},  // still soft: kDriveWasSoft and kDriveSoft
-         {kController, 0, 1.0, 11},  // a Model update carries kDriveSoft into kDriveWasSoft
-         {kController, 1, 1.0, 10},
+         {kController, kModel, 0.4 / 6, 0},
+         {kController, kModel, 0.6 / 6, 8},
+         {kController, kModel, 0.0, 8},
+         {kAutomation, kDrive, 0.0, 9},
+         {kAutomation, kDrive, 0.1, 11},  // still soft: kDriveWasSoft and kDriveSoft
+         {kController, kModel, 1.0, 11},  // a Model update carries kDriveSoft into kDriveWasSoft
+         {kController, kDrive, 1.0, 10},
      }},
     {"bias, HPF and noise never touch the flags",
      {
-         {kController, 1, 0.25, 1},
-         {kController, 2, 0.9, 1},
-         {kAutomation, 5, 0.9, 1},
-         {kController, 6, 0.9, 1},
-         {kAutomation, 7, 0.9, 1},
-         {kController, 8, 1.0, 1},
-         {kController, 3, 0.5, 3},
+         {kController, kDrive, 0.25, 1},
+         {kController, kBias, 0.9, 1},
+         {kAutomation, kHpf, 0.9, 1},
+         {kController, kResonance, 0.9, 1},
+         {kAutomation, kNoise, 0.9, 1},
+         {kController, kProgram, 1.0, 1},
+         {kController, kOutput, 0.5, 3},
      }},
 };
 

@@ -3,8 +3,12 @@
 #pragma once
 
 #include "picture.h"
+#include "tarnel/editor/amp_head_geometry.h"
 
 namespace artwork {
+
+// Where the editor shows each part and picture.
+namespace amphead = tarnel::editor;
 
 Picture PaintPanel();         // 1536 × 1024, the whole 768 × 512 front
 Picture PaintSkirt();         // 244 × 249, the chrome skirt under each knob (60 × 60)

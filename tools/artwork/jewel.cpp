@@ -12,7 +12,7 @@ namespace artwork {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr double kCentre = 19, kOuter = 18.6;
+constexpr double kCentre = amphead::kJewelSize / 2, kOuter = 18.6;
 constexpr float kKnurl = 16.6f, kLip = 13.7f, kLens = 12.9f, kCore = 4.6f, kMiddle = 9.0f;
 
 // Distance to the centre measured across the flat sides of a regular polygon whose first
@@ -66,7 +66,7 @@ Color Lens(float r, float a, bool on) {
 
 Picture PaintJewel(bool on) {
   const int height = on ? 162 : 163;
-  const Frame f{160, height, 160 / 38.0, height / 38.0};
+  const Frame f{160, height, 160 / amphead::kJewelSize, height / amphead::kJewelSize};
   const Mask body = Fill(f, {Circle(kCentre, kCentre, kOuter)});
   Picture p(f.width, f.height);
   constexpr int kSamples = 4;

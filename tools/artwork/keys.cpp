@@ -9,7 +9,7 @@
 namespace artwork {
 
 Picture PaintKey(bool on) {
-  const Frame f{264, 147, 264 / 64.0, 147 / 42.0};
+  const Frame f{264, 147, 264 / amphead::kKeyWidth, 147 / amphead::kKeyHeight};
   // The face; when pressed it sinks, so more of the dark channel shows above it.
   const double top = on ? 2.2 : 0.6, bottom = on ? 41.2 : 38.2;
   const Mask outline = Fill(f, {RoundedRect(0.4, 0.4, 63.2, 41.2, 5)});

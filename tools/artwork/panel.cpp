@@ -14,24 +14,22 @@ namespace artwork {
 
 namespace {
 
-constexpr double kScale = 2;
+// The plate is painted at twice the size of the editor's logical units.
+constexpr int kPixelsPerUnit = 2;
+constexpr double kScale = kPixelsPerUnit;
+constexpr int kWidth = amphead::kEditorWidth * kPixelsPerUnit;
+constexpr int kHeight = amphead::kEditorHeight * kPixelsPerUnit;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Layout of the editor, in logical units.
+using amphead::kKnobY;
+using amphead::kScreenTop;
 constexpr double kPlateX = 20, kPlateY = 20, kPlateW = 728, kPlateH = 472;
-constexpr double kKnobY = 270;
-double KnobX(int i) {
-  return 93 + 116 * i;
-}
-constexpr double kScreenX = 374, kScreenW = 226, kClipX = 622, kClipW = 80, kScreenTop = 72,
-                 kScreenBottom = 158;
-constexpr double kJewelX = 538, kJewelY = 429;
 
 using Shader = std::function<Color(int x, int y, Color under)>;
 
 struct Panel {
-  Frame f{1536, 1024, kScale, kScale};
-  Picture p{1536, 1024};
+  Frame f{kWidth, kHeight, kScale, kScale};
+  Picture p{kWidth, kHeight};
 
   void Apply(const Mask& m, const Shader& shade) {
     for (int y = 0; y < f.height; ++y)
@@ -133,7 +131,7 @@ void PaintTolex(Panel& s) {
       const float u = float(s.f.X(x)), v = float(s.f.Y(y));
       Color c = Rgb(40, 31, 26) * (0.55f + 0.6f * Diffuse(n)) + Grey(0.05f * Specular(n, 10));
       // The cabinet's edges round away from the light.
-      const float edge = std::min({u, v, 768 - u, 512 - v});
+      const float edge = std::min({u, v, amphead::kEditorWidth - u, amphead::kEditorHeight - v});
       c = c * (0.55f + 0.45f * Smoothstep(0.0f, 7.0f, edge));
       c = c + Grey(0.09f * (1 - Smoothstep(0.5f, 3.5f, v)));
       s.p.Set(x, y, c);
@@ -300,13 +298,14 @@ void PaintScreenBezel(Panel& s) {
   });
   s.Recess(inner, 1.0f, 1.0, 0.35f, 0.12f);
   // The two windows: backlit glass sunk into the enamel.
-  for (const auto& [wx, ww] : {std::pair{kScreenX, kScreenW}, std::pair{kClipX, kClipW}}) {
-    const double wh = kScreenBottom - kScreenTop;
+  for (const auto& [wx, ww] : {std::pair{amphead::kResponseX, amphead::kResponseWidth},
+                               std::pair{amphead::kWaveX, amphead::kWaveWidth}}) {
+    const double wh = amphead::kScreenHeight;
     const Mask seat = Fill(s.f, {RoundedRect(wx - 2.2, kScreenTop - 2.2, ww + 4.4, wh + 4.4, 2.6)});
     s.Multiply(seat, 0.12f);
     s.Recess(seat, 0.8f, 0.8, 0.3f, 0.3f);
     const Mask glass = Fill(s.f, {RoundedRect(wx, kScreenTop, ww, wh, 1)});
-    const double cx = wx + ww / 2, cy = (kScreenTop + kScreenBottom) / 2;
+    const double cx = wx + ww / 2, cy = amphead::kScreenMiddle;
     s.Apply(glass, [&](int px, int py, Color) {
       const float u = float((s.f.X(px) - cx) / (ww / 2)), v = float((s.f.Y(py) - cy) / (wh / 2));
       const float glow = std::exp(-0.7f * (u * u + v * v));
@@ -321,7 +320,7 @@ void PaintScreenBezel(Panel& s) {
 }
 
 void PaintKnobWell(Panel& s, double cx) {
-  const double r = 40;
+  const double r = amphead::kKnobRadius;
   const Mask well = Fill(s.f, {Circle(cx, kKnobY, r)});
   const Vec l = LightDirection();
   const float toward = std::atan2(l.y, l.x);
@@ -341,7 +340,8 @@ void PaintKnobWell(Panel& s, double cx) {
 }
 
 void PaintValueSlot(Panel& s, double cx) {
-  const Mask slot = Fill(s.f, {RoundedRect(cx - 41, 338, 82, 18, 4)});
+  // Centred on the value the editor prints.
+  const Mask slot = Fill(s.f, {RoundedRect(cx - 41, amphead::kValueY - 9, 82, 18, 4)});
   s.Multiply(slot, 0.1f);
   s.Recess(slot, 0.9f, 0.9, 0.35f, 0.35f);
 }
@@ -369,7 +369,7 @@ void PaintSwitchField(Panel& s) {
   edge.push_back(edge.front());
   s.Engrave({edge}, 0.7, 0.8f);
   // The jewel sits in a drilled seat.
-  const Mask seat = Fill(s.f, {Circle(kJewelX, kJewelY, 19.6)});
+  const Mask seat = Fill(s.f, {Circle(amphead::kJewelX, amphead::kSwitchY, 19.6)});
   s.Multiply(seat, 0.5f);
   s.Recess(seat, 0.6f, 0.6, 0.4f, 0.3f);
 }
@@ -384,9 +384,9 @@ Picture PaintPanel() {
   PaintPlate(s, plate);
   PaintBadge(s);
   PaintScreenBezel(s);
-  for (int i = 0; i < 6; ++i) {
-    PaintKnobWell(s, KnobX(i));
-    PaintValueSlot(s, KnobX(i));
+  for (int i = 0; i < amphead::kKnobCount; ++i) {
+    PaintKnobWell(s, amphead::KnobX(i));
+    PaintValueSlot(s, amphead::KnobX(i));
   }
   PaintKeyChannel(s);
   PaintSwitchField(s);

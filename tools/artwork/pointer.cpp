@@ -10,9 +10,8 @@ namespace artwork {
 
 namespace {
 
-// Pivot at 0.605 of the height; the picture is 68 units high.
-constexpr double kHeight = 68, kWidth = kHeight * 112 / 282;
-constexpr double kPivotX = kWidth / 2, kPivotY = 0.605 * kHeight;
+constexpr double kHeight = amphead::kPointerHeight, kWidth = kHeight * 112 / 282;
+constexpr double kPivotX = kWidth / 2, kPivotY = amphead::kPointerPivot * kHeight;
 constexpr double kBack = 16.2, kBackRadius = 10.2, kTip = 37.2, kTipRadius = 3.0, kHub = 8.5;
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace artwork {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr double kCentre = 30, kRim = 29.6, kKnurl = 25.4, kBevel = 23.4;
+constexpr double kCentre = amphead::kSkirtSize / 2, kRim = 29.6, kKnurl = 25.4, kBevel = 23.4;
 constexpr int kTeeth = 64;
 
 // A normal tilted away from the centre by `tilt` radians, plus a sideways lean.
@@ -39,7 +39,7 @@ Color SpunTop(float r, float a) {
 }  // namespace
 
 Picture PaintSkirt() {
-  const Frame f{244, 249, 244 / 60.0, 249 / 60.0};
+  const Frame f{244, 249, 244 / amphead::kSkirtSize, 249 / amphead::kSkirtSize};
   const Mask body = Fill(f, {Circle(kCentre, kCentre, kRim)});
   // Grooves cut into the spun top.
   const Mask grooves =

@@ -12,7 +12,7 @@ namespace artwork {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr double kWidth = 48, kHeight = 48.0 * 172 / 220;
+constexpr double kWidth = amphead::kToggleWidth, kHeight = kWidth * 172 / 220;
 constexpr double kPivotX = 18, kPivotY = kHeight / 2;
 constexpr double kWasher = 12.2, kNut = 8.6, kBushing = 5.0, kHole = 3.2;
 constexpr double kBatAngle = -0.17, kBatLength = 23.2, kBatBase = 4.2, kBatNeck = 2.6, kBall = 4.3;

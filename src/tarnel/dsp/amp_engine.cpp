@@ -31,14 +31,14 @@ bool IsFinite(const AmpChannel& c) {
 void AmpEngine::Configure(double new_rate, const Values& new_values, uint32_t new_flags) {
   if (new_rate == rate && new_values == values && new_flags == flags) return;
 
-  if (new_rate != rate || new_values[kHpfFrequencyValue] != values[kHpfFrequencyValue] ||
-      new_values[kHpfResonanceValue] != values[kHpfResonanceValue]) {
-    const Coefficients c =
-        InputHighpass(new_rate, new_values[kHpfFrequencyValue], new_values[kHpfResonanceValue]);
+  if (new_rate != rate || new_values[Control::kHpfFrequency] != values[Control::kHpfFrequency] ||
+      new_values[Control::kHpfResonance] != values[Control::kHpfResonance]) {
+    const Coefficients c = InputHighpass(new_rate, new_values[Control::kHpfFrequency],
+                                         new_values[Control::kHpfResonance]);
     for (AmpChannel& ch : channels) ch.highpass.coefficients = c;
   }
 
-  const int model = ModelNumber(new_values[kModelValue]);
+  const int model = ModelNumber(new_values[Control::kModel]);
   const bool model_ready = (new_flags & kModelLatch) != 0 || new_rate != 44100 || model != 0;
   const CabinetModel& cab = kCabinetModels[model];
 
@@ -54,9 +54,9 @@ void AmpEngine::Configure(double new_rate, const Values& new_values, uint32_t ne
     taps[i] = TapLength(cab.delays[i], new_rate);
   }
 
-  const double drive_setting = new_values[kDriveValue];
+  const double drive_setting = new_values[Control::kDrive];
   is_soft = drive_setting < 0;
-  is_stereo = new_values[kProcessValue] > 0.5;
+  is_stereo = new_values[Control::kProcess] > 0.5;
   double clip_limit = 3.7 - 0.08 * drive_setting;
   double gain = 1;
   if (drive_setting < 0) {
@@ -65,14 +65,15 @@ void AmpEngine::Configure(double new_rate, const Values& new_values, uint32_t ne
     gain = std::pow(10.0, 0.035 * drive_setting - 1.4);
     clip_limit = 0.5;
   }
-  if (new_values[kHpfFrequencyValue] > 100) gain = gain * (0.1 * gain + 1);
+  if (new_values[Control::kHpfFrequency] > 100) gain = gain * (0.1 * gain + 1);
 
   drive = AsSingle(gain);
   clip = AsSingle(clip_limit);
-  bias = AsSingle(6 * new_values[kBiasValue] / (std::fabs(1.5 * drive_setting) + 1000) - 0.0001);
-  noise = std::pow(10.0, new_values[kNoiseValue] / 20);
+  bias =
+      AsSingle(6 * new_values[Control::kBias] / (std::fabs(1.5 * drive_setting) + 1000) - 0.0001);
+  noise = std::pow(10.0, new_values[Control::kNoise] / 20);
 
-  double gain_out = std::pow(10.0, new_values[kOutputValue] / 20) * cab.trim;
+  double gain_out = std::pow(10.0, new_values[Control::kOutput] / 20) * cab.trim;
   if ((new_flags & kDriveWasSoft) != 0) {
     const double t = 0.5 + 0.005 * drive_setting;
     gain_out = gain_out * (0.55 + 150 * Fourth(t));

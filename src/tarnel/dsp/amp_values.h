@@ -2,24 +2,20 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
+
+#include "tarnel/control_table.h"
 
 namespace tarnel::dsp {
 
-// Plain control values in control-ID order (the processor's settings).
-inline constexpr std::size_t kValueCount = 8;
-using Values = std::array<double, kValueCount>;
+// Plain control values in control order (the processor's settings).
+struct Values {
+  std::array<double, kControlCount> plain{};
 
-// Positions in Values; they equal the control IDs.
-inline constexpr std::size_t kModelValue = 0;         // 0..6
-inline constexpr std::size_t kDriveValue = 1;         // -100..100
-inline constexpr std::size_t kBiasValue = 2;          // -100..100
-inline constexpr std::size_t kOutputValue = 3;        // dB, -20..20
-inline constexpr std::size_t kProcessValue = 4;       // 0 mono .. 1 stereo
-inline constexpr std::size_t kHpfFrequencyValue = 5;  // Hz, 2..20000
-inline constexpr std::size_t kHpfResonanceValue = 6;  // %, 0..100
-inline constexpr std::size_t kNoiseValue = 7;         // dB, -120..-20
+  double& operator[](Control c) { return plain[Id(c)]; }
+  double operator[](Control c) const { return plain[Id(c)]; }
+  bool operator==(const Values&) const = default;
+};
 
 // Processor flag bits. They record the order of past edits, so the engine's trim
 // depends on them and not only on the current values.

@@ -22,7 +22,7 @@ bool SameIDs(const std::vector<State>& a, const std::vector<State>& b) {
 }  // namespace
 
 double Axis(double frequency) {
-  return 374 + 226 * std::log(frequency / 20) / std::log(1000.0);
+  return kResponseX + kResponseWidth * std::log(frequency / 20) / std::log(1000.0);
 }
 
 double Level(double decibels) {
@@ -68,17 +68,17 @@ void AmpHead::PaintStill(bool same_tiles) {
   brush_.Part(still_, plate_, kScreenTile, heard_, 338, 60, 378, 120,
               [this](RGBA& tile) { PaintScreen(tile); });
   for (const State& state : *states_) {
-    if (state.id == 0) {
-      brush_.Part(still_, plate_, 0, state, 35, 400, 478, 60,
+    if (state.id == Id(Control::kModel)) {
+      brush_.Part(still_, plate_, state.id, state, 35, 400, 478, 60,
                   [&](RGBA& tile) { PaintKeys(tile, state); });
-    } else if (state.id == 4) {
-      brush_.Part(still_, plate_, 4, state, 516, 398, 216, 62,
+    } else if (state.id == Id(Control::kProcess)) {
+      brush_.Part(still_, plate_, state.id, state, 516, 398, 216, 62,
                   [&](RGBA& tile) { PaintRoute(tile, state); });
     } else {
-      for (int i = 0; i < int(kKnobs.size()); ++i) {
-        if (kKnobs[i].id != state.id) continue;
+      for (int i = 0; i < kKnobCount; ++i) {
+        if (Id(kKnobs[i].control) != state.id) continue;
         const double x = KnobX(i);
-        brush_.Part(still_, plate_, state.id, state, x - 57, 210, 114, 149,
+        brush_.Part(still_, plate_, state.id, state, x - 57, kKnobY - 60, 114, 149,
                     [&](RGBA& tile) { PaintKnob(tile, kKnobs[i].name, x, state); });
       }
     }

@@ -12,6 +12,7 @@
 #include "panel/gfx/image.h"
 #include "panel/panelkit/panel.h"
 #include "panel/panelskin/brush.h"
+#include "tarnel/editor/amp_head_geometry.h"
 #include "tarnel/response/sounding.h"
 
 namespace tarnel {
@@ -36,9 +37,10 @@ inline constexpr Color kEngraved{114, 103, 75, 114};  // premultiplied highlight
 
 inline constexpr uint32_t kScreenTile = 0xFFFFFFFF;
 
-// The screen's logarithmic frequency axis: 20 Hz at x 374, 20 kHz at x 600.
+// The screen's logarithmic frequency axis: 20 Hz at the response window's left edge, 20 kHz at
+// its right edge.
 double Axis(double frequency);
-// 0 at +6 dB (y 72) to 1 at -42 dB (y 158).
+// 0 at +6 dB (the screen's top) to 1 at -42 dB (its bottom).
 double Level(double decibels);
 
 class AmpHead final : public panel::panelkit::Skin {

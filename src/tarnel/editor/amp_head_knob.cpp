@@ -18,7 +18,6 @@ namespace {
 
 namespace gfx = panel::gfx;
 
-constexpr double kKnobY = 270;
 constexpr double kDegrees = std::numbers::pi / 180;
 
 double Smoothstep(double t) {
@@ -88,7 +87,7 @@ void DrawPointer(RGBA& tile, const gfx::Rectangle& clip, const gfx::Affine& m,
 void AmpHead::PaintKnob(RGBA& tile, std::string_view name, double x, const State& state) {
   Base(tile, state.id, state.focused, [&](RGBA& t) { PaintKnobBase(t, name, x, state.focused); });
   PaintPointer(tile, x, kKnobY, (std::clamp(state.value, 0.0, 1.0) - 0.5) * 270);
-  if (!state.typing) Print(tile, state.text, x, 347, 14.5);
+  if (!state.typing) Print(tile, state.text, x, kValueY, 14.5);
 }
 
 // The name is printed here, before the pointer: the pointer (within 50 units of the centre) and
@@ -101,7 +100,7 @@ void AmpHead::PaintKnobBase(RGBA& tile, std::string_view name, double x, bool fo
   // The ring's coverage is 0 beyond half its width and half a device pixel from radius 45.
   const double band = width / 2 + 0.5 / brush_.scale;
   const double inner = std::max(45 - band, 0.0), outer = 45 + band;
-  brush_.Shade(tile, x - 56, 214, 112, 112, mark, [&](double px, double py) {
+  brush_.Shade(tile, x - 56, kKnobY - 56, 112, 112, mark, [&](double px, double py) {
     const double u = px - x, v = py - kKnobY, r2 = u * u + v * v;
     if (r2 <= inner * inner || r2 >= outer * outer) return 0.0;
     if (std::fabs(std::atan2(u, -v)) > 136 * kDegrees) return 0.0;
@@ -116,16 +115,17 @@ void AmpHead::PaintKnobBase(RGBA& tile, std::string_view name, double x, bool fo
   }
 
   // The contact shadow is gone at 33 units from its centre, the soft one at 42.
-  brush_.Shade(tile, x - 60, 210, 120, 132, kShadow, [&](double px, double py) {
-    const double u = px - x, v1 = py - 272, v2 = py - 277;
+  brush_.Shade(tile, x - 60, kKnobY - 60, 120, 132, kShadow, [&](double px, double py) {
+    const double u = px - x, v1 = py - (kKnobY + 2), v2 = py - (kKnobY + 7);
     const double r1 = u * u + v1 * v1, r2 = u * u + v2 * v2;
     double s = 0;
     if (r1 < 33 * 33) s += 0.5 * Brush::Smooth(1.1, 0.95, std::sqrt(r1) / 30);
     if (r2 < 42 * 42) s += 0.4 * Brush::Smooth(1.4, 0.8, std::sqrt(r2) / 30);
     return s;
   });
-  brush_.Sprite(tile, LoadArtwork().skirt, x - 30, 240, 60, 60);
-  Print(tile, Upper(name), x, 328, 12.5);
+  brush_.Sprite(tile, LoadArtwork().skirt, x - kSkirtSize / 2, kKnobY - kSkirtSize / 2, kSkirtSize,
+                kSkirtSize);
+  Print(tile, Upper(name), x, kKnobY + 58, 12.5);
 }
 
 void AmpHead::PaintPointer(RGBA& tile, double x, double y, double angle) {
@@ -152,13 +152,13 @@ void AmpHead::PaintPointer(RGBA& tile, double x, double y, double angle) {
   // source pixels per device pixel instead of the full picture's 16 × 16.
   const RGBA& full = LoadArtwork().pointer;
   const double scale = brush_.scale;
-  const double k = 68 * scale / full.rect.Dy();
+  const double k = kPointerHeight * scale / full.rect.Dy();
   const RGBA& pointer = brush_.Resized(full, std::max(1, int(std::lround(full.rect.Dx() * k))),
                                        std::max(1, int(std::lround(full.rect.Dy() * k))));
   // What rounding the shrunk size to whole pixels left over, about 1.
   const double kx = k * full.rect.Dx() / pointer.rect.Dx();
   const double ky = k * full.rect.Dy() / pointer.rect.Dy();
-  const double ux = 0.5 * pointer.rect.Dx(), uy = 0.605 * pointer.rect.Dy();
+  const double ux = 0.5 * pointer.rect.Dx(), uy = kPointerPivot * pointer.rect.Dy();
   const panel::gfx::Affine m = {kx * cs, -ky * sn, x * scale - (kx * ux * cs - ky * uy * sn),
                                 kx * sn, ky * cs,  y * scale - (kx * ux * sn + ky * uy * cs)};
   DrawPointer(tile, brush_.Pixels(x - 50, y - 50, 100, 100).Intersect(tile.rect), m, pointer);

@@ -36,25 +36,30 @@ void AmpHead::PaintGrid() {
       const double f = k * decade;
       if (f < 20 || f > 20000) continue;
       const double x = Axis(f);
-      Line(img, x, 72, x, 158, 0.6, kSepia, k == 1 ? 0.42 : 0.16);
+      Line(img, x, kScreenTop, x, kScreenBottom, 0.6, kSepia, k == 1 ? 0.42 : 0.16);
     }
   }
+  // Frequency labels under the windows, level labels left of them.
+  const double below = kScreenBottom + 9, left = kResponseX - 17;
   for (const Label& l : kFrequencyLabels)
-    brush_.Text(img, Axis(l.frequency), 167, 9, kBrown, l.text);
+    brush_.Text(img, Axis(l.frequency), below, 9, kBrown, l.text);
   for (const LevelLine& l : kLevelLines) {
-    const double y = 72 + 86 * Level(l.decibels);
-    Line(img, 374, y, 600, y, 0.6, kSepia, l.decibels == 0 ? 0.42 : 0.22);
-    brush_.Text(img, 357, y, 9.5, kBrown, l.text);
+    const double y = kScreenTop + kScreenHeight * Level(l.decibels);
+    Line(img, kResponseX, y, kResponseX + kResponseWidth, y, 0.6, kSepia,
+         l.decibels == 0 ? 0.42 : 0.22);
+    brush_.Text(img, left, y, 9.5, kBrown, l.text);
   }
-  brush_.Text(img, 357, 72, 8.5, kBrown, "dB");
-  brush_.Text(img, 662, 167, 9.5, kBrown, "CLIPPING");
-  for (auto [x, w] : {std::pair{374.0, 226.0}, std::pair{622.0, 80.0}}) {
-    brush_.Shade(img, x - 2, 70, w + 4, 90, kSepia, [&, x = x, w = w](double px, double py) {
-      const double d = panel::panelskin::Brush::RoundedBox(px - x - w / 2, py - 115, w / 2, 43, 1);
-      return 0.6 * brush_.Cover(std::fabs(d) - 0.4);
-    });
+  brush_.Text(img, left, kScreenTop, 8.5, kBrown, "dB");
+  brush_.Text(img, kWaveX + kWaveWidth / 2, below, 9.5, kBrown, "CLIPPING");
+  for (auto [x, w] : {std::pair{kResponseX, kResponseWidth}, std::pair{kWaveX, kWaveWidth}}) {
+    brush_.Shade(img, x - 2, kScreenTop - 2, w + 4, kScreenHeight + 4, kSepia,
+                 [&, x = x, w = w](double px, double py) {
+                   const double d = panel::panelskin::Brush::RoundedBox(
+                       px - x - w / 2, py - kScreenMiddle, w / 2, kScreenHeight / 2, 1);
+                   return 0.6 * brush_.Cover(std::fabs(d) - 0.4);
+                 });
   }
-  Line(img, 622, 115, 702, 115, 0.6, kSepia, 0.42);
+  Line(img, kWaveX, kScreenMiddle, kWaveX + kWaveWidth, kScreenMiddle, 0.6, kSepia, 0.42);
 }
 
 void AmpHead::PaintTitle() {

@@ -11,8 +11,12 @@ namespace tarnel::editor {
 
 namespace {
 
-constexpr double kScreenTop = 72, kScreenBottom = 158;
-constexpr double kSampleTop = 52, kSampleBottom = 178;
+// Heights are clamped 20 units past the screen's edges, so that a curve that leaves the screen
+// stays finite and still leaves it steeply.
+constexpr double kSampleTop = kScreenTop - 20, kSampleBottom = kScreenBottom + 20;
+// The wave shape's period, inset 4 units into its window.
+constexpr double kWaveFrom = kWaveX + 4, kWaveTo = kWaveX + kWaveWidth - 4;
+constexpr double kWaveAmplitude = 31;
 
 // Squared distance from p to the segment a-b: the nearest segment is found without roots.
 double SegmentDistance2(double px, double py, double ax, double ay, double bx, double by) {
@@ -81,25 +85,33 @@ void AmpHead::Curve(RGBA& img, Color c, bool fill, F&& y, double from, double to
 void AmpHead::PaintScreen(RGBA& tile) {
   const response::Tone t = heard_.tone();
   if (!t.Silent()) {
-    const double to = std::min(Axis(heard_.rate / 2), 600.0);
+    const double right = kResponseX + kResponseWidth;
+    const double to = std::min(Axis(heard_.rate / 2), right);
     Curve(
         tile, kTrace, true,
         [&](double x) {
-          return 72 + 86 * (6 - t.Decibels(20 * std::pow(1000.0, (x - 374) / 226))) / 48;
+          const double frequency = 20 * std::pow(1000.0, (x - kResponseX) / kResponseWidth);
+          return kScreenTop + kScreenHeight * (6 - t.Decibels(frequency)) / 48;
         },
-        374, to, 1.7, 1);
+        kResponseX, to, 1.7, 1);
   } else {
-    brush_.Text(tile, 487, 107, 12, kTrace, "NO SOUND YET AT 44.1 kHz");
-    brush_.Text(tile, 487, 123, 11, kTrace, "Switch to another model and back");
+    const double centre = kResponseX + kResponseWidth / 2;
+    brush_.Text(tile, centre, kScreenMiddle - 8, 12, kTrace, "NO SOUND YET AT 44.1 kHz");
+    brush_.Text(tile, centre, kScreenMiddle + 8, 11, kTrace, "Switch to another model and back");
   }
   constexpr double kPi = std::numbers::pi;
+  constexpr double kPeriod = kWaveTo - kWaveFrom;
   Curve(
-      tile, kSepia, false, [](double x) { return 115 - 31 * std::sin(2 * kPi * (x - 626) / 72); },
-      626, 698, 1.1, 0.45);
+      tile, kSepia, false,
+      [](double x) {
+        return kScreenMiddle - kWaveAmplitude * std::sin(2 * kPi * (x - kWaveFrom) / kPeriod);
+      },
+      kWaveFrom, kWaveTo, 1.1, 0.45);
   const response::WaveShape shape = heard_.Shape();
   Curve(
-      tile, kTrace, false, [&](double x) { return 115 - 31 * shape((x - 626) / 72); }, 626, 698,
-      1.7, 1);
+      tile, kTrace, false,
+      [&](double x) { return kScreenMiddle - kWaveAmplitude * shape((x - kWaveFrom) / kPeriod); },
+      kWaveFrom, kWaveTo, 1.7, 1);
 }
 
 }  // namespace tarnel::editor

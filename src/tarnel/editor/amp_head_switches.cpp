@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
+#include "tarnel/control_table.h"
 #include "tarnel/editor/amp_head.h"
 #include "tarnel/editor/artwork.h"
 
@@ -25,6 +27,7 @@ struct KeyName {
 constexpr KeyName kKeyNames[] = {{{"D.I."}, 1},   {{"SPEAKER", "SIM"}, 2}, {{"RADIO"}, 1},
                                  {{"MB 1\""}, 1}, {{"MB 8\""}, 1},         {{"4x12 ^"}, 1},
                                  {{"4x12 >"}, 1}};
+static_assert(std::size(kKeyNames) == kModelNames.size(), "one key per model");
 
 }  // namespace
 
@@ -32,17 +35,18 @@ void AmpHead::PaintKeys(RGBA& tile, const State& state) {
   const Artwork& art = LoadArtwork();
   const int lit = int(std::round(6 * state.value));
 
-  Base(tile, 0, false, [this](RGBA& t) {
+  Base(tile, state.id, false, [this](RGBA& t) {
     brush_.Shade(t, 35, 404, 478, 56, kShadow, [](double px, double py) {
       const double d = Brush::RoundedBox(px - 274, py - 432, 230, 21, 5);
       return 0.55 * Smoothstep(std::clamp((5 - d) / 8, 0.0, 1.0));
     });
   });
-  for (int i = 0; i < 7; ++i) {
-    const double x = 44 + 66.0 * i;
-    brush_.Sprite(tile, i == lit ? art.key_on : art.key_off, x, 408, 64, 42);
+  for (int i = 0; i < int(std::size(kKeyNames)); ++i) {
+    const double x = KeyX(i);
+    brush_.Sprite(tile, i == lit ? art.key_on : art.key_off, x, kKeyY, kKeyWidth, kKeyHeight);
     auto outline = [x](double px, double py) {
-      return Brush::RoundedBox(px - x - 32, py - 429, 32, 21, 5);
+      return Brush::RoundedBox(px - x - kKeyWidth / 2, py - (kKeyY + kKeyHeight / 2), kKeyWidth / 2,
+                               kKeyHeight / 2, 5);
     };
     if (i == lit) {
       brush_.Shade(tile, x - 10, 398, 84, 62, kGlow, [&](double px, double py) {
@@ -68,34 +72,37 @@ void AmpHead::PaintRoute(RGBA& tile, const State& state) {
   const bool on = state.value > 0.5;
 
   // The switch's shadow lies clear of the jewel and its glow, so both shadows go first.
-  Base(tile, 4, false, [this](RGBA& t) {
-    brush_.Shade(t, 511, 406, 54, 54, kShadow, [](double px, double py) {
-      return 0.55 * Brush::Smooth(24, 16, std::hypot(px - 538, py - 432));
+  Base(tile, state.id, false, [this](RGBA& t) {
+    brush_.Shade(t, kJewelX - 27, kSwitchY - 23, 54, 54, kShadow, [](double px, double py) {
+      return 0.55 * Brush::Smooth(24, 16, std::hypot(px - kJewelX, py - (kSwitchY + 3)));
     });
     brush_.Shade(t, 614, 407, 52, 52, kShadow, [](double px, double py) {
       return 0.55 * Brush::Smooth(23, 15, std::hypot(px - 640, py - 432));
     });
   });
-  brush_.Sprite(tile, on ? art.jewel_on : art.jewel_off, 519, 410, 38, 38);
+  brush_.Sprite(tile, on ? art.jewel_on : art.jewel_off, kJewelX - kJewelSize / 2,
+                kSwitchY - kJewelSize / 2, kJewelSize, kJewelSize);
   if (on)
-    brush_.Shade(tile, 509, 400, 58, 58, kJewelGlow, [](double px, double py) {
-      const double dx = px - 538, dy = py - 429;
+    brush_.Shade(tile, kJewelX - 29, kSwitchY - 29, 58, 58, kJewelGlow, [](double px, double py) {
+      const double dx = px - kJewelX, dy = py - kSwitchY;
       return 0.38 * std::exp(-(dx * dx + dy * dy) / (19 * 19));
     });
 
-  const double height = 48.0 * 172 / 220, y = 429 - height / 2;
+  // The toggle picture's proportions are 220 × 172.
+  const double height = kToggleWidth * 172 / 220, y = kSwitchY - height / 2;
   if (on)
-    brush_.Sprite(tile, art.toggle, 622, y, 48, height);
+    brush_.Sprite(tile, art.toggle, 622, y, kToggleWidth, height);
   else
-    brush_.Sprite(tile, art.toggle_mono, 610, y, 48, height);
+    brush_.Sprite(tile, art.toggle_mono, 610, y, kToggleWidth, height);
 
-  Print(tile, "MONO", 585, 429, 11.5);
-  Print(tile, "STEREO", 702, 429, 11.5);
+  Print(tile, "MONO", 585, kSwitchY, 11.5);
+  Print(tile, "STEREO", 702, kSwitchY, 11.5);
   if (state.focused) {
+    const double under = kSwitchY + 12;
     if (on)
-      Line(tile, 676, 441, 728, 441, 2, kRed, 1);
+      Line(tile, 676, under, 728, under, 2, kRed, 1);
     else
-      Line(tile, 564, 441, 606, 441, 2, kRed, 1);
+      Line(tile, 564, under, 606, under, 2, kRed, 1);
   }
 }
 

@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "tarnel/controls.h"
+#include "tarnel/control_table.h"
 #include "tarnel/dsp/amp_coefficients.h"
 #include "tarnel/editor/amp_head.h"
 #include "tarnel/editor/value_text.h"
+#include "tarnel/identity.h"
 #include "tarnel/processor.h"
 
 namespace tarnel::editor {
@@ -13,54 +14,54 @@ namespace tarnel::editor {
 namespace panelkit = panel::panelkit;
 
 double ModelValue(const Processor& p, double normalized) {
-  return dsp::ModelNumber(p.PlainAt(0, normalized)) / 6.0;
+  return dsp::ModelNumber(p.PlainAt(Control::kModel, normalized)) / 6.0;
 }
 
 double ProcessValue(const Processor& p, double normalized) {
-  return p.PlainAt(4, normalized) > 0.5 ? 1 : 0;
+  return p.PlainAt(Control::kProcess, normalized) > 0.5 ? 1 : 0;
 }
 
 namespace {
 
-std::function<std::string(double)> Formatter(const Processor& p, uint32_t id) {
-  return [&p, id](double v) { return ValueText(id, p.PlainAt(id, v)); };
+std::function<std::string(double)> Formatter(const Processor& p, Control c) {
+  return [&p, c](double v) { return ValueText(c, p.PlainAt(c, v)); };
 }
 
 }  // namespace
 
 panelkit::Layout Layout(const Processor& p) {
   panelkit::Layout l;
-  l.title = "Tarnel";
+  l.title = std::string(kIdentity.name);
   l.width = kEditorWidth;
   l.height = kEditorHeight;
   for (int i = 0; i < int(kKnobs.size()); ++i) {
     auto d = std::make_shared<panelkit::Dial>();
-    d->id = kKnobs[i].id;
+    d->id = Id(kKnobs[i].control);
     d->label = std::string(kKnobs[i].name);
-    d->format = Formatter(p, kKnobs[i].id);
+    d->format = Formatter(p, kKnobs[i].control);
     d->x = KnobX(i);
-    d->y = 270;
-    d->radius = 40;
-    d->value_y = 347;
+    d->y = kKnobY;
+    d->radius = kKnobRadius;
+    d->value_y = kValueY;
     l.controls.push_back(std::move(d));
   }
   auto model = std::make_shared<panelkit::Selector>();
-  model->id = 0;
+  model->id = Id(Control::kModel);
   model->value = [&p](double n) { return ModelValue(p, n); };
-  model->format = Formatter(p, 0);
-  model->x = 43;
-  model->y = 408;
-  model->w = 462;
-  model->height = 42;
+  model->format = Formatter(p, Control::kModel);
+  model->x = kKeysX;
+  model->y = kKeyY;
+  model->w = kKeyPitch * kModelNames.size();
+  model->height = kKeyHeight;
   model->choices.assign(kModelNames.begin(), kModelNames.end());
   l.controls.push_back(std::move(model));
 
   auto route = std::make_shared<panelkit::Selector>();
-  route->id = 4;
+  route->id = Id(Control::kProcess);
   route->value = [&p](double n) { return ProcessValue(p, n); };
-  route->format = Formatter(p, 4);
+  route->format = Formatter(p, Control::kProcess);
   route->x = 552;
-  route->y = 406;
+  route->y = kSwitchY - 23;
   route->w = 176;
   route->height = 46;
   route->choices.assign(kProcessNames.begin(), kProcessNames.end());

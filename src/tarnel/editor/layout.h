@@ -3,10 +3,11 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string_view>
 
 #include "panel/panelkit/panel.h"
+#include "tarnel/control_table.h"
+#include "tarnel/editor/amp_head_geometry.h"
 
 namespace tarnel {
 class Processor;
@@ -14,21 +15,18 @@ class Processor;
 
 namespace tarnel::editor {
 
-inline constexpr int kEditorWidth = 768;
-inline constexpr int kEditorHeight = 512;
-
 struct Knob {
-  uint32_t id;
+  Control control;
   std::string_view name;
 };
 
-// In panel order; dial i sits at x = 93 + 116·i.
-inline constexpr std::array<Knob, 6> kKnobs = {
-    {{1, "Drive"}, {2, "Bias"}, {3, "Output"}, {5, "Frequency"}, {6, "Resonance"}, {7, "Noise"}}};
-
-inline constexpr double KnobX(int i) {
-  return 93 + 116.0 * i;
-}
+// In panel order; knob i sits at KnobX(i).
+inline constexpr std::array<Knob, kKnobCount> kKnobs = {{{Control::kDrive, "Drive"},
+                                                         {Control::kBias, "Bias"},
+                                                         {Control::kOutput, "Output"},
+                                                         {Control::kHpfFrequency, "Frequency"},
+                                                         {Control::kHpfResonance, "Resonance"},
+                                                         {Control::kNoise, "Noise"}}};
 
 // The displayed value of the model keys: the model number over 6.
 double ModelValue(const Processor& p, double normalized);

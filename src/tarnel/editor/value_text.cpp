@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "tarnel/controls.h"
+#include "tarnel/control_table.h"
 #include "tarnel/dsp/amp_coefficients.h"
 
 namespace tarnel::editor {
@@ -19,21 +19,21 @@ std::string Rounded(double plain, int decimals) {
   return std::string(buf, end);
 }
 
-std::string ValueText(uint32_t id, double plain) {
-  switch (id) {
-    case 0:
+std::string ValueText(Control c, double plain) {
+  switch (c) {
+    case Control::kModel:
       return std::string(kModelNames[dsp::ModelNumber(plain)]);
-    case 1:
+    case Control::kDrive:
       return Rounded(plain, 1);
-    case 2:
-    case 6:
+    case Control::kBias:
+    case Control::kHpfResonance:
       return Rounded(plain, 1) + " %";
-    case 3:
-    case 7:
+    case Control::kOutput:
+    case Control::kNoise:
       return Rounded(plain, 1) + " dB";
-    case 4:
+    case Control::kProcess:
       return std::string(kProcessNames[plain > 0.5 ? 1 : 0]);
-    case 5:
+    case Control::kHpfFrequency:
       return (plain < 100 ? Rounded(plain, 1) : Rounded(plain, 0)) + " Hz";
   }
   return "";

@@ -1,8 +1,9 @@
 // The value texts printed under the amp head's knobs and on its keys.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "tarnel/control_table.h"
 
 namespace tarnel::editor {
 
@@ -10,7 +11,7 @@ namespace tarnel::editor {
 // a negative zero prints as 0.
 std::string Rounded(double plain, int decimals);
 
-// The editor's text for control id at a plain value.
-std::string ValueText(uint32_t id, double plain);
+// The editor's text for control c at a plain value.
+std::string ValueText(Control c, double plain);
 
 }  // namespace tarnel::editor

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "heddle/plugin/module_state.h"
+#include "tarnel/identity.h"
 #include "tarnel/plugin.h"
 
 namespace tarnel::product {
@@ -25,8 +26,9 @@ void Product::MustRegister() const {
 }
 
 Product Tarnel() {
-  return {
-      "Tarnel", {"Quellmark", "https://quellmark.audio", ""}, {std::make_shared<TarnelPlugin>()}};
+  return {std::string(kIdentity.name),
+          {std::string(kIdentity.vendor), std::string(kIdentity.url), std::string(kIdentity.email)},
+          {std::make_shared<TarnelPlugin>()}};
 }
 
 }  // namespace tarnel::product

@@ -25,19 +25,16 @@ double GetDouble(const uint8_t* p) {
 }
 }  // namespace
 
-std::unique_ptr<Bank> Bank::New(std::vector<heddle::param::Parameter*> controls, int32_t count,
-                                const std::function<double(int, int)>& default_value) {
-  std::unique_ptr<Bank> b(new Bank);
-  b->controls_ = std::move(controls);
-  b->count_ = count;
-  auto slots = std::make_unique<SlotValues>(b->SlotCount());
+Bank::Bank(std::vector<heddle::param::Parameter*> controls, int32_t count,
+           const std::function<double(int, int)>& default_value)
+    : controls_(std::move(controls)), count_(count) {
+  auto slots = std::make_unique<SlotValues>(SlotCount());
   for (int p = 0; p < count; ++p)
-    for (size_t c = 0; c < b->controls_.size(); ++c)
-      slots->values[p * b->controls_.size() + c].store(
+    for (size_t c = 0; c < controls_.size(); ++c)
+      slots->values[p * controls_.size() + c].store(
           std::bit_cast<uint64_t>(default_value(p, static_cast<int>(c))));
-  b->slots_.store(slots.get());
-  b->owned_.push_back(std::move(slots));
-  return b;
+  slots_.store(slots.get());
+  owned_.push_back(std::move(slots));
 }
 
 void Bank::BindSelector(heddle::param::Parameter* selector) {

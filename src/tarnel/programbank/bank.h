@@ -18,8 +18,8 @@ extern const heddle::Error kErrInvalidState;  // "invalid program bank state"
 class Bank {
  public:
   // default_value(program, control) is the normalized value each slot starts with.
-  static std::unique_ptr<Bank> New(std::vector<heddle::param::Parameter*> controls, int32_t count,
-                                   const std::function<double(int, int)>& default_value);
+  Bank(std::vector<heddle::param::Parameter*> controls, int32_t count,
+       const std::function<double(int, int)>& default_value);
 
   void BindSelector(heddle::param::Parameter* selector);
   void Select(int32_t index);
@@ -38,7 +38,6 @@ class Bank {
     std::vector<std::atomic<uint64_t>> values;
   };
 
-  Bank() = default;
   size_t SlotCount() const { return static_cast<size_t>(count_) * controls_.size(); }
 
   std::vector<heddle::param::Parameter*> controls_;

@@ -25,8 +25,8 @@ response::WaveShape Sounding::Shape() const {
 
 Tone::Tone(const Sounding& heard) {
   dsp::Values v = heard.values;
-  v[dsp::kDriveValue] = 0;
-  v[dsp::kOutputValue] = 0;
+  v[Control::kDrive] = 0;
+  v[Control::kOutput] = 0;
   engine_.Configure(heard.rate, v, heard.flags & dsp::kModelLatch);
 }
 

@@ -1,0 +1,31 @@
+// Who the plug-in is to a host: the same plain data for every format's registration and for
+// build-time generators.
+#pragma once
+
+#include <string_view>
+
+#include "tarnel/project.h"
+
+namespace tarnel {
+
+struct Identity {
+  std::string_view name;
+  std::string_view vendor;
+  std::string_view url;               // the vendor's web address
+  std::string_view email;             // none is given
+  std::string_view class_identifier;  // reverse-domain; the class ID derives from it
+  std::string_view version;
+  std::string_view category;  // effect, distortion
+};
+
+inline constexpr Identity kIdentity = {
+    .name = kProjectName,
+    .vendor = "Quellmark",
+    .url = "https://quellmark.audio",
+    .email = "",
+    .class_identifier = "audio.quellmark.tarnel",
+    .version = kProjectVersion,
+    .category = "Fx|Distortion",
+};
+
+}  // namespace tarnel
