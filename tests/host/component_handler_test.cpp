@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "heddle/core/utf.h"
 #include "hostkit/host_context.h"
-#include "hostkit/utf16.h"
 
 namespace hostkit {
 namespace {
@@ -77,7 +77,7 @@ TEST(HostContext, AnswersIHostApplicationWithItsName) {
   vst3::String128 name;
   for (auto& unit : name) unit = u'#';
   ASSERT_EQ(app->vtbl->getName(app, name), vst3::kResultOk);
-  EXPECT_EQ(Utf8FromUtf16(name, 128), "tarnel-host");
+  EXPECT_EQ(heddle::utf::TakeUtf16(name), "tarnel-host");
   EXPECT_EQ(name[11], 0);
   EXPECT_EQ(app->vtbl->getName(app, nullptr), vst3::kInvalidArgument);
   obj = app;

@@ -4,10 +4,10 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/report.h"
+#include "heddle/core/utf.h"
 #include "hostkit/host_error.h"
 #include "hostkit/module.h"
 #include "hostkit/plugin.h"
-#include "hostkit/utf16.h"
 
 namespace cli {
 namespace {
@@ -93,8 +93,7 @@ int RunPrograms(const Words& words) {
       continue;
     }
     std::printf("  unit %d: id %d \"%s\", parent %d, program list %d\n", i, info.id,
-                hostkit::Utf8FromUtf16(info.name, 128).c_str(), info.parentUnitId,
-                info.programListId);
+                heddle::utf::TakeUtf16(info.name).c_str(), info.parentUnitId, info.programListId);
   }
   const int32_t lists = u->vtbl->getProgramListCount(u);
   std::printf("program lists %d\n", lists);
@@ -106,12 +105,12 @@ int RunPrograms(const Words& words) {
       continue;
     }
     std::printf("  list %d: id %d \"%s\", %d programs\n", i, info.id,
-                hostkit::Utf8FromUtf16(info.name, 128).c_str(), info.programCount);
+                heddle::utf::TakeUtf16(info.name).c_str(), info.programCount);
     for (int32_t p = 0; p < info.programCount; ++p) {
       vst3::String128 name{};
       const vst3::tresult nr = u->vtbl->getProgramName(u, info.id, p, name);
       if (nr == vst3::kResultOk)
-        std::printf("    %d  %s\n", p, hostkit::Utf8FromUtf16(name, 128).c_str());
+        std::printf("    %d  %s\n", p, heddle::utf::TakeUtf16(name).c_str());
       else
         std::printf("    %d  (getProgramName returned %s)\n", p, hostkit::ResultText(nr).c_str());
     }

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "heddle/core/utf.h"
 #include "hostkit/host_error.h"
 #include "hostkit/memory_stream.h"
-#include "hostkit/utf16.h"
 
 namespace cli::stress {
 namespace {
@@ -797,7 +797,7 @@ void Caller::TextCalls(Instance& in) {
   bool null_text = false;
   switch (dice_.Below(4)) {
     case 0:
-      hostkit::Utf16FromUtf8(dice_.Pick(texts), units.get(), 128);
+      heddle::utf::PutUtf16({units.get(), 128}, dice_.Pick(texts));
       break;
     case 1: {  // what the plug-in itself wrote for some value
       const double v = dice_.Unit();
@@ -815,7 +815,7 @@ void Caller::TextCalls(Instance& in) {
       break;
   }
   Begin("IEditController.getParamValueByString(" + ids + ", \"" +
-        (null_text ? std::string("(null)") : hostkit::Utf8FromUtf16(units.get(), 128)) + "\")");
+        (null_text ? std::string("(null)") : heddle::utf::TakeUtf16({units.get(), 128})) + "\")");
   double value = -7;
   const auto r = e->vtbl->getParamValueByString(e, id, null_text ? nullptr : units.get(), &value);
   if (!known) return ExpectResult(r, {kResultFalse});

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "heddle/core/utf.h"
 #include "hostkit/host_error.h"
 #include "hostkit/memory_stream.h"
-#include "hostkit/utf16.h"
 
 namespace hostkit {
 namespace {
@@ -215,9 +215,9 @@ std::vector<ParamInfo> Plugin::Parameters() {
     vst3::ParameterInfo raw{};
     Check(c.vtbl->getParameterInfo(&c, i, &raw),
           "IEditController.getParameterInfo(" + std::to_string(i) + ")");
-    out.push_back({raw.id, Utf8FromUtf16(raw.title, 128), Utf8FromUtf16(raw.shortTitle, 128),
-                   Utf8FromUtf16(raw.units, 128), raw.stepCount, raw.defaultNormalizedValue,
-                   raw.unitId, raw.flags});
+    out.push_back({raw.id, heddle::utf::TakeUtf16(raw.title),
+                   heddle::utf::TakeUtf16(raw.shortTitle), heddle::utf::TakeUtf16(raw.units),
+                   raw.stepCount, raw.defaultNormalizedValue, raw.unitId, raw.flags});
   }
   return out;
 }
@@ -226,12 +226,12 @@ std::string Plugin::ValueText(vst3::ParamID id, double normalized) {
   vst3::String128 text{};
   Check(NeedController().vtbl->getParamStringByValue(controller_, id, normalized, text),
         "IEditController.getParamStringByValue(" + std::to_string(id) + ")");
-  return Utf8FromUtf16(text, 128);
+  return heddle::utf::TakeUtf16(text);
 }
 
 std::optional<double> Plugin::ValueFromText(vst3::ParamID id, std::string_view text) {
   vst3::String128 units{};
-  Utf16FromUtf8(text, units, 128);
+  heddle::utf::PutUtf16(units, text);
   double value = 0;
   if (NeedController().vtbl->getParamValueByString(controller_, id, units, &value) !=
       vst3::kResultOk)
