@@ -24,8 +24,6 @@ namespace {
 using hostkit::HostError;
 using hostkit::RunLoop;
 
-constexpr const char* kPlatform = "X11EmbedWindowID";
-
 volatile std::sig_atomic_t interrupted = 0;
 
 // Ctrl-C and SIGTERM end the session the same way closing the window does, so the state is
@@ -151,7 +149,7 @@ int RunEditor(const Words& words) {
   if (args.Option("--state")) plugin->SetState(state);
   vst3::IEditController* controller = plugin->Controller();
   if (!controller) throw HostError("the plug-in serves no IEditController");
-  vst3::IPlugView* view = controller->vtbl->createView(controller, "editor");
+  vst3::IPlugView* view = controller->vtbl->createView(controller, hostkit::kEditorViewType);
   if (!view) throw HostError("the plug-in offers no editor (createView returned null)");
 
   std::vector<std::string> problems;
@@ -164,17 +162,18 @@ int RunEditor(const Words& words) {
     });
     frame.SetView(view);
     try {
-      if (view->vtbl->isPlatformTypeSupported(view, kPlatform) != vst3::kResultTrue)
-        throw HostError(std::string("the editor does not support ") + kPlatform);
+      if (view->vtbl->isPlatformTypeSupported(view, hostkit::kX11EmbedWindowId) !=
+          vst3::kResultTrue)
+        throw HostError(std::string("the editor does not support ") + hostkit::kX11EmbedWindowId);
       hostkit::Check(view->vtbl->setFrame(view, frame.Iface()), "IPlugView.setFrame");
       if (scaled) SetScale(view, scale);
       const WindowSize size = ViewSize(view);
       window->Show(size, PlugInName(*module) + " \u2014 " + hostkit::kHostName,
                    view->vtbl->canResize(view) != vst3::kResultTrue);
       shown = true;
-      hostkit::Check(
-          view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(window->Id())), kPlatform),
-          "IPlugView.attached");
+      hostkit::Check(view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(window->Id())),
+                                          hostkit::kX11EmbedWindowId),
+                     "IPlugView.attached");
       std::printf("editor open: %d x %d in window 0x%x\n", window->size().width,
                   window->size().height, window->Id());
       std::fflush(stdout);

@@ -19,7 +19,7 @@ std::string FactoryFlagsText(int32_t flags) {
   } kNames[] = {{1 << 0, "classes discardable"},
                 {1 << 1, "licence check"},
                 {1 << 3, "component non-discardable"},
-                {1 << 4, "unicode"}};
+                {vst3::kFactoryUnicode, "unicode"}};
   std::string list;
   for (const auto& n : kNames)
     if (flags & n.bit) list += (list.empty() ? "" : ", ") + std::string(n.name);

@@ -12,6 +12,9 @@
 namespace hostkit {
 namespace {
 
+// The process mode of a live host.
+constexpr int32_t kRealtime = 0;
+
 template <typename To, typename From>
 To* Query(From* object, const vst3::IID& iid) {
   void* obj = nullptr;
@@ -101,7 +104,7 @@ void Plugin::Initialize() {
           "IEditController.setComponentHandler");
 }
 
-void Plugin::SetupProcessing(double sample_rate, int32_t max_block, int32_t process_mode) {
+void Plugin::SetupProcessing(double sample_rate, int32_t max_block) {
   vst3::IAudioProcessor& p = NeedProcessor();
   const int32_t ins = component_->vtbl->getBusCount(component_, vst3::kAudio, vst3::kInput);
   const int32_t outs = component_->vtbl->getBusCount(component_, vst3::kAudio, vst3::kOutput);
@@ -124,9 +127,8 @@ void Plugin::SetupProcessing(double sample_rate, int32_t max_block, int32_t proc
     throw HostError(
         "the plug-in cannot process 32-bit float: IAudioProcessor.canProcessSampleSize returned " +
         ResultText(size_ok));
-  vst3::ProcessSetup setup{process_mode, vst3::kSample32, max_block, sample_rate};
+  vst3::ProcessSetup setup{kRealtime, vst3::kSample32, max_block, sample_rate};
   Check(p.vtbl->setupProcessing(&p, &setup), "IAudioProcessor.setupProcessing");
-  process_mode_ = process_mode;
   transport_.sampleRate = sample_rate;
 }
 
@@ -156,7 +158,7 @@ vst3::tresult Plugin::Process(const float* const* in, float* const* out, int32_t
                               ParameterChanges* changes, EventList* events) {
   if (!processor_) return vst3::kNoInterface;
   data_ = {};
-  data_.processMode = process_mode_;
+  data_.processMode = kRealtime;
   data_.symbolicSampleSize = vst3::kSample32;
   data_.numSamples = frames;
   if (in) {
