@@ -1,4 +1,6 @@
 // stress: random call sequences that some host could make, with every answer checked.
+// Only the plug-in knows how loud it may get: --output-bound B also fails a settled
+// instance whose output goes beyond B.
 #include <atomic>
 #include <chrono>
 #include <cstdio>

@@ -20,7 +20,7 @@ const char* const kUsage =
     "  tarnel-host state save BUNDLE FILE [--set NAME_OR_ID=VALUE ...] [--normalized]\n"
     "  tarnel-host state load BUNDLE FILE\n"
     "  tarnel-host gen-guitar OUT.wav [--seconds S] [--rate R]\n"
-    "  tarnel-host stress BUNDLE [--calls N] [--seed S] [--threads] [--output-bound B]\n"
+    "  tarnel-host stress BUNDLE [--calls N] [--seed S] [--threads]\n"
     "  tarnel-host editor BUNDLE [--state FILE] [--save-state FILE] [--scale S] [--seconds N]\n";
 
 }  // namespace
