@@ -52,13 +52,16 @@ struct FakeHandler {
     last_fd = fd;
     if (on_call) on_call();
   }
-  static constexpr vst3::ITimerHandlerVtbl kTimerVtbl = {
-      Refuse<vst3::ITimerHandler>, Add<vst3::ITimerHandler>, Drop<vst3::ITimerHandler>,
-      [](vst3::ITimerHandler* t) { Of(t).Called(-1); }};
-  static constexpr vst3::IEventHandlerVtbl kEventVtbl = {
-      Refuse<vst3::IEventHandler>, Add<vst3::IEventHandler>, Drop<vst3::IEventHandler>,
-      [](vst3::IEventHandler* e, int fd) { Of(e).Called(fd); }};
+  static const vst3::ITimerHandlerVtbl kTimerVtbl;
+  static const vst3::IEventHandlerVtbl kEventVtbl;
 };
+
+const vst3::ITimerHandlerVtbl FakeHandler::kTimerVtbl = {
+    Refuse<vst3::ITimerHandler>, Add<vst3::ITimerHandler>, Drop<vst3::ITimerHandler>,
+    [](vst3::ITimerHandler* t) { Of(t).Called(-1); }};
+const vst3::IEventHandlerVtbl FakeHandler::kEventVtbl = {
+    Refuse<vst3::IEventHandler>, Add<vst3::IEventHandler>, Drop<vst3::IEventHandler>,
+    [](vst3::IEventHandler* e, int fd) { Of(e).Called(fd); }};
 
 struct Pipe {
   int fds[2] = {-1, -1};
@@ -126,6 +129,7 @@ TEST_F(RunLoopTest, RefusesMalformedRegistrations) {
   EXPECT_EQ(Watch(h, -1), vst3::kInvalidArgument);
   EXPECT_EQ(Unwatch(h), vst3::kInvalidArgument);
   EXPECT_EQ(h.refs.count(), 2u) << "only the one accepted registration holds a reference";
+  EXPECT_EQ(RemoveTimer(h), vst3::kResultOk);
 }
 
 TEST_F(RunLoopTest, TimerUnregisteredByAnEarlierCallbackOfTheSameRoundIsNotCalled) {
