@@ -1,5 +1,7 @@
 // The random host calls of `tarnel-host stress`, each followed by the checks of what the
-// plug-in may answer to it.
+// plug-in may answer to it. The calls live by family in factory_calls.cpp,
+// component_calls.cpp, state_calls.cpp, controller_calls.cpp, unit_calls.cpp and
+// process_call.cpp.
 #pragma once
 
 #include <atomic>
