@@ -2,8 +2,8 @@
 #include <limits>
 
 #include "e2e/abi.h"
+#include "heddle/core/utf.h"
 #include "hostkit/plugin.h"
-#include "hostkit/utf16.h"
 
 namespace e2e {
 namespace {
@@ -21,7 +21,7 @@ class ControllerABI : public ::testing::Test {
   std::string Text(ParamID id, double v) {
     String128 s{};
     EXPECT_EQ(c_->vtbl->getParamStringByValue(c_, id, v, s), kResultOk);
-    return hostkit::Utf8FromUtf16(s, 128);
+    return heddle::utf::TakeUtf16(s);
   }
   std::unique_ptr<hostkit::Plugin> plugin_;
   IEditController* c_ = nullptr;

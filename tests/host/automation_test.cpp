@@ -2,39 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include "hostkit/host_error.h"
+#include <tuple>
+
+#include "host/helpers.h"
 
 namespace hostkit {
 namespace {
 
 TEST(Automation, ParsesTimesTitlesWithBlanksAndValues) {
-  const auto lines = ParseAutomation(
-      "# drive sweep\n"
-      "0 Drive -50\n"
-      "\n"
-      "  1.25\tHPF Frequency   400  # brighter\n"
-      "2e0 7 -20");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].line_number, 2);
-  EXPECT_EQ(lines[0].seconds, 0.0);
-  EXPECT_EQ(lines[0].parameter, "Drive");
-  EXPECT_EQ(lines[0].value, "-50");
-  EXPECT_EQ(lines[1].line_number, 4);
-  EXPECT_EQ(lines[1].seconds, 1.25);
-  EXPECT_EQ(lines[1].parameter, "HPF Frequency");
-  EXPECT_EQ(lines[1].value, "400");
-  EXPECT_EQ(lines[2].seconds, 2.0);
-  EXPECT_EQ(lines[2].parameter, "7");
+  using Fields = std::tuple<int, double, std::string, std::string>;
+  std::vector<Fields> got;
+  for (const AutomationLine& l : ParseAutomation("# drive sweep\n"
+                                                 "0 Drive -50\n"
+                                                 "\n"
+                                                 "  1.25\tHPF Frequency   400  # brighter\n"
+                                                 "2e0 7 -20"))
+    got.emplace_back(l.line_number, l.seconds, l.parameter, l.value);
+  EXPECT_EQ(
+      got, (std::vector<Fields>{
+               {2, 0.0, "Drive", "-50"}, {4, 1.25, "HPF Frequency", "400"}, {5, 2.0, "7", "-20"}}));
 }
 
 TEST(Automation, RejectsMalformedLinesNamingThem) {
   for (const char* bad : {"Drive 3", "-1 Drive 3", "1s Drive 3", "nan Drive 3", "inf Drive 3"}) {
-    try {
-      ParseAutomation(std::string("0 Bias 1\n") + bad + "\n");
-      ADD_FAILURE() << bad;
-    } catch (const HostError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("automation line 2: ", 0), 0u) << e.what();
-    }
+    const std::string failure =
+        FailureOf([&] { ParseAutomation(std::string("0 Bias 1\n") + bad + "\n"); });
+    EXPECT_EQ(failure.rfind("automation line 2: ", 0), 0u) << bad << ": " << failure;
   }
 }
 
@@ -54,17 +47,8 @@ TEST(Automation, PointsLandAtTheirOffsetInTheBlockThatHoldsThem) {
                         {1000, 1, 0.7},  // same frame and parameter: the later value wins
                         {1100, 2, 0.9}});
   ParameterChanges c(4, 512);
-  const auto points_of = [&](int32_t q) {
-    std::vector<std::pair<int32_t, double>> out;
-    for (int32_t i = 0; i < c.Queue(q)->PointCount(); ++i) {
-      int32_t o;
-      double v;
-      EXPECT_EQ(c.Queue(q)->GetPoint(i, &o, &v), vst3::kResultOk);
-      out.emplace_back(o, v);
-    }
-    return out;
-  };
-  using P = std::vector<std::pair<int32_t, double>>;
+  const auto points_of = [&](int32_t q) { return PointsOf(c.Queue(q)->Iface()); };
+  using P = Points;
 
   ASSERT_TRUE(s.FillBlock(0, 512, c));
   ASSERT_EQ(c.ParameterCount(), 1);

@@ -10,27 +10,33 @@
 namespace hostkit {
 namespace {
 
+using vst3::kCanAutomate;
+
+std::unique_ptr<Plugin> InitializedPlugin(std::shared_ptr<Module> module = OpenTestBundle()) {
+  auto p = Plugin::Create(std::move(module));
+  p->Initialize();
+  return p;
+}
+
 TEST(Bundle, FactoryListsOneTarnelClass) {
   auto m = OpenTestBundle();
   const FactoryInfo f = m->factory_info();
   EXPECT_EQ(f.vendor, "Quellmark");
   EXPECT_EQ(f.email, "");
-  EXPECT_EQ(f.flags, 16);
+  EXPECT_EQ(f.flags, vst3::kFactoryUnicode);
   EXPECT_FALSE(m->FactoryAnswers(vst3::IPluginFactory2_iid));
   const auto classes = m->Classes();
   ASSERT_EQ(classes.size(), 1u);
   EXPECT_EQ(classes[0].name, "Tarnel");
   EXPECT_EQ(classes[0].category, "Audio Module Class");
-  EXPECT_EQ(classes[0].cardinality, 0x7FFFFFFF);
+  EXPECT_EQ(classes[0].cardinality, vst3::kManyInstances);
   EXPECT_NO_THROW(m->Close());
 }
 
 TEST(Bundle, ServesEightControlsAndTheProgramParameter) {
-  auto m = OpenTestBundle();
-  auto p = Plugin::Create(m);
+  auto p = InitializedPlugin();
   ASSERT_NE(p->Controller(), nullptr);
   ASSERT_NE(p->UnitInfo(), nullptr);
-  p->Initialize();
   const auto params = p->Parameters();
   const double hpf_default =
       std::log1p(1000.0 * (100.0 - 2.0) / (20000.0 - 2.0)) / std::log1p(1000.0);
@@ -41,11 +47,15 @@ TEST(Bundle, ServesEightControlsAndTheProgramParameter) {
     int32_t flags;
     double def;
   } expected[] = {
-      {"Model", "", 0, 1, 0.0},          {"Drive", "S <> H", 0, 1, 0.5},
-      {"Bias", "%", 0, 1, 0.5},          {"Output", "dB", 0, 1, 0.5},
-      {"Process", "", 0, 1, 0.0},        {"HPF Frequency", "Hz", 0, 1, hpf_default},
-      {"HPF Resonance", "%", 0, 1, 0.0}, {"Noise", "dB", 0, 1, 0.45},
-      {"Program", "", 1, 0x8009, 0.0},
+      {"Model", "", 0, kCanAutomate, 0.0},
+      {"Drive", "S <> H", 0, kCanAutomate, 0.5},
+      {"Bias", "%", 0, kCanAutomate, 0.5},
+      {"Output", "dB", 0, kCanAutomate, 0.5},
+      {"Process", "", 0, kCanAutomate, 0.0},
+      {"HPF Frequency", "Hz", 0, kCanAutomate, hpf_default},
+      {"HPF Resonance", "%", 0, kCanAutomate, 0.0},
+      {"Noise", "dB", 0, kCanAutomate, 0.45},
+      {"Program", "", 1, kCanAutomate | vst3::kIsList | vst3::kIsProgramChange, 0.0},
   };
   ASSERT_EQ(params.size(), std::size(expected));
   for (size_t i = 0; i < params.size(); ++i) {
@@ -67,8 +77,7 @@ TEST(Bundle, ServesEightControlsAndTheProgramParameter) {
 }
 
 TEST(Bundle, ProgramOneFromTheControllerLoadsItsValues) {
-  auto p = Plugin::Create(OpenTestBundle());
-  p->Initialize();
+  auto p = InitializedPlugin();
   p->SetNormalized(8, 1.0);
   EXPECT_EQ(p->Normalized(8), 1.0);
   EXPECT_DOUBLE_EQ(p->NormalizedToPlain(1, p->Normalized(1)), 43.5);
@@ -77,16 +86,14 @@ TEST(Bundle, ProgramOneFromTheControllerLoadsItsValues) {
 }
 
 TEST(Bundle, StateBlobHasItsHeaderAndRoundTrips) {
-  auto p = Plugin::Create(OpenTestBundle());
-  p->Initialize();
+  auto p = InitializedPlugin();
   p->SetNormalized(2, 0.8);
   const std::vector<uint8_t> blob = p->GetState();
   ASSERT_EQ(blob.size(), 271u);
   const uint8_t head[14] = {'H', 'E', 'D', 'D', 'L', 'E', 2, 0, 0, 0, 9, 0, 0, 0};
   EXPECT_EQ(std::memcmp(blob.data(), head, sizeof head), 0);
 
-  auto q = Plugin::Create(OpenTestBundle());
-  q->Initialize();
+  auto q = InitializedPlugin();
   q->SetState(blob);
   EXPECT_EQ(q->Normalized(2), 0.8);
   EXPECT_EQ(q->GetState(), blob);
@@ -96,8 +103,7 @@ TEST(Bundle, StateBlobHasItsHeaderAndRoundTrips) {
 
 TEST(Bundle, ProcessesBlocksWithParameterChangesAndReleasesEverything) {
   auto m = OpenTestBundle();
-  auto p = Plugin::Create(m);
-  p->Initialize();
+  auto p = InitializedPlugin(m);
   p->SetupProcessing(48000, 256);
   p->Activate();
   std::vector<float> in_l(256), in_r(256), out_l(256), out_r(256);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "heddle/core/utf.h"
 #include "hostkit/host_context.h"
-#include "hostkit/utf16.h"
 
 namespace hostkit {
 namespace {
@@ -29,7 +29,7 @@ TEST(ComponentHandler, RecordsEveryCallInOrder) {
       Call(HandlerCall::kBeginEdit, 3),
       Call(HandlerCall::kPerformEdit, 3, 0.25),
       Call(HandlerCall::kEndEdit, 3),
-      Call(HandlerCall::kRestartComponent, 0, 0, 8),
+      Call(HandlerCall::kRestartComponent, 0, 0, vst3::kLatencyChanged),
       Call(HandlerCall::kSetDirty, 0, 0, 1),
       Call(HandlerCall::kRequestOpenEditor, 0, 0, 0, "editor"),
       Call(HandlerCall::kStartGroupEdit),
@@ -58,34 +58,18 @@ TEST(ComponentHandler, BothInterfacesShareOneObjectAndOneCount) {
   EXPECT_TRUE(h.Refs().Balanced());
 }
 
-TEST(ComponentHandler, CanActLikeAHostWithoutHandler2) {
-  ComponentHandler h(false);
-  vst3::IComponentHandler* i = h.Iface();
-  void* obj = i;
-  EXPECT_EQ(i->vtbl->queryInterface(i, vst3::IComponentHandler2_iid.bytes, &obj),
-            vst3::kNoInterface);
-  EXPECT_EQ(obj, nullptr);
-  EXPECT_TRUE(h.Refs().Balanced());
-}
-
-TEST(HostContext, AnswersIHostApplicationWithItsName) {
+TEST(HostContext, TellsItsNameAndCreatesNothing) {
   HostContext c;
-  vst3::FUnknown* u = c.Unknown();
-  void* obj = nullptr;
-  ASSERT_EQ(u->vtbl->queryInterface(u, vst3::IHostApplication_iid.bytes, &obj), vst3::kResultOk);
-  auto* app = static_cast<vst3::IHostApplication*>(obj);
+  vst3::IHostApplication* app = c.Iface();
   vst3::String128 name;
   for (auto& unit : name) unit = u'#';
   ASSERT_EQ(app->vtbl->getName(app, name), vst3::kResultOk);
-  EXPECT_EQ(Utf8FromUtf16(name, 128), "tarnel-host");
+  EXPECT_EQ(heddle::utf::TakeUtf16(name), "tarnel-host");
   EXPECT_EQ(name[11], 0);
   EXPECT_EQ(app->vtbl->getName(app, nullptr), vst3::kInvalidArgument);
-  obj = app;
+  void* obj = app;
   EXPECT_EQ(app->vtbl->createInstance(app, nullptr, nullptr, &obj), vst3::kNoInterface);
   EXPECT_EQ(obj, nullptr);
-  EXPECT_EQ(u->vtbl->queryInterface(u, vst3::IComponentHandler_iid.bytes, &obj),
-            vst3::kNoInterface);
-  app->vtbl->release(app);
   EXPECT_TRUE(c.Refs().Balanced());
 }
 

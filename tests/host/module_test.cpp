@@ -2,25 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "hostkit/host_error.h"
+#include "host/helpers.h"
 #include "hostkit/plugin.h"
 #include "hostkit/test_bundle.h"
 
 namespace hostkit {
 namespace {
-
-std::filesystem::path Probe(const char* name) {
-  return std::filesystem::path(PROBE_BUNDLES) / (std::string(name) + ".vst3");
-}
-
-std::string FailureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const HostError& e) {
-    return e.what();
-  }
-  return "(no failure)";
-}
 
 TEST(Module, LibraryLivesInsideTheBundleFolder) {
   EXPECT_EQ(BundleLibrary("/x/Tarnel.vst3"), "/x/Tarnel.vst3/Contents/x86_64-linux/Tarnel.so");
@@ -28,16 +15,16 @@ TEST(Module, LibraryLivesInsideTheBundleFolder) {
 }
 
 TEST(Module, ReadsFactoryAndClassInformation) {
-  auto m = Module::Open(Probe("Probe"));
+  auto m = OpenProbe("Probe");
   const FactoryInfo f = m->factory_info();
   EXPECT_EQ(f.vendor, "Probe Works");
   EXPECT_EQ(f.url, "https://probe.invalid");
   EXPECT_EQ(f.email, "");
-  EXPECT_EQ(f.flags, 16);
+  EXPECT_EQ(f.flags, vst3::kFactoryUnicode);
   const auto classes = m->Classes();
   ASSERT_EQ(classes.size(), 1u);
   EXPECT_EQ(HexId(classes[0].cid), "50524F424500010203040506070809FF");
-  EXPECT_EQ(classes[0].cardinality, 0x7FFFFFFF);
+  EXPECT_EQ(classes[0].cardinality, vst3::kManyInstances);
   EXPECT_EQ(classes[0].category, "Audio Module Class");
   EXPECT_EQ(classes[0].name, "Probe");
   EXPECT_TRUE(m->FactoryAnswers(vst3::IPluginFactory_iid));
@@ -46,26 +33,26 @@ TEST(Module, ReadsFactoryAndClassInformation) {
 }
 
 TEST(Module, NamesWhatIsWrongWithABundle) {
-  const auto missing = std::filesystem::path(PROBE_BUNDLES) / "Missing.vst3";
+  const auto missing = ProbeBundle("Missing");
   EXPECT_EQ(FailureOf([&] { Module::Open(missing); }),
             "no VST 3 bundle folder at " + missing.string());
-  const auto empty = std::filesystem::path(PROBE_BUNDLES) / "Empty.vst3";
+  const auto empty = ProbeBundle("Empty");
   std::filesystem::create_directories(empty);
   EXPECT_EQ(FailureOf([&] { Module::Open(empty); }),
             "bundle " + empty.string() + " has no library " + BundleLibrary(empty).string());
-  EXPECT_EQ(
-      FailureOf([&] { Module::Open(Probe("ProbeRefusingEntry")); }),
-      "ModuleEntry of " + BundleLibrary(Probe("ProbeRefusingEntry")).string() + " returned false");
+  EXPECT_EQ(FailureOf([&] { OpenProbe("ProbeRefusingEntry"); }),
+            "ModuleEntry of " + BundleLibrary(ProbeBundle("ProbeRefusingEntry")).string() +
+                " returned false");
 }
 
 TEST(Module, CloseReportsAFactoryThatKeepsReferences) {
-  auto m = Module::Open(Probe("ProbeLeakyFactory"));
+  auto m = OpenProbe("ProbeLeakyFactory");
   EXPECT_NE(FailureOf([&] { m->Close(); }).find("the factory still counts 1 references"),
             std::string::npos);
 }
 
 TEST(Module, CloseRefusesWhileAnInstanceUsesTheModule) {
-  auto m = Module::Open(Probe("Probe"));
+  auto m = OpenProbe("Probe");
   auto p = Plugin::Create(m);
   EXPECT_EQ(FailureOf([&] { m->Close(); }), "module still used by 1 plug-in instance(s)");
   p->Close();
@@ -76,10 +63,10 @@ TEST(Module, CloseRefusesWhileAnInstanceUsesTheModule) {
 TEST(TestBundle, FollowsTheEnvironmentVariable) {
   const char* saved = std::getenv(kBundleVariable);
   const std::string keep = saved ? saved : "";
-  setenv(kBundleVariable, Probe("Probe").c_str(), 1);
-  EXPECT_EQ(FindTestBundle(), Probe("Probe"));
+  setenv(kBundleVariable, ProbeBundle("Probe").c_str(), 1);
+  EXPECT_EQ(FindTestBundle(), ProbeBundle("Probe"));
   EXPECT_EQ(OpenTestBundle()->Classes().at(0).name, "Probe");
-  setenv(kBundleVariable, (std::string(PROBE_BUNDLES) + "/Missing.vst3").c_str(), 1);
+  setenv(kBundleVariable, ProbeBundle("Missing").c_str(), 1);
   EXPECT_EQ(FindTestBundle(), std::nullopt);
   EXPECT_NE(FailureOf([] { OpenTestBundle(); }).find("is not built"), std::string::npos);
   unsetenv(kBundleVariable);

@@ -2,25 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-#include <vector>
+#include "host/helpers.h"
 
 namespace hostkit {
 namespace {
-
-using Points = std::vector<std::pair<int32_t, double>>;
-
-// Reads a queue back through its table, as the plug-in does.
-Points PointsOf(vst3::IParamValueQueue* q) {
-  Points out;
-  for (int32_t i = 0; i < q->vtbl->getPointCount(q); ++i) {
-    int32_t offset = -1;
-    double value = -1;
-    EXPECT_EQ(q->vtbl->getPoint(q, i, &offset, &value), vst3::kResultOk);
-    out.emplace_back(offset, value);
-  }
-  return out;
-}
 
 TEST(ParamValueQueue, HostOrderSortsByOffsetAndReplacesAtTheSameOffset) {
   ParamValueQueue q(8, PointOrder::kBySampleOffset);

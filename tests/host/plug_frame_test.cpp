@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/helpers.h"
+
 namespace hostkit {
 namespace {
 
@@ -99,15 +101,8 @@ TEST(PlugFrame, AnswersTheRunLoopWhoseReferenceIsGivenBackThroughIt) {
   l->vtbl->release(l);
   EXPECT_TRUE(x.loop.Refs().Balanced());
 
-  ASSERT_EQ(f->vtbl->queryInterface(f, vst3::IPlugFrame_iid.bytes, &obj), vst3::kResultOk);
-  EXPECT_EQ(obj, f);
-  ASSERT_EQ(f->vtbl->queryInterface(f, vst3::FUnknown_iid.bytes, &obj), vst3::kResultOk);
-  EXPECT_EQ(obj, f);
-  EXPECT_EQ(f->vtbl->queryInterface(f, vst3::IPlugView_iid.bytes, &obj), vst3::kNoInterface);
-  EXPECT_EQ(obj, nullptr);
-  EXPECT_EQ(f->vtbl->release(f), 2u);
-  EXPECT_EQ(f->vtbl->release(f), 1u);
-  EXPECT_TRUE(x.frame.Refs().Balanced());
+  ExpectServes(f, {&vst3::IPlugFrame_iid, &vst3::FUnknown_iid}, vst3::IPlugView_iid,
+               x.frame.Refs());
 }
 
 }  // namespace

@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "hostkit/host_error.h"
+#include "host/helpers.h"
 
 namespace hostkit {
 namespace {
-
-std::shared_ptr<Module> OpenProbe(const char* name) {
-  return Module::Open(std::filesystem::path(PROBE_BUNDLES) / (std::string(name) + ".vst3"));
-}
 
 TEST(Plugin, DrivesTheWholeLifecycleAndGivesEveryReferenceBack) {
   auto m = OpenProbe("Probe");
@@ -85,12 +81,8 @@ TEST(Plugin, StateRoundTripsThroughHostStreams) {
 TEST(Plugin, CloseReportsAHandlerThePlugInNeverReleased) {
   auto p = Plugin::Create(OpenProbe("ProbeLeakyHandler"));
   p->Initialize();
-  try {
-    p->Close();
-    ADD_FAILURE() << "no failure";
-  } catch (const HostError& e) {
-    EXPECT_STREQ(e.what(), "the component handler was left with 1 plug-in references");
-  }
+  EXPECT_EQ(FailureOf([&] { p->Close(); }),
+            "the component handler was left with 1 plug-in references");
 }
 
 }  // namespace

@@ -29,34 +29,39 @@ struct FakeHandler {
   vst3::ITimerHandler* AsTimer() { return reinterpret_cast<vst3::ITimerHandler*>(&timer); }
   vst3::IEventHandler* AsEvent() { return reinterpret_cast<vst3::IEventHandler*>(&event); }
 
+  // Both facets are {table, owner}.
   template <typename F>
   static FakeHandler& Of(F* f) {
     return *reinterpret_cast<TimerFacet*>(f)->self;
+  }
+  template <typename F>
+  static vst3::tresult Refuse(F*, const uint8_t*, void** obj) {
+    *obj = nullptr;
+    return vst3::kNoInterface;
+  }
+  template <typename F>
+  static uint32_t Add(F* f) {
+    return Of(f).refs.Add();
+  }
+  template <typename F>
+  static uint32_t Drop(F* f) {
+    return Of(f).refs.Drop();
   }
   void Called(int fd) {
     ++calls;
     last_fd = fd;
     if (on_call) on_call();
   }
-  static constexpr vst3::ITimerHandlerVtbl kTimerVtbl = {
-      [](vst3::ITimerHandler*, const uint8_t*, void** obj) {
-        *obj = nullptr;
-        return vst3::kNoInterface;
-      },
-      [](vst3::ITimerHandler* t) { return Of(t).refs.Add(); },
-      [](vst3::ITimerHandler* t) { return Of(t).refs.Drop(); },
-      [](vst3::ITimerHandler* t) { Of(t).Called(-1); },
-  };
-  static constexpr vst3::IEventHandlerVtbl kEventVtbl = {
-      [](vst3::IEventHandler*, const uint8_t*, void** obj) {
-        *obj = nullptr;
-        return vst3::kNoInterface;
-      },
-      [](vst3::IEventHandler* e) { return Of(e).refs.Add(); },
-      [](vst3::IEventHandler* e) { return Of(e).refs.Drop(); },
-      [](vst3::IEventHandler* e, int fd) { Of(e).Called(fd); },
-  };
+  static const vst3::ITimerHandlerVtbl kTimerVtbl;
+  static const vst3::IEventHandlerVtbl kEventVtbl;
 };
+
+const vst3::ITimerHandlerVtbl FakeHandler::kTimerVtbl = {
+    Refuse<vst3::ITimerHandler>, Add<vst3::ITimerHandler>, Drop<vst3::ITimerHandler>,
+    [](vst3::ITimerHandler* t) { Of(t).Called(-1); }};
+const vst3::IEventHandlerVtbl FakeHandler::kEventVtbl = {
+    Refuse<vst3::IEventHandler>, Add<vst3::IEventHandler>, Drop<vst3::IEventHandler>,
+    [](vst3::IEventHandler* e, int fd) { Of(e).Called(fd); }};
 
 struct Pipe {
   int fds[2] = {-1, -1};
@@ -73,59 +78,73 @@ struct Pipe {
   }
 };
 
-TEST(RunLoop, TimerFiresAtItsIntervalAndHoldsOneReferenceWhileRegistered) {
-  RunLoop loop;
-  vst3::IRunLoop* l = loop.Iface();
+// A loop and the calls a plug-in makes on it, through its table.
+class RunLoopTest : public ::testing::Test {
+ protected:
+  vst3::tresult AddTimer(FakeHandler& h, uint64_t milliseconds) {
+    return l_->vtbl->registerTimer(l_, h.AsTimer(), milliseconds);
+  }
+  vst3::tresult RemoveTimer(FakeHandler& h) { return l_->vtbl->unregisterTimer(l_, h.AsTimer()); }
+  vst3::tresult Watch(FakeHandler& h, int fd) {
+    return l_->vtbl->registerEventHandler(l_, h.AsEvent(), fd);
+  }
+  vst3::tresult Unwatch(FakeHandler& h) {
+    return l_->vtbl->unregisterEventHandler(l_, h.AsEvent());
+  }
+
+  RunLoop loop_;
+  vst3::IRunLoop* l_ = loop_.Iface();
+};
+
+TEST_F(RunLoopTest, TimerFiresAtItsIntervalAndHoldsOneReferenceWhileRegistered) {
   FakeHandler t;
-  ASSERT_EQ(l->vtbl->registerTimer(l, t.AsTimer(), 30), vst3::kResultOk);
+  ASSERT_EQ(AddTimer(t, 30), vst3::kResultOk);
   EXPECT_EQ(t.refs.count(), 2u);
 
   const auto start = RunLoop::Clock::now();
-  while (t.calls == 0 && RunLoop::Clock::now() - start < 2s) loop.RunOnce({}, 1s);
+  while (t.calls == 0 && RunLoop::Clock::now() - start < 2s) loop_.RunOnce({}, 1s);
   EXPECT_EQ(t.calls, 1);
   EXPECT_GE(RunLoop::Clock::now() - start, 30ms) << "never early";
-  loop.RunOnce({}, 5ms);
+  loop_.RunOnce({}, 5ms);
   EXPECT_EQ(t.calls, 1) << "not again before the next interval";
 
-  EXPECT_EQ(l->vtbl->unregisterTimer(l, t.AsTimer()), vst3::kResultOk);
+  EXPECT_EQ(RemoveTimer(t), vst3::kResultOk);
   EXPECT_TRUE(t.refs.Balanced());
-  EXPECT_EQ(loop.TimerCount(), 0u);
+  EXPECT_EQ(loop_.TimerCount(), 0u);
   std::this_thread::sleep_for(40ms);
-  loop.RunOnce({}, 0ms);
+  loop_.RunOnce({}, 0ms);
   EXPECT_EQ(t.calls, 1);
-  EXPECT_TRUE(loop.Refs().Balanced());
+  EXPECT_TRUE(loop_.Refs().Balanced());
 }
 
-TEST(RunLoop, RefusesMalformedRegistrations) {
-  RunLoop loop;
-  vst3::IRunLoop* l = loop.Iface();
+TEST_F(RunLoopTest, RefusesMalformedRegistrations) {
   FakeHandler h;
-  EXPECT_EQ(l->vtbl->registerTimer(l, nullptr, 16), vst3::kInvalidArgument);
-  EXPECT_EQ(l->vtbl->registerTimer(l, h.AsTimer(), 0), vst3::kInvalidArgument);
-  EXPECT_EQ(l->vtbl->unregisterTimer(l, h.AsTimer()), vst3::kInvalidArgument);
-  ASSERT_EQ(l->vtbl->registerTimer(l, h.AsTimer(), 16), vst3::kResultOk);
-  EXPECT_EQ(l->vtbl->registerTimer(l, h.AsTimer(), 16), vst3::kInvalidArgument);
-  EXPECT_EQ(l->vtbl->registerEventHandler(l, nullptr, 0), vst3::kInvalidArgument);
-  EXPECT_EQ(l->vtbl->registerEventHandler(l, h.AsEvent(), -1), vst3::kInvalidArgument);
-  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.AsEvent()), vst3::kInvalidArgument);
+  EXPECT_EQ(l_->vtbl->registerTimer(l_, nullptr, 16), vst3::kInvalidArgument);
+  EXPECT_EQ(AddTimer(h, 0), vst3::kInvalidArgument);
+  EXPECT_EQ(AddTimer(h, 86'400'001), vst3::kInvalidArgument) << "longer than a day";
+  EXPECT_EQ(RemoveTimer(h), vst3::kInvalidArgument);
+  ASSERT_EQ(AddTimer(h, 16), vst3::kResultOk);
+  EXPECT_EQ(AddTimer(h, 16), vst3::kInvalidArgument);
+  EXPECT_EQ(l_->vtbl->registerEventHandler(l_, nullptr, 0), vst3::kInvalidArgument);
+  EXPECT_EQ(Watch(h, -1), vst3::kInvalidArgument);
+  EXPECT_EQ(Unwatch(h), vst3::kInvalidArgument);
   EXPECT_EQ(h.refs.count(), 2u) << "only the one accepted registration holds a reference";
+  EXPECT_EQ(RemoveTimer(h), vst3::kResultOk);
 }
 
-TEST(RunLoop, TimerUnregisteredByAnEarlierCallbackOfTheSameRoundIsNotCalled) {
-  RunLoop loop;
-  vst3::IRunLoop* l = loop.Iface();
+TEST_F(RunLoopTest, TimerUnregisteredByAnEarlierCallbackOfTheSameRoundIsNotCalled) {
   FakeHandler first, second;
-  ASSERT_EQ(l->vtbl->registerTimer(l, first.AsTimer(), 5), vst3::kResultOk);
-  ASSERT_EQ(l->vtbl->registerTimer(l, second.AsTimer(), 5), vst3::kResultOk);
+  ASSERT_EQ(AddTimer(first, 5), vst3::kResultOk);
+  ASSERT_EQ(AddTimer(second, 5), vst3::kResultOk);
   // The first removes itself and the second; the loop's own hold keeps it alive meanwhile.
   uint32_t count_in_call = 0;
   first.on_call = [&] {
-    l->vtbl->unregisterTimer(l, first.AsTimer());
-    l->vtbl->unregisterTimer(l, second.AsTimer());
+    RemoveTimer(first);
+    RemoveTimer(second);
     count_in_call = first.refs.count();
   };
   std::this_thread::sleep_for(20ms);  // both are due in the next round
-  loop.RunOnce({}, 0ms);
+  loop_.RunOnce({}, 0ms);
   EXPECT_EQ(first.calls, 1);
   EXPECT_EQ(second.calls, 0);
   EXPECT_EQ(count_in_call, 2u);
@@ -133,63 +152,56 @@ TEST(RunLoop, TimerUnregisteredByAnEarlierCallbackOfTheSameRoundIsNotCalled) {
   EXPECT_TRUE(second.refs.Balanced());
 }
 
-TEST(RunLoop, HandlerRunsWhenItsDescriptorIsReadableAndOwnDescriptorsAreReported) {
-  RunLoop loop;
-  vst3::IRunLoop* l = loop.Iface();
+TEST_F(RunLoopTest, HandlerRunsWhenItsDescriptorIsReadableAndOwnDescriptorsAreReported) {
   Pipe plugins, hosts;
   FakeHandler h;
-  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.AsEvent(), plugins.ReadEnd()), vst3::kResultOk);
+  ASSERT_EQ(Watch(h, plugins.ReadEnd()), vst3::kResultOk);
   h.on_call = [&] { plugins.Take(); };
 
   pollfd own{hosts.ReadEnd(), POLLIN, 0};
-  loop.RunOnce({&own, 1}, 10ms);
+  loop_.RunOnce({&own, 1}, 10ms);
   EXPECT_EQ(h.calls, 0);
   EXPECT_EQ(own.revents, 0);
 
   plugins.Put();
-  loop.RunOnce({&own, 1}, 1s);
+  loop_.RunOnce({&own, 1}, 1s);
   EXPECT_EQ(h.calls, 1);
   EXPECT_EQ(h.last_fd, plugins.ReadEnd());
   EXPECT_EQ(own.revents, 0);
 
   hosts.Put();
-  loop.RunOnce({&own, 1}, 1s);
+  loop_.RunOnce({&own, 1}, 1s);
   EXPECT_EQ(h.calls, 1) << "the host's own descriptor is not the handler's";
   EXPECT_TRUE(own.revents & POLLIN);
 
-  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.AsEvent()), vst3::kResultOk);
+  EXPECT_EQ(Unwatch(h), vst3::kResultOk);
   EXPECT_TRUE(h.refs.Balanced());
 }
 
-TEST(RunLoop, OneHandlerOnTwoDescriptorsIsUnregisteredFromBoth) {
-  RunLoop loop;
-  vst3::IRunLoop* l = loop.Iface();
+TEST_F(RunLoopTest, OneHandlerOnTwoDescriptorsIsUnregisteredFromBoth) {
   Pipe a, b;
   FakeHandler h;
-  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.AsEvent(), a.ReadEnd()), vst3::kResultOk);
-  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.AsEvent(), b.ReadEnd()), vst3::kResultOk);
+  ASSERT_EQ(Watch(h, a.ReadEnd()), vst3::kResultOk);
+  ASSERT_EQ(Watch(h, b.ReadEnd()), vst3::kResultOk);
   EXPECT_EQ(h.refs.count(), 3u);
-  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.AsEvent()), vst3::kResultOk);
-  EXPECT_EQ(loop.HandlerCount(), 0u);
+  EXPECT_EQ(Unwatch(h), vst3::kResultOk);
+  EXPECT_EQ(loop_.HandlerCount(), 0u);
   EXPECT_TRUE(h.refs.Balanced());
   a.Put();
-  loop.RunOnce({}, 10ms);
+  loop_.RunOnce({}, 10ms);
   EXPECT_EQ(h.calls, 0);
 }
 
-TEST(RunLoop, ClosedDescriptorIsNotReportedAsReady) {
-  RunLoop loop;
-  vst3::IRunLoop* l = loop.Iface();
+TEST_F(RunLoopTest, ClosedDescriptorIsNotReportedAsReady) {
   FakeHandler h;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  close(fds[1]);
-  ASSERT_EQ(l->vtbl->registerEventHandler(l, h.AsEvent(), fds[0]), vst3::kResultOk);
-  close(fds[0]);
-  loop.RunOnce({}, 10ms);
-  loop.RunOnce({}, 10ms);
+  {
+    Pipe p;
+    ASSERT_EQ(Watch(h, p.ReadEnd()), vst3::kResultOk);
+  }  // both ends closed while it is registered
+  loop_.RunOnce({}, 10ms);
+  loop_.RunOnce({}, 10ms);
   EXPECT_EQ(h.calls, 0);
-  EXPECT_EQ(l->vtbl->unregisterEventHandler(l, h.AsEvent()), vst3::kResultOk);
+  EXPECT_EQ(Unwatch(h), vst3::kResultOk);
 }
 
 TEST(RunLoop, GivesBackWhatThePlugInLeftRegistered) {
@@ -203,22 +215,6 @@ TEST(RunLoop, GivesBackWhatThePlugInLeftRegistered) {
   }
   EXPECT_TRUE(t.refs.Balanced());
   EXPECT_TRUE(e.refs.Balanced());
-}
-
-TEST(RunLoop, AnswersItsOwnInterfacesWithOneMoreReference) {
-  RunLoop loop;
-  vst3::IRunLoop* l = loop.Iface();
-  void* obj = nullptr;
-  ASSERT_EQ(l->vtbl->queryInterface(l, vst3::FUnknown_iid.bytes, &obj), vst3::kResultOk);
-  EXPECT_EQ(obj, l);
-  ASSERT_EQ(l->vtbl->queryInterface(l, vst3::IRunLoop_iid.bytes, &obj), vst3::kResultOk);
-  EXPECT_EQ(obj, l);
-  EXPECT_EQ(l->vtbl->queryInterface(l, vst3::IPlugView_iid.bytes, &obj), vst3::kNoInterface);
-  EXPECT_EQ(obj, nullptr);
-  EXPECT_EQ(loop.Refs().count(), 3u);
-  l->vtbl->release(l);
-  l->vtbl->release(l);
-  EXPECT_TRUE(loop.Refs().Balanced());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/files.h"
 #include "cli/host_window.h"
+#include "cli/loaded_plugin.h"
 #include "hostkit/host_error.h"
 #include "hostkit/module.h"
 #include "hostkit/plug_frame.h"
@@ -23,8 +25,6 @@ namespace {
 
 using hostkit::HostError;
 using hostkit::RunLoop;
-
-constexpr const char* kPlatform = "X11EmbedWindowID";
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -132,83 +132,88 @@ void Serve(HostWindow& window, RunLoop& loop, vst3::IPlugView* view,
   }
 }
 
+// Embeds the view in the window and serves it until the session ends; the view is released
+// in any case. Returns what the view and the host objects were left with.
+std::vector<std::string> ServeEditor(HostWindow& window, vst3::IPlugView* view,
+                                     const hostkit::Module& module,
+                                     hostkit::ComponentHandler& handler,
+                                     std::optional<double> scale, double seconds) {
+  std::vector<std::string> problems;
+  RunLoop loop;
+  bool shown = false;
+  hostkit::PlugFrame frame(loop, [&](int32_t width, int32_t height) {
+    if (shown) window.resize({width, height});
+    return true;
+  });
+  frame.SetView(view);
+  try {
+    if (view->vtbl->isPlatformTypeSupported(view, hostkit::kX11EmbedWindowId) != vst3::kResultTrue)
+      throw HostError(std::string("the editor does not support ") + hostkit::kX11EmbedWindowId);
+    hostkit::Check(view->vtbl->setFrame(view, frame.Iface()), "IPlugView.setFrame");
+    if (scale) SetScale(view, *scale);
+    const WindowSize size = ViewSize(view);
+    window.Show(size, PlugInName(module) + " \u2014 " + hostkit::kHostName,
+                view->vtbl->canResize(view) != vst3::kResultTrue);
+    shown = true;
+    hostkit::Check(view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(window.Id())),
+                                        hostkit::kX11EmbedWindowId),
+                   "IPlugView.attached");
+    std::printf("editor open: %d x %d in window 0x%x\n", window.size().width, window.size().height,
+                window.Id());
+    std::fflush(stdout);
+    CatchInterrupts();
+    Serve(window, loop, view, handler, seconds);
+    if (view->vtbl->removed(view) != vst3::kResultOk)
+      problems.push_back("IPlugView.removed refused");
+  } catch (...) {
+    view->vtbl->setFrame(view, nullptr);
+    view->vtbl->release(view);
+    throw;
+  }
+  PrintEdits(handler);  // a gesture cut short by the removal ends here
+  view->vtbl->setFrame(view, nullptr);
+  if (const uint32_t left = view->vtbl->release(view); left != 0)
+    problems.push_back("the view kept " + std::to_string(left) + " references after release");
+  if (loop.TimerCount() + loop.HandlerCount() != 0)
+    problems.push_back("the editor left " + std::to_string(loop.TimerCount()) + " timers and " +
+                       std::to_string(loop.HandlerCount()) + " descriptor handlers registered");
+  if (!frame.Refs().Balanced())
+    problems.push_back("the plug frame was left with unbalanced references");
+  if (!loop.Refs().Balanced())
+    problems.push_back("the run loop was left with unbalanced references");
+  return problems;
+}
+
 }  // namespace
 
 int RunEditor(const Words& words) {
   const Args args = ParseArgs(words, {"--state", "--save-state", "--scale", "--seconds"}, {});
   ExpectPositional(args, 1, "BUNDLE");
   const double seconds = args.Number("--seconds", 0);
-  const bool scaled = args.Option("--scale").has_value();
-  const double scale = args.Number("--scale", 1);
+  std::optional<double> scale;
+  if (args.Option("--scale")) scale = args.Number("--scale", 1);
   std::vector<uint8_t> state;
   if (const auto path = args.Option("--state")) state = ReadBytes(*path);
 
   // Before anything is loaded, so a missing X server is the only complaint.
   auto window = HostWindow::Connect();
-  auto module = hostkit::Module::Open(args.positional[0]);
-  auto plugin = hostkit::Plugin::Create(module);
-  plugin->Initialize();
-  if (args.Option("--state")) plugin->SetState(state);
-  vst3::IEditController* controller = plugin->Controller();
+  LoadedPlugin loaded(args.positional[0]);
+  hostkit::Plugin& plugin = loaded.Instance();
+  if (args.Option("--state")) plugin.SetState(state);
+  vst3::IEditController* controller = plugin.Controller();
   if (!controller) throw HostError("the plug-in serves no IEditController");
-  vst3::IPlugView* view = controller->vtbl->createView(controller, "editor");
+  vst3::IPlugView* view = controller->vtbl->createView(controller, hostkit::kEditorViewType);
   if (!view) throw HostError("the plug-in offers no editor (createView returned null)");
-
-  std::vector<std::string> problems;
-  {
-    RunLoop loop;
-    bool shown = false;
-    hostkit::PlugFrame frame(loop, [&](int32_t width, int32_t height) {
-      if (shown) window->resize({width, height});
-      return true;
-    });
-    frame.SetView(view);
-    try {
-      if (view->vtbl->isPlatformTypeSupported(view, kPlatform) != vst3::kResultTrue)
-        throw HostError(std::string("the editor does not support ") + kPlatform);
-      hostkit::Check(view->vtbl->setFrame(view, frame.Iface()), "IPlugView.setFrame");
-      if (scaled) SetScale(view, scale);
-      const WindowSize size = ViewSize(view);
-      window->Show(size, PlugInName(*module) + " \u2014 " + hostkit::kHostName,
-                   view->vtbl->canResize(view) != vst3::kResultTrue);
-      shown = true;
-      hostkit::Check(
-          view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(window->Id())), kPlatform),
-          "IPlugView.attached");
-      std::printf("editor open: %d x %d in window 0x%x\n", window->size().width,
-                  window->size().height, window->Id());
-      std::fflush(stdout);
-      CatchInterrupts();
-      Serve(*window, loop, view, plugin->Handler(), seconds);
-      if (view->vtbl->removed(view) != vst3::kResultOk)
-        problems.push_back("IPlugView.removed refused");
-    } catch (...) {
-      view->vtbl->setFrame(view, nullptr);
-      view->vtbl->release(view);
-      throw;
-    }
-    PrintEdits(plugin->Handler());  // a gesture cut short by the removal ends here
-    view->vtbl->setFrame(view, nullptr);
-    if (const uint32_t left = view->vtbl->release(view); left != 0)
-      problems.push_back("the view kept " + std::to_string(left) + " references after release");
-    if (loop.TimerCount() + loop.HandlerCount() != 0)
-      problems.push_back("the editor left " + std::to_string(loop.TimerCount()) + " timers and " +
-                         std::to_string(loop.HandlerCount()) + " descriptor handlers registered");
-    if (!frame.Refs().Balanced())
-      problems.push_back("the plug frame was left with unbalanced references");
-    if (!loop.Refs().Balanced())
-      problems.push_back("the run loop was left with unbalanced references");
-  }
+  const std::vector<std::string> problems =
+      ServeEditor(*window, view, loaded.Module(), plugin.Handler(), scale, seconds);
   window.reset();
 
   if (const auto path = args.Option("--save-state")) {
-    const std::vector<uint8_t> blob = plugin->GetState();
+    const std::vector<uint8_t> blob = plugin.GetState();
     WriteBytes(*path, blob);
     std::printf("saved %zu bytes of state to %s\n", blob.size(), path->c_str());
   }
-  plugin->Close();
-  plugin.reset();
-  module->Close();
+  loaded.Close();
   for (const std::string& p : problems) std::fprintf(stderr, "tarnel-host: %s\n", p.c_str());
   return problems.empty() ? 0 : 1;
 }

@@ -3,11 +3,12 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/loaded_plugin.h"
 #include "cli/report.h"
+#include "heddle/core/utf.h"
 #include "hostkit/host_error.h"
 #include "hostkit/module.h"
 #include "hostkit/plugin.h"
-#include "hostkit/utf16.h"
 
 namespace cli {
 namespace {
@@ -19,7 +20,7 @@ std::string FactoryFlagsText(int32_t flags) {
   } kNames[] = {{1 << 0, "classes discardable"},
                 {1 << 1, "licence check"},
                 {1 << 3, "component non-discardable"},
-                {1 << 4, "unicode"}};
+                {vst3::kFactoryUnicode, "unicode"}};
   std::string list;
   for (const auto& n : kNames)
     if (flags & n.bit) list += (list.empty() ? "" : ", ") + std::string(n.name);
@@ -28,12 +29,49 @@ std::string FactoryFlagsText(int32_t flags) {
   return list.empty() ? hex : std::string(hex) + " (" + list + ")";
 }
 
-// Closes the instance and the module, turning leaked references into a failure.
-int Finish(std::unique_ptr<hostkit::Plugin> plugin, std::shared_ptr<hostkit::Module> module) {
-  if (plugin) plugin->Close();
-  plugin.reset();
-  module->Close();
-  return 0;
+void PrintUnits(vst3::IUnitInfo* u) {
+  const int32_t units = u->vtbl->getUnitCount(u);
+  std::printf("units %d (selected %d)\n", units, u->vtbl->getSelectedUnit(u));
+  for (int32_t i = 0; i < units; ++i) {
+    vst3::UnitInfo info{};
+    const vst3::tresult r = u->vtbl->getUnitInfo(u, i, &info);
+    if (r != vst3::kResultOk) {
+      std::printf("  unit %d: getUnitInfo returned %s\n", i, hostkit::ResultText(r).c_str());
+      continue;
+    }
+    std::printf("  unit %d: id %d \"%s\", parent %d, program list %d\n", i, info.id,
+                heddle::utf::TakeUtf16(info.name).c_str(), info.parentUnitId, info.programListId);
+  }
+}
+
+void PrintProgramLists(vst3::IUnitInfo* u) {
+  const int32_t lists = u->vtbl->getProgramListCount(u);
+  std::printf("program lists %d\n", lists);
+  for (int32_t i = 0; i < lists; ++i) {
+    vst3::ProgramListInfo info{};
+    const vst3::tresult r = u->vtbl->getProgramListInfo(u, i, &info);
+    if (r != vst3::kResultOk) {
+      std::printf("  list %d: getProgramListInfo returned %s\n", i, hostkit::ResultText(r).c_str());
+      continue;
+    }
+    std::printf("  list %d: id %d \"%s\", %d programs\n", i, info.id,
+                heddle::utf::TakeUtf16(info.name).c_str(), info.programCount);
+    for (int32_t p = 0; p < info.programCount; ++p) {
+      vst3::String128 name{};
+      const vst3::tresult nr = u->vtbl->getProgramName(u, info.id, p, name);
+      if (nr == vst3::kResultOk)
+        std::printf("    %d  %s\n", p, heddle::utf::TakeUtf16(name).c_str());
+      else
+        std::printf("    %d  (getProgramName returned %s)\n", p, hostkit::ResultText(nr).c_str());
+    }
+  }
+}
+
+void PrintProgramParameters(hostkit::Plugin& plugin) {
+  for (const auto& p : plugin.Parameters())
+    if (p.flags & vst3::kIsProgramChange)
+      std::printf("program-change parameter %u \"%s\", current %s\n", p.id, p.title.c_str(),
+                  plugin.ValueText(p.id, plugin.Normalized(p.id)).c_str());
 }
 
 }  // namespace
@@ -59,70 +97,33 @@ int RunInfo(const Words& words) {
         c.cardinality == vst3::kManyInstances ? " (many instances)" : "", c.category.c_str(),
         c.name.c_str());
   }
-  return Finish(nullptr, std::move(module));
+  module->Close();
+  return 0;
 }
 
 int RunParams(const Words& words) {
   const Args args = ParseArgs(words, {}, {});
   ExpectPositional(args, 1, "BUNDLE");
-  auto module = hostkit::Module::Open(args.positional[0]);
-  auto plugin = hostkit::Plugin::Create(module);
-  plugin->Initialize();
-  PrintParameterTable(*plugin);
-  return Finish(std::move(plugin), std::move(module));
+  LoadedPlugin loaded(args.positional[0]);
+  PrintParameterTable(loaded.Instance());
+  loaded.Close();
+  return 0;
 }
 
 int RunPrograms(const Words& words) {
   const Args args = ParseArgs(words, {}, {});
   ExpectPositional(args, 1, "BUNDLE");
-  auto module = hostkit::Module::Open(args.positional[0]);
-  auto plugin = hostkit::Plugin::Create(module);
-  plugin->Initialize();
-  vst3::IUnitInfo* u = plugin->UnitInfo();
-  if (!u) {
+  LoadedPlugin loaded(args.positional[0]);
+  hostkit::Plugin& plugin = loaded.Instance();
+  if (vst3::IUnitInfo* u = plugin.UnitInfo()) {
+    PrintUnits(u);
+    PrintProgramLists(u);
+    if (plugin.Controller()) PrintProgramParameters(plugin);
+  } else {
     std::printf("the plug-in does not serve IUnitInfo: no units or program lists\n");
-    return Finish(std::move(plugin), std::move(module));
   }
-  const int32_t units = u->vtbl->getUnitCount(u);
-  std::printf("units %d (selected %d)\n", units, u->vtbl->getSelectedUnit(u));
-  for (int32_t i = 0; i < units; ++i) {
-    vst3::UnitInfo info{};
-    const vst3::tresult r = u->vtbl->getUnitInfo(u, i, &info);
-    if (r != vst3::kResultOk) {
-      std::printf("  unit %d: getUnitInfo returned %s\n", i, hostkit::ResultText(r).c_str());
-      continue;
-    }
-    std::printf("  unit %d: id %d \"%s\", parent %d, program list %d\n", i, info.id,
-                hostkit::Utf8FromUtf16(info.name, 128).c_str(), info.parentUnitId,
-                info.programListId);
-  }
-  const int32_t lists = u->vtbl->getProgramListCount(u);
-  std::printf("program lists %d\n", lists);
-  for (int32_t i = 0; i < lists; ++i) {
-    vst3::ProgramListInfo info{};
-    const vst3::tresult r = u->vtbl->getProgramListInfo(u, i, &info);
-    if (r != vst3::kResultOk) {
-      std::printf("  list %d: getProgramListInfo returned %s\n", i, hostkit::ResultText(r).c_str());
-      continue;
-    }
-    std::printf("  list %d: id %d \"%s\", %d programs\n", i, info.id,
-                hostkit::Utf8FromUtf16(info.name, 128).c_str(), info.programCount);
-    for (int32_t p = 0; p < info.programCount; ++p) {
-      vst3::String128 name{};
-      const vst3::tresult nr = u->vtbl->getProgramName(u, info.id, p, name);
-      if (nr == vst3::kResultOk)
-        std::printf("    %d  %s\n", p, hostkit::Utf8FromUtf16(name, 128).c_str());
-      else
-        std::printf("    %d  (getProgramName returned %s)\n", p, hostkit::ResultText(nr).c_str());
-    }
-  }
-  if (plugin->Controller()) {
-    for (const auto& p : plugin->Parameters())
-      if (p.flags & vst3::kIsProgramChange)
-        std::printf("program-change parameter %u \"%s\", current %s\n", p.id, p.title.c_str(),
-                    plugin->ValueText(p.id, plugin->Normalized(p.id)).c_str());
-  }
-  return Finish(std::move(plugin), std::move(module));
+  loaded.Close();
+  return 0;
 }
 
 }  // namespace cli

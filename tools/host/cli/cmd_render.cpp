@@ -7,11 +7,11 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/files.h"
+#include "cli/loaded_plugin.h"
 #include "cli/param_values.h"
 #include "cli/wav_file.h"
 #include "hostkit/automation.h"
 #include "hostkit/host_error.h"
-#include "hostkit/module.h"
 #include "hostkit/plugin.h"
 
 namespace cli {
@@ -19,11 +19,27 @@ namespace {
 
 using hostkit::HostError;
 
+// What the plug-in plays from: start values sent with the first block (the program first,
+// then each --set) and automation points sent with the blocks that hold them.
+struct Score {
+  std::vector<hostkit::ParamInfo> params;
+  std::vector<ParamValue> start_values;
+  hostkit::AutomationSchedule automation{{}};
+};
+
 std::string DbText(double linear) {
   if (!(linear > 0)) return "-inf";
   char s[32];
   std::snprintf(s, sizeof s, "%.2f", 20.0 * std::log10(linear));
   return s;
+}
+
+Audio ReadInput(const std::string& path) {
+  Audio input = ReadWav(path);
+  if (input.channels != 1 && input.channels != 2)
+    throw HostError(path + " has " + std::to_string(input.channels) +
+                    " channels; only mono and stereo are rendered");
+  return input;
 }
 
 std::vector<hostkit::AutomationPoint> AutomationPoints(
@@ -51,6 +67,63 @@ std::vector<hostkit::AutomationPoint> AutomationPoints(
   return points;
 }
 
+// The start values also go to the controller at once, as a DAW sends them both ways.
+Score ReadScore(hostkit::Plugin& plugin, const Args& args, double rate, int64_t frames) {
+  Score score;
+  const bool normalized = args.Flag("--normalized");
+  const auto program = args.Option("--program");
+  const auto automation = args.Option("--automation");
+  if (program || !args.sets.empty() || automation) score.params = plugin.Parameters();
+  if (program)
+    score.start_values.push_back(
+        ProgramValue(score.params, args.Integer("--program", 0, 0, 1 << 30)));
+  for (const auto& v : ResolveSettings(plugin, score.params, args.sets, normalized))
+    score.start_values.push_back(v);
+  ApplyToController(plugin, score.start_values);
+  if (automation)
+    score.automation = hostkit::AutomationSchedule(
+        AutomationPoints(plugin, score.params, *automation, rate, frames, normalized));
+  return score;
+}
+
+// One block of stereo audio in and out, where the plug-in's channel pointers lead.
+class StereoBlock {
+ public:
+  explicit StereoBlock(int32_t frames) {
+    for (int c = 0; c < 2; ++c) {
+      in_[c].resize(size_t(frames));
+      out_[c].resize(size_t(frames));
+      in_ptrs_[c] = in_[c].data();
+      out_ptrs_[c] = out_[c].data();
+    }
+  }
+  const float* const* In() const { return in_ptrs_; }
+  float* const* Out() { return out_ptrs_; }
+
+  // Frames [start, start + n) of `input`, a mono input in both channels; silence out.
+  void Load(const Audio& input, int64_t start, int32_t n) {
+    const size_t channels = size_t(input.channels);
+    for (int32_t i = 0; i < n; ++i) {
+      const size_t f = size_t(start + i);
+      in_[0][size_t(i)] = input.samples[f * channels];
+      in_[1][size_t(i)] = input.samples[f * channels + channels - 1];
+      out_[0][size_t(i)] = out_[1][size_t(i)] = 0.0f;
+    }
+  }
+  // The block's n output frames into `output` (stereo) from frame `start`.
+  void Store(Audio& output, int64_t start, int32_t n) const {
+    for (int32_t i = 0; i < n; ++i) {
+      output.samples[size_t(start + i) * 2] = out_[0][size_t(i)];
+      output.samples[size_t(start + i) * 2 + 1] = out_[1][size_t(i)];
+    }
+  }
+
+ private:
+  std::vector<float> in_[2], out_[2];
+  const float* in_ptrs_[2] = {};
+  float* out_ptrs_[2] = {};
+};
+
 // Draws a progress line for renders of more than ten seconds of audio.
 class Progress {
  public:
@@ -70,95 +143,49 @@ class Progress {
   std::chrono::steady_clock::time_point last_{};
 };
 
-}  // namespace
+// The changes of the block that starts at `start`: the start values with the first.
+void FillChanges(hostkit::ParameterChanges& changes, Score& score, int64_t start, int32_t n) {
+  changes.clear();
+  if (start == 0)
+    for (const auto& v : score.start_values)
+      if (changes.Add(v.id, 0, v.normalized) != vst3::kResultOk)
+        throw HostError("no room for the initial value of \"" + v.title + "\"");
+  if (!score.automation.FillBlock(start, n, changes))
+    throw HostError("automation points of the block at frame " + std::to_string(start) +
+                    " did not fit");
+}
 
-int RunRender(const Words& words) {
-  const Args args =
-      ParseArgs(words, {"--set", "--program", "--rate", "--block", "--automation", "--state"},
-                {"--normalized", "--float"});
-  ExpectPositional(args, 3, "BUNDLE IN.wav OUT.wav");
-  const Audio input = ReadWav(args.positional[1]);
-  if (input.channels != 1 && input.channels != 2)
-    throw HostError(args.positional[1] + " has " + std::to_string(input.channels) +
-                    " channels; only mono and stereo are rendered");
-  // No resampling: --rate only changes the rate the plug-in runs at and the output is labelled
-  // with.
-  const double rate = double(args.Integer("--rate", input.sample_rate, 8000, 384000));
-  const int32_t block = int32_t(args.Integer("--block", 512, 1, 65536));
-  const bool normalized = args.Flag("--normalized");
+// The whole input through the activated plug-in, in blocks of `block` frames.
+Audio Render(hostkit::Plugin& plugin, const Audio& input, double rate, int32_t block,
+             SampleFormat format, Score& score) {
   const int64_t frames = input.Frames();
-
-  auto module = hostkit::Module::Open(args.positional[0]);
-  auto plugin = hostkit::Plugin::Create(module);
-  plugin->Initialize();
-  if (const auto state = args.Option("--state")) plugin->SetState(ReadBytes(*state));
-
-  std::vector<hostkit::ParamInfo> params;
-  std::vector<ParamValue> initial;
-  const auto program = args.Option("--program");
-  const auto automation = args.Option("--automation");
-  if (program || !args.sets.empty() || automation) params = plugin->Parameters();
-  if (program) initial.push_back(ProgramValue(params, args.Integer("--program", 0, 0, 1 << 30)));
-  for (const auto& v : ResolveSettings(*plugin, params, args.sets, normalized))
-    initial.push_back(v);
-  ApplyToController(*plugin, initial);
-  hostkit::AutomationSchedule schedule(
-      automation ? AutomationPoints(*plugin, params, *automation, rate, frames, normalized)
-                 : std::vector<hostkit::AutomationPoint>{});
-
-  plugin->SetupProcessing(rate, block);
-  plugin->Activate();
-
   // A block holds at most one point per parameter and offset.
-  hostkit::ParameterChanges changes(int32_t(std::max<size_t>(params.size(), 1)), block);
-  std::vector<float> in[2] = {std::vector<float>(size_t(block)), std::vector<float>(size_t(block))};
-  std::vector<float> out[2] = {std::vector<float>(size_t(block)),
-                               std::vector<float>(size_t(block))};
-  const float* in_ptrs[2] = {in[0].data(), in[1].data()};
-  float* out_ptrs[2] = {out[0].data(), out[1].data()};
+  hostkit::ParameterChanges changes(int32_t(std::max<size_t>(score.params.size(), 1)), block);
+  StereoBlock buffers(block);
   Audio output;
   output.channels = 2;
   output.sample_rate = int(rate);
-  output.format = args.Flag("--float") ? SampleFormat::kFloat32 : input.format;
+  output.format = format;
   output.samples.resize(size_t(frames) * 2);
   Progress progress(frames, rate);
-
   for (int64_t start = 0; start < frames; start += block) {
     const int32_t n = int32_t(std::min<int64_t>(block, frames - start));
-    changes.clear();
-    if (start == 0)
-      for (const auto& v : initial)
-        if (changes.Add(v.id, 0, v.normalized) != vst3::kResultOk)
-          throw HostError("no room for the initial value of \"" + v.title + "\"");
-    if (!schedule.FillBlock(start, n, changes))
-      throw HostError("automation points of the block at frame " + std::to_string(start) +
-                      " did not fit");
-    for (int32_t i = 0; i < n; ++i) {
-      const size_t f = size_t(start + i);
-      in[0][size_t(i)] = input.samples[f * size_t(input.channels)];
-      in[1][size_t(i)] = input.samples[f * size_t(input.channels) + size_t(input.channels - 1)];
-      out[0][size_t(i)] = out[1][size_t(i)] = 0.0f;
-    }
-    const vst3::tresult r = plugin->Process(in_ptrs, out_ptrs, n, &changes);
+    FillChanges(changes, score, start, n);
+    buffers.Load(input, start, n);
+    const vst3::tresult r = plugin.Process(buffers.In(), buffers.Out(), n, &changes);
     if (r != vst3::kResultOk)
       throw HostError("IAudioProcessor.process returned " + hostkit::ResultText(r) +
                       " for the block at frame " + std::to_string(start));
-    for (int32_t i = 0; i < n; ++i) {
-      output.samples[size_t(start + i) * 2] = out[0][size_t(i)];
-      output.samples[size_t(start + i) * 2 + 1] = out[1][size_t(i)];
-    }
+    buffers.Store(output, start, n);
     progress.Update(start + n);
   }
   if (!changes.Balanced()) throw HostError("the plug-in kept references to the parameter changes");
-  plugin->Deactivate();
-  plugin->Close();
-  plugin.reset();
-  module->Close();
+  return output;
+}
 
-  const int64_t clipped = WriteWav(args.positional[2], output);
-  std::printf("rendered %lld frames at %g Hz, blocks of %d, to %s (%s)\n",
-              static_cast<long long>(frames), rate, block, args.positional[2].c_str(),
-              FormatName(output.format));
+// Peak and RMS of each channel, and what went wrong; 1 when a sample is not finite.
+int ReportLevels(const Audio& output, int64_t clipped) {
+  const int64_t frames = output.Frames();
   int64_t non_finite = 0;
   for (int c = 0; c < 2; ++c) {
     double peak = 0, sum = 0;
@@ -184,6 +211,37 @@ int RunRender(const Words& words) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunRender(const Words& words) {
+  const Args args =
+      ParseArgs(words, {"--set", "--program", "--rate", "--block", "--automation", "--state"},
+                {"--normalized", "--float"});
+  ExpectPositional(args, 3, "BUNDLE IN.wav OUT.wav");
+  const Audio input = ReadInput(args.positional[1]);
+  // No resampling: --rate only changes the rate the plug-in runs at and the output is labelled
+  // with.
+  const double rate = double(args.Integer("--rate", input.sample_rate, 8000, 384000));
+  const int32_t block = int32_t(args.Integer("--block", 512, 1, 65536));
+  const SampleFormat format = args.Flag("--float") ? SampleFormat::kFloat32 : input.format;
+
+  LoadedPlugin loaded(args.positional[0]);
+  hostkit::Plugin& plugin = loaded.Instance();
+  if (const auto state = args.Option("--state")) plugin.SetState(ReadBytes(*state));
+  Score score = ReadScore(plugin, args, rate, input.Frames());
+  plugin.SetupProcessing(rate, block);
+  plugin.Activate();
+  const Audio output = Render(plugin, input, rate, block, format, score);
+  plugin.Deactivate();
+  loaded.Close();
+
+  const int64_t clipped = WriteWav(args.positional[2], output);
+  std::printf("rendered %lld frames at %g Hz, blocks of %d, to %s (%s)\n",
+              static_cast<long long>(output.Frames()), rate, block, args.positional[2].c_str(),
+              FormatName(output.format));
+  return ReportLevels(output, clipped);
 }
 
 }  // namespace cli

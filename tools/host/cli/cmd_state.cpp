@@ -4,10 +4,9 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/files.h"
+#include "cli/loaded_plugin.h"
 #include "cli/param_values.h"
 #include "cli/report.h"
-#include "hostkit/module.h"
-#include "hostkit/plugin.h"
 
 namespace cli {
 namespace {
@@ -16,20 +15,17 @@ namespace {
 int Save(const Words& words) {
   const Args args = ParseArgs(words, {"--set"}, {"--normalized"});
   ExpectPositional(args, 2, "BUNDLE FILE");
-  auto module = hostkit::Module::Open(args.positional[0]);
-  auto plugin = hostkit::Plugin::Create(module);
-  plugin->Initialize();
+  LoadedPlugin loaded(args.positional[0]);
+  hostkit::Plugin& plugin = loaded.Instance();
   if (!args.sets.empty()) {
-    const auto params = plugin->Parameters();
-    ApplyToController(*plugin,
-                      ResolveSettings(*plugin, params, args.sets, args.Flag("--normalized")));
+    const auto params = plugin.Parameters();
+    ApplyToController(plugin,
+                      ResolveSettings(plugin, params, args.sets, args.Flag("--normalized")));
   }
-  const std::vector<uint8_t> blob = plugin->GetState();
+  const std::vector<uint8_t> blob = plugin.GetState();
   WriteBytes(args.positional[1], blob);
   std::printf("saved %zu bytes to %s\n", blob.size(), args.positional[1].c_str());
-  plugin->Close();
-  plugin.reset();
-  module->Close();
+  loaded.Close();
   return 0;
 }
 
@@ -37,15 +33,11 @@ int Load(const Words& words) {
   const Args args = ParseArgs(words, {}, {});
   ExpectPositional(args, 2, "BUNDLE FILE");
   const std::vector<uint8_t> blob = ReadBytes(args.positional[1]);
-  auto module = hostkit::Module::Open(args.positional[0]);
-  auto plugin = hostkit::Plugin::Create(module);
-  plugin->Initialize();
-  plugin->SetState(blob);
+  LoadedPlugin loaded(args.positional[0]);
+  loaded.Instance().SetState(blob);
   std::printf("loaded %zu bytes from %s\n", blob.size(), args.positional[1].c_str());
-  PrintParameterTable(*plugin);
-  plugin->Close();
-  plugin.reset();
-  module->Close();
+  PrintParameterTable(loaded.Instance());
+  loaded.Close();
   return 0;
 }
 

@@ -1,13 +1,18 @@
 // stress: random call sequences that some host could make, with every answer checked.
+// Only the plug-in knows how loud it may get: --output-bound B also fails a settled
+// instance whose output goes beyond B.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
 #include "cli/args.h"
 #include "cli/commands.h"
-#include "cli/stress_calls.h"
+#include "cli/stress/caller.h"
 #include "hostkit/host_error.h"
 
 namespace cli {
@@ -63,17 +68,18 @@ void RunSequential(Caller& caller, stress::Tally& tally, uint64_t calls) {
 // state calls on a UI thread while audio runs. Two slots, each on its own audio thread as
 // multi-core hosts process them, so that state shared between instances is raced as well.
 void RunThreaded(uint64_t seed, std::shared_ptr<hostkit::Module> module, stress::BlobPool& pool,
-                 stress::Tally& tally, uint64_t calls) {
-  Caller main(seed, module, pool, tally, true);
-  Caller audio_a(seed ^ 0xA0D10, module, pool, tally, true);
-  Caller audio_b(seed ^ 0xB0D10, module, pool, tally, true);
-  Caller ui(seed ^ 0x1CEu, module, pool, tally, true);
+                 stress::Tally& tally, uint64_t calls, std::optional<double> output_bound) {
+  const stress::Rules rules{true, output_bound};
+  Caller main(seed, module, pool, tally, rules);
+  Caller audio_a(seed ^ 0xA0D10, module, pool, tally, rules);
+  Caller audio_b(seed ^ 0xB0D10, module, pool, tally, rules);
+  Caller ui(seed ^ 0x1CEu, module, pool, tally, rules);
   while (tally.calls.load() < calls) {
     std::unique_ptr<Instance> slots[2];
     for (auto& in : slots) {
       in = main.Create();
-      main.BringUp(*in, main.dice().Chance(0.7) ? 48000 : main.OddRate(),
-                   main.dice().Chance(0.7) ? 512 : main.OddBlock());
+      main.BringUp(*in, main.dice().Chance(0.7) ? 48000 : main.dice().OddRate(),
+                   main.dice().Chance(0.7) ? 512 : main.dice().OddBlock());
     }
     const uint64_t phase_end = std::min(calls, tally.calls.load() + 2000);
     std::string failure;
@@ -105,11 +111,13 @@ void RunThreaded(uint64_t seed, std::shared_ptr<hostkit::Module> module, stress:
 }  // namespace
 
 int RunStress(const Words& words) {
-  const Args args = ParseArgs(words, {"--calls", "--seed"}, {"--threads"});
+  const Args args = ParseArgs(words, {"--calls", "--seed", "--output-bound"}, {"--threads"});
   ExpectPositional(args, 1, "BUNDLE");
   const uint64_t seed = SeedFrom(args);
   const auto calls = uint64_t(args.Integer("--calls", 20000, 1, 1L << 40));
   const bool threaded = args.Flag("--threads");
+  std::optional<double> output_bound;
+  if (args.Option("--output-bound")) output_bound = args.Number("--output-bound", 0);
   // First, so that a run that dies half-way can still be replayed.
   std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
   std::fflush(stdout);
@@ -119,9 +127,9 @@ int RunStress(const Words& words) {
   stress::Tally tally;
   try {
     if (threaded) {
-      RunThreaded(seed, module, pool, tally, calls);
+      RunThreaded(seed, module, pool, tally, calls, output_bound);
     } else {
-      Caller caller(seed, module, pool, tally, false);
+      Caller caller(seed, module, pool, tally, {false, output_bound});
       RunSequential(caller, tally, calls);
     }
     module->Close();

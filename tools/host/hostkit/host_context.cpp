@@ -1,6 +1,9 @@
 #include "hostkit/host_context.h"
 
-#include "hostkit/utf16.h"
+#include <span>
+#include <type_traits>
+
+#include "heddle/core/utf.h"
 
 namespace hostkit {
 
@@ -15,7 +18,7 @@ const vst3::IHostApplicationVtbl HostContext::kVtbl = {
     [](vst3::IHostApplication* h) { return AppFacet::Of(h).refs_.Drop(); },
     [](vst3::IHostApplication*, vst3::char16* name) -> tresult {
       if (!name) return vst3::kInvalidArgument;
-      Utf16FromUtf8(kHostName, name, 128);
+      heddle::utf::PutUtf16(std::span(name, std::extent_v<vst3::String128>), kHostName);
       return vst3::kResultOk;
     },
     // The host creates no messages or attribute lists for plug-ins.

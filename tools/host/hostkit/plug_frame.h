@@ -10,6 +10,10 @@
 
 namespace hostkit {
 
+// The view type of a plug-in's main editor, and the one platform type a Linux host embeds.
+inline constexpr const char* kEditorViewType = "editor";
+inline constexpr const char* kX11EmbedWindowId = "X11EmbedWindowID";
+
 class PlugFrame {
  public:
   // Resizes the host's window around the view; false when the window cannot take the size.

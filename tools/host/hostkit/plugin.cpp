@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "heddle/core/utf.h"
 #include "hostkit/host_error.h"
 #include "hostkit/memory_stream.h"
-#include "hostkit/utf16.h"
 
 namespace hostkit {
 namespace {
+
+// The process mode of a live host.
+constexpr int32_t kRealtime = 0;
 
 template <typename To, typename From>
 To* Query(From* object, const vst3::IID& iid) {
@@ -101,7 +104,7 @@ void Plugin::Initialize() {
           "IEditController.setComponentHandler");
 }
 
-void Plugin::SetupProcessing(double sample_rate, int32_t max_block, int32_t process_mode) {
+void Plugin::SetupProcessing(double sample_rate, int32_t max_block) {
   vst3::IAudioProcessor& p = NeedProcessor();
   const int32_t ins = component_->vtbl->getBusCount(component_, vst3::kAudio, vst3::kInput);
   const int32_t outs = component_->vtbl->getBusCount(component_, vst3::kAudio, vst3::kOutput);
@@ -124,9 +127,8 @@ void Plugin::SetupProcessing(double sample_rate, int32_t max_block, int32_t proc
     throw HostError(
         "the plug-in cannot process 32-bit float: IAudioProcessor.canProcessSampleSize returned " +
         ResultText(size_ok));
-  vst3::ProcessSetup setup{process_mode, vst3::kSample32, max_block, sample_rate};
+  vst3::ProcessSetup setup{kRealtime, vst3::kSample32, max_block, sample_rate};
   Check(p.vtbl->setupProcessing(&p, &setup), "IAudioProcessor.setupProcessing");
-  process_mode_ = process_mode;
   transport_.sampleRate = sample_rate;
 }
 
@@ -156,7 +158,7 @@ vst3::tresult Plugin::Process(const float* const* in, float* const* out, int32_t
                               ParameterChanges* changes, EventList* events) {
   if (!processor_) return vst3::kNoInterface;
   data_ = {};
-  data_.processMode = process_mode_;
+  data_.processMode = kRealtime;
   data_.symbolicSampleSize = vst3::kSample32;
   data_.numSamples = frames;
   if (in) {
@@ -215,9 +217,9 @@ std::vector<ParamInfo> Plugin::Parameters() {
     vst3::ParameterInfo raw{};
     Check(c.vtbl->getParameterInfo(&c, i, &raw),
           "IEditController.getParameterInfo(" + std::to_string(i) + ")");
-    out.push_back({raw.id, Utf8FromUtf16(raw.title, 128), Utf8FromUtf16(raw.shortTitle, 128),
-                   Utf8FromUtf16(raw.units, 128), raw.stepCount, raw.defaultNormalizedValue,
-                   raw.unitId, raw.flags});
+    out.push_back({raw.id, heddle::utf::TakeUtf16(raw.title),
+                   heddle::utf::TakeUtf16(raw.shortTitle), heddle::utf::TakeUtf16(raw.units),
+                   raw.stepCount, raw.defaultNormalizedValue, raw.unitId, raw.flags});
   }
   return out;
 }
@@ -226,12 +228,12 @@ std::string Plugin::ValueText(vst3::ParamID id, double normalized) {
   vst3::String128 text{};
   Check(NeedController().vtbl->getParamStringByValue(controller_, id, normalized, text),
         "IEditController.getParamStringByValue(" + std::to_string(id) + ")");
-  return Utf8FromUtf16(text, 128);
+  return heddle::utf::TakeUtf16(text);
 }
 
 std::optional<double> Plugin::ValueFromText(vst3::ParamID id, std::string_view text) {
   vst3::String128 units{};
-  Utf16FromUtf8(text, units, 128);
+  heddle::utf::PutUtf16(units, text);
   double value = 0;
   if (NeedController().vtbl->getParamValueByString(controller_, id, units, &value) !=
       vst3::kResultOk)

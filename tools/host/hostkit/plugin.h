@@ -54,8 +54,8 @@ class Plugin {
 
   // IComponent.initialize with the host context, then the component handler is installed.
   void Initialize();
-  // Stereo in/out arrangement, main buses on, 32-bit float check, setupProcessing.
-  void SetupProcessing(double sample_rate, int32_t max_block, int32_t process_mode = 0);
+  // Stereo in/out arrangement, main buses on, 32-bit float check, realtime setupProcessing.
+  void SetupProcessing(double sample_rate, int32_t max_block);
   void Activate();    // setActive(true), setProcessing(true)
   void Deactivate();  // setProcessing(false), setActive(false)
 
@@ -100,7 +100,6 @@ class Plugin {
   bool initialized_ = false, active_ = false, processing_ = false;
 
   vst3::ProcessContext transport_{};
-  int32_t process_mode_ = 0;
   float* inputs_[2] = {};
   float* outputs_[2] = {};
   vst3::AudioBusBuffers in_bus_{}, out_bus_{};

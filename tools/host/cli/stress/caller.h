@@ -1,19 +1,23 @@
 // The random host calls of `tarnel-host stress`, each followed by the checks of what the
-// plug-in may answer to it.
+// plug-in may answer to it. The calls live by family in factory_calls.cpp,
+// component_calls.cpp, state_calls.cpp, controller_calls.cpp, unit_calls.cpp and
+// process_call.cpp.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
-#include <mutex>
-#include <random>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "hostkit/event_list.h"
+#include "cli/stress/blob_pool.h"
+#include "cli/stress/dice.h"
+#include "cli/stress/random_block.h"
 #include "hostkit/module.h"
-#include "hostkit/parameter_changes.h"
 #include "hostkit/plugin.h"
 
 namespace cli::stress {
@@ -24,49 +28,15 @@ class Violation : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class Dice {
- public:
-  explicit Dice(uint64_t seed) : rng_(seed) {}
-  uint64_t Bits() { return rng_(); }
-  int32_t Below(int32_t n) { return n <= 1 ? 0 : int32_t(rng_() % uint64_t(n)); }
-  bool Chance(double p) { return Unit() < p; }
-  double Unit() { return double(rng_() >> 11) * 0x1p-53; }
-  template <typename T, size_t N>
-  const T& Pick(const T (&options)[N]) {
-    return options[size_t(Below(int32_t(N)))];
-  }
-  // Mostly [0, 1], sometimes out of range, NaN, infinite or tiny.
-  double OddNormalized();
-  // A parameter ID: mostly the plug-in's own, sometimes unknown ones.
-  uint32_t ParameterId(int32_t count);
-  // An index around [0, count): valid ones, the ends, far outside.
-  int32_t Index(int32_t count);
-
- private:
-  std::mt19937_64 rng_;
-};
-
-// Blobs the plug-in wrote, shared by every thread and instance as material for setState.
-class BlobPool {
- public:
-  void Add(std::vector<uint8_t> blob);
-  // Empty when nothing was saved yet.
-  std::vector<uint8_t> Any(Dice& dice) const;
-
- private:
-  mutable std::mutex mu_;
-  std::vector<std::vector<uint8_t>> blobs_;
-};
-
 // One plug-in instance and what the host knows about it from the answers it got.
 struct Instance {
   std::unique_ptr<hostkit::Plugin> plugin;
   std::atomic<bool> processing{false};   // the last accepted setProcessing was true
   std::atomic<int32_t> max_block{8192};  // of the last accepted setupProcessing
   std::atomic<double> rate{48000};       // likewise
-  // Frames processed since anything but audio reached the instance. The engine steps its
-  // coefficients without touching its filter states, so right after a change the output
-  // may ring far above its steady-state bound.
+  // Frames processed since anything but audio reached the instance. Right after a change
+  // the output may ring far above its steady-state bound, as when filter coefficients step
+  // while the filter states stay.
   std::atomic<int64_t> settled_frames{0};
 };
 
@@ -75,17 +45,27 @@ struct Tally {
       instances{0};
 };
 
+// What the checks may count on besides the interface's own rules.
+struct Rules {
+  // Other callers use the same instances at the same time, so that no answer may be
+  // checked against the one before.
+  bool concurrent = false;
+  // The largest |output| of an instance settled at an ordinary rate; without it any finite
+  // output passes.
+  std::optional<double> output_bound;
+};
+
 // Makes random calls on instances and checks each answer. One caller per thread; the
 // instance, module, pool and tally may be shared.
 class Caller {
  public:
   Caller(uint64_t seed, std::shared_ptr<hostkit::Module> module, BlobPool& pool, Tally& tally,
-         bool concurrent);
+         Rules rules);
 
   Dice& dice() { return dice_; }
 
   std::unique_ptr<Instance> Create();
-  // Plugin::close, whose reference checks become violations.
+  // Plugin::Close, whose reference checks become violations.
   void Close(std::unique_ptr<Instance> instance);
 
   void FactoryCall();
@@ -99,15 +79,18 @@ class Caller {
   void BringUp(Instance& in, double rate, int32_t max_block);
   void BringDown(Instance& in);
 
-  // Sample rates and block sizes hosts have been seen to set up with, odd ones included.
-  double OddRate();
-  int32_t OddBlock();
-
  private:
   void Begin(std::string name);
   void Expect(bool ok, const std::string& what) const;
   void ExpectResult(int32_t result, std::initializer_list<int32_t> allowed) const;
 
+  // The factory.
+  void FactoryInfoCall(vst3::IPluginFactory* f);
+  void ClassInfoCall(vst3::IPluginFactory* f);
+  void FactoryQueryCall(vst3::IPluginFactory* f);
+  void CreateInstanceCall(vst3::IPluginFactory* f);
+
+  // The component and the processor.
   void Initialize(Instance& in);
   void Terminate(Instance& in);
   void ReferenceCalls(Instance& in);
@@ -117,31 +100,40 @@ class Caller {
   void SetActive(Instance& in, bool state);
   void SetProcessing(Instance& in, bool state);
   void ProcessorQueries(Instance& in);
+
+  // State.
   void GetState(Instance& in, bool controller_side);
   void SetState(Instance& in, int side);
+  std::vector<uint8_t> BlobToLoad();
+  void RoundTrip(const std::vector<uint8_t>& blob);
+
+  // The controller and its units.
   void ParameterCalls(Instance& in);
+  void ParameterInfoCall(vst3::IEditController* e, int32_t count);
+  void SetNormalizedCall(vst3::IEditController* e, uint32_t id, bool known);
   void TextCalls(Instance& in);
+  void StringByValueCall(vst3::IEditController* e, uint32_t id, bool known,
+                         std::span<char16_t> units);
+  void ValueByStringCall(vst3::IEditController* e, uint32_t id, bool known,
+                         std::span<char16_t> units);
   void UnitCalls(Instance& in);
+  void UnitInfoCall(vst3::IUnitInfo* u, bool null_out);
+  void ProgramListInfoCall(vst3::IUnitInfo* u, bool null_out);
+  void ProgramNameCall(vst3::IUnitInfo* u, bool null_out, std::span<char16_t> units);
+  void ProgramExtrasCall(vst3::IUnitInfo* u, std::span<char16_t> units);
   void ViewCalls(Instance& in);
   void HandlerCall(Instance& in);
 
-  std::vector<uint8_t> BlobToLoad();
-  void RoundTrip(const std::vector<uint8_t>& blob);
-  void FillAutomation(int32_t frames);
-  void FillEvents(int32_t frames);
+  // Audio.
+  void CheckOutput(Instance& in, bool on, bool settled);
 
   Dice dice_;
   std::shared_ptr<hostkit::Module> module_;
   BlobPool& pool_;
   Tally& tally_;
-  bool concurrent_;
+  Rules rules_;
   std::string name_;
-
-  // Process scratch, sized once for the longest block sent.
-  std::vector<float> audio_;
-  hostkit::ParameterChanges changes_;
-  hostkit::EventList events_, out_events_;
-  vst3::ProcessContext transport_{};
+  RandomBlock block_;
 };
 
 }  // namespace cli::stress
