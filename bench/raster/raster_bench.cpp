@@ -1,14 +1,13 @@
-// Draws one editor-like scene with this engine and with cairo, shape kind by shape kind, and
-// reports per-frame CPU times and the ratio cairo time / our time as counters.
+// Draws one editor-like scene with the drawing engine, shape kind by shape kind, and reports the
+// time per frame.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "pixels/image.h"
 #include "raster/raster2d.h"
 
 namespace {
@@ -100,15 +99,12 @@ struct Scene {
   }
 };
 
-class Ours {
+class Painter {
  public:
-  Ours(int w, int h) : pixels_(std::size_t(w) * h * 4) {
-    image_ = raster::NewImage(pixels_, w, h, w * 4);
-    ctx_ = raster::NewContextForImageWithOptions(&image_, {});
-  }
+  Painter(int w, int h) : image_(pixels::Rect{{0, 0}, {w, h}}), ctx_(image_) {}
 
   void Draw(const Scene& s, Kind k) {
-    raster::Context& c = *ctx_;
+    raster::Context& c = ctx_;
     if (k == Kind::kFrame) c.ClearAll({29, 29, 31, 255});
     if (k == Kind::kRounded || k == Kind::kFrame) {
       for (const RoundRect& r : s.rounded) {
@@ -134,15 +130,15 @@ class Ours {
   }
 
  private:
-  static raster::Color Colour(Rgb c) { return {c.r, c.g, c.b, 255}; }
+  static pixels::Color Colour(Rgb c) { return {c.r, c.g, c.b, 255}; }
 
   void Line(const std::vector<double>& xy, double width, Rgb c) {
-    ctx_->SetLineColor(Colour(c));
-    ctx_->SetLineWidth(width);
-    ctx_->ResetPath();
-    ctx_->MoveTo(xy[0], xy[1]);
-    for (std::size_t i = 2; i < xy.size(); i += 2) ctx_->LineTo(xy[i], xy[i + 1]);
-    ctx_->DrawPath(raster::DrawPathMode::kStrokeOnly);
+    ctx_.SetLineColor(Colour(c));
+    ctx_.SetLineWidth(width);
+    ctx_.ResetPath();
+    ctx_.MoveTo(xy[0], xy[1]);
+    for (std::size_t i = 2; i < xy.size(); i += 2) ctx_.LineTo(xy[i], xy[i + 1]);
+    ctx_.DrawPath(raster::DrawPathMode::kStrokeOnly);
   }
 
   // The toolkit's tessellation: n = ⌈|to − from|·r/1.5⌉ and n + 3 points.
@@ -157,116 +153,17 @@ class Ours {
     Line(arc_points_, a.width, a.c);
   }
 
-  std::vector<std::uint8_t> pixels_;
-  raster::Image image_;
-  std::unique_ptr<raster::Context> ctx_;
+  pixels::RgbaImage image_;
+  raster::Context ctx_;
   std::vector<double> arc_points_;
 };
 
-class Cairo {
- public:
-  Cairo(int w, int h)
-      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
-        cr_(cairo_create(surface_)) {
-    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-  }
-  ~Cairo() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
-  }
-  Cairo(const Cairo&) = delete;
-  Cairo& operator=(const Cairo&) = delete;
-
-  void Draw(const Scene& s, Kind k) {
-    if (k == Kind::kFrame) {
-      Source({29, 29, 31});
-      cairo_paint(cr_);
-    }
-    if (k == Kind::kRounded || k == Kind::kFrame) {
-      for (const RoundRect& r : s.rounded) {
-        const double rr = std::min({r.r, r.w / 2, r.h / 2});
-        cairo_new_sub_path(cr_);
-        cairo_arc(cr_, r.x + r.w - rr, r.y + rr, rr, -M_PI / 2, 0);
-        cairo_arc(cr_, r.x + r.w - rr, r.y + r.h - rr, rr, 0, M_PI / 2);
-        cairo_arc(cr_, r.x + rr, r.y + r.h - rr, rr, M_PI / 2, M_PI);
-        cairo_arc(cr_, r.x + rr, r.y + rr, rr, M_PI, 1.5 * M_PI);
-        cairo_close_path(cr_);
-        Source(r.c);
-        cairo_fill(cr_);
-      }
-    }
-    if (k == Kind::kCircles || k == Kind::kFrame) {
-      for (const Disc& d : s.discs) {
-        cairo_new_sub_path(cr_);
-        cairo_arc(cr_, d.x, d.y, d.r, 0, 2 * M_PI);
-        Source(d.c);
-        cairo_fill(cr_);
-      }
-    }
-    if (k == Kind::kArcs || k == Kind::kFrame) {
-      for (const Arc& a : s.arcs) {
-        cairo_new_path(cr_);
-        cairo_arc(cr_, a.x, a.y, a.r, a.from, a.to);
-        Stroke(a.width, a.c);
-      }
-    }
-    if (k == Kind::kLinesW2 || k == Kind::kFrame) {
-      for (const Polyline& p : s.lines2) Line(p);
-    }
-    if (k == Kind::kLinesW4 || k == Kind::kFrame) {
-      for (const Polyline& p : s.lines4) Line(p);
-    }
-    cairo_surface_flush(surface_);
-  }
-
- private:
-  void Source(Rgb c) { cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
-  void Stroke(double width, Rgb c) {
-    cairo_set_line_width(cr_, width);
-    Source(c);
-    cairo_stroke(cr_);
-  }
-  void Line(const Polyline& p) {
-    cairo_new_path(cr_);
-    cairo_move_to(cr_, p.xy[0], p.xy[1]);
-    for (std::size_t i = 2; i < p.xy.size(); i += 2) cairo_line_to(cr_, p.xy[i], p.xy[i + 1]);
-    Stroke(p.width, p.c);
-  }
-
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
-};
-
-// CPU time of this thread: other work on a busy machine does not count against either engine.
-double ThreadSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
-
-void Compare(benchmark::State& state, Kind kind, int width, int height, double scale) {
+void Frame(benchmark::State& state, Kind kind, int width, int height, double scale) {
   const Scene scene(scale);
-  Ours ours(width, height);
-  Cairo cairo(width, height);
-  // Both draw a full frame first so that neither pays for first-use growth inside the timing.
-  ours.Draw(scene, Kind::kFrame);
-  cairo.Draw(scene, Kind::kFrame);
-  double ours_seconds = 0, cairo_seconds = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadSeconds();
-    ours.Draw(scene, kind);
-    const double t1 = ThreadSeconds();
-    cairo.Draw(scene, kind);
-    const double t2 = ThreadSeconds();
-    ours_seconds += t1 - t0;
-    cairo_seconds += t2 - t1;
-    state.SetIterationTime(t1 - t0);
-  }
-  const double n = double(state.iterations());
-  state.counters["ours_ms"] = 1e3 * ours_seconds / n;
-  state.counters["cairo_ms"] = 1e3 * cairo_seconds / n;
-  state.counters["ratio"] = ours_seconds > 0 ? cairo_seconds / ours_seconds : 0;
+  Painter painter(width, height);
+  // A full frame first, so that first-use growth stays outside the timing.
+  painter.Draw(scene, Kind::kFrame);
+  for (auto _ : state) painter.Draw(scene, kind);
 }
 
 }  // namespace
@@ -279,10 +176,9 @@ int main(int argc, char** argv) {
   for (const Size size : {Size{768, 512, 1.0}, Size{1536, 1024, 2.0}}) {
     for (Kind k : {Kind::kRounded, Kind::kCircles, Kind::kLinesW2, Kind::kLinesW4, Kind::kArcs,
                    Kind::kFrame}) {
-      const std::string name = std::string("raster_vs_cairo/") + KindName(k) + "/" +
-                               std::to_string(size.w) + "x" + std::to_string(size.h);
-      benchmark::RegisterBenchmark(name.c_str(), Compare, k, size.w, size.h, size.scale)
-          ->UseManualTime()
+      const std::string name = std::string("raster/") + KindName(k) + "/" + std::to_string(size.w) +
+                               "x" + std::to_string(size.h);
+      benchmark::RegisterBenchmark(name.c_str(), Frame, k, size.w, size.h, size.scale)
           ->Unit(benchmark::kMicrosecond);
     }
   }

@@ -28,11 +28,11 @@ constexpr KeyName kKeyNames[] = {{{"D.I."}, 1},   {{"SPEAKER", "SIM"}, 2}, {{"RA
 
 }  // namespace
 
-void AmpHead::PaintKeys(RGBA& tile, const State& state) {
+void AmpHead::PaintKeys(pixels::RgbaView tile, const State& state) {
   const Artwork& art = LoadArtwork();
   const int lit = int(std::round(6 * state.value));
 
-  Base(tile, 0, false, [this](RGBA& t) {
+  Base(tile, 0, false, [this](pixels::RgbaView t) {
     brush_.Shade(t, 35, 404, 478, 56, kShadow, [](double px, double py) {
       const double d = Brush::RoundedBox(px - 274, py - 432, 230, 21, 5);
       return 0.55 * Smoothstep(std::clamp((5 - d) / 8, 0.0, 1.0));
@@ -63,12 +63,12 @@ void AmpHead::PaintKeys(RGBA& tile, const State& state) {
   }
 }
 
-void AmpHead::PaintRoute(RGBA& tile, const State& state) {
+void AmpHead::PaintRoute(pixels::RgbaView tile, const State& state) {
   const Artwork& art = LoadArtwork();
   const bool on = state.value > 0.5;
 
   // The switch's shadow lies clear of the jewel and its glow, so both shadows go first.
-  Base(tile, 4, false, [this](RGBA& t) {
+  Base(tile, 4, false, [this](pixels::RgbaView t) {
     brush_.Shade(t, 511, 406, 54, 54, kShadow, [](double px, double py) {
       return 0.55 * Brush::Smooth(24, 16, std::hypot(px - 538, py - 432));
     });

@@ -1,0 +1,232 @@
+// X events turned into the framework's own: one decoder per kind, run on the window the event is
+// for. Clipboard events are decoded in x11_clipboard.cpp.
+#include "ui/native/x11_linux.h"
+
+namespace ui::native {
+
+namespace {
+
+// The top bit of an event's type marks one that another client sent.
+constexpr uint8_t kSentEventBit = 0x80;
+
+constexpr uint32_t kXembedEmbeddedNotify = 0;
+constexpr uint32_t kXembedWindowDeactivate = 2;
+constexpr uint32_t kXembedFocusIn = 4;
+constexpr uint32_t kXembedFocusOut = 5;
+
+template <typename T>
+T* As(xcb_generic_event_t* event) {
+  return reinterpret_cast<T*>(event);
+}
+
+Modifiers ModsFromState(uint32_t state) {
+  Modifiers m = 0;
+  if (state & XCB_MOD_MASK_SHIFT) m |= kModShift;
+  if (state & XCB_MOD_MASK_CONTROL) m |= kModControl;
+  if (state & XCB_MOD_MASK_1) m |= kModAlt;
+  if (state & XCB_MOD_MASK_4) m |= kModMeta;
+  if (state & XCB_MOD_MASK_LOCK) m |= kModCapsLock;
+  return m;
+}
+
+ButtonMask ButtonsFromState(uint32_t state) {
+  ButtonMask b = 0;
+  if (state & XCB_BUTTON_MASK_1) b |= 1 << kButtonLeft;
+  if (state & XCB_BUTTON_MASK_2) b |= 1 << kButtonMiddle;
+  if (state & XCB_BUTTON_MASK_3) b |= 1 << kButtonRight;
+  return b;
+}
+
+Button ButtonFromX(uint32_t button) {
+  switch (button) {
+    case 1:
+      return kButtonLeft;
+    case 2:
+      return kButtonMiddle;
+    case 3:
+      return kButtonRight;
+    case 8:
+      return kButtonX1;
+    case 9:
+      return kButtonX2;
+    default:
+      return kButtonNone;
+  }
+}
+
+}  // namespace
+
+void x11Window::Dispatch(xcb_generic_event_t* event) {
+  const uint8_t type = event->response_type & ~kSentEventBit;
+  x11Window* target = nullptr;
+  switch (type) {
+    case XCB_MAPPING_NOTIFY:
+      if (const auto* ev = As<xcb_mapping_notify_event_t>(event);
+          ev->request == XCB_MAPPING_MODIFIER || ev->request == XCB_MAPPING_KEYBOARD) {
+        (void)d->LoadKeymap(xcb_get_setup(d->conn));  // a failure keeps the previous map
+      }
+      return;
+    case XCB_SELECTION_NOTIFY:
+      OnSelectionNotify(As<xcb_selection_notify_event_t>(event));
+      return;
+    case XCB_MOTION_NOTIFY:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY:
+      // These records share their layout up to the state word.
+      if ((target = d->Find(As<xcb_button_press_event_t>(event)->event))) {
+        target->OnPointer(event, type);
+      }
+      return;
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+      if (const auto* ev = As<xcb_key_press_event_t>(event); (target = d->Find(ev->event))) {
+        target->OnKey(ev, type == XCB_KEY_PRESS);
+      }
+      return;
+    case XCB_EXPOSE:
+      if (const auto* ev = As<xcb_expose_event_t>(event); (target = d->Find(ev->window))) {
+        target->OnExpose(ev);
+      }
+      return;
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT:
+      if (const auto* ev = As<xcb_focus_in_event_t>(event); (target = d->Find(ev->event))) {
+        target->OnFocus(ev, type == XCB_FOCUS_IN);
+      }
+      return;
+    case XCB_UNMAP_NOTIFY:
+      if (const auto* ev = As<xcb_unmap_notify_event_t>(event); (target = d->Find(ev->event))) {
+        target->OnUnmap(ev);
+      }
+      return;
+    case XCB_DESTROY_NOTIFY:
+      if (const auto* ev = As<xcb_destroy_notify_event_t>(event); (target = d->Find(ev->event))) {
+        target->OnDestroy(ev);
+      }
+      return;
+    case XCB_CLIENT_MESSAGE:
+      if (const auto* ev = As<xcb_client_message_event_t>(event); (target = d->Find(ev->window))) {
+        target->OnClientMessage(ev);
+      }
+      return;
+    case XCB_SELECTION_REQUEST:
+      if (auto* ev = As<xcb_selection_request_event_t>(event); (target = d->Find(ev->owner))) {
+        target->OnSelectionRequest(ev);
+      }
+      return;
+    case XCB_SELECTION_CLEAR:
+      if (const auto* ev = As<xcb_selection_clear_event_t>(event);
+          (target = d->Find(ev->owner)) && ev->selection == d->atoms.clipboard) {
+        target->copied.clear();
+      }
+      return;
+    default:
+      return;  // ConfigureNotify, ReparentNotify and the rest are of no use here
+  }
+}
+
+void x11Window::Deliver(EventKind kind) {
+  Event e;
+  e.kind = kind;
+  Deliver(e);
+}
+
+void x11Window::OnPointer(xcb_generic_event_t* event, uint8_t type) {
+  Event e;
+  if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
+    const auto* ev = As<xcb_enter_notify_event_t>(event);
+    e.kind = type == XCB_ENTER_NOTIFY ? kEventPointerEnter : kEventPointerLeave;
+    e.x = ev->event_x;
+    e.y = ev->event_y;
+    e.raw_state = ev->state;
+  } else {
+    // Motion and button records have the same layout.
+    const auto* ev = As<xcb_button_press_event_t>(event);
+    e.x = ev->event_x;
+    e.y = ev->event_y;
+    e.raw_state = ev->state;
+    if (type == XCB_MOTION_NOTIFY) {
+      e.kind = kEventPointerMove;
+    } else if (ev->detail >= 4 && ev->detail <= 7) {
+      // Buttons 4 to 7 are wheel steps: up, down, left, right; their releases mean nothing.
+      if (type == XCB_BUTTON_RELEASE) return;
+      static constexpr double kSteps[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+      e.kind = kEventWheel;
+      e.wheel_x = kSteps[ev->detail - 4][0];
+      e.wheel_y = kSteps[ev->detail - 4][1];
+    } else {
+      e.kind = type == XCB_BUTTON_PRESS ? kEventPointerDown : kEventPointerUp;
+      e.button = ButtonFromX(ev->detail);
+      e.clicks = 1;
+      e.raw_button = ev->detail;
+    }
+  }
+  e.buttons = ButtonsFromState(e.raw_state);
+  e.mods = ModsFromState(e.raw_state);
+  Deliver(e);
+}
+
+void x11Window::OnKey(const xcb_key_press_event_t* ev, bool down) {
+  Event e;
+  e.kind = down ? kEventKeyDown : kEventKeyUp;
+  const uint32_t sym = d->keymap.Lookup(ev->detail, ev->state);
+  e.key = KeysymKey(sym);
+  e.mods = ModsFromState(ev->state);
+  e.raw_key = sym;
+  e.x11_keycode_ = ev->detail;
+  e.raw_state = ev->state;
+  e.rune = (ev->state & XCB_MOD_MASK_CONTROL) ? 0 : KeysymRune(sym);
+  Deliver(e);
+}
+
+void x11Window::OnExpose(const xcb_expose_event_t* ev) {
+  if (ev->count != 0) return;  // only the last of a series repaints
+  if (frame_ok) {
+    Upload(0, height);
+    xcb_flush(d->conn);
+  }
+  Deliver(kEventExpose);
+}
+
+// Grab changes and focus moving within our own window (Inferior) are no change of focus; a window
+// that takes input also ignores what PointerRoot focus reports as it follows the pointer.
+void x11Window::OnFocus(const xcb_focus_in_event_t* ev, bool in) {
+  if (ev->mode != XCB_NOTIFY_MODE_NORMAL || ev->detail == XCB_NOTIFY_DETAIL_INFERIOR) return;
+  if (in && input != 0 && ev->detail != XCB_NOTIFY_DETAIL_POINTER) Deliver(kEventFocusIn);
+  if (!in && !(ev->detail == XCB_NOTIFY_DETAIL_POINTER && input != 0)) Deliver(kEventFocusOut);
+}
+
+// An XEMBED embedder hides the editor by unmapping it; the focus it lent through its own messages
+// then ends without any FocusOut from the server.
+void x11Window::OnUnmap(const xcb_unmap_notify_event_t* ev) {
+  if (ev->window == ev->event && !popup) Deliver(kEventFocusOut);
+}
+
+void x11Window::OnDestroy(const xcb_destroy_notify_event_t* ev) {
+  if (ev->window != ev->event) return;
+  dead = true;
+  d->windows.erase(id);
+  Deliver(kEventDestroyed);
+}
+
+void x11Window::OnClientMessage(const xcb_client_message_event_t* ev) {
+  if (ev->type != d->atoms.embed || ev->format != 32 || d->atoms.embed == 0) return;
+  switch (ev->data.data32[1]) {
+    case kXembedEmbeddedNotify:
+      embedder = ev->data.data32[3];
+      return;
+    case kXembedWindowDeactivate:
+    case kXembedFocusOut:
+      Deliver(kEventFocusOut);
+      return;
+    case kXembedFocusIn:
+      if (input != 0) Deliver(kEventFocusIn);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace ui::native
