@@ -85,7 +85,7 @@ class EditorTest : public PanelTest {
     Deliver(w, XCB_EVENT_MASK_BUTTON_MOTION, uitest::MotionEvent(w, px, py, XCB_BUTTON_MASK_1));
   }
   void KeyPress() {
-    const uint8_t kAnyKey = 38;
+    constexpr uint8_t kAnyKey = 38;
     Deliver(child_, XCB_EVENT_MASK_KEY_PRESS, uitest::KeyEvent(XCB_KEY_PRESS, child_, kAnyKey));
   }
   std::vector<xcb_window_t> TopLevels() { return x_->Children(x_->Screen()->root); }

@@ -127,16 +127,9 @@ TEST(PanelScene, MatchesReference) {
   ASSERT_TRUE(reference) << reference.error().Text();
   ASSERT_EQ(reference->Bounds(), actual.Bounds());
   // Tolerates last-bit differences of the platform's trigonometry and rasteriser, not layout.
-  int worst = 0, differing = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth * 4; ++x) {
-      const int d = std::abs(int(actual.At(0, y)[x]) - int(reference->At(0, y)[x]));
-      worst = std::max(worst, d);
-      differing += d > 0;
-    }
-  }
-  EXPECT_LE(worst, 12);
-  EXPECT_LE(differing, 300);
+  const testpixels::Difference d = testpixels::Compare(actual, *reference);
+  EXPECT_LE(d.worst, 12);
+  EXPECT_LE(d.differing, 300);
 }
 
 }  // namespace

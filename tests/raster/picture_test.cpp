@@ -30,16 +30,9 @@ TEST(RasterPicture, SceneMatchesReference) {
   ASSERT_TRUE(reference) << reference.error().Text();
   ASSERT_EQ(reference->Bounds(), actual.Bounds());
   // Tolerates last-bit differences of the platform's trigonometry, not shape changes.
-  int worst = 0, differing = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int i = 0; i < kWidth * 4; ++i) {
-      const int d = std::abs(int(actual.At(0, y)[i]) - int(reference->At(0, y)[i]));
-      worst = std::max(worst, d);
-      if (d > 0) ++differing;
-    }
-  }
-  EXPECT_LE(worst, 8);
-  EXPECT_LE(differing, 200);
+  const testpixels::Difference d = testpixels::Compare(actual, *reference);
+  EXPECT_LE(d.worst, 8);
+  EXPECT_LE(d.differing, 200);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/pictures.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -43,6 +45,23 @@ bool SamePixels(pixels::ConstRgbaView a, pixels::ConstRgbaView b) {
     }
   }
   return true;
+}
+
+Difference Compare(pixels::ConstRgbaView a, pixels::ConstRgbaView b, int limit) {
+  Difference d;
+  const pixels::Rect r = a.Bounds();
+  for (int y = r.min.y; y < r.max.y; ++y) {
+    const std::uint8_t* p = a.At(r.min.x, y);
+    const std::uint8_t* q = b.At(r.min.x, y);
+    for (int i = 0; i < r.Width() * 4; ++i) {
+      const int delta = std::abs(int(p[i]) - int(q[i]));
+      d.worst = std::max(d.worst, delta);
+      d.differing += delta > 0;
+      d.beyond += delta > limit;
+      d.total += delta;
+    }
+  }
+  return d;
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {

@@ -20,6 +20,15 @@ pixels::Color PixelAt(pixels::ConstRgbaView img, int x, int y);
 // The same bounds and the same bytes.
 bool SamePixels(pixels::ConstRgbaView a, pixels::ConstRgbaView b);
 
+// How far two pictures of the same bounds lie apart, channel by channel.
+struct Difference {
+  int worst = 0;            // the largest difference of one channel
+  long long differing = 0;  // channels that differ at all
+  long long beyond = 0;     // channels that differ by more than the limit asked for
+  long long total = 0;      // all differences added up
+};
+Difference Compare(pixels::ConstRgbaView a, pixels::ConstRgbaView b, int limit = 255);
+
 // The file's bytes; empty when it cannot be read.
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 // Decoded as the product decodes its pictures (premultiplied).

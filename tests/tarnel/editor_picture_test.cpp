@@ -58,26 +58,13 @@ void CompareWithReference(const pixels::RgbaImage& img, const std::string& name)
   // The editor's pictures are opaque, so the decoder's premultiplying changes nothing.
   auto decoded = testpixels::ReadPicture(root + "/tests/tarnel/data/" + name);
   ASSERT_TRUE(decoded) << name << ": " << decoded.error().Text();
-  const pixels::RgbaImage& want = decoded.value();
-  ASSERT_EQ(want.Bounds().Width(), img.Bounds().Width());
-  ASSERT_EQ(want.Bounds().Height(), img.Bounds().Height());
+  ASSERT_EQ(decoded->Bounds(), img.Bounds());
   // Font rasterisers and JPEG decoders may differ by a level here and there; the layout,
   // sprites, shading and curves may not.
-  long long total = 0;
-  int far = 0;
-  const int width = want.Bounds().Width(), height = want.Bounds().Height();
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* got = img.At(0, y);
-    const uint8_t* ref = want.At(0, y);
-    for (int i = 0; i < width * 4; ++i) {
-      const int d = std::abs(int(got[i]) - int(ref[i]));
-      total += d;
-      if (d > 24) ++far;
-    }
-  }
-  const double pixels = double(width) * height;
-  EXPECT_LT(double(total) / (pixels * 4), 0.5) << name << ": mean difference per channel";
-  EXPECT_LT(far, pixels * 0.002) << name << ": channels more than 24 levels off";
+  const testpixels::Difference d = testpixels::Compare(img, *decoded, 24);
+  const double count = double(img.Bounds().Width()) * img.Bounds().Height();
+  EXPECT_LT(double(d.total) / (count * 4), 0.5) << name << ": mean difference per channel";
+  EXPECT_LT(d.beyond, count * 0.002) << name << ": channels more than 24 levels off";
 }
 
 TEST(EditorPicture, FreshInstanceAtScaleOne) {

@@ -45,7 +45,7 @@ heddle::Error x11Window::SetClipboardText(std::string_view text) {
   return {};
 }
 
-void x11Window::OnSelectionRequest(xcb_selection_request_event_t* ev) {
+void x11Window::OnSelectionRequest(const xcb_selection_request_event_t* ev) {
   const xcb_atom_t property = ev->property != XCB_NONE ? ev->property : ev->target;
   xcb_atom_t answer = XCB_NONE;
   if (!copied.empty() && ev->selection == d->atoms.clipboard) {

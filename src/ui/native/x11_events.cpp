@@ -54,76 +54,59 @@ Button ButtonFromX(uint32_t button) {
   }
 }
 
+// Every record starts with its type.
+template <typename E>
+uint8_t TypeOf(const E* event) {
+  return event->response_type & ~kSentEventBit;
+}
+
 }  // namespace
 
+template <typename E>
+void x11Window::Route(xcb_generic_event_t* event, xcb_window_t E::*window,
+                      void (x11Window::*on)(const E*)) {
+  const E* ev = As<E>(event);
+  if (x11Window* target = d->Find(ev->*window)) (target->*on)(ev);
+}
+
 void x11Window::Dispatch(xcb_generic_event_t* event) {
-  const uint8_t type = event->response_type & ~kSentEventBit;
-  x11Window* target = nullptr;
-  switch (type) {
+  switch (TypeOf(event)) {
     case XCB_MAPPING_NOTIFY:
-      if (const auto* ev = As<xcb_mapping_notify_event_t>(event);
-          ev->request == XCB_MAPPING_MODIFIER || ev->request == XCB_MAPPING_KEYBOARD) {
-        (void)d->LoadKeymap(xcb_get_setup(d->conn));  // a failure keeps the previous map
-      }
-      return;
+      return OnMapping(As<xcb_mapping_notify_event_t>(event));
     case XCB_SELECTION_NOTIFY:
-      OnSelectionNotify(As<xcb_selection_notify_event_t>(event));
-      return;
+      return OnSelectionNotify(As<xcb_selection_notify_event_t>(event));
     case XCB_MOTION_NOTIFY:
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE:
     case XCB_ENTER_NOTIFY:
     case XCB_LEAVE_NOTIFY:
-      // These records share their layout up to the state word.
-      if ((target = d->Find(As<xcb_button_press_event_t>(event)->event))) {
-        target->OnPointer(event, type);
-      }
-      return;
+      return Route(event, &xcb_button_press_event_t::event, &x11Window::OnPointer);
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE:
-      if (const auto* ev = As<xcb_key_press_event_t>(event); (target = d->Find(ev->event))) {
-        target->OnKey(ev, type == XCB_KEY_PRESS);
-      }
-      return;
+      return Route(event, &xcb_key_press_event_t::event, &x11Window::OnKey);
     case XCB_EXPOSE:
-      if (const auto* ev = As<xcb_expose_event_t>(event); (target = d->Find(ev->window))) {
-        target->OnExpose(ev);
-      }
-      return;
+      return Route(event, &xcb_expose_event_t::window, &x11Window::OnExpose);
     case XCB_FOCUS_IN:
     case XCB_FOCUS_OUT:
-      if (const auto* ev = As<xcb_focus_in_event_t>(event); (target = d->Find(ev->event))) {
-        target->OnFocus(ev, type == XCB_FOCUS_IN);
-      }
-      return;
+      return Route(event, &xcb_focus_in_event_t::event, &x11Window::OnFocus);
     case XCB_UNMAP_NOTIFY:
-      if (const auto* ev = As<xcb_unmap_notify_event_t>(event); (target = d->Find(ev->event))) {
-        target->OnUnmap(ev);
-      }
-      return;
+      return Route(event, &xcb_unmap_notify_event_t::event, &x11Window::OnUnmap);
     case XCB_DESTROY_NOTIFY:
-      if (const auto* ev = As<xcb_destroy_notify_event_t>(event); (target = d->Find(ev->event))) {
-        target->OnDestroy(ev);
-      }
-      return;
+      return Route(event, &xcb_destroy_notify_event_t::event, &x11Window::OnDestroy);
     case XCB_CLIENT_MESSAGE:
-      if (const auto* ev = As<xcb_client_message_event_t>(event); (target = d->Find(ev->window))) {
-        target->OnClientMessage(ev);
-      }
-      return;
+      return Route(event, &xcb_client_message_event_t::window, &x11Window::OnClientMessage);
     case XCB_SELECTION_REQUEST:
-      if (auto* ev = As<xcb_selection_request_event_t>(event); (target = d->Find(ev->owner))) {
-        target->OnSelectionRequest(ev);
-      }
-      return;
+      return Route(event, &xcb_selection_request_event_t::owner, &x11Window::OnSelectionRequest);
     case XCB_SELECTION_CLEAR:
-      if (const auto* ev = As<xcb_selection_clear_event_t>(event);
-          (target = d->Find(ev->owner)) && ev->selection == d->atoms.clipboard) {
-        target->copied.clear();
-      }
-      return;
+      return Route(event, &xcb_selection_clear_event_t::owner, &x11Window::OnSelectionClear);
     default:
       return;  // ConfigureNotify, ReparentNotify and the rest are of no use here
+  }
+}
+
+void x11Window::OnMapping(const xcb_mapping_notify_event_t* ev) {
+  if (ev->request == XCB_MAPPING_MODIFIER || ev->request == XCB_MAPPING_KEYBOARD) {
+    (void)d->LoadKeymap(xcb_get_setup(d->conn));  // a failure keeps the previous map
   }
 }
 
@@ -133,17 +116,18 @@ void x11Window::Deliver(EventKind kind) {
   Deliver(e);
 }
 
-void x11Window::OnPointer(xcb_generic_event_t* event, uint8_t type) {
+void x11Window::OnPointer(const xcb_button_press_event_t* button) {
+  const uint8_t type = TypeOf(button);
   Event e;
   if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
-    const auto* ev = As<xcb_enter_notify_event_t>(event);
+    const auto* ev = reinterpret_cast<const xcb_enter_notify_event_t*>(button);
     e.kind = type == XCB_ENTER_NOTIFY ? kEventPointerEnter : kEventPointerLeave;
     e.x = ev->event_x;
     e.y = ev->event_y;
     e.raw_state = ev->state;
   } else {
     // Motion and button records have the same layout.
-    const auto* ev = As<xcb_button_press_event_t>(event);
+    const auto* ev = button;
     e.x = ev->event_x;
     e.y = ev->event_y;
     e.raw_state = ev->state;
@@ -168,9 +152,9 @@ void x11Window::OnPointer(xcb_generic_event_t* event, uint8_t type) {
   Deliver(e);
 }
 
-void x11Window::OnKey(const xcb_key_press_event_t* ev, bool down) {
+void x11Window::OnKey(const xcb_key_press_event_t* ev) {
   Event e;
-  e.kind = down ? kEventKeyDown : kEventKeyUp;
+  e.kind = TypeOf(ev) == XCB_KEY_PRESS ? kEventKeyDown : kEventKeyUp;
   const uint32_t sym = d->keymap.Lookup(ev->detail, ev->state);
   e.key = KeysymKey(sym);
   e.mods = ModsFromState(ev->state);
@@ -192,7 +176,8 @@ void x11Window::OnExpose(const xcb_expose_event_t* ev) {
 
 // Grab changes and focus moving within our own window (Inferior) are no change of focus; a window
 // that takes input also ignores what PointerRoot focus reports as it follows the pointer.
-void x11Window::OnFocus(const xcb_focus_in_event_t* ev, bool in) {
+void x11Window::OnFocus(const xcb_focus_in_event_t* ev) {
+  const bool in = TypeOf(ev) == XCB_FOCUS_IN;
   if (ev->mode != XCB_NOTIFY_MODE_NORMAL || ev->detail == XCB_NOTIFY_DETAIL_INFERIOR) return;
   if (in && input != 0 && ev->detail != XCB_NOTIFY_DETAIL_POINTER) Deliver(kEventFocusIn);
   if (!in && !(ev->detail == XCB_NOTIFY_DETAIL_POINTER && input != 0)) Deliver(kEventFocusOut);
@@ -209,6 +194,10 @@ void x11Window::OnDestroy(const xcb_destroy_notify_event_t* ev) {
   dead = true;
   d->windows.erase(id);
   Deliver(kEventDestroyed);
+}
+
+void x11Window::OnSelectionClear(const xcb_selection_clear_event_t* ev) {
+  if (ev->selection == d->atoms.clipboard) copied.clear();
 }
 
 void x11Window::OnClientMessage(const xcb_client_message_event_t* ev) {

@@ -26,6 +26,7 @@ inline constexpr uint32_t kX11BaseEvents =
 inline constexpr uint32_t kX11InputEvents =
     XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_ENTER_WINDOW |
     XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_POINTER_MOTION;
+// A popup holds the pointer and keyboard grabs, so crossings and focus changes tell it nothing.
 inline constexpr uint32_t kX11PopupEvents =
     XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
     XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_EXPOSURE;
@@ -118,6 +119,8 @@ class x11Window {
                                                                 const Options& options);
   void Dispatch(xcb_generic_event_t* event);
   void Upload(int y0, int y1);
+  // Waits until the server has handled every request sent so far, so that the events they
+  // cause are queued.
   void RoundTrip();
   void SetTitle(const std::string& title);
   heddle::Error CreateGc();
@@ -125,15 +128,20 @@ class x11Window {
   bool Deliver(const Event& event) { return w->Deliver(event); }
   void Deliver(EventKind kind);
 
-  // Each runs on the window the event is for.
-  void OnPointer(xcb_generic_event_t* event, uint8_t type);
-  void OnKey(const xcb_key_press_event_t* event, bool down);
+  // Runs on on the window the record's field names, when that window is one of ours.
+  template <typename E>
+  void Route(xcb_generic_event_t* event, xcb_window_t E::*window, void (x11Window::*on)(const E*));
+  void OnMapping(const xcb_mapping_notify_event_t* event);
+  // Button, motion and crossing records share their layout up to the state word.
+  void OnPointer(const xcb_button_press_event_t* event);
+  void OnKey(const xcb_key_press_event_t* event);
   void OnExpose(const xcb_expose_event_t* event);
-  void OnFocus(const xcb_focus_in_event_t* event, bool in);
+  void OnFocus(const xcb_focus_in_event_t* event);
   void OnUnmap(const xcb_unmap_notify_event_t* event);
   void OnDestroy(const xcb_destroy_notify_event_t* event);
   void OnClientMessage(const xcb_client_message_event_t* event);
-  void OnSelectionRequest(xcb_selection_request_event_t* event);
+  void OnSelectionRequest(const xcb_selection_request_event_t* event);
+  void OnSelectionClear(const xcb_selection_clear_event_t* event);
   void OnSelectionNotify(xcb_selection_notify_event_t* event);
   void ConvertClipboard(uint32_t target);
   void DropPasteRequestor();
