@@ -1,6 +1,7 @@
 #include "ui/native/x11_linux.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace ui::native {
 
@@ -67,12 +68,13 @@ void X11Display::InternAtoms() {
       "_XEMBED", "_XEMBED_INFO", "CLIPBOARD", "UTF8_STRING", "TARGETS", "HEDDLE_NATIVE_PASTE"};
   xcb_atom_t* slots[] = {&atoms.embed, &atoms.embed_info, &atoms.clipboard,
                          &atoms.utf8,  &atoms.targets,    &atoms.paste};
-  xcb_intern_atom_cookie_t cookies[6];
-  for (int i = 0; i < 6; ++i) {
+  constexpr std::size_t kCount = std::size(kNames);
+  xcb_intern_atom_cookie_t cookies[kCount];
+  for (std::size_t i = 0; i < kCount; ++i) {
     cookies[i] =
         xcb_intern_atom(conn, 0, static_cast<uint16_t>(kNames[i].size()), kNames[i].data());
   }
-  for (int i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < kCount; ++i) {
     xcb_generic_error_t* err = nullptr;
     Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(conn, cookies[i], &err));
     std::free(err);
@@ -110,7 +112,9 @@ heddle::Error X11Display::AdoptParent(xcb_window_t parent) {
   visual_id = attrs->visual;
   depth = geom->depth;
   colormap = attrs->colormap;
-  max_rows = static_cast<int>(xcb_get_maximum_request_length(conn)) * 4 - 24;
+  // The request length counts 4-byte units, the request's own header among them.
+  max_rows = static_cast<int>(xcb_get_maximum_request_length(conn)) * 4 -
+             static_cast<int>(sizeof(xcb_put_image_request_t));
   return {};
 }
 
