@@ -116,18 +116,17 @@ void x11Window::Deliver(EventKind kind) {
   Deliver(e);
 }
 
-void x11Window::OnPointer(const xcb_button_press_event_t* button) {
-  const uint8_t type = TypeOf(button);
+void x11Window::OnPointer(const xcb_button_press_event_t* ev) {
+  const uint8_t type = TypeOf(ev);
   Event e;
   if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
-    const auto* ev = reinterpret_cast<const xcb_enter_notify_event_t*>(button);
+    const auto* crossing = reinterpret_cast<const xcb_enter_notify_event_t*>(ev);
     e.kind = type == XCB_ENTER_NOTIFY ? kEventPointerEnter : kEventPointerLeave;
-    e.x = ev->event_x;
-    e.y = ev->event_y;
-    e.raw_state = ev->state;
+    e.x = crossing->event_x;
+    e.y = crossing->event_y;
+    e.raw_state = crossing->state;
   } else {
-    // Motion and button records have the same layout.
-    const auto* ev = button;
+    // Motion records have the layout of button records.
     e.x = ev->event_x;
     e.y = ev->event_y;
     e.raw_state = ev->state;
