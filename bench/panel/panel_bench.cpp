@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "panel/gfx/image.h"
 #include "panel/knob_panel.h"  // from tests/
+#include "pixels/image.h"
 #include "raster/raster2d.h"
 
 namespace {
@@ -26,13 +26,11 @@ class EngineScene {
       : s_(scale),
         width_(int(knobpanel::kPanelWidth * scale)),
         height_(int(knobpanel::kPanelHeight * scale)),
-        pixels_(std::size_t(width_) * height_ * 4) {
-    image_ = raster::NewImage(pixels_, width_, height_, width_ * 4);
-    ctx_ = raster::NewContextForImageWithOptions(&image_, {});
-  }
+        image_(pixels::Rect{{0, 0}, {width_, height_}}),
+        ctx_(image_) {}
 
   void Draw() {
-    raster::Context& c = *ctx_;
+    raster::Context& c = ctx_;
     c.ClearAll({38, 40, 44, 255});
     const double r = 40, from = 0.75 * M_PI, sweep = 1.5 * M_PI;
     for (int i = 0; i < kKnobCount; ++i) {
@@ -52,17 +50,17 @@ class EngineScene {
   }
 
  private:
-  void Line(const double* xy, int n, double width, raster::Color colour) {
-    ctx_->SetLineColor(colour);
-    ctx_->SetLineWidth(width * s_);
-    ctx_->ResetPath();
-    ctx_->MoveTo(xy[0] * s_, xy[1] * s_);
-    for (int i = 2; i < n; i += 2) ctx_->LineTo(xy[i] * s_, xy[i + 1] * s_);
-    ctx_->DrawPath(raster::DrawPathMode::kStrokeOnly);
+  void Line(const double* xy, int n, double width, pixels::Color colour) {
+    ctx_.SetLineColor(colour);
+    ctx_.SetLineWidth(width * s_);
+    ctx_.ResetPath();
+    ctx_.MoveTo(xy[0] * s_, xy[1] * s_);
+    for (int i = 2; i < n; i += 2) ctx_.LineTo(xy[i] * s_, xy[i + 1] * s_);
+    ctx_.DrawPath(raster::DrawPathMode::kStrokeOnly);
   }
 
   // The toolkit's tessellation in device pixels: n = ⌈|to − from|·r/1.5⌉ and n + 3 points.
-  void Arc(double x, double y, double r, double from, double to, double width, raster::Color c) {
+  void Arc(double x, double y, double r, double from, double to, double width, pixels::Color c) {
     const int n = int(std::ceil(std::fabs(to - from) * r * s_ / 1.5));
     points_.clear();
     for (int i = 0; i <= n + 2; ++i) {
@@ -75,9 +73,8 @@ class EngineScene {
 
   double s_;
   int width_, height_;
-  std::vector<std::uint8_t> pixels_;
-  raster::Image image_;
-  std::unique_ptr<raster::Context> ctx_;
+  pixels::RgbaImage image_;
+  raster::Context ctx_;
   std::vector<double> points_;
 };
 
@@ -90,8 +87,8 @@ double ThreadSeconds() {
 
 void Repaint(benchmark::State& state, double scale) {
   knobpanel::KnobPanel knobs;
-  panel::gfx::RGBA frame(
-      {{0, 0}, {int(knobpanel::kPanelWidth * scale), int(knobpanel::kPanelHeight * scale)}});
+  pixels::RgbaImage frame(pixels::Rect{
+      {0, 0}, {int(knobpanel::kPanelWidth * scale), int(knobpanel::kPanelHeight * scale)}});
   EngineScene engine(scale);
   // First frames outside the timing: glyph caches and buffers grow once.
   knobs.panel->Paint(frame, scale);
@@ -103,7 +100,7 @@ void Repaint(benchmark::State& state, double scale) {
     const double t1 = ThreadSeconds();
     engine.Draw();
     const double t2 = ThreadSeconds();
-    benchmark::DoNotOptimize(frame.pix);
+    benchmark::DoNotOptimize(frame.At(0, 0));
     panel_seconds += t1 - t0;
     engine_seconds += t2 - t1;
     state.SetIterationTime(t1 - t0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pixels/image.h"
 #include "raster/raster2d.h"
 
 namespace {
@@ -102,13 +103,10 @@ struct Scene {
 
 class Ours {
  public:
-  Ours(int w, int h) : pixels_(std::size_t(w) * h * 4) {
-    image_ = raster::NewImage(pixels_, w, h, w * 4);
-    ctx_ = raster::NewContextForImageWithOptions(&image_, {});
-  }
+  Ours(int w, int h) : image_(pixels::Rect{{0, 0}, {w, h}}), ctx_(image_) {}
 
   void Draw(const Scene& s, Kind k) {
-    raster::Context& c = *ctx_;
+    raster::Context& c = ctx_;
     if (k == Kind::kFrame) c.ClearAll({29, 29, 31, 255});
     if (k == Kind::kRounded || k == Kind::kFrame) {
       for (const RoundRect& r : s.rounded) {
@@ -134,15 +132,15 @@ class Ours {
   }
 
  private:
-  static raster::Color Colour(Rgb c) { return {c.r, c.g, c.b, 255}; }
+  static pixels::Color Colour(Rgb c) { return {c.r, c.g, c.b, 255}; }
 
   void Line(const std::vector<double>& xy, double width, Rgb c) {
-    ctx_->SetLineColor(Colour(c));
-    ctx_->SetLineWidth(width);
-    ctx_->ResetPath();
-    ctx_->MoveTo(xy[0], xy[1]);
-    for (std::size_t i = 2; i < xy.size(); i += 2) ctx_->LineTo(xy[i], xy[i + 1]);
-    ctx_->DrawPath(raster::DrawPathMode::kStrokeOnly);
+    ctx_.SetLineColor(Colour(c));
+    ctx_.SetLineWidth(width);
+    ctx_.ResetPath();
+    ctx_.MoveTo(xy[0], xy[1]);
+    for (std::size_t i = 2; i < xy.size(); i += 2) ctx_.LineTo(xy[i], xy[i + 1]);
+    ctx_.DrawPath(raster::DrawPathMode::kStrokeOnly);
   }
 
   // The toolkit's tessellation: n = ⌈|to − from|·r/1.5⌉ and n + 3 points.
@@ -157,9 +155,8 @@ class Ours {
     Line(arc_points_, a.width, a.c);
   }
 
-  std::vector<std::uint8_t> pixels_;
-  raster::Image image_;
-  std::unique_ptr<raster::Context> ctx_;
+  pixels::RgbaImage image_;
+  raster::Context ctx_;
   std::vector<double> arc_points_;
 };
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "panel/gfx/image.h"
 #include "panel/panelkit/panel.h"
+#include "pixels/image.h"
 #include "tarnel/editor/layout.h"
 #include "tarnel/processor.h"
 #include "tarnel/response/curves.h"
@@ -67,7 +67,7 @@ class CountingWindow final : public pk::Window {
 class CountingSkin final : public pk::Skin {
  public:
   explicit CountingSkin(std::shared_ptr<pk::Skin> inner) : inner_(std::move(inner)) {}
-  void Paint(panel::gfx::RGBA& image, double scale, const std::vector<pk::State>& states) override {
+  void Paint(pixels::RgbaView image, double scale, const std::vector<pk::State>& states) override {
     ++paints;
     inner_->Paint(image, scale, states);
   }
@@ -84,7 +84,7 @@ struct Editor {
   CountingWindow window;
   std::shared_ptr<CountingSkin> skin;
   std::unique_ptr<pk::Panel> panel;
-  panel::gfx::RGBA frame;
+  pixels::RgbaImage frame;
   double scale;
 
   explicit Editor(double s)
@@ -122,7 +122,7 @@ void FullRepaint(benchmark::State& state, double scale, double goal_ms) {
     const double t0 = ThreadSeconds();
     e.Paint();
     const double t1 = ThreadSeconds();
-    benchmark::DoNotOptimize(e.frame.pix);
+    benchmark::DoNotOptimize(e.frame.At(0, 0));
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
   }
@@ -145,7 +145,7 @@ void OneKnobRepaint(benchmark::State& state, double scale) {
     const double t0 = ThreadSeconds();
     e.Paint();
     const double t1 = ThreadSeconds();
-    benchmark::DoNotOptimize(e.frame.pix);
+    benchmark::DoNotOptimize(e.frame.At(0, 0));
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
   }

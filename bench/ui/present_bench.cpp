@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/xserver.h"  // from tests/
 #include "ui/native/native.h"
-#include "ui/xserver.h"  // from tests/
 
 namespace {
 
@@ -34,22 +34,22 @@ void Present(benchmark::State& state, int rows) {
   const xcb_window_t parent = host.Parent(kFrameWidth, kFrameHeight, 1);
   native::Options options;
   options.size = {kFrameWidth, kFrameHeight};
-  auto opened = native::Open(native::kX11EmbedWindowID, parent, options);
+  auto opened = native::Open(heddle::editor::kX11EmbedWindowID, parent, options);
   if (!opened) {
     state.SkipWithError(("native window: " + opened.error().Text()).c_str());
     return;
   }
   std::shared_ptr<native::Window> window = opened.value();
 
-  std::vector<std::uint8_t> pixels(std::size_t(kFrameWidth) * kFrameHeight * 4);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7 + (i >> 12));
-  const native::Rectangle bounds{{0, 0}, {kFrameWidth, kFrameHeight}};
-  const native::RGBAView view{pixels.data(), kFrameWidth * 4, bounds};
+  std::vector<std::uint8_t> frame(std::size_t(kFrameWidth) * kFrameHeight * 4);
+  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = std::uint8_t(i * 7 + (i >> 12));
+  const pixels::Rect bounds{{0, 0}, {kFrameWidth, kFrameHeight}};
+  const pixels::ConstRgbaView view{frame.data(), kFrameWidth * 4, bounds};
   const int top = rows == 0 ? 0 : (kFrameHeight - rows) / 2;
-  const native::Rectangle changed =
-      rows == 0 ? bounds : native::Rectangle{{0, top}, {kFrameWidth, top + rows}};
-  const std::size_t bytes = std::size_t(changed.Dy()) * kFrameWidth * 4;
-  std::vector<std::uint8_t> copy(pixels.size());
+  const pixels::Rect changed =
+      rows == 0 ? bounds : pixels::Rect{{0, top}, {kFrameWidth, top + rows}};
+  const std::size_t bytes = std::size_t(changed.Height()) * kFrameWidth * 4;
+  std::vector<std::uint8_t> copy(frame.size());
 
   // The first Present sizes the window's frame and sends everything; later ones keep it.
   if (heddle::Error err = window->Present(view, bounds)) {
@@ -65,7 +65,7 @@ void Present(benchmark::State& state, int rows) {
     window->Pump(0);  // a round trip: the server has drawn the rows
     const double t1 = Seconds();
     std::memcpy(copy.data() + std::size_t(top) * kFrameWidth * 4,
-                pixels.data() + std::size_t(top) * kFrameWidth * 4, bytes);
+                frame.data() + std::size_t(top) * kFrameWidth * 4, bytes);
     benchmark::ClobberMemory();
     const double t2 = Seconds();
     if (err) {

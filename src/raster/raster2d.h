@@ -1,77 +1,53 @@
-// Anti-aliased drawing into a caller's RGBA8 buffer: images, contexts and the shape calls.
+// Anti-aliased drawing into a caller's RGBA image: a context and its shape calls.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <span>
 
-#include "raster/internal/buffer.h"
-#include "raster/internal/color.h"
-#include "raster/internal/raster2d.h"
+#include "pixels/image.h"
 
 namespace raster {
 
-using Color = internal::Rgba8;
-using DrawPathMode = internal::DrawPathMode;
-
-// A view of the caller's pixels (R, G, B, A bytes); nothing is copied and the engine writes in
-// place, so the buffer must outlive every context on it.
-struct Image {
-  internal::RenderingBuffer buffer;
-  std::span<std::uint8_t> data;
-  int width = 0;
-  int height = 0;
+enum class DrawPathMode : int {
+  kFillOnly = 0,
+  kStrokeOnly = 1,
+  kFillAndStroke = 2,
+  kFillWithLineColor = 3,
 };
 
-// Wraps the buffer; a negative stride stores the first row last.
-Image NewImage(std::span<std::uint8_t> buffer, int width, int height, int stride);
-
-struct ContextOptions {
-  // Selects a fixed-point plain blender that this engine does not provide; the plain blender is
-  // used either way.
-  bool high_precision_plain_blend = false;
-};
-
+// Draws in place into the view's pixels, which must outlive the context, with the view's top-left
+// pixel at (0, 0). Starts with every default: opaque black fill and line colours, line width 1,
+// an empty path. An empty view, or one with a side beyond 2^22 pixels, gets a context that draws
+// nothing.
 class Context {
  public:
-  Context(const Image& image, ContextOptions options);
+  explicit Context(pixels::RgbaView image);
+  ~Context();
+  Context(Context&&) noexcept;
+  Context& operator=(Context&&) noexcept;
 
-  void SetFillColor(Color c) { r2d_.SetFillColor(c); }
-  void SetLineColor(Color c) { r2d_.SetLineColor(c); }
+  void SetFillColor(pixels::Color c);
+  void SetLineColor(pixels::Color c);
   void SetLineWidth(double width);
-  Color FillColor() const { return r2d_.FillColor(); }
-  Color LineColor() const { return r2d_.LineColor(); }
-  double LineWidth() const { return line_width_; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  const ContextOptions& Options() const { return options_; }
-  const Image& TargetImage() const { return image_; }
+  pixels::Color FillColor() const;
+  pixels::Color LineColor() const;
+  double LineWidth() const;
 
   // Every pixel becomes the colour; the current path is emptied.
-  void ClearAll(Color c) { r2d_.ClearAll(c); }
-  void ResetPath() { r2d_.Path().clear(); }
-  void MoveTo(double x, double y) { r2d_.Path().MoveTo(x, y); }
-  void LineTo(double x, double y) { r2d_.Path().LineTo(x, y); }
+  void ClearAll(pixels::Color c);
+  void ResetPath();
+  void MoveTo(double x, double y);
+  void LineTo(double x, double y);
   // Each of these replaces the current path by the shape and fills it. A shape with a
   // non-finite coordinate or size is skipped.
   void FillRectangle(double x, double y, double w, double h);
   void FillRoundedRectangle(double x, double y, double w, double h, double r);
   void FillCircle(double cx, double cy, double r);
   // A path with a non-finite coordinate is skipped whole, and so is a stroke of non-finite width.
-  void DrawPath(DrawPathMode mode) { r2d_.DrawPath(mode); }
+  void DrawPath(DrawPathMode mode);
 
  private:
-  internal::Raster2D r2d_;
-  Image image_;
-  ContextOptions options_;
-  int width_ = 0;
-  int height_ = 0;
-  double line_width_ = 1;
+  struct Engine;  // the pipeline stages, in raster/internal
+  std::unique_ptr<Engine> engine_;
 };
-
-// A context with every default, opaque black fill and line colours and line width 1. Null when
-// there is no image; an image of zero or negative size, or one whose buffer is too small for its
-// rows, gets a context that draws nothing.
-std::unique_ptr<Context> NewContextForImageWithOptions(const Image* image, ContextOptions options);
 
 }  // namespace raster

@@ -25,7 +25,7 @@
 
 #include "hostkit/plugin.h"
 #include "hostkit/test_bundle.h"
-#include "ui/xserver.h"
+#include "support/xserver.h"
 
 extern char** environ;
 

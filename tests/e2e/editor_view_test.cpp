@@ -16,7 +16,7 @@
 
 #include "hostkit/plugin.h"
 #include "hostkit/test_bundle.h"
-#include "ui/xserver.h"
+#include "support/xserver.h"
 #include "vst3/abi.h"
 
 namespace {

@@ -2,23 +2,20 @@
 // them, with a message that names the layer and the decoder's reason.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "image_files.h"
 #include "panel/fontstore/fontstore.h"
 #include "panel/panelskin/brush.h"
+#include "support/pictures.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadAsset(const std::string& relative) {
-  std::ifstream in(panel_test::SourceRoot() + "/assets/" + relative, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  return testpixels::ReadBytes(TARNEL_SOURCE_DIR "/assets/" + relative);
 }
 
 // The text of the std::runtime_error the call throws, or a note that it did not throw.
@@ -82,7 +79,7 @@ TEST(AssetFault, DamagedPictureFailsToDecodeWithTheDecodersReason) {
   for (const Picture& p : pictures) {
     const Bytes good = ReadAsset(p.file);
     ASSERT_GT(good.size(), 64u) << p.file;
-    EXPECT_GT(panel::panelskin::Picture(good).rect.Dx(), 0) << p.file;
+    EXPECT_GT(panel::panelskin::Picture(good).Bounds().Width(), 0) << p.file;
     // The signature and the first marker kept, everything after them cut.
     Bytes cut = good;
     cut.resize(64);

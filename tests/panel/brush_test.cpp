@@ -9,25 +9,13 @@
 
 #include "panel/fontstore/fontstore.h"
 #include "panel/gfx/compose.h"
+#include "support/pictures.h"
 
 namespace panel::panelskin {
 namespace {
 
-using gfx::Rectangle;
-
-RGBA Filled(Rectangle r, Color c) {
-  RGBA img(r);
-  for (int y = r.min.y; y < r.max.y; ++y) {
-    for (int x = r.min.x; x < r.max.x; ++x) std::memcpy(img.At(x, y), &c, 4);
-  }
-  return img;
-}
-
-Color Pixel(const RGBA& img, int x, int y) {
-  Color c;
-  std::memcpy(&c, img.At(x, y), 4);
-  return c;
-}
+using testpixels::Filled;
+using testpixels::PixelAt;
 
 TEST(BrushBlend, StrengthTable) {
   const Color ink{200, 100, 0, 7};
@@ -84,17 +72,17 @@ TEST(BrushShapes, CoverAndPixels) {
   EXPECT_EQ(b.Cover(0.3), 0);
   EXPECT_EQ(b.Cover(-1), 1);
   b.scale = 1.5;
-  EXPECT_EQ(b.Pixels(1, 1, 2, 2), (Rectangle{{1, 1}, {5, 5}}));
+  EXPECT_EQ(b.Pixels(1, 1, 2, 2), (pixels::Rect{{1, 1}, {5, 5}}));
   // floor(4.5) and ceil(1.5), put in order.
-  EXPECT_EQ(b.Pixels(3, 3, -2, -2), (Rectangle{{2, 2}, {4, 4}}));
-  EXPECT_EQ(b.Pixels(2, 2, 2, 2), (Rectangle{{3, 3}, {6, 6}}));
+  EXPECT_EQ(b.Pixels(3, 3, -2, -2), (pixels::Rect{{2, 2}, {4, 4}}));
+  EXPECT_EQ(b.Pixels(2, 2, 2, 2), (pixels::Rect{{3, 3}, {6, 6}}));
 }
 
 TEST(BrushShade, EvaluatesAtPixelCentresInsideTheClippedRectangle) {
   Brush b;
   b.scale = 2;
   // A tile-like target whose rectangle does not start at 0,0.
-  RGBA target = Filled({{10, 10}, {20, 16}}, Color{0, 0, 0, 255});
+  pixels::RgbaImage target = Filled({{10, 10}, {20, 16}}, Color{0, 0, 0, 255});
   std::vector<std::pair<double, double>> seen;
   b.Shade(target, 4, 4, 10, 10, Color{255, 255, 255, 255}, [&](double x, double y) {
     seen.emplace_back(x, y);
@@ -104,71 +92,71 @@ TEST(BrushShade, EvaluatesAtPixelCentresInsideTheClippedRectangle) {
   ASSERT_EQ(seen.size(), 60u);
   EXPECT_EQ(seen.front(), (std::pair{10.5 / 2, 10.5 / 2}));
   EXPECT_EQ(seen.back(), (std::pair{19.5 / 2, 15.5 / 2}));
-  EXPECT_EQ(Pixel(target, 14, 12), (Color{255, 255, 255, 255}));  // x centre 7.25
-  EXPECT_EQ(Pixel(target, 15, 12), (Color{0, 0, 0, 255}));        // x centre 7.75
+  EXPECT_EQ(PixelAt(target, 14, 12), (Color{255, 255, 255, 255}));  // x centre 7.25
+  EXPECT_EQ(PixelAt(target, 15, 12), (Color{0, 0, 0, 255}));        // x centre 7.75
 }
 
 TEST(BrushSprite, SecondSizeOfTheSameSourceDrawsTheFirst) {
   Brush b;
   b.Reset(1, Font{});
-  const RGBA source = Filled({{0, 0}, {8, 8}}, Color{255, 0, 0, 255});
-  RGBA target = Filled({{0, 0}, {40, 20}}, Color{0, 0, 0, 255});
+  const pixels::RgbaImage source = Filled({{0, 0}, {8, 8}}, Color{255, 0, 0, 255});
+  pixels::RgbaImage target = Filled({{0, 0}, {40, 20}}, Color{0, 0, 0, 255});
   b.Sprite(target, source, 0, 0, 4, 4);
   b.Sprite(target, source, 20, 0, 10, 10);
-  EXPECT_EQ(Pixel(target, 3, 3), (Color{255, 0, 0, 255}));
-  EXPECT_EQ(Pixel(target, 4, 4), (Color{0, 0, 0, 255}));
-  EXPECT_EQ(Pixel(target, 23, 3), (Color{255, 0, 0, 255}));
-  EXPECT_EQ(Pixel(target, 25, 5), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(PixelAt(target, 3, 3), (Color{255, 0, 0, 255}));
+  EXPECT_EQ(PixelAt(target, 4, 4), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(PixelAt(target, 23, 3), (Color{255, 0, 0, 255}));
+  EXPECT_EQ(PixelAt(target, 25, 5), (Color{0, 0, 0, 255}));
   EXPECT_EQ(&b.Resized(source, 99, 99), &b.Resized(source, 1, 1));
-  EXPECT_EQ(b.Resized(source, 99, 99).rect, (Rectangle{{0, 0}, {4, 4}}));
+  EXPECT_EQ(b.Resized(source, 99, 99).Bounds(), (pixels::Rect{{0, 0}, {4, 4}}));
 }
 
 TEST(BrushSprite, DrawsOverAtRoundedPositionAndSize) {
   Brush b;
   b.Reset(1.5, Font{});
-  RGBA source = Filled({{0, 0}, {2, 2}}, Color{0, 0, 0, 0});
+  pixels::RgbaImage source = Filled({{0, 0}, {2, 2}}, Color{0, 0, 0, 0});
   std::memcpy(source.At(0, 0), "\x80\x00\x00\x80", 4);  // half-transparent red, premultiplied
   // Position (round(2.5), round(1.5)) = (3, 2); size round(1.4·1.5) = 2, and 0 becomes 1.
-  RGBA target = Filled({{0, 0}, {10, 10}}, Color{0, 0, 200, 255});
+  pixels::RgbaImage target = Filled({{0, 0}, {10, 10}}, Color{0, 0, 200, 255});
   b.Sprite(target, source, 1.667, 1, 1.4, 1.4);
-  EXPECT_EQ(Pixel(target, 3, 2).r, 128);
-  EXPECT_NEAR(Pixel(target, 3, 2).b, 200 * 127 / 255.0, 0.5);
-  EXPECT_EQ(Pixel(target, 4, 3), (Color{0, 0, 200, 255}));
-  EXPECT_EQ(Pixel(target, 2, 2), (Color{0, 0, 200, 255}));
+  EXPECT_EQ(PixelAt(target, 3, 2).r, 128);
+  EXPECT_NEAR(PixelAt(target, 3, 2).b, 200 * 127 / 255.0, 0.5);
+  EXPECT_EQ(PixelAt(target, 4, 3), (Color{0, 0, 200, 255}));
+  EXPECT_EQ(PixelAt(target, 2, 2), (Color{0, 0, 200, 255}));
   Brush thin;
   thin.Reset(1, Font{});
-  RGBA line = Filled({{0, 0}, {10, 3}}, Color{0, 0, 0, 255});
+  pixels::RgbaImage line = Filled({{0, 0}, {10, 3}}, Color{0, 0, 0, 255});
   thin.Sprite(line, Filled({{0, 0}, {4, 4}}, Color{9, 9, 9, 255}), 0, 0, 0.2, 0.2);
-  EXPECT_EQ(Pixel(line, 0, 0), (Color{9, 9, 9, 255}));
-  EXPECT_EQ(Pixel(line, 1, 0), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(PixelAt(line, 0, 0), (Color{9, 9, 9, 255}));
+  EXPECT_EQ(PixelAt(line, 1, 0), (Color{0, 0, 0, 255}));
 }
 
 TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
   Brush b;
   b.Reset(2, Font{});
-  const RGBA plate = Filled({{0, 0}, {40, 40}}, Color{10, 20, 30, 255});
-  RGBA target = Filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
+  const pixels::RgbaImage plate = Filled({{0, 0}, {40, 40}}, Color{10, 20, 30, 255});
+  pixels::RgbaImage target = Filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
   int calls = 0;
-  Rectangle painted;
-  auto paint = [&](RGBA& tile) {
+  pixels::Rect painted;
+  auto paint = [&](pixels::RgbaView tile) {
     ++calls;
-    painted = tile.rect;
+    painted = tile.Bounds();
     // Paint one device pixel in the target's own coordinates.
     std::memcpy(tile.At(6, 6), "\xFF\xFF\xFF\xFF", 4);
   };
   b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(painted, (Rectangle{{5, 5}, {15, 15}}));
-  EXPECT_EQ(Pixel(target, 6, 6), (Color{255, 255, 255, 255}));
-  EXPECT_EQ(Pixel(target, 7, 7), (Color{10, 20, 30, 255}));  // plate shows through
-  EXPECT_EQ(Pixel(target, 4, 4), (Color{0, 0, 0, 255}));     // outside the tile
+  EXPECT_EQ(painted, (pixels::Rect{{5, 5}, {15, 15}}));
+  EXPECT_EQ(PixelAt(target, 6, 6), (Color{255, 255, 255, 255}));
+  EXPECT_EQ(PixelAt(target, 7, 7), (Color{10, 20, 30, 255}));  // plate shows through
+  EXPECT_EQ(PixelAt(target, 4, 4), (Color{0, 0, 0, 255}));     // outside the tile
 
   // An equal value: the cached tile is copied again without painting.
   target = Filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
   b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(Pixel(target, 6, 6), (Color{255, 255, 255, 255}));
-  EXPECT_EQ(Pixel(target, 7, 7), (Color{10, 20, 30, 255}));
+  EXPECT_EQ(PixelAt(target, 6, 6), (Color{255, 255, 255, 255}));
+  EXPECT_EQ(PixelAt(target, 7, 7), (Color{10, 20, 30, 255}));
 
   // Same number of another type, then another value: both repaint.
   b.Part(target, plate, 7, 1L, 2.5, 2.5, 5, 5, paint);
@@ -178,12 +166,12 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
   EXPECT_EQ(calls, 3);
 
   // A repaint starts from the plate again: the old paint is gone where the new one differs.
-  b.Part(target, plate, 7, 2, 2.5, 2.5, 5, 5, [&](RGBA& tile) {
+  b.Part(target, plate, 7, 2, 2.5, 2.5, 5, 5, [&](pixels::RgbaView tile) {
     ++calls;
     std::memcpy(tile.At(8, 8), "\x00\xFF\x00\xFF", 4);
   });
-  EXPECT_EQ(Pixel(target, 6, 6), (Color{10, 20, 30, 255}));
-  EXPECT_EQ(Pixel(target, 8, 8), (Color{0, 255, 0, 255}));
+  EXPECT_EQ(PixelAt(target, 6, 6), (Color{10, 20, 30, 255}));
+  EXPECT_EQ(PixelAt(target, 8, 8), (Color{0, 255, 0, 255}));
 
   // Reset forgets tiles: the first call paints even with a value seen before.
   b.Reset(2, Font{});
@@ -194,20 +182,21 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
 TEST(BrushPart, TileIsClippedToThePlate) {
   Brush b;
   b.Reset(1, Font{});
-  const RGBA plate = Filled({{0, 0}, {10, 10}}, Color{1, 2, 3, 255});
-  RGBA target = Filled({{0, 0}, {20, 20}}, Color{0, 0, 0, 255});
-  Rectangle painted;
-  b.Part(target, plate, 1, 0, 5, 5, 20, 20, [&](RGBA& tile) { painted = tile.rect; });
-  EXPECT_EQ(painted, (Rectangle{{5, 5}, {10, 10}}));
-  EXPECT_EQ(Pixel(target, 9, 9), (Color{1, 2, 3, 255}));
-  EXPECT_EQ(Pixel(target, 12, 12), (Color{0, 0, 0, 255}));
+  const pixels::RgbaImage plate = Filled({{0, 0}, {10, 10}}, Color{1, 2, 3, 255});
+  pixels::RgbaImage target = Filled({{0, 0}, {20, 20}}, Color{0, 0, 0, 255});
+  pixels::Rect painted;
+  b.Part(target, plate, 1, 0, 5, 5, 20, 20,
+         [&](pixels::RgbaView tile) { painted = tile.Bounds(); });
+  EXPECT_EQ(painted, (pixels::Rect{{5, 5}, {10, 10}}));
+  EXPECT_EQ(PixelAt(target, 9, 9), (Color{1, 2, 3, 255}));
+  EXPECT_EQ(PixelAt(target, 12, 12), (Color{0, 0, 0, 255}));
 }
 
 TEST(BrushText, CentresOnXAndOnTheMiddleOfCapitals) {
   const Font font = ParseFont(fontstore::BesleyBold(), 0.7);
   Brush b;
   b.Reset(1.5, font);
-  RGBA target = Filled({{0, 0}, {200, 80}}, Color{255, 255, 255, 255});
+  pixels::RgbaImage target = Filled({{0, 0}, {200, 80}}, Color{255, 255, 255, 255});
   const Color brown{58, 18, 8, 255};
   b.Text(target, 60.3, 20, 12.5, brown, "DRIVE");
 
@@ -215,18 +204,18 @@ TEST(BrushText, CentresOnXAndOnTheMiddleOfCapitals) {
   auto face = font.font->NewFace(std::int32_t(1.5 * 12.5 * 64 + 0.5));
   const std::int32_t pen = std::int32_t(60.3 * 1.5 * 64) - face->Advance("DRIVE") / 2;
   const int baseline = int(std::round((20 + 0.7 * 12.5 * 0.5) * 1.5));
-  RGBA want = Filled({{0, 0}, {200, 80}}, Color{255, 255, 255, 255});
+  pixels::RgbaImage want = Filled({{0, 0}, {200, 80}}, Color{255, 255, 255, 255});
   face->Draw(want, pen, baseline, brown, "DRIVE");
-  EXPECT_EQ(std::memcmp(target.pix, want.pix, std::size_t(want.stride) * 80), 0);
+  EXPECT_TRUE(testpixels::SamePixels(target, want));
   EXPECT_EQ(baseline, 37);
 
   // Flat-bottomed capitals sit on the baseline: the last inked row is the one above it.
-  RGBA flat = Filled({{0, 0}, {200, 80}}, Color{255, 255, 255, 255});
+  pixels::RgbaImage flat = Filled({{0, 0}, {200, 80}}, Color{255, 255, 255, 255});
   b.Text(flat, 60.3, 20, 12.5, brown, "HE");
   int lowest = -1;
   for (int y = 0; y < 80; ++y) {
     for (int x = 0; x < 200; ++x) {
-      if (Pixel(flat, x, y).g != 255) lowest = y;
+      if (PixelAt(flat, x, y).g != 255) lowest = y;
     }
   }
   EXPECT_EQ(lowest, baseline - 1);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "support/pictures.h"
+
 namespace panel::panelkit {
 
 // Reaches the canvas's caches to tell a kept context or face map from a new one.
@@ -15,20 +17,15 @@ struct canvasProbe {
 
 namespace {
 
-using gfx::RGBA;
+using testpixels::PixelAt;
 
-RGBA Blank(int w, int h) {
-  return RGBA(gfx::Rectangle{{0, 0}, {w, h}});
-}
-
-Color Pixel(const RGBA& img, int x, int y) {
-  const std::uint8_t* p = img.At(x, y);
-  return {p[0], p[1], p[2], p[3]};
+pixels::RgbaImage Blank(int w, int h) {
+  return pixels::RgbaImage(pixels::Rect{{0, 0}, {w, h}});
 }
 
 TEST(CanvasArc, ThreeQuarterTurnOfRadius40Has129Points) {
   const double from = 0.75 * std::numbers::pi, to = from + 1.5 * std::numbers::pi;
-  const std::vector<Point> pts = ArcPoints(100, 50, 40, from, to);
+  const std::vector<pixels::PointF> pts = ArcPoints(100, 50, 40, from, to);
   ASSERT_EQ(pts.size(), 129u);  // n = ceil(1.5π·40/1.5) = 126
   EXPECT_NEAR(pts.front().x, 100 + 40 * std::cos(from), 1e-12);
   EXPECT_NEAR(pts.front().y, 50 + 40 * std::sin(from), 1e-12);
@@ -45,7 +42,7 @@ TEST(CanvasArc, ZeroSweepStillDrawsItsThreePoints) {
 }
 
 TEST(CanvasTarget, SameImageNewScaleKeepsContextAndDropsFaces) {
-  RGBA img = Blank(40, 20);
+  pixels::RgbaImage img = Blank(40, 20);
   Canvas c;
   c.Target(img, 1);
   const raster::Context* first = canvasProbe::Context(c);
@@ -60,63 +57,63 @@ TEST(CanvasTarget, SameImageNewScaleKeepsContextAndDropsFaces) {
   EXPECT_EQ(canvasProbe::Context(c), first);
   EXPECT_EQ(canvasProbe::Faces(c), 0u);
 
-  RGBA other = Blank(40, 20);
+  pixels::RgbaImage other = Blank(40, 20);
   c.Target(other, 2);
   EXPECT_NE(canvasProbe::Context(c), nullptr);
   EXPECT_NE(canvasProbe::Context(c), first);
 }
 
 TEST(CanvasShapes, ClearAndFillAreOpaqueAndScaled) {
-  RGBA img = Blank(8, 8);
+  pixels::RgbaImage img = Blank(8, 8);
   Canvas c;
   c.Target(img, 2);
   c.clear(Color{29, 29, 31, 0});
-  EXPECT_EQ(Pixel(img, 7, 7), (Color{29, 29, 31, 255}));
+  EXPECT_EQ(PixelAt(img, 7, 7), (Color{29, 29, 31, 255}));
   c.Fill(Color{255, 255, 255, 10}, 0, 0, 1, 1);  // 2 × 2 device pixels
-  EXPECT_EQ(Pixel(img, 0, 0), (Color{255, 255, 255, 255}));
-  EXPECT_EQ(Pixel(img, 1, 1), (Color{255, 255, 255, 255}));
-  EXPECT_EQ(Pixel(img, 2, 0), (Color{29, 29, 31, 255}));
-  EXPECT_EQ(Pixel(img, 0, 2), (Color{29, 29, 31, 255}));
+  EXPECT_EQ(PixelAt(img, 0, 0), (Color{255, 255, 255, 255}));
+  EXPECT_EQ(PixelAt(img, 1, 1), (Color{255, 255, 255, 255}));
+  EXPECT_EQ(PixelAt(img, 2, 0), (Color{29, 29, 31, 255}));
+  EXPECT_EQ(PixelAt(img, 0, 2), (Color{29, 29, 31, 255}));
 }
 
 TEST(CanvasShapes, BoxDrawsAOneUnitBorder) {
-  RGBA img = Blank(40, 40);
+  pixels::RgbaImage img = Blank(40, 40);
   Canvas c;
   c.Target(img, 1);
   c.clear(kColorBackground);
   c.Box(kColorBody, kColorBorder, 10, 10, 20, 20, 4);
-  EXPECT_EQ(Pixel(img, 10, 20), kColorBorder);
-  EXPECT_EQ(Pixel(img, 29, 20), kColorBorder);
-  EXPECT_EQ(Pixel(img, 20, 10), kColorBorder);
-  EXPECT_EQ(Pixel(img, 11, 20), kColorBody);
-  EXPECT_EQ(Pixel(img, 20, 28), kColorBody);
-  EXPECT_EQ(Pixel(img, 9, 20), kColorBackground);
-  EXPECT_EQ(Pixel(img, 30, 20), kColorBackground);
+  EXPECT_EQ(PixelAt(img, 10, 20), kColorBorder);
+  EXPECT_EQ(PixelAt(img, 29, 20), kColorBorder);
+  EXPECT_EQ(PixelAt(img, 20, 10), kColorBorder);
+  EXPECT_EQ(PixelAt(img, 11, 20), kColorBody);
+  EXPECT_EQ(PixelAt(img, 20, 28), kColorBody);
+  EXPECT_EQ(PixelAt(img, 9, 20), kColorBackground);
+  EXPECT_EQ(PixelAt(img, 30, 20), kColorBackground);
 }
 
 TEST(CanvasShapes, DiscCoversItsCentreNotItsBoxCorner) {
-  RGBA img = Blank(40, 40);
+  pixels::RgbaImage img = Blank(40, 40);
   Canvas c;
   c.Target(img, 2);
   c.clear(kColorBackground);
   c.Disc(kColorAccent, 10, 10, 5);  // device centre 20, 20, radius 10
-  EXPECT_EQ(Pixel(img, 20, 20), kColorAccent);
-  EXPECT_EQ(Pixel(img, 11, 11), kColorBackground);
+  EXPECT_EQ(PixelAt(img, 20, 20), kColorAccent);
+  EXPECT_EQ(PixelAt(img, 11, 11), kColorBackground);
 }
 
 TEST(CanvasShapes, LineIsOpenAndScaledInWidth) {
-  RGBA img = Blank(40, 40);
+  pixels::RgbaImage img = Blank(40, 40);
   Canvas c;
   c.Target(img, 2);
   c.clear(kColorBackground);
-  const Point pts[] = {{2, 5}, {15, 5}, {15, 15}};
+  const pixels::PointF pts[] = {{2, 5}, {15, 5}, {15, 15}};
   c.Line(pts, kColorText, 2);  // 4 device pixels wide
-  EXPECT_EQ(Pixel(img, 10, 9), kColorText);
-  EXPECT_EQ(Pixel(img, 10, 11), kColorText);
-  EXPECT_EQ(Pixel(img, 10, 13), kColorBackground);
-  EXPECT_EQ(Pixel(img, 30, 20), kColorText);
+  EXPECT_EQ(PixelAt(img, 10, 9), kColorText);
+  EXPECT_EQ(PixelAt(img, 10, 11), kColorText);
+  EXPECT_EQ(PixelAt(img, 10, 13), kColorBackground);
+  EXPECT_EQ(PixelAt(img, 30, 20), kColorText);
   // Not closed: nothing along the diagonal from the last point back to the first.
-  EXPECT_EQ(Pixel(img, 16, 20), kColorBackground);
+  EXPECT_EQ(PixelAt(img, 16, 20), kColorBackground);
   c.Line({}, kColorAccent, 2);
 }
 

@@ -2,21 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
-#include "image_files.h"
 #include "panel/fontstore/manifest.h"
 #include "panel/panelkit/fonts.h"
+#include "support/pictures.h"
 
 namespace panel::fontstore {
 namespace {
 
 std::vector<std::uint8_t> AssetFile(const std::string& name) {
-  std::ifstream in(panel_test::SourceRoot() + "/assets/fonts/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testpixels::ReadBytes(TARNEL_SOURCE_DIR "/assets/fonts/" + name);
 }
 
 TEST(EmbeddedFonts, AreTheAssetFiles) {

@@ -10,6 +10,7 @@
 #include "panel/gfx/compose.h"
 #include "panel/gfx/font.h"
 #include "panel/panelkit/fonts.h"
+#include "support/pictures.h"
 
 namespace panel::gfx {
 namespace {
@@ -36,10 +37,10 @@ TEST(GlyphMask, OverThroughCoverageRoundsEachProductAndClipsToTheTarget) {
   std::vector<std::uint8_t> coverage(pitch * height);
   for (int i = 0; i < pitch * height; ++i) coverage[i] = levels[i % 8];
   // The mask hangs over the target's top-left corner by one pixel each way.
-  const Point origin{-1, -1};
+  const pixels::Point origin{-1, -1};
   for (const TestCase& t : cases) {
-    RGBA img({{0, 0}, {4, 4}});
-    for (int p = 0; p < 16; ++p) std::memcpy(img.pix + p * 4, t.dst, 4);
+    pixels::RgbaImage img(pixels::Rect{{0, 0}, {4, 4}});
+    for (int p = 0; p < 16; ++p) std::memcpy(img.At(p % 4, p / 4), t.dst, 4);
     DrawMask(img, t.c, {coverage.data(), pitch, width, height, origin});
     const int colour[4] = {t.c.r, t.c.g, t.c.b, t.c.a};
     for (int y = 0; y < 4; ++y) {
@@ -56,12 +57,8 @@ TEST(GlyphMask, OverThroughCoverageRoundsEachProductAndClipsToTheTarget) {
   }
 }
 
-bool SamePixels(const RGBA& a, const RGBA& b) {
-  return std::memcmp(a.pix, b.pix, std::size_t(a.stride) * std::size_t(a.rect.Dy())) == 0;
-}
-
-RGBA Drawn(const Face& face, std::int32_t pen, const std::string& text) {
-  RGBA img({{0, 0}, {220, 40}});
+pixels::RgbaImage Drawn(const Face& face, std::int32_t pen, const std::string& text) {
+  pixels::RgbaImage img(pixels::Rect{{0, 0}, {220, 40}});
   face.Draw(img, pen, 28, {230, 230, 230, 255}, text);
   return img;
 }
@@ -76,14 +73,15 @@ TEST(FaceGlyphs, KeptGlyphsDrawAsFreshlyRenderedOnesAtEveryPhase) {
     const auto warm = panelkit::NewFace(17, bold);
     for (const std::int32_t phase : {0, 17, 40, 63, 17, 0}) {
       const std::int32_t pen = 6 * 64 + phase;
-      const RGBA kept = Drawn(*warm, pen, text);
-      const RGBA fresh = Drawn(*panelkit::NewFace(17, bold), pen, text);
-      EXPECT_TRUE(SamePixels(kept, fresh)) << "bold " << bold << " phase " << phase;
+      const pixels::RgbaImage kept = Drawn(*warm, pen, text);
+      const pixels::RgbaImage fresh = Drawn(*panelkit::NewFace(17, bold), pen, text);
+      EXPECT_TRUE(testpixels::SamePixels(kept, fresh)) << "bold " << bold << " phase " << phase;
     }
     // Every printable letter at every phase: more glyphs than the face keeps at once.
     for (std::int32_t phase = 0; phase < 64; ++phase) Drawn(*warm, phase, every_letter);
-    const RGBA kept = Drawn(*warm, 6 * 64 + 40, text);
-    EXPECT_TRUE(SamePixels(kept, Drawn(*panelkit::NewFace(17, bold), 6 * 64 + 40, text)));
+    const pixels::RgbaImage kept = Drawn(*warm, 6 * 64 + 40, text);
+    EXPECT_TRUE(
+        testpixels::SamePixels(kept, Drawn(*panelkit::NewFace(17, bold), 6 * 64 + 40, text)));
   }
 }
 

@@ -9,8 +9,8 @@ namespace {
 TEST(PanelRepaint, SecondPaintOfEightKnobsAllocatesNothing) {
   for (const double scale : {1.0, 2.0}) {
     knobpanel::KnobPanel knobs;
-    panel::gfx::RGBA frame(
-        {{0, 0}, {int(knobpanel::kPanelWidth * scale), int(knobpanel::kPanelHeight * scale)}});
+    pixels::RgbaImage frame(pixels::Rect{
+        {0, 0}, {int(knobpanel::kPanelWidth * scale), int(knobpanel::kPanelHeight * scale)}});
     knobs.panel->Paint(frame, scale);
     testsupport::RealtimeCounts counts;
     {

@@ -4,7 +4,7 @@
 
 #include "panel/panelkit/view.h"
 #include "panelkit_fixture.h"
-#include "ui/xserver.h"
+#include "support/xserver.h"
 
 namespace panelkit_test {
 namespace {
@@ -77,30 +77,16 @@ class EditorTest : public PanelTest {
     host_.Fire();
   }
   void Button(xcb_window_t w, bool down, int px, int py) {
-    xcb_button_press_event_t ev{};
-    ev.response_type = down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
-    ev.detail = 1;
-    ev.event = w;
-    ev.event_x = int16_t(px);
-    ev.event_y = int16_t(py);
-    ev.state = down ? 0 : XCB_BUTTON_MASK_1;
-    Deliver(w, down ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE, ev);
+    Deliver(w, down ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+            uitest::ButtonEvent(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, w, 1, px, py,
+                                down ? 0 : XCB_BUTTON_MASK_1));
   }
   void Motion(xcb_window_t w, int px, int py) {
-    xcb_motion_notify_event_t ev{};
-    ev.response_type = XCB_MOTION_NOTIFY;
-    ev.event = w;
-    ev.event_x = int16_t(px);
-    ev.event_y = int16_t(py);
-    ev.state = XCB_BUTTON_MASK_1;
-    Deliver(w, XCB_EVENT_MASK_BUTTON_MOTION, ev);
+    Deliver(w, XCB_EVENT_MASK_BUTTON_MOTION, uitest::MotionEvent(w, px, py, XCB_BUTTON_MASK_1));
   }
   void KeyPress() {
-    xcb_key_press_event_t ev{};
-    ev.response_type = XCB_KEY_PRESS;
-    ev.detail = 38;  // any key
-    ev.event = child_;
-    Deliver(child_, XCB_EVENT_MASK_KEY_PRESS, ev);
+    constexpr uint8_t kAnyKey = 38;
+    Deliver(child_, XCB_EVENT_MASK_KEY_PRESS, uitest::KeyEvent(XCB_KEY_PRESS, child_, kAnyKey));
   }
   std::vector<xcb_window_t> TopLevels() { return x_->Children(x_->Screen()->root); }
 

@@ -159,7 +159,7 @@ TEST_F(ListTest, PaintMarksTheChosenRow) {
   Param(0).SetNormalized(2.0 / 6);
   Click(60, 30);
   const double width = *panel_->ListWidth();
-  panel::gfx::RGBA img(panel::gfx::Rectangle{{0, 0}, {int(std::ceil(width)), 176}});
+  pixels::RgbaImage img(pixels::Rect{{0, 0}, {int(std::ceil(width)), 176}});
   panel_->PaintList(img, 1);
   auto rgb = [&](int x, int y) {
     const uint8_t* p = img.At(x, y);

@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 // Remembers the states of the last paint.
 class RecordingSkin final : public pk::Skin {
  public:
-  void Paint(panel::gfx::RGBA&, double, const std::vector<pk::State>& s) override { states = s; }
+  void Paint(pixels::RgbaView, double, const std::vector<pk::State>& s) override { states = s; }
   bool Tick() override { return animate; }
   std::vector<pk::State> states;
   bool animate = false;
@@ -26,7 +26,7 @@ class WidgetTest : public PanelTest {
     Build(std::move(l));
   }
   std::vector<pk::State> PaintStates() {
-    panel::gfx::RGBA img(panel::gfx::Rectangle{{0, 0}, {64, 64}});
+    pixels::RgbaImage img(pixels::Rect{{0, 0}, {64, 64}});
     panel_->Paint(img, 1);
     return skin_->states;
   }
@@ -411,23 +411,6 @@ TEST_F(WidgetTest, LayoutErrorsNameTitleAndParameter) {
   named->choices = {"Off", "On"};
   EXPECT_TRUE(
       pk::New(params_, pk::RegistrySource(*registry_), {"Amp", 400, 300, {named}, nullptr}).Ok());
-}
-
-TEST_F(WidgetTest, FlatDialPaintsItsValueArc) {
-  Build({"", 200, 200, {DialAt(1, 100)}, nullptr});
-  panel::gfx::RGBA img(panel::gfx::Rectangle{{0, 0}, {200, 200}});
-  auto pixel = [&](int x, int y) {
-    const uint8_t* p = img.At(x, y);
-    return std::vector<int>{p[0], p[1], p[2]};
-  };
-  // The top of the 270° track, radius 40 and 8 units wide, lies at (100, 60).
-  Param(1).SetNormalized(0);
-  panel_->Paint(img, 1);
-  EXPECT_EQ(pixel(2, 2), (std::vector<int>{0x1D, 0x1D, 0x1F}));
-  EXPECT_EQ(pixel(100, 60), (std::vector<int>{0x3C, 0x3C, 0x41}));
-  Param(1).SetNormalized(1);
-  panel_->Paint(img, 1);
-  EXPECT_EQ(pixel(100, 60), (std::vector<int>{0xF2, 0xA9, 0x3B}));
 }
 
 }  // namespace

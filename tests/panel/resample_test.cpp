@@ -5,23 +5,13 @@
 #include <vector>
 
 #include "panel/gfx/compose.h"
+#include "support/pictures.h"
 
 namespace panel::gfx {
 namespace {
 
-RGBA Filled(Rectangle r, Color c) {
-  RGBA img(r);
-  for (int y = r.min.y; y < r.max.y; ++y) {
-    for (int x = r.min.x; x < r.max.x; ++x) std::memcpy(img.At(x, y), &c, 4);
-  }
-  return img;
-}
-
-Color Pixel(const RGBA& img, int x, int y) {
-  Color c;
-  std::memcpy(&c, img.At(x, y), 4);
-  return c;
-}
+using testpixels::Filled;
+using testpixels::PixelAt;
 
 // The kernel from its piecewise definition (B = 0, C = 1/2).
 double PiecewiseKernel(double x) {
@@ -49,8 +39,8 @@ std::vector<double> Reference(const std::vector<double>& row, int width) {
   return out;
 }
 
-RGBA GreyRow(const std::vector<double>& row) {
-  RGBA img(Rectangle{{0, 0}, {int(row.size()), 1}});
+pixels::RgbaImage GreyRow(const std::vector<double>& row) {
+  pixels::RgbaImage img(pixels::Rect{{0, 0}, {int(row.size()), 1}});
   for (std::size_t i = 0; i < row.size(); ++i) {
     const auto v = std::uint8_t(row[i]);
     const Color c{v, v, v, 255};
@@ -76,118 +66,119 @@ TEST(ScaleCatmullRom, RowsFollowTheKernel) {
     int width;
   };
   for (const Case& c : {Case{&step, 16}, Case{&step, 11}, Case{&stripes, 8}, Case{&stripes, 5}}) {
-    const RGBA src = GreyRow(*c.row);
-    RGBA dst(Rectangle{{0, 0}, {c.width, 1}});
-    ScaleCatmullRom(dst, dst.rect, src, src.rect, Op::kSrc);
+    const pixels::RgbaImage src = GreyRow(*c.row);
+    pixels::RgbaImage dst(pixels::Rect{{0, 0}, {c.width, 1}});
+    ScaleCatmullRom(dst, dst.Bounds(), src, src.Bounds(), Op::kSrc);
     const std::vector<double> want = Reference(*c.row, c.width);
     for (int d = 0; d < c.width; ++d) {
-      EXPECT_NEAR(Pixel(dst, d, 0).r, want[std::size_t(d)], 0.5) << c.width << " at " << d;
-      EXPECT_EQ(Pixel(dst, d, 0).a, 255);
+      EXPECT_NEAR(PixelAt(dst, d, 0).r, want[std::size_t(d)], 0.5) << c.width << " at " << d;
+      EXPECT_EQ(PixelAt(dst, d, 0).a, 255);
     }
   }
 }
 
 TEST(ScaleCatmullRom, UpscalingAStepOvershootsAndIsClamped) {
-  const RGBA src = GreyRow({0, 0, 0, 0, 255, 255, 255, 255});
-  RGBA dst(Rectangle{{0, 0}, {32, 1}});
-  ScaleCatmullRom(dst, dst.rect, src, src.rect, Op::kSrc);
+  const pixels::RgbaImage src = GreyRow({0, 0, 0, 0, 255, 255, 255, 255});
+  pixels::RgbaImage dst(pixels::Rect{{0, 0}, {32, 1}});
+  ScaleCatmullRom(dst, dst.Bounds(), src, src.Bounds(), Op::kSrc);
   // Sample 11 sits at 2.375, sample 20 at 4.625: the cubic's negative lobe reaches the far side
   // of the step, below 0 and above 255, and the values are clamped.
   const double below = 255 * PiecewiseKernel(1.625), above = 255 * (1 - PiecewiseKernel(1.625));
   ASSERT_LT(below, -5);
   ASSERT_GT(above, 260);
-  EXPECT_EQ(Pixel(dst, 11, 0).r, 0);
-  EXPECT_EQ(Pixel(dst, 20, 0).r, 255);
-  EXPECT_GT(Pixel(dst, 16, 0).r, 127);
-  EXPECT_LT(Pixel(dst, 15, 0).r, 128);
+  EXPECT_EQ(PixelAt(dst, 11, 0).r, 0);
+  EXPECT_EQ(PixelAt(dst, 20, 0).r, 255);
+  EXPECT_GT(PixelAt(dst, 16, 0).r, 127);
+  EXPECT_LT(PixelAt(dst, 15, 0).r, 128);
 }
 
 TEST(ScaleCatmullRom, ConstantsStayAndSameSizeCopies) {
-  const RGBA flat = Filled({{0, 0}, {13, 7}}, Color{40, 80, 120, 200});
+  const pixels::RgbaImage flat = Filled({{0, 0}, {13, 7}}, Color{40, 80, 120, 200});
   for (int w : {1, 5, 13, 29}) {
-    RGBA dst(Rectangle{{0, 0}, {w, 3}});
-    ScaleCatmullRom(dst, dst.rect, flat, flat.rect, Op::kSrc);
-    for (int x = 0; x < w; ++x) EXPECT_EQ(Pixel(dst, x, 1), (Color{40, 80, 120, 200})) << w;
+    pixels::RgbaImage dst(pixels::Rect{{0, 0}, {w, 3}});
+    ScaleCatmullRom(dst, dst.Bounds(), flat, flat.Bounds(), Op::kSrc);
+    for (int x = 0; x < w; ++x) EXPECT_EQ(PixelAt(dst, x, 1), (Color{40, 80, 120, 200})) << w;
   }
-  RGBA noisy(Rectangle{{3, 4}, {9, 9}});
-  for (int i = 0; i < 6 * 5 * 4; ++i) noisy.pix[i] = std::uint8_t(i * 37 % 251);
-  for (int i = 0; i < 6 * 5; ++i) noisy.pix[i * 4 + 3] = 255;
-  RGBA copy(Rectangle{{0, 0}, {6, 5}});
-  ScaleCatmullRom(copy, copy.rect, noisy, noisy.rect, Op::kSrc);
-  EXPECT_EQ(std::memcmp(copy.pix, noisy.pix, 6 * 5 * 4), 0);
+  pixels::RgbaImage noisy(pixels::Rect{{3, 4}, {9, 9}});
+  std::uint8_t* bytes = noisy.At(3, 4);
+  for (int i = 0; i < 6 * 5 * 4; ++i) bytes[i] = std::uint8_t(i * 37 % 251);
+  for (int i = 0; i < 6 * 5; ++i) bytes[i * 4 + 3] = 255;
+  pixels::RgbaImage copy(pixels::Rect{{0, 0}, {6, 5}});
+  ScaleCatmullRom(copy, copy.Bounds(), noisy, noisy.Bounds(), Op::kSrc);
+  EXPECT_EQ(std::memcmp(copy.At(0, 0), bytes, 6 * 5 * 4), 0);
 }
 
 TEST(TransformCatmullRom, WholePixelMapsCopyExactly) {
-  RGBA src(Rectangle{{0, 0}, {3, 2}});
+  pixels::RgbaImage src(pixels::Rect{{0, 0}, {3, 2}});
   for (int i = 0; i < 6; ++i) {
     const Color c{std::uint8_t(10 * i + 5), std::uint8_t(200 - 9 * i), 7, 255};
-    std::memcpy(src.pix + 4 * i, &c, 4);
+    std::memcpy(src.At(i % 3, i / 3), &c, 4);
   }
   const Color ground{1, 1, 1, 255};
 
-  RGBA moved = Filled({{0, 0}, {8, 8}}, ground);
-  TransformCatmullRom(moved, moved.rect, {1, 0, 3, 0, 1, 2}, src, src.rect, Op::kSrc);
+  pixels::RgbaImage moved = Filled({{0, 0}, {8, 8}}, ground);
+  TransformCatmullRom(moved, moved.Bounds(), {1, 0, 3, 0, 1, 2}, src, src.Bounds(), Op::kSrc);
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(Pixel(moved, x + 3, y + 2), Pixel(src, x, y));
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelAt(moved, x + 3, y + 2), PixelAt(src, x, y));
   }
-  EXPECT_EQ(Pixel(moved, 2, 2), ground);
-  EXPECT_EQ(Pixel(moved, 6, 2), ground);
+  EXPECT_EQ(PixelAt(moved, 2, 2), ground);
+  EXPECT_EQ(PixelAt(moved, 6, 2), ground);
 
   // A quarter turn clockwise on screen: (x, y) → (2 − y, x) maps pixel (x, y) to (1 − y, x).
-  RGBA turned = Filled({{0, 0}, {8, 8}}, ground);
-  TransformCatmullRom(turned, turned.rect, {0, -1, 2, 1, 0, 0}, src, src.rect, Op::kSrc);
+  pixels::RgbaImage turned = Filled({{0, 0}, {8, 8}}, ground);
+  TransformCatmullRom(turned, turned.Bounds(), {0, -1, 2, 1, 0, 0}, src, src.Bounds(), Op::kSrc);
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(Pixel(turned, 1 - y, x), Pixel(src, x, y));
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelAt(turned, 1 - y, x), PixelAt(src, x, y));
   }
-  EXPECT_EQ(Pixel(turned, 2, 0), ground);
+  EXPECT_EQ(PixelAt(turned, 2, 0), ground);
 
   // The clip rectangle limits what is written.
-  RGBA clipped = Filled({{0, 0}, {8, 8}}, ground);
-  TransformCatmullRom(clipped, {{0, 0}, {4, 8}}, {1, 0, 3, 0, 1, 2}, src, src.rect, Op::kSrc);
-  EXPECT_EQ(Pixel(clipped, 3, 2), Pixel(src, 0, 0));
-  EXPECT_EQ(Pixel(clipped, 4, 2), ground);
+  pixels::RgbaImage clipped = Filled({{0, 0}, {8, 8}}, ground);
+  TransformCatmullRom(clipped, {{0, 0}, {4, 8}}, {1, 0, 3, 0, 1, 2}, src, src.Bounds(), Op::kSrc);
+  EXPECT_EQ(PixelAt(clipped, 3, 2), PixelAt(src, 0, 0));
+  EXPECT_EQ(PixelAt(clipped, 4, 2), ground);
 }
 
 TEST(TransformCatmullRom, OverKeepsWhatTransparencyShows) {
-  RGBA src = Filled({{0, 0}, {4, 4}}, Color{0, 0, 0, 0});
+  pixels::RgbaImage src = Filled({{0, 0}, {4, 4}}, Color{0, 0, 0, 0});
   const Color half{100, 0, 0, 128};
   std::memcpy(src.At(1, 1), &half, 4);
-  RGBA dst = Filled({{0, 0}, {6, 6}}, Color{0, 0, 200, 255});
-  TransformCatmullRom(dst, dst.rect, {1, 0, 1, 0, 1, 1}, src, src.rect, Op::kOver);
-  EXPECT_EQ(Pixel(dst, 0, 0), (Color{0, 0, 200, 255}));
-  EXPECT_EQ(Pixel(dst, 1, 1), (Color{0, 0, 200, 255}));
-  const Color mixed = Pixel(dst, 2, 2);
+  pixels::RgbaImage dst = Filled({{0, 0}, {6, 6}}, Color{0, 0, 200, 255});
+  TransformCatmullRom(dst, dst.Bounds(), {1, 0, 1, 0, 1, 1}, src, src.Bounds(), Op::kOver);
+  EXPECT_EQ(PixelAt(dst, 0, 0), (Color{0, 0, 200, 255}));
+  EXPECT_EQ(PixelAt(dst, 1, 1), (Color{0, 0, 200, 255}));
+  const Color mixed = PixelAt(dst, 2, 2);
   EXPECT_EQ(mixed.r, 100);
   EXPECT_NEAR(mixed.b, 200 * 127 / 255.0, 0.5);
   EXPECT_EQ(mixed.a, 255);
 }
 
 TEST(TransformCatmullRom, ShrinkingRotationAveragesAndStaysInside) {
-  const RGBA flat = Filled({{0, 0}, {40, 40}}, Color{30, 60, 90, 255});
-  RGBA dst = Filled({{0, 0}, {30, 30}}, Color{0, 0, 0, 255});
+  const pixels::RgbaImage flat = Filled({{0, 0}, {40, 40}}, Color{30, 60, 90, 255});
+  pixels::RgbaImage dst = Filled({{0, 0}, {30, 30}}, Color{0, 0, 0, 255});
   const double k = 0.4, a = 0.6;
-  TransformCatmullRom(dst, dst.rect,
+  TransformCatmullRom(dst, dst.Bounds(),
                       {k * std::cos(a), -k * std::sin(a), 15, k * std::sin(a), k * std::cos(a), 5},
-                      flat, flat.rect, Op::kSrc);
-  EXPECT_EQ(Pixel(dst, 14, 14), (Color{30, 60, 90, 255}));
-  EXPECT_EQ(Pixel(dst, 1, 28), (Color{0, 0, 0, 255}));
-  EXPECT_EQ(Pixel(dst, 28, 1), (Color{0, 0, 0, 255}));
+                      flat, flat.Bounds(), Op::kSrc);
+  EXPECT_EQ(PixelAt(dst, 14, 14), (Color{30, 60, 90, 255}));
+  EXPECT_EQ(PixelAt(dst, 1, 28), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(PixelAt(dst, 28, 1), (Color{0, 0, 0, 255}));
 }
 
 TEST(Draw, SourceAndOverClipToBothPictures) {
-  const RGBA src = Filled({{0, 0}, {4, 4}}, Color{100, 0, 0, 128});
-  RGBA dst = Filled({{10, 10}, {16, 16}}, Color{0, 0, 200, 255});
+  const pixels::RgbaImage src = Filled({{0, 0}, {4, 4}}, Color{100, 0, 0, 128});
+  pixels::RgbaImage dst = Filled({{10, 10}, {16, 16}}, Color{0, 0, 200, 255});
   Draw(dst, {{8, 8}, {12, 12}}, src, {0, 0}, Op::kSrc);
-  EXPECT_EQ(Pixel(dst, 10, 10), (Color{100, 0, 0, 128}));
-  EXPECT_EQ(Pixel(dst, 11, 11), (Color{100, 0, 0, 128}));
-  EXPECT_EQ(Pixel(dst, 12, 12), (Color{0, 0, 200, 255}));
+  EXPECT_EQ(PixelAt(dst, 10, 10), (Color{100, 0, 0, 128}));
+  EXPECT_EQ(PixelAt(dst, 11, 11), (Color{100, 0, 0, 128}));
+  EXPECT_EQ(PixelAt(dst, 12, 12), (Color{0, 0, 200, 255}));
   Draw(dst, {{13, 13}, {20, 20}}, src, {1, 1}, Op::kOver);
-  const Color over = Pixel(dst, 13, 13);
+  const Color over = PixelAt(dst, 13, 13);
   EXPECT_EQ(over.r, 100);
   EXPECT_NEAR(over.b, 200 * 127 / 255.0, 0.5);
   EXPECT_EQ(over.a, 255);
   // Only three source pixels remain after (1, 1): column 16 is outside dst anyway.
-  EXPECT_EQ(Pixel(dst, 15, 15).r, 100);
+  EXPECT_EQ(PixelAt(dst, 15, 15).r, 100);
 }
 
 }  // namespace

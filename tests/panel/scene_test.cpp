@@ -2,20 +2,22 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
-#include "image_files.h"
+#include "imagecodec/imagecodec.h"
 #include "panel/fontstore/fontstore.h"
 #include "panel/gfx/compose.h"
 #include "panel/panelkit/canvas.h"
 #include "panel/panelskin/brush.h"
+#include "support/pictures.h"
 
 namespace {
 
 using namespace panel::panelkit;
-using panel::gfx::Rectangle;
-using panel::gfx::RGBA;
 using panel::panelskin::Brush;
+using pixels::Rect;
+using pixels::RgbaImage;
 
 constexpr double kScale = 1.5;
 constexpr int kWidth = 480, kHeight = 300;  // 320 × 200 logical
@@ -31,15 +33,15 @@ void Dial(Canvas& c, double x, double y, double r, double value, bool focused, c
   const double a = 3 * pi / 4 + 3 * pi / 2 * value;
   if (value > 0) c.Arc(x, y, r, 3 * pi / 4, a, r / 5, kColorAccent);
   c.Disc(kColorBody, x, y, 0.72 * r);
-  const Point pointer[] = {{x + std::cos(a) * 0.3 * r, y + std::sin(a) * 0.3 * r},
-                           {x + std::cos(a) * 0.62 * r, y + std::sin(a) * 0.62 * r}};
+  const pixels::PointF pointer[] = {{x + std::cos(a) * 0.3 * r, y + std::sin(a) * 0.3 * r},
+                                    {x + std::cos(a) * 0.62 * r, y + std::sin(a) * 0.62 * r}};
   c.Line(pointer, kColorText, std::max(r / 10, 2.0));
   c.Text(x, y - r - 10, 12, false, kAlignCenter, kColorLabel, label);
   c.Text(x, y + r + 18, 12, true, kAlignCenter, kColorText, text);
 }
 
 // Flat toolkit widgets on the left half.
-void PaintCanvas(RGBA& img) {
+void PaintCanvas(pixels::RgbaView img) {
   Canvas c;
   c.Target(img, kScale);
   c.clear(kColorBackground);
@@ -57,10 +59,10 @@ void PaintCanvas(RGBA& img) {
 }
 
 // A photographic skin on the right half: plate, shading fields, sprites and skin text.
-void PaintBrush(RGBA& img) {
+void PaintBrush(pixels::RgbaView img) {
   Brush b;
   b.Reset(kScale, panel::panelskin::ParseFont(panel::fontstore::BesleyBold(), 0.7));
-  RGBA plate(Rectangle{{0, 0}, {kWidth, kHeight}});
+  pixels::RgbaImage plate(pixels::Rect{{0, 0}, {kWidth, kHeight}});
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       std::uint8_t* p = plate.At(x, y);
@@ -69,19 +71,19 @@ void PaintBrush(RGBA& img) {
     }
   }
   // A knob sprite: a shaded disc picture decoded from PNG, drawn smaller than it is.
-  panel_test::Raw disc{64, 64, 4, {}};
+  pixels::RgbaImage disc(pixels::Rect{{0, 0}, {64, 64}});
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       const double d = std::hypot(x - 31.5, y - 31.5);
       const double a = std::clamp(30 - d, 0.0, 1.0);
       const auto shade = std::uint8_t(60 + 120 * (1 - y / 64.0));
       const std::uint8_t px[4] = {shade, std::uint8_t(shade / 2), 20, std::uint8_t(255 * a)};
-      disc.pixels.insert(disc.pixels.end(), px, px + 4);
+      std::memcpy(disc.At(x, y), px, 4);
     }
   }
-  const RGBA skirt = panel::panelskin::Picture(panel_test::EncodePng(disc));
+  const pixels::RgbaImage skirt = panel::panelskin::Picture(imagecodec::EncodePng(disc).value());
 
-  b.Part(img, plate, 1, 0, 160, 0, 160, 200, [&](RGBA& tile) {
+  b.Part(img, plate, 1, 0, 160, 0, 160, 200, [&](pixels::RgbaView tile) {
     const panel::gfx::Color brown{58, 18, 8, 255}, shadow{24, 10, 2, 255}, red{168, 20, 8, 255};
     // Screen frame: a rounded-rectangle outline 0.8 units wide.
     b.Shade(tile, 170, 18, 140, 60, panel::gfx::Color{92, 54, 20, 255}, [&](double px, double py) {
@@ -107,8 +109,8 @@ void PaintBrush(RGBA& img) {
   });
 }
 
-RGBA Render() {
-  RGBA img(Rectangle{{0, 0}, {kWidth, kHeight}});
+pixels::RgbaImage Render() {
+  pixels::RgbaImage img(pixels::Rect{{0, 0}, {kWidth, kHeight}});
   PaintCanvas(img);
   PaintBrush(img);
   return img;
@@ -116,27 +118,18 @@ RGBA Render() {
 
 // Set PANEL_WRITE_PICTURE to a file name to save the rendering for inspection.
 TEST(PanelScene, MatchesReference) {
-  const RGBA actual = Render();
+  const pixels::RgbaImage actual = Render();
   if (const char* out = std::getenv("PANEL_WRITE_PICTURE")) {
-    ASSERT_TRUE(panel_test::WritePng(out, actual));
+    ASSERT_TRUE(testpixels::WritePng(out, actual));
   }
-  panel_test::Raw reference;
-  ASSERT_TRUE(
-      panel_test::ReadPng(panel_test::SourceRoot() + "/tests/panel/data/scene.png", reference));
-  ASSERT_EQ(reference.width, kWidth);
-  ASSERT_EQ(reference.height, kHeight);
+  // The scene is opaque, so the decoder's premultiplying changes nothing.
+  auto reference = testpixels::ReadPicture(TARNEL_SOURCE_DIR "/tests/panel/data/scene.png");
+  ASSERT_TRUE(reference) << reference.error().Text();
+  ASSERT_EQ(reference->Bounds(), actual.Bounds());
   // Tolerates last-bit differences of the platform's trigonometry and rasteriser, not layout.
-  int worst = 0, differing = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth * 4; ++x) {
-      const int d = std::abs(int(actual.At(0, y)[x]) -
-                             int(reference.pixels[std::size_t(y * kWidth * 4 + x)]));
-      worst = std::max(worst, d);
-      differing += d > 0;
-    }
-  }
-  EXPECT_LE(worst, 12);
-  EXPECT_LE(differing, 300);
+  const testpixels::Difference d = testpixels::Compare(actual, *reference);
+  EXPECT_LE(d.worst, 12);
+  EXPECT_LE(d.differing, 300);
 }
 
 }  // namespace

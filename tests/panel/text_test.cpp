@@ -7,27 +7,20 @@
 
 #include "panel/fontstore/fontstore.h"
 #include "panel/panelkit/canvas.h"
+#include "support/pictures.h"
 
 namespace panel::panelkit {
 namespace {
 
-using gfx::RGBA;
+using testpixels::SamePixels;
 
-RGBA Blank(int w, int h) {
-  return RGBA(gfx::Rectangle{{0, 0}, {w, h}});
+pixels::RgbaImage Blank(int w, int h) {
+  return pixels::RgbaImage(pixels::Rect{{0, 0}, {w, h}});
 }
 
-bool SamePixels(const RGBA& a, const RGBA& b) {
-  if (a.rect != b.rect) return false;
-  for (int y = 0; y < a.rect.Dy(); ++y) {
-    if (std::memcmp(a.At(0, y), b.At(0, y), std::size_t(a.rect.Dx()) * 4) != 0) return false;
-  }
-  return true;
-}
-
-bool Inked(const RGBA& img) {
-  for (int y = 0; y < img.rect.Dy(); ++y) {
-    for (int x = 0; x < img.rect.Dx(); ++x) {
+bool Inked(const pixels::RgbaImage& img) {
+  for (int y = 0; y < img.Bounds().Height(); ++y) {
+    for (int x = 0; x < img.Bounds().Width(); ++x) {
       if (img.At(x, y)[1] != kColorBackground.g) return true;
     }
   }
@@ -35,17 +28,17 @@ bool Inked(const RGBA& img) {
 }
 
 // The lowest and leftmost inked rows and columns.
-int LowestInkedRow(const RGBA& img) {
-  for (int y = img.rect.Dy() - 1; y >= 0; --y) {
-    for (int x = 0; x < img.rect.Dx(); ++x) {
+int LowestInkedRow(const pixels::RgbaImage& img) {
+  for (int y = img.Bounds().Height() - 1; y >= 0; --y) {
+    for (int x = 0; x < img.Bounds().Width(); ++x) {
       if (img.At(x, y)[1] != kColorBackground.g) return y;
     }
   }
   return -1;
 }
 
-RGBA Drawn(double x, double y, double scale, Align a, const char* s) {
-  RGBA img = Blank(200, 40);
+pixels::RgbaImage Drawn(double x, double y, double scale, Align a, const char* s) {
+  pixels::RgbaImage img = Blank(200, 40);
   Canvas c;
   c.Target(img, scale);
   c.clear(kColorBackground);
@@ -129,7 +122,7 @@ TEST(CanvasText, EmptyDrawsNothing) {
 }
 
 TEST(CanvasText, TextColourIsPremultipliedOver) {
-  RGBA img = Blank(30, 30);
+  pixels::RgbaImage img = Blank(30, 30);
   Canvas c;
   c.Target(img, 1);
   c.clear(Color{0, 0, 200, 255});

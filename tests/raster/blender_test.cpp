@@ -45,9 +45,10 @@ Pixel Expected(Pixel px, Pixel c, int cover) {
 Pixel Blended(Pixel px, Pixel c, int cover, bool as_span) {
   std::array<std::uint8_t, 4> bytes{};
   for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(px[i]);
-  raster::internal::PixfmtRgba8 pf(raster::internal::RenderingBuffer(bytes, 1, 1, 4));
-  const raster::internal::Rgba8 colour{std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2]),
-                                       std::uint8_t(c[3])};
+  raster::internal::PixfmtRgba8 pf(
+      raster::internal::RenderingBuffer(pixels::RgbaView(bytes, 1, 1, 4)));
+  const pixels::Color colour{std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2]),
+                             std::uint8_t(c[3])};
   const std::uint8_t cov = std::uint8_t(cover);
   if (as_span) {
     pf.BlendSolidHspan(0, 0, 1, colour, &cov);
@@ -100,7 +101,8 @@ TEST(RasterBlender, RandomTriplesAgreeWithTheFormulas) {
 
 TEST(RasterBlender, HlineCoversTheWholeRun) {
   std::array<std::uint8_t, 4 * 8> bytes{};
-  raster::internal::PixfmtRgba8 pf(raster::internal::RenderingBuffer(bytes, 8, 1, 32));
+  raster::internal::PixfmtRgba8 pf(
+      raster::internal::RenderingBuffer(pixels::RgbaView(bytes, 8, 1, 32)));
   pf.clear({1, 2, 3, 255});
   pf.BlendHline(2, 0, 5, {255, 255, 255, 255}, 255);
   for (int x = 0; x < 8; ++x) {

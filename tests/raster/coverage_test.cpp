@@ -14,6 +14,7 @@ namespace {
 using raster_test::kBlack;
 using raster_test::kWhite;
 using raster_test::TestImage;
+using raster_test::WhiteOnBlack;
 
 struct P {
   double x, y;
@@ -40,6 +41,13 @@ std::vector<P> CirclePolygon(double cx, double cy, double r) {
   return poly;
 }
 
+void FillPolygon(raster::Context& ctx, const std::vector<P>& poly) {
+  ctx.ResetPath();
+  ctx.MoveTo(poly[0].x, poly[0].y);
+  for (std::size_t i = 1; i < poly.size(); ++i) ctx.LineTo(poly[i].x, poly[i].y);
+  ctx.DrawPath(raster::DrawPathMode::kFillOnly);
+}
+
 std::vector<P> RotatedTriangle(double cx, double cy, double size, double turn) {
   std::vector<P> poly;
   for (int i = 0; i < 3; ++i) {
@@ -61,12 +69,8 @@ TEST(RasterCoverage, TotalCoverageMatchesAnalyticArea) {
                         {7.77, 30.01, 41.3, 17.9},
                         {1.5, 1.5, 60, 60}};
   for (const Rect& r : rects) {
-    TestImage t(64, 64);
-    raster::Image img = t.Image();
-    auto ctx = raster::NewContextForImageWithOptions(&img, {});
-    ctx->ClearAll(kBlack);
-    ctx->SetFillColor(kWhite);
-    ctx->FillRectangle(r.x, r.y, r.w, r.h);
+    const TestImage t =
+        WhiteOnBlack(64, 64, [&](raster::Context& ctx) { ctx.FillRectangle(r.x, r.y, r.w, r.h); });
     EXPECT_NEAR(t.CoveredArea(), r.w * r.h, 1.0) << r.x << "," << r.y;
   }
 
@@ -75,27 +79,14 @@ TEST(RasterCoverage, TotalCoverageMatchesAnalyticArea) {
   };
   for (const Circle& c : {Circle{32.3, 31.7, 24}, Circle{10.5, 50.25, 3.3},
                           Circle{40.1, 20.9, 15.5}, Circle{5.05, 5.95, 0.8}}) {
-    TestImage t(64, 64);
-    raster::Image img = t.Image();
-    auto ctx = raster::NewContextForImageWithOptions(&img, {});
-    ctx->ClearAll(kBlack);
-    ctx->SetFillColor(kWhite);
-    ctx->FillCircle(c.cx, c.cy, c.r);
+    const TestImage t =
+        WhiteOnBlack(64, 64, [&](raster::Context& ctx) { ctx.FillCircle(c.cx, c.cy, c.r); });
     EXPECT_NEAR(t.CoveredArea(), Shoelace(CirclePolygon(c.cx, c.cy, c.r)), 1.0) << c.r;
   }
 
   for (double turn : {0.1, 0.7, 1.3, 2.9, 4.4}) {
     const std::vector<P> tri = RotatedTriangle(31.37, 29.81, 12.3, turn);
-    TestImage t(64, 64);
-    raster::Image img = t.Image();
-    auto ctx = raster::NewContextForImageWithOptions(&img, {});
-    ctx->ClearAll(kBlack);
-    ctx->SetFillColor(kWhite);
-    ctx->ResetPath();
-    ctx->MoveTo(tri[0].x, tri[0].y);
-    ctx->LineTo(tri[1].x, tri[1].y);
-    ctx->LineTo(tri[2].x, tri[2].y);
-    ctx->DrawPath(raster::DrawPathMode::kFillOnly);
+    const TestImage t = WhiteOnBlack(64, 64, [&](raster::Context& ctx) { FillPolygon(ctx, tri); });
     EXPECT_NEAR(t.CoveredArea(), Shoelace(tri), 1.0) << turn;
   }
 }
@@ -104,9 +95,8 @@ TEST(RasterCoverage, TotalCoverageMatchesAnalyticArea) {
 TEST(RasterCoverage, NonZeroFillsTheStarCentreEvenOddLeavesItOut) {
   for (bool even_odd : {false, true}) {
     TestImage t(64, 64);
-    raster::Image img = t.Image();
     raster::internal::Raster2D r2d;
-    r2d.Attach(img.buffer);
+    r2d.Attach(raster::internal::RenderingBuffer(t.View()));
     r2d.ClearAll(kBlack);
     r2d.SetFillColor(kWhite);
     r2d.SetEvenOdd(even_odd);
@@ -120,7 +110,7 @@ TEST(RasterCoverage, NonZeroFillsTheStarCentreEvenOddLeavesItOut) {
       }
     }
     r2d.Path().EndPoly(true);
-    r2d.DrawPath(raster::internal::DrawPathMode::kFillOnly);
+    r2d.DrawPath(raster::DrawPathMode::kFillOnly);
     EXPECT_EQ(t.at(32, 32)[0], even_odd ? 0 : 255);
     EXPECT_EQ(t.at(32, 6)[0], 255) << "a point of the star";
     EXPECT_EQ(t.at(2, 60)[0], 0);
@@ -167,16 +157,7 @@ TEST(RasterCoverage, EveryPixelMatchesItsExactArea) {
   const std::vector<P> tri{{3 + 17 / 256.0, 2 + 201 / 256.0},
                            {27 + 99 / 256.0, 9 + 3 / 256.0},
                            {8 + 250 / 256.0, 29 + 128 / 256.0}};
-  TestImage t(32, 32);
-  raster::Image img = t.Image();
-  auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  ctx->ClearAll(kBlack);
-  ctx->SetFillColor(kWhite);
-  ctx->ResetPath();
-  ctx->MoveTo(tri[0].x, tri[0].y);
-  ctx->LineTo(tri[1].x, tri[1].y);
-  ctx->LineTo(tri[2].x, tri[2].y);
-  ctx->DrawPath(raster::DrawPathMode::kFillOnly);
+  const TestImage t = WhiteOnBlack(32, 32, [&](raster::Context& ctx) { FillPolygon(ctx, tri); });
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       const double exact = std::min(255.0, PixelArea(tri, x, y) * 256);
@@ -189,9 +170,8 @@ TEST(RasterCoverage, EveryPixelMatchesItsExactArea) {
 TEST(RasterCoverage, EvenOddFoldsPartialDoubleCover) {
   for (bool even_odd : {false, true}) {
     TestImage t(8, 8);
-    raster::Image img = t.Image();
     raster::internal::Raster2D r2d;
-    r2d.Attach(img.buffer);
+    r2d.Attach(raster::internal::RenderingBuffer(t.View()));
     r2d.ClearAll(kBlack);
     r2d.SetFillColor(kWhite);
     r2d.SetEvenOdd(even_odd);
@@ -202,7 +182,7 @@ TEST(RasterCoverage, EvenOddFoldsPartialDoubleCover) {
       r2d.Path().LineTo(x0, 5);
       r2d.Path().EndPoly(true);
     }
-    r2d.DrawPath(raster::internal::DrawPathMode::kFillOnly);
+    r2d.DrawPath(raster::DrawPathMode::kFillOnly);
     EXPECT_EQ(t.at(2, 3)[0], even_odd ? 128 : 255);
     EXPECT_EQ(t.at(3, 3)[0], even_odd ? 0 : 255);
     EXPECT_EQ(t.at(1, 3)[0], 255);

@@ -15,14 +15,11 @@ namespace {
 using raster_test::kBlack;
 using raster_test::kWhite;
 using raster_test::TestImage;
+using raster_test::WhiteOnBlack;
 
 TEST(RasterFacade, UnitRectangleSetsOnePixel) {
-  TestImage t(4, 4);
-  raster::Image img = t.Image();
-  auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  ctx->ClearAll(kBlack);
-  ctx->SetFillColor(kWhite);
-  ctx->FillRectangle(0, 0, 1, 1);
+  const TestImage t =
+      WhiteOnBlack(4, 4, [](raster::Context& ctx) { ctx.FillRectangle(0, 0, 1, 1); });
   EXPECT_EQ(t.at(0, 0)[0], 255);
   EXPECT_EQ(t.at(0, 0)[3], 255);
   EXPECT_EQ(t.at(1, 0)[0], 0);
@@ -30,12 +27,8 @@ TEST(RasterFacade, UnitRectangleSetsOnePixel) {
 }
 
 TEST(RasterFacade, HalfPixelOffsetSplitsCoverage) {
-  TestImage t(4, 2);
-  raster::Image img = t.Image();
-  auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  ctx->ClearAll(kBlack);
-  ctx->SetFillColor(kWhite);
-  ctx->FillRectangle(0.5, 0, 1, 1);
+  const TestImage t =
+      WhiteOnBlack(4, 2, [](raster::Context& ctx) { ctx.FillRectangle(0.5, 0, 1, 1); });
   EXPECT_EQ(t.at(0, 0)[0], 128);
   EXPECT_EQ(t.at(1, 0)[0], 128);
   EXPECT_EQ(t.at(2, 0)[0], 0);
@@ -44,11 +37,10 @@ TEST(RasterFacade, HalfPixelOffsetSplitsCoverage) {
 
 TEST(RasterFacade, ClearAllWritesEveryByteAndEmptiesPath) {
   TestImage t(5, 3);
-  raster::Image img = t.Image();
-  auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  ctx->MoveTo(0, 0);
-  ctx->LineTo(5, 3);
-  ctx->ClearAll({29, 29, 31, 255});
+  raster::Context ctx(t.View());
+  ctx.MoveTo(0, 0);
+  ctx.LineTo(5, 3);
+  ctx.ClearAll({29, 29, 31, 255});
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) {
       const std::uint8_t* p = t.at(x, y);
@@ -59,19 +51,17 @@ TEST(RasterFacade, ClearAllWritesEveryByteAndEmptiesPath) {
     }
   EXPECT_TRUE(t.GuardsIntact());
   // The path was emptied: stroking now draws nothing.
-  ctx->SetLineWidth(4);
-  ctx->DrawPath(raster::DrawPathMode::kStrokeOnly);
+  ctx.SetLineWidth(4);
+  ctx.DrawPath(raster::DrawPathMode::kStrokeOnly);
   EXPECT_EQ(t.at(2, 1)[0], 29);
 }
 
 TEST(RasterFacade, ContextDefaults) {
   TestImage t(2, 2);
-  raster::Image img = t.Image();
-  auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  EXPECT_EQ(ctx->FillColor(), kBlack);
-  EXPECT_EQ(ctx->LineColor(), kBlack);
-  EXPECT_EQ(ctx->LineWidth(), 1);
-  EXPECT_EQ(raster::NewContextForImageWithOptions(nullptr, {}), nullptr);
+  const raster::Context ctx(t.View());
+  EXPECT_EQ(ctx.FillColor(), kBlack);
+  EXPECT_EQ(ctx.LineColor(), kBlack);
+  EXPECT_EQ(ctx.LineWidth(), 1);
 }
 
 TEST(RasterFacade, CircleOfRadius24Has31Vertices) {
@@ -119,13 +109,7 @@ TEST(RasterFacade, RoundedRectangleCornersFollowTheArcStep) {
 
 TEST(RasterFacade, NonPositiveRadiusGivesSquareCorners) {
   auto filled = [](void (*fill)(raster::Context&, double), double r) {
-    TestImage t(16, 16);
-    raster::Image img = t.Image();
-    auto ctx = raster::NewContextForImageWithOptions(&img, {});
-    ctx->ClearAll(kBlack);
-    ctx->SetFillColor(kWhite);
-    fill(*ctx, r);
-    return t.Bytes();
+    return WhiteOnBlack(16, 16, [&](raster::Context& ctx) { fill(ctx, r); }).Bytes();
   };
   auto rect = [](raster::Context& c, double) { c.FillRectangle(2.25, 3.5, 9.75, 8.125); };
   auto rounded = [](raster::Context& c, double r) {
@@ -139,11 +123,10 @@ TEST(RasterFacade, NonPositiveRadiusGivesSquareCorners) {
 
 TEST(RasterFacade, NegativeStrideStoresFirstRowLast) {
   TestImage t(3, 3);
-  raster::Image img = raster::NewImage(t.Pixels(), 3, 3, -12);
-  auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  ctx->ClearAll(kBlack);
-  ctx->SetFillColor(kWhite);
-  ctx->FillRectangle(0, 0, 1, 1);
+  raster::Context ctx(pixels::RgbaView(t.Pixels(), 3, 3, -12));
+  ctx.ClearAll(kBlack);
+  ctx.SetFillColor(kWhite);
+  ctx.FillRectangle(0, 0, 1, 1);
   EXPECT_EQ(t.at(0, 2)[0], 255);
   EXPECT_EQ(t.at(0, 0)[0], 0);
   EXPECT_TRUE(t.GuardsIntact());
@@ -152,14 +135,7 @@ TEST(RasterFacade, NegativeStrideStoresFirstRowLast) {
 // Fills white over black on a guarded 16×16 image and returns it.
 template <class Draw>
 TestImage Drawn(Draw draw) {
-  TestImage t(16, 16);
-  raster::Image img = t.Image();
-  auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  ctx->ClearAll(kBlack);
-  ctx->SetFillColor(kWhite);
-  ctx->SetLineColor(kWhite);
-  draw(*ctx);
-  return t;
+  return WhiteOnBlack(16, 16, draw);
 }
 
 TEST(RasterClipping, ShapesAreClippedToTheImage) {
@@ -243,18 +219,16 @@ TEST(RasterClipping, UnusableImagesDrawNothing) {
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes(c.bytes, raster_test::kGuard);
-    raster::Image img = raster::NewImage(bytes, c.width, c.height, c.stride);
-    auto ctx = raster::NewContextForImageWithOptions(&img, {});
-    ASSERT_NE(ctx, nullptr);
-    ctx->ClearAll(kWhite);
-    ctx->SetFillColor(kWhite);
-    ctx->FillRectangle(0, 0, 4, 4);
-    ctx->FillCircle(2, 2, 2);
-    ctx->SetLineWidth(3);
-    ctx->ResetPath();
-    ctx->MoveTo(0, 0);
-    ctx->LineTo(4, 4);
-    ctx->DrawPath(raster::DrawPathMode::kFillAndStroke);
+    raster::Context ctx(pixels::RgbaView(bytes, c.width, c.height, c.stride));
+    ctx.ClearAll(kWhite);
+    ctx.SetFillColor(kWhite);
+    ctx.FillRectangle(0, 0, 4, 4);
+    ctx.FillCircle(2, 2, 2);
+    ctx.SetLineWidth(3);
+    ctx.ResetPath();
+    ctx.MoveTo(0, 0);
+    ctx.LineTo(4, 4);
+    ctx.DrawPath(raster::DrawPathMode::kFillAndStroke);
     for (std::uint8_t b : bytes) ASSERT_EQ(b, raster_test::kGuard) << c.width << "x" << c.height;
   }
 }
@@ -269,19 +243,17 @@ TEST(RasterFacade, TransparentColourDrawsNothing) {
 
 TEST(RasterFacade, DrawPathModesPickTheirColours) {
   auto centre = [](void (*draw)(raster::Context&)) {
-    TestImage t(16, 16);
-    raster::Image img = t.Image();
-    auto ctx = raster::NewContextForImageWithOptions(&img, {});
-    ctx->ClearAll(kBlack);
-    ctx->SetFillColor({200, 0, 0, 255});
-    ctx->SetLineColor({0, 0, 200, 255});
-    ctx->SetLineWidth(2);
-    ctx->ResetPath();
-    ctx->MoveTo(2, 2);
-    ctx->LineTo(14, 2);
-    ctx->LineTo(14, 14);
-    ctx->LineTo(2, 14);
-    draw(*ctx);
+    const TestImage t = WhiteOnBlack(16, 16, [&](raster::Context& ctx) {
+      ctx.SetFillColor({200, 0, 0, 255});
+      ctx.SetLineColor({0, 0, 200, 255});
+      ctx.SetLineWidth(2);
+      ctx.ResetPath();
+      ctx.MoveTo(2, 2);
+      ctx.LineTo(14, 2);
+      ctx.LineTo(14, 14);
+      ctx.LineTo(2, 14);
+      draw(ctx);
+    });
     return std::array<int, 4>{t.at(8, 8)[0], t.at(8, 8)[2], t.at(8, 1)[0], t.at(8, 1)[2]};
   };
   using M = raster::DrawPathMode;
@@ -326,28 +298,27 @@ TEST(RasterClipping, RandomWildShapesStayInsideTheBuffer) {
   std::uniform_real_distribution<double> near(-4, 20);
   auto value = [&] { return rng() % 3 == 0 ? wild[pick(rng)] : near(rng); };
   TestImage t(16, 16);
-  raster::Image img = t.Image();
-  auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  ctx->ClearAll(kBlack);
+  raster::Context ctx(t.View());
+  ctx.ClearAll(kBlack);
   for (int i = 0; i < 600; ++i) {
-    ctx->SetFillColor({std::uint8_t(rng()), std::uint8_t(rng()), 255, std::uint8_t(rng())});
-    ctx->SetLineColor({255, std::uint8_t(rng()), 0, 255});
+    ctx.SetFillColor({std::uint8_t(rng()), std::uint8_t(rng()), 255, std::uint8_t(rng())});
+    ctx.SetLineColor({255, std::uint8_t(rng()), 0, 255});
     switch (i % 4) {
       case 0:
-        ctx->FillRectangle(value(), value(), value(), value());
+        ctx.FillRectangle(value(), value(), value(), value());
         break;
       case 1:
-        ctx->FillRoundedRectangle(value(), value(), value(), value(), value());
+        ctx.FillRoundedRectangle(value(), value(), value(), value(), value());
         break;
       case 2:
-        ctx->FillCircle(value(), value(), value());
+        ctx.FillCircle(value(), value(), value());
         break;
       case 3:
-        ctx->SetLineWidth(value());
-        ctx->ResetPath();
-        ctx->MoveTo(value(), value());
-        for (int k = 0; k < 5; ++k) ctx->LineTo(value(), value());
-        ctx->DrawPath(raster::DrawPathMode::kStrokeOnly);
+        ctx.SetLineWidth(value());
+        ctx.ResetPath();
+        ctx.MoveTo(value(), value());
+        for (int k = 0; k < 5; ++k) ctx.LineTo(value(), value());
+        ctx.DrawPath(raster::DrawPathMode::kStrokeOnly);
         break;
     }
   }

@@ -3,41 +3,36 @@
 #include <cstdlib>
 #include <string>
 
-#include "raster/png_io.h"
+#include "pixels/image.h"
 #include "raster/test_scene.h"
+#include "support/pictures.h"
 
 namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 320;
 
-raster_test::RgbaPicture Render() {
-  raster_test::RgbaPicture pic{kWidth, kHeight, std::vector<std::uint8_t>(kWidth * kHeight * 4)};
-  raster::Image img = raster::NewImage(pic.pixels, kWidth, kHeight, kWidth * 4);
-  auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  raster_test::DrawScene(*ctx, 1.0);
-  return pic;
+pixels::RgbaImage Render() {
+  pixels::RgbaImage img(pixels::Rect{{0, 0}, {kWidth, kHeight}});
+  raster::Context ctx(img);
+  raster_test::DrawScene(ctx, 1.0);
+  return img;
 }
 
 // Set RASTER_WRITE_PICTURE to a file name to save the rendering for inspection.
 TEST(RasterPicture, SceneMatchesReference) {
-  const raster_test::RgbaPicture actual = Render();
+  const pixels::RgbaImage actual = Render();
   if (const char* out = std::getenv("RASTER_WRITE_PICTURE")) {
-    ASSERT_TRUE(raster_test::WritePng(out, actual));
+    ASSERT_TRUE(testpixels::WritePng(out, actual));
   }
-  raster_test::RgbaPicture reference;
-  ASSERT_TRUE(raster_test::ReadPng(TARNEL_SOURCE_DIR "/tests/raster/data/scene.png", reference));
-  ASSERT_EQ(reference.width, kWidth);
-  ASSERT_EQ(reference.height, kHeight);
+  // The scene is opaque, so the decoder's premultiplying changes nothing.
+  auto reference = testpixels::ReadPicture(TARNEL_SOURCE_DIR "/tests/raster/data/scene.png");
+  ASSERT_TRUE(reference) << reference.error().Text();
+  ASSERT_EQ(reference->Bounds(), actual.Bounds());
   // Tolerates last-bit differences of the platform's trigonometry, not shape changes.
-  int worst = 0, differing = 0;
-  for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-    const int d = std::abs(int(actual.pixels[i]) - int(reference.pixels[i]));
-    worst = std::max(worst, d);
-    if (d > 0) ++differing;
-  }
-  EXPECT_LE(worst, 8);
-  EXPECT_LE(differing, 200);
+  const testpixels::Difference d = testpixels::Compare(actual, *reference);
+  EXPECT_LE(d.worst, 8);
+  EXPECT_LE(d.differing, 200);
 }
 
 }  // namespace

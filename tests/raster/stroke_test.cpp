@@ -21,16 +21,12 @@ double ArcFanArea(double w, double sweep) {
 
 template <class Path>
 TestImage Stroked(int size, double width, Path path) {
-  TestImage t(size, size);
-  raster::Image img = t.Image();
-  auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  ctx->ClearAll(kBlack);
-  ctx->SetLineColor(kWhite);
-  ctx->SetLineWidth(width);
-  ctx->ResetPath();
-  path(*ctx);
-  ctx->DrawPath(raster::DrawPathMode::kStrokeOnly);
-  return t;
+  return raster_test::WhiteOnBlack(size, size, [&](raster::Context& ctx) {
+    ctx.SetLineWidth(width);
+    ctx.ResetPath();
+    path(ctx);
+    ctx.DrawPath(raster::DrawPathMode::kStrokeOnly);
+  });
 }
 
 TEST(RasterStroke, RoundCappedBandOfWidthTwo) {
@@ -125,15 +121,12 @@ TEST(RasterStroke, NegativeWidthStrokesLikeItsMagnitude) {
 
 TEST(RasterStroke, ClosedPathGetsJoinsAllRound) {
   // FillRectangle leaves a closed polygon as the current path; stroking it draws a ring.
-  TestImage t(40, 40);
-  raster::Image img = t.Image();
-  auto ctx = raster::NewContextForImageWithOptions(&img, {});
-  ctx->ClearAll(kBlack);
-  ctx->SetFillColor(kBlack);
-  ctx->FillRectangle(10, 10, 20, 20);
-  ctx->SetLineColor(kWhite);
-  ctx->SetLineWidth(2);
-  ctx->DrawPath(raster::DrawPathMode::kStrokeOnly);
+  const TestImage t = raster_test::WhiteOnBlack(40, 40, [](raster::Context& ctx) {
+    ctx.SetFillColor(kBlack);
+    ctx.FillRectangle(10, 10, 20, 20);
+    ctx.SetLineWidth(2);
+    ctx.DrawPath(raster::DrawPathMode::kStrokeOnly);
+  });
   // Outer edge: the square grown by 1 with rounded corners; inner edge: the square shrunk by 1.
   const double ring = 20 * 20 + 4 * 20 * 1 + 4 * ArcFanArea(1, M_PI / 2) - 18 * 18;
   EXPECT_NEAR(t.CoveredArea(), ring, 0.05);

@@ -1,9 +1,12 @@
-// A pixel buffer with guard bytes around it, and helpers to read coverage back.
+// A pixel buffer with guard bytes around it, helpers to read coverage back, and white shapes
+// drawn on black into one.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "pixels/image.h"
 #include "raster/raster2d.h"
 
 namespace raster_test {
@@ -22,7 +25,7 @@ class TestImage {
   std::span<std::uint8_t> Pixels() {
     return {bytes_.data() + kGuardBytes, bytes_.size() - 2 * kGuardBytes};
   }
-  raster::Image Image() { return raster::NewImage(Pixels(), width_, height_, width_ * 4); }
+  pixels::RgbaView View() { return pixels::RgbaView(Pixels(), width_, height_, width_ * 4); }
   const std::uint8_t* at(int x, int y) const {
     return bytes_.data() + kGuardBytes + (std::size_t(y) * width_ + x) * 4;
   }
@@ -48,7 +51,19 @@ class TestImage {
   std::vector<std::uint8_t> bytes_;
 };
 
-inline constexpr raster::Color kBlack{0, 0, 0, 255};
-inline constexpr raster::Color kWhite{255, 255, 255, 255};
+inline constexpr pixels::Color kBlack{0, 0, 0, 255};
+inline constexpr pixels::Color kWhite{255, 255, 255, 255};
+
+// What draw paints on a guarded image cleared to black, with fill and line colours white.
+template <class Draw>
+TestImage WhiteOnBlack(int width, int height, Draw&& draw) {
+  TestImage t(width, height);
+  raster::Context ctx(t.View());
+  ctx.ClearAll(kBlack);
+  ctx.SetFillColor(kWhite);
+  ctx.SetLineColor(kWhite);
+  draw(ctx);
+  return t;
+}
 
 }  // namespace raster_test

@@ -10,7 +10,7 @@ namespace raster_test {
 
 // The toolkit's arc: n = ⌈|to − from|·r/1.5⌉, then n + 3 points from `from` to `to`.
 inline void StrokeArc(raster::Context& c, double x, double y, double r, double from, double to,
-                      double width, raster::Color colour) {
+                      double width, pixels::Color colour) {
   const int n = int(std::ceil(std::fabs(to - from) * r / 1.5));
   c.SetLineColor(colour);
   c.SetLineWidth(width);
@@ -27,7 +27,7 @@ inline void StrokeArc(raster::Context& c, double x, double y, double r, double f
 }
 
 inline void StrokeCurve(raster::Context& c, double x0, double y0, double w, double h, double phase,
-                        double width, raster::Color colour) {
+                        double width, pixels::Color colour) {
   c.SetLineColor(colour);
   c.SetLineWidth(width);
   c.ResetPath();
@@ -45,7 +45,7 @@ inline void StrokeCurve(raster::Context& c, double x0, double y0, double w, doub
 
 // Draws the scene at `scale` device pixels per unit over a 480 × 320 unit layout.
 inline void DrawScene(raster::Context& c, double s) {
-  const raster::Color panel{52, 54, 60, 255}, border{90, 94, 104, 255}, accent{242, 169, 59, 255},
+  const pixels::Color panel{52, 54, 60, 255}, border{90, 94, 104, 255}, accent{242, 169, 59, 255},
       knob{30, 31, 34, 255}, light{220, 222, 228, 255}, screen{16, 40, 32, 255},
       trace{120, 230, 160, 255};
   c.ClearAll({29, 29, 31, 255});
@@ -83,7 +83,7 @@ inline void DrawScene(raster::Context& c, double s) {
     c.SetFillColor(i == 2 ? accent : border);
     c.FillRoundedRectangle((335 + (i % 2) * 65) * s, (155 + (i / 2) * 36) * s, 55 * s, 26 * s,
                            5 * s);
-    c.SetFillColor(i == 2 ? raster::Color{255, 80, 60, 255} : raster::Color{60, 20, 20, 255});
+    c.SetFillColor(i == 2 ? pixels::Color{255, 80, 60, 255} : pixels::Color{60, 20, 20, 255});
     c.FillCircle((345 + (i % 2) * 65) * s, (168 + (i / 2) * 36) * s, 4 * s);
   }
 }

@@ -3,23 +3,19 @@
 // TARNEL_WRITE_PICTURES=<dir> writes the rendered pictures there (to look at them, or to
 // replace the references after a deliberate change of the artwork or the skin).
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "editor_fixture.h"
-#include "panel/gfx/decode.h"
-#include "panel/gfx/image.h"
+#include "pixels/image.h"
+#include "support/pictures.h"
 #include "tarnel/editor/layout.h"
 
 namespace {
 
 namespace panelkit = panel::panelkit;
-using panel::gfx::RGBA;
 
 struct Scene {
   tarnel::Processor p;
@@ -47,53 +43,28 @@ struct Scene {
     e.key = k;
     panel->Event(e);
   }
-  RGBA Render(double scale) {
-    RGBA img(panel::gfx::Rectangle{{0, 0}, {int(768 * scale), int(512 * scale)}});
+  pixels::RgbaImage Render(double scale) {
+    pixels::RgbaImage img(pixels::Rect{{0, 0}, {int(768 * scale), int(512 * scale)}});
     panel->Paint(img, scale);
     return img;
   }
 };
 
-// The editor's pictures are opaque, so premultiplied and straight pixels are the same.
-bool WritePng(const std::string& path, const RGBA& img) {
-  png_image out{};
-  out.version = PNG_IMAGE_VERSION;
-  out.width = png_uint_32(img.rect.Dx());
-  out.height = png_uint_32(img.rect.Dy());
-  out.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&out, path.c_str(), 0, img.pix, img.stride, nullptr) != 0;
-}
-
-void CompareWithReference(const RGBA& img, const std::string& name) {
+void CompareWithReference(const pixels::RgbaImage& img, const std::string& name) {
   const std::string root = TARNEL_SOURCE_DIR;
   if (const char* dir = std::getenv("TARNEL_WRITE_PICTURES")) {
-    ASSERT_TRUE(WritePng(std::string(dir) + "/" + name, img));
+    ASSERT_TRUE(testpixels::WritePng(std::string(dir) + "/" + name, img));
   }
-  std::ifstream file(root + "/tests/tarnel/data/" + name, std::ios::binary);
-  ASSERT_TRUE(file) << name;
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  auto decoded = panel::gfx::Decode(bytes);
+  // The editor's pictures are opaque, so the decoder's premultiplying changes nothing.
+  auto decoded = testpixels::ReadPicture(root + "/tests/tarnel/data/" + name);
   ASSERT_TRUE(decoded) << name << ": " << decoded.error().Text();
-  const RGBA& want = decoded.value();
-  ASSERT_EQ(want.rect.Dx(), img.rect.Dx());
-  ASSERT_EQ(want.rect.Dy(), img.rect.Dy());
+  ASSERT_EQ(decoded->Bounds(), img.Bounds());
   // Font rasterisers and JPEG decoders may differ by a level here and there; the layout,
   // sprites, shading and curves may not.
-  long long total = 0;
-  int far = 0;
-  const int width = want.rect.Dx(), height = want.rect.Dy();
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* got = img.At(0, y);
-    const uint8_t* ref = want.At(0, y);
-    for (int i = 0; i < width * 4; ++i) {
-      const int d = std::abs(int(got[i]) - int(ref[i]));
-      total += d;
-      if (d > 24) ++far;
-    }
-  }
-  const double pixels = double(width) * height;
-  EXPECT_LT(double(total) / (pixels * 4), 0.5) << name << ": mean difference per channel";
-  EXPECT_LT(far, pixels * 0.002) << name << ": channels more than 24 levels off";
+  const testpixels::Difference d = testpixels::Compare(img, *decoded, 24);
+  const double count = double(img.Bounds().Width()) * img.Bounds().Height();
+  EXPECT_LT(double(d.total) / (count * 4), 0.5) << name << ": mean difference per channel";
+  EXPECT_LT(d.beyond, count * 0.002) << name << ": channels more than 24 levels off";
 }
 
 TEST(EditorPicture, FreshInstanceAtScaleOne) {

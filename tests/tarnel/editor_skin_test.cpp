@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "panel/gfx/image.h"
+#include "pixels/image.h"
 #include "tarnel/editor/amp_head.h"
 #include "tarnel/editor/artwork.h"
 #include "tarnel/editor/layout.h"
@@ -15,7 +15,6 @@
 
 namespace {
 
-using panel::gfx::RGBA;
 using panel::panelkit::State;
 using tarnel::Control;
 using tarnel::Id;
@@ -48,19 +47,20 @@ State& StateOf(std::vector<State>& states, Control c) {
   throw std::logic_error("no state");
 }
 
-RGBA Paint(AmpHead& skin, const std::vector<State>& states, double scale = 1) {
-  RGBA img(panel::gfx::Rectangle{{0, 0}, {int(768 * scale), int(512 * scale)}});
+pixels::RgbaImage Paint(AmpHead& skin, const std::vector<State>& states, double scale = 1) {
+  pixels::RgbaImage img(pixels::Rect{{0, 0}, {int(768 * scale), int(512 * scale)}});
   skin.Paint(img, scale, states);
   return img;
 }
 
-bool SamePixel(const RGBA& a, const RGBA& b, int x, int y) {
+bool SamePixel(const pixels::RgbaImage& a, const pixels::RgbaImage& b, int x, int y) {
   const uint8_t *p = a.At(x, y), *q = b.At(x, y);
   return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
 }
 
 // Pixels that differ between the pictures inside the logical rectangle, at scale 1.
-int Differences(const RGBA& a, const RGBA& b, int x, int y, int w, int h) {
+int Differences(const pixels::RgbaImage& a, const pixels::RgbaImage& b, int x, int y, int w,
+                int h) {
   int n = 0;
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i) n += !SamePixel(a, b, i, j);
@@ -69,7 +69,7 @@ int Differences(const RGBA& a, const RGBA& b, int x, int y, int w, int h) {
 
 // Mean red minus blue: high on the warm pictures (lit keys, the cream pointer), about zero on
 // chrome.
-double Warmth(const RGBA& img, int x, int y, int w, int h) {
+double Warmth(const pixels::RgbaImage& img, int x, int y, int w, int h) {
   double sum = 0;
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i) sum += img.At(i, j)[0] - img.At(i, j)[2];
@@ -77,7 +77,7 @@ double Warmth(const RGBA& img, int x, int y, int w, int h) {
 }
 
 // Pixel centre y in the column at which the colour is nearest the screen's trace colour.
-int TraceRow(const RGBA& img, int x, int from, int to) {
+int TraceRow(const pixels::RgbaImage& img, int x, int from, int to) {
   int best = -1;
   double best_distance = 1e9;
   for (int y = from; y < to; ++y) {
@@ -95,7 +95,7 @@ TEST(EditorSkin, ResponseCurveFollowsTheToneAt48k) {
   tarnel::Processor p;
   ASSERT_FALSE(p.Initialize(48000, 512));
   AmpHead skin(p);
-  const RGBA img = Paint(skin, StatesOf(p));
+  const pixels::RgbaImage img = Paint(skin, StatesOf(p));
   // Default D.I. with the 100 Hz input high-pass: -6.0 dB at 1 kHz (the model's 0.5 trim)
   // is y = 72 + 86·12/48 = 93.5, at x = 374 + 226·log1000(50) ≈ 502.0.
   EXPECT_NEAR(TraceRow(img, 502, 72, 158), 93, 1);
@@ -108,22 +108,22 @@ TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
   ASSERT_FALSE(p.Initialize(44100, 512));
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
-  const RGBA silent = Paint(skin, states);
+  const pixels::RgbaImage silent = Paint(skin, states);
 
   Set(p, Control::kModel, 2);
   EXPECT_TRUE(skin.Tick());
   StateOf(states, Control::kModel) = {Id(Control::kModel), 2.0 / 6, "Radio"};
-  const RGBA radio = Paint(skin, states);
+  const pixels::RgbaImage radio = Paint(skin, states);
   EXPECT_FALSE(skin.Tick());
 
   Set(p, Control::kModel, 0);
   StateOf(states, Control::kModel) = {Id(Control::kModel), 0, "D.I."};
-  const RGBA back = Paint(skin, states);
+  const pixels::RgbaImage back = Paint(skin, states);
 
   tarnel::Processor other;
   ASSERT_FALSE(other.Initialize(48000, 512));
   AmpHead reference(other);
-  const RGBA at48k = Paint(reference, StatesOf(other));
+  const pixels::RgbaImage at48k = Paint(reference, StatesOf(other));
 
   // The notice is printed across the middle of the screen, where the curve at -6 dB is not.
   const int notice_ink = Differences(silent, back, 400, 100, 175, 28);
@@ -136,7 +136,7 @@ TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
 }
 
 // A fresh instance at 44100 Hz with D.I. shows the bare screen outside its notice.
-RGBA BareScreen() {
+pixels::RgbaImage BareScreen() {
   tarnel::Processor p;
   EXPECT_FALSE(p.Initialize(44100, 512));
   AmpHead skin(p);
@@ -144,7 +144,7 @@ RGBA BareScreen() {
 }
 
 TEST(EditorSkin, CurveStopsAtNyquistBelow20k) {
-  const RGBA bare = BareScreen();
+  const pixels::RgbaImage bare = BareScreen();
   struct RateCase {
     double rate;
     int last_filled;  // x of a column still below the curve
@@ -156,7 +156,7 @@ TEST(EditorSkin, CurveStopsAtNyquistBelow20k) {
     tarnel::Processor p;
     ASSERT_FALSE(p.Initialize(c.rate, 512));
     AmpHead skin(p);
-    const RGBA img = Paint(skin, StatesOf(p));
+    const pixels::RgbaImage img = Paint(skin, StatesOf(p));
     EXPECT_FALSE(SamePixel(img, bare, c.last_filled, kBelowY)) << c.rate;
     if (c.first_bare) {
       for (int x = c.first_bare; x < 600; ++x)
@@ -173,7 +173,7 @@ TEST(EditorSkin, ModelValueLightsItsKey) {
   for (int model = 0; model < 7; ++model) {
     StateOf(states, Control::kModel) = {Id(Control::kModel), model / 6.0,
                                         std::string(tarnel::kModelNames[model])};
-    const RGBA img = Paint(skin, states);
+    const pixels::RgbaImage img = Paint(skin, states);
     int brightest = -1;
     double best = -1;
     for (int i = 0; i < 7; ++i) {
@@ -191,12 +191,12 @@ TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
   std::vector<State> states = StatesOf(p);
   StateOf(states, Control::kProcess) = {Id(Control::kProcess),
                                         tarnel::editor::ProcessValue(p, 0.49), "MONO"};
-  const RGBA mono = Paint(skin, states);
+  const pixels::RgbaImage mono = Paint(skin, states);
   StateOf(states, Control::kProcess) = {Id(Control::kProcess),
                                         tarnel::editor::ProcessValue(p, 0.51), "STEREO"};
-  const RGBA stereo = Paint(skin, states);
+  const pixels::RgbaImage stereo = Paint(skin, states);
 
-  auto redness = [](const RGBA& img) {
+  auto redness = [](const pixels::RgbaImage& img) {
     double r = 0;
     for (int y = 414; y < 444; ++y)
       for (int x = 523; x < 553; ++x)
@@ -208,7 +208,7 @@ TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
   // The chrome bat is thrown towards the active word.
   // The chrome bat is thrown towards the active word: its thin lever reaches farther from the
   // round nut (the tallest chrome column) on that side.
-  auto lever_reach = [](const RGBA& img) {
+  auto lever_reach = [](const pixels::RgbaImage& img) {
     int counts[80] = {};
     for (int y = 410; y < 448; ++y)
       for (int x = 600; x < 680; ++x) {
@@ -236,12 +236,12 @@ TEST(EditorSkin, DrivePointerSweepsFromSoftToHard) {
   const int soft_x = int(93 - 18 * std::sqrt(0.5)), hard_x = int(93 + 18 * std::sqrt(0.5));
   const int low_y = int(270 + 18 * std::sqrt(0.5));
   StateOf(states, Control::kDrive).value = 0;
-  const RGBA soft = Paint(skin, states);
+  const pixels::RgbaImage soft = Paint(skin, states);
   StateOf(states, Control::kDrive).value = 1;
-  const RGBA hard = Paint(skin, states);
+  const pixels::RgbaImage hard = Paint(skin, states);
   StateOf(states, Control::kDrive).value = 0.5;
-  const RGBA middle = Paint(skin, states);
-  auto pointer_at = [](const RGBA& img, int x, int y) {
+  const pixels::RgbaImage middle = Paint(skin, states);
+  auto pointer_at = [](const pixels::RgbaImage& img, int x, int y) {
     return Warmth(img, x - 2, y - 2, 5, 5) > 25;
   };
   EXPECT_TRUE(pointer_at(soft, soft_x, low_y));
@@ -259,9 +259,9 @@ TEST(EditorSkin, FocusTurnsTheScaleRed) {
   tarnel::Processor p;
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
-  const RGBA plain = Paint(skin, states);
+  const pixels::RgbaImage plain = Paint(skin, states);
   StateOf(states, Control::kBias).focused = true;
-  const RGBA focused = Paint(skin, states);
+  const pixels::RgbaImage focused = Paint(skin, states);
   // The top of the Bias ring (radius 45 above 209, 270) and a long tick at 0°.
   for (int y : {225, 219}) {
     const uint8_t* f = focused.At(209, y);
@@ -276,9 +276,9 @@ TEST(EditorSkin, FocusedModelKeysOutlineOnlyTheLitKey) {
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
   StateOf(states, Control::kModel) = {Id(Control::kModel), 3 / 6.0, "MB 1\""};
-  const RGBA plain = Paint(skin, states);
+  const pixels::RgbaImage plain = Paint(skin, states);
   StateOf(states, Control::kModel).focused = true;
-  const RGBA focused = Paint(skin, states);
+  const pixels::RgbaImage focused = Paint(skin, states);
   const int lit = 44 + 66 * 3;
   EXPECT_GT(Differences(plain, focused, lit - 4, 404, 72, 50), 100);
   EXPECT_EQ(Differences(plain, focused, 35, 400, lit - 4 - 35, 60), 0);
@@ -291,14 +291,14 @@ TEST(EditorSkin, TypingHidesThePrintedValue) {
   std::vector<State> states = StatesOf(p);
   State& output = StateOf(states, Control::kOutput);
   output.text = "1.5 dB";
-  const RGBA one = Paint(skin, states);
+  const pixels::RgbaImage one = Paint(skin, states);
   output.text = "-7 dB";
-  const RGBA other = Paint(skin, states);
+  const pixels::RgbaImage other = Paint(skin, states);
   EXPECT_GT(Differences(one, other, 325 - 48, 337, 96, 20), 50);
   output.typing = true;
-  const RGBA typing_one = Paint(skin, states);
+  const pixels::RgbaImage typing_one = Paint(skin, states);
   output.text = "1.5 dB";
-  const RGBA typing_other = Paint(skin, states);
+  const pixels::RgbaImage typing_other = Paint(skin, states);
   EXPECT_EQ(Differences(typing_one, typing_other, 0, 0, 768, 512), 0);
   EXPECT_GT(Differences(typing_one, one, 325 - 48, 337, 96, 20), 50);
 }
@@ -306,10 +306,10 @@ TEST(EditorSkin, TypingHidesThePrintedValue) {
 TEST(EditorSkin, DoubleSizeWindowPaintsThePlateAtThePicturesOwnSize) {
   tarnel::Processor p;
   AmpHead skin(p);
-  const RGBA img = Paint(skin, StatesOf(p), 2);
-  const RGBA& panel = tarnel::editor::LoadArtwork().panel;
-  ASSERT_EQ(panel.rect.Dx(), 1536);
-  ASSERT_EQ(panel.rect.Dy(), 1024);
+  const pixels::RgbaImage img = Paint(skin, StatesOf(p), 2);
+  const pixels::RgbaImage& panel = tarnel::editor::LoadArtwork().panel;
+  ASSERT_EQ(panel.Bounds().Width(), 1536);
+  ASSERT_EQ(panel.Bounds().Height(), 1024);
   // The top left corner is the bare plate.
   int off = 0;
   for (int y = 0; y < 80; ++y)
@@ -324,12 +324,12 @@ TEST(EditorSkin, TickReportsChangedSettingsOnly) {
   AmpHead skin(p);
   EXPECT_FALSE(skin.Tick()) << "nothing painted yet";
   const std::vector<State> states = StatesOf(p);
-  const RGBA before = Paint(skin, states);
+  const pixels::RgbaImage before = Paint(skin, states);
   EXPECT_FALSE(skin.Tick());
   Set(p, Control::kHpfFrequency, 800);  // the input high-pass moves the response
   EXPECT_TRUE(skin.Tick());
   EXPECT_TRUE(skin.Tick()) << "until painted";
-  const RGBA after = Paint(skin, states);
+  const pixels::RgbaImage after = Paint(skin, states);
   EXPECT_FALSE(skin.Tick());
   EXPECT_GT(Differences(before, after, 374, 72, 226, 86), 500);
   // Same states: the knobs did not move, only the screen changed.
@@ -353,9 +353,9 @@ TEST(EditorSkin, RepaintsMatchAFreshSkin) {
     for (State& st : states) st.focused = st.id == s.focused;
     StateOf(states, Control::kDrive).value = s.drive;
     StateOf(states, Control::kProcess).value = s.stereo;
-    const RGBA got = Paint(used, states, s.scale);
+    const pixels::RgbaImage got = Paint(used, states, s.scale);
     AmpHead fresh(p);
-    const RGBA want = Paint(fresh, states, s.scale);
+    const pixels::RgbaImage want = Paint(fresh, states, s.scale);
     EXPECT_EQ(Differences(got, want, 0, 0, 768 * int(s.scale), 512 * int(s.scale)), 0)
         << "focus " << s.focused << ", drive " << s.drive << ", scale " << s.scale;
   }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "heddle/view_host.h"
+#include "support/xserver.h"
 #include "ui/editorkit/kit.h"
-#include "xserver.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class Fader : public kit::Content, public kit::Attacher {
   EditorSize LogicalSize() override { return {200, 100}; }
   void Paint(kit::Frame& frame) override {
     ++paints;
-    last_frame = frame.rgba.rect;
+    last_frame = frame.rgba.Bounds();
   }
   bool Event(kit::Kit& k, const native::Event& e) override {
     switch (e.kind) {
@@ -52,7 +52,7 @@ class Fader : public kit::Content, public kit::Attacher {
   void Detached(kit::Kit&) override {}
 
   int paints = 0;
-  native::Rectangle last_frame;
+  pixels::Rect last_frame;
 
  private:
   heddle::editor::EditorParameters params_;
@@ -115,25 +115,11 @@ TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
   ViewRect doubled{0, 0, 400, 200};
   EXPECT_EQ(v->vtbl->onSize(v, &doubled), kResultFalse) << "a fixed-size editor";
 
-  xcb_button_press_event_t down{};
-  down.response_type = XCB_BUTTON_PRESS;
-  down.detail = 1;
-  down.event = w;
-  down.event_x = 50;
-  down.event_y = 80;
-  x->Send(w, XCB_EVENT_MASK_BUTTON_PRESS, down);
-  xcb_motion_notify_event_t move{};
-  move.response_type = XCB_MOTION_NOTIFY;
-  move.event = w;
-  move.event_x = 50;
-  move.event_y = 55;  // 25 units up: a quarter of the range
-  move.state = XCB_BUTTON_MASK_1;
-  x->Send(w, XCB_EVENT_MASK_BUTTON_MOTION, move);
-  move.event_y = -200;  // far beyond the top
-  x->Send(w, XCB_EVENT_MASK_BUTTON_MOTION, move);
-  xcb_button_release_event_t up = down;
-  up.response_type = XCB_BUTTON_RELEASE;
-  x->Send(w, XCB_EVENT_MASK_BUTTON_RELEASE, up);
+  x->Send(w, XCB_EVENT_MASK_BUTTON_PRESS, uitest::ButtonEvent(XCB_BUTTON_PRESS, w, 1, 50, 80));
+  // 25 units up: a quarter of the range; then far beyond the top.
+  x->Send(w, XCB_EVENT_MASK_BUTTON_MOTION, uitest::MotionEvent(w, 50, 55, XCB_BUTTON_MASK_1));
+  x->Send(w, XCB_EVENT_MASK_BUTTON_MOTION, uitest::MotionEvent(w, 50, -200, XCB_BUTTON_MASK_1));
+  x->Send(w, XCB_EVENT_MASK_BUTTON_RELEASE, uitest::ButtonEvent(XCB_BUTTON_RELEASE, w, 1, 50, 80));
   frame.Fire();
 
   const double start = 0;  // parameter 0's default

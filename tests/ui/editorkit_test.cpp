@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 
+#include "support/xserver.h"
 #include "ui/editorkit/kit.h"
-#include "xserver.h"
 
 namespace ui::editorkit {
 namespace {
@@ -17,10 +18,18 @@ using heddle::editor::EditorView;
 using uitest::Client;
 using uitest::XServer;
 
+// A frame as painted, without its pixels.
+struct Painted {
+  pixels::Rect bounds;
+  EditorSize logical;
+  double scale_x = 0;
+  double scale_y = 0;
+};
+
 struct ContentLog {
   std::vector<native::Event> events;
   int paints = 0;
-  std::vector<Frame> frames;  // logical size and scales of each paint (pixels dropped)
+  std::vector<Painted> frames;
   std::vector<const uint8_t*> pixels;
   int ticks = 0;
   int attached = 0;
@@ -34,17 +43,13 @@ class TestContent : public Content, public Ticker, public Attacher {
   EditorSize LogicalSize() override { return logical_; }
   void Paint(Frame& frame) override {
     ++log_->paints;
-    log_->pixels.push_back(frame.rgba.pix.data());
-    for (size_t i = 0; i < frame.rgba.pix.size(); i += 4) {
-      frame.rgba.pix[i] = 0x20, frame.rgba.pix[i + 1] = 0x40, frame.rgba.pix[i + 2] = 0x80;
-      frame.rgba.pix[i + 3] = 0xFF;
+    const pixels::Rect r = frame.rgba.Bounds();
+    log_->pixels.push_back(frame.rgba.At(r.min.x, r.min.y));
+    for (int y = r.min.y; y < r.max.y; ++y) {
+      for (int x = r.min.x; x < r.max.x; ++x)
+        std::memcpy(frame.rgba.At(x, y), "\x20\x40\x80\xFF", 4);
     }
-    Frame copy;
-    copy.rgba.rect = frame.rgba.rect;
-    copy.logical = frame.logical;
-    copy.scale_x = frame.scale_x;
-    copy.scale_y = frame.scale_y;
-    log_->frames.push_back(copy);
+    log_->frames.push_back({r, frame.logical, frame.scale_x, frame.scale_y});
   }
   bool Event(Kit& kit, const native::Event& e) override {
     log_->events.push_back(e);
@@ -300,22 +305,10 @@ struct WindowTest : KitTest {
     return r;
   }
   void Press(xcb_window_t w, int px, int py) {
-    xcb_button_press_event_t ev{};
-    ev.response_type = XCB_BUTTON_PRESS;
-    ev.detail = 1;
-    ev.event = w;
-    ev.event_x = int16_t(px);
-    ev.event_y = int16_t(py);
-    x->Send(w, XCB_EVENT_MASK_BUTTON_PRESS, ev);
+    x->Send(w, XCB_EVENT_MASK_BUTTON_PRESS, uitest::ButtonEvent(XCB_BUTTON_PRESS, w, 1, px, py));
   }
   void Move(xcb_window_t w, int px, int py) {
-    xcb_motion_notify_event_t ev{};
-    ev.response_type = XCB_MOTION_NOTIFY;
-    ev.event = w;
-    ev.event_x = int16_t(px);
-    ev.event_y = int16_t(py);
-    ev.state = XCB_BUTTON_MASK_1;
-    x->Send(w, XCB_EVENT_MASK_BUTTON_MOTION, ev);
+    x->Send(w, XCB_EVENT_MASK_BUTTON_MOTION, uitest::MotionEvent(w, px, py, XCB_BUTTON_MASK_1));
   }
   // The pointer events the content saw, in order; exposures and crossings are left out.
   std::vector<native::Event> Pointer() const {
@@ -337,7 +330,7 @@ TEST_F(WindowTest, AttachOpensPaintsOnceAndRepaintsOnlyWhenDirty) {
   EXPECT_EQ(host.intervals, std::vector<std::chrono::nanoseconds>{std::chrono::milliseconds(16)});
   EXPECT_EQ(log.attached, 1);
   ASSERT_EQ(log.paints, 1);
-  EXPECT_EQ(log.frames[0].rgba.rect, (native::Rectangle{{0, 0}, {600, 300}}));
+  EXPECT_EQ(log.frames[0].bounds, (pixels::Rect{{0, 0}, {600, 300}}));
   EXPECT_EQ(log.frames[0].logical, (EditorSize{600, 300}));
   EXPECT_EQ(log.frames[0].scale_x, 1);
   x->Sync();
@@ -384,7 +377,7 @@ TEST_F(WindowTest, ScaledViewConvertsPointerPositionsToLogicalUnits) {
   ASSERT_FALSE(v->Resize({900, 450}));  // the host's onSize
   x->Sync();
   EXPECT_EQ(Geometry(Child()), (std::pair<int, int>{900, 450}));
-  ASSERT_EQ(log.frames.back().rgba.rect, (native::Rectangle{{0, 0}, {900, 450}}));
+  ASSERT_EQ(log.frames.back().bounds, (pixels::Rect{{0, 0}, {900, 450}}));
   EXPECT_EQ(log.frames.back().scale_x, 1.5);
   EXPECT_EQ(log.frames.back().scale_y, 1.5);
   EXPECT_NE(log.pixels.back(), log.pixels.front()) << "a new image for a new size";

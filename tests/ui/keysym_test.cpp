@@ -123,7 +123,7 @@ TEST_F(KeymapTest, ModifierRoles) {
 }
 
 TEST_F(KeymapTest, ShiftAndLock) {
-  const uint32_t shift = kXShiftMask, lock = kXLockMask;
+  const uint32_t shift = XCB_MOD_MASK_SHIFT, lock = XCB_MOD_MASK_LOCK;
   LockAs(kCaps);
   EXPECT_EQ(map.Lookup(kA, 0), 0x61u);
   EXPECT_EQ(map.Lookup(kA, shift), 0x41u);
@@ -147,36 +147,36 @@ TEST_F(KeymapTest, NumLockOnTheKeypad) {
   EXPECT_EQ(map.Lookup(kKP7, num), 0xFFB7u);
   EXPECT_EQ(KeysymRune(map.Lookup(kKP7, num)), '7');
   EXPECT_EQ(KeysymKey(map.Lookup(kKP7, num)), kKeyNone);
-  EXPECT_EQ(map.Lookup(kKP7, num | kXShiftMask), 0xFF95u);
-  EXPECT_EQ(KeysymKey(map.Lookup(kKP7, num | kXShiftMask)), kKeyHome);
+  EXPECT_EQ(map.Lookup(kKP7, num | XCB_MOD_MASK_SHIFT), 0xFF95u);
+  EXPECT_EQ(KeysymKey(map.Lookup(kKP7, num | XCB_MOD_MASK_SHIFT)), kKeyHome);
   // Caps Lock does not undo Num Lock; Shift Lock does.
-  EXPECT_EQ(map.Lookup(kKP7, num | kXLockMask), 0xFFB7u);
+  EXPECT_EQ(map.Lookup(kKP7, num | XCB_MOD_MASK_LOCK), 0xFFB7u);
   LockAs(kShiftLock);
-  EXPECT_EQ(map.Lookup(kKP7, num | kXLockMask), 0xFF95u);
+  EXPECT_EQ(map.Lookup(kKP7, num | XCB_MOD_MASK_LOCK), 0xFF95u);
 }
 
 TEST_F(KeymapTest, ModeSwitchGroup) {
   LockAs(kCaps);
   const uint32_t mode = 1 << 5;
   EXPECT_EQ(map.Lookup(kGreek, mode), 0x7E1u);
-  EXPECT_EQ(map.Lookup(kGreek, mode | kXShiftMask), 0x7C1u);
+  EXPECT_EQ(map.Lookup(kGreek, mode | XCB_MOD_MASK_SHIFT), 0x7C1u);
   EXPECT_EQ(map.Lookup(kGreek, 0), 0x61u);
   // No third or fourth symbol: the first group stays.
   EXPECT_EQ(map.Lookup(kOne, mode), 0x31u);
-  EXPECT_EQ(map.Lookup(kOne, mode | kXShiftMask), 0x21u);
+  EXPECT_EQ(map.Lookup(kOne, mode | XCB_MOD_MASK_SHIFT), 0x21u);
 }
 
 TEST_F(KeymapTest, CodesOutsideTheMap) {
   for (uint32_t code : {0u, 9u, 18u, 255u}) {
     EXPECT_EQ(map.Lookup(code, 0), 0u) << code;
-    EXPECT_EQ(map.Lookup(code, kXShiftMask), 0u) << code;
+    EXPECT_EQ(map.Lookup(code, XCB_MOD_MASK_SHIFT), 0u) << code;
   }
   EXPECT_EQ(KeysymKey(0), kKeyNone);
   EXPECT_EQ(KeysymRune(0), 0);
   EXPECT_EQ(map.SymbolAt(kA, 4), 0u);
   // A map whose symbol list is shorter than its codes claim.
   map.syms.resize(4);
-  EXPECT_EQ(map.Lookup(kOne, kXShiftMask), 0u);
+  EXPECT_EQ(map.Lookup(kOne, XCB_MOD_MASK_SHIFT), 0u);
 }
 
 }  // namespace

@@ -6,24 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/pictures.h"
+
 namespace ui::native::pixfmt {
 namespace {
 
-// An RGBA picture whose pixel (x, y) has red x, green y, blue x ^ y and alpha 0x5A.
-struct Picture {
-  int w, h;
-  std::vector<uint8_t> pix;
-  Picture(int width, int height) : w(width), h(height), pix(4 * width * height) {
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) Set(x, y, uint8_t(x), uint8_t(y), uint8_t(x ^ y));
-    }
-  }
-  void Set(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
-    uint8_t* p = &pix[4 * (y * w + x)];
-    p[0] = r, p[1] = g, p[2] = b, p[3] = 0x5A;
-  }
-  RGBAView View() const { return {pix.data(), 4 * w, {{0, 0}, {w, h}}}; }
-};
+// Red x, green y, blue x ^ y, and an alpha that the conversion must not read.
+pixels::RgbaImage Picture(int width, int height) {
+  return testpixels::Gradient(width, height, 0, 0x5A);
+}
 
 Visual MakeVisual(uint8_t depth, uint8_t bpp, bool msb, uint32_t r, uint32_t g, uint32_t b) {
   return Visual{depth, bpp, 32, msb, r, g, b};
@@ -146,10 +137,9 @@ TEST(PixfmtTest, ConvertsOnePixelIntoEachLayout) {
       {"332 at 8 bpp", MakeVisual(8, 8, false, 0xE0, 0x1C, 0x03), 0xFF, 0x00, 0xFF, {0xE3}},
   };
   for (const Case& c : cases) {
-    Picture src(1, 1);
-    src.Set(0, 0, c.r, c.g, c.b);
+    pixels::RgbaImage src = testpixels::Filled({{0, 0}, {1, 1}}, {c.r, c.g, c.b, 0x5A});
     std::vector<uint8_t> dst(c.v.Stride(1), 0xAA);
-    ASSERT_FALSE(c.v.Convert(dst, src.View(), 1, 1, 0, 1)) << c.name;
+    ASSERT_FALSE(c.v.Convert(dst, src, 1, 1, 0, 1)) << c.name;
     std::vector<uint8_t> expect = c.bytes;
     expect.resize(dst.size(), 0xAA);  // padding stays as it was
     EXPECT_EQ(dst, expect) << c.name;
@@ -166,11 +156,11 @@ TEST(PixfmtTest, Grey565PixelValue) {
 TEST(PixfmtTest, GeneralPathWholeImage) {
   const Visual v = MakeVisual(16, 16, true, 0xF800, 0x07E0, 0x001F);
   const int w = 5, h = 3;
-  Picture src(w, h);
+  const pixels::RgbaImage src = Picture(w, h);
   const int stride = v.Stride(w);
   ASSERT_EQ(stride, 12);
   std::vector<uint8_t> dst(h * stride, 0xAA);
-  ASSERT_FALSE(v.Convert(dst, src.View(), w, h, 0, h));
+  ASSERT_FALSE(v.Convert(dst, src, w, h, 0, h));
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint32_t p = ExpectedChannel(0xF800, uint8_t(x)) | ExpectedChannel(0x07E0, uint8_t(y)) |
@@ -185,10 +175,10 @@ TEST(PixfmtTest, GeneralPathWholeImage) {
 
 TEST(PixfmtTest, NearestSamplingWhenSizesDiffer) {
   const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
-  Picture src(100, 50);
+  const pixels::RgbaImage src = Picture(100, 50);
   const int w = 200, h = 100;
   std::vector<uint8_t> dst(h * v.Stride(w));
-  ASSERT_FALSE(v.Convert(dst, src.View(), w, h, 0, h));
+  ASSERT_FALSE(v.Convert(dst, src, w, h, 0, h));
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint8_t* p = &dst[y * v.Stride(w) + 4 * x];
@@ -197,18 +187,18 @@ TEST(PixfmtTest, NearestSamplingWhenSizesDiffer) {
     }
   }
   // Shrinking 3 columns to 2 samples columns 0 and 1 (floor of 0 and 1.5).
-  Picture narrow(3, 1);
+  const pixels::RgbaImage narrow = Picture(3, 1);
   std::vector<uint8_t> two(8);
-  ASSERT_FALSE(v.Convert(two, narrow.View(), 2, 1, 0, 1));
+  ASSERT_FALSE(v.Convert(two, narrow, 2, 1, 0, 1));
   EXPECT_EQ(two[2], 0);
   EXPECT_EQ(two[6], 1);
 }
 
 TEST(PixfmtTest, ReadsASubImageFromItsOwnCorner) {
   const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
-  Picture big(8, 8);
-  // The 2 x 2 area at (3, 4): Pix addresses its first pixel, rows keep the parent stride.
-  RGBAView sub{big.pix.data() + 4 * (4 * 8 + 3), 4 * 8, {{3, 4}, {5, 6}}};
+  const pixels::RgbaImage big = Picture(8, 8);
+  // The 2 x 2 area at (3, 4): the view starts at its first pixel, rows keep the parent stride.
+  const pixels::ConstRgbaView sub{big.At(3, 4), big.Stride(), {{3, 4}, {5, 6}}};
   std::vector<uint8_t> dst(2 * 8);
   ASSERT_FALSE(v.Convert(dst, sub, 2, 2, 0, 2));
   EXPECT_EQ(dst[2], 3);
@@ -219,18 +209,18 @@ TEST(PixfmtTest, ReadsASubImageFromItsOwnCorner) {
 
 TEST(PixfmtTest, ConvertsOnlyTheRequestedRows) {
   const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
-  Picture src(4, 6);
+  const pixels::RgbaImage src = Picture(4, 6);
   std::vector<uint8_t> dst(6 * 16, 0xAA);
-  ASSERT_FALSE(v.Convert(dst, src.View(), 4, 6, 2, 4));
+  ASSERT_FALSE(v.Convert(dst, src, 4, 6, 2, 4));
   for (int y = 0; y < 6; ++y) {
     const bool converted = y >= 2 && y < 4;
     EXPECT_EQ(dst[y * 16 + 1], converted ? y : 0xAA) << y;
   }
-  EXPECT_FALSE(v.Convert(dst, src.View(), 4, 6, 3, 3));
+  EXPECT_FALSE(v.Convert(dst, src, 4, 6, 3, 3));
 }
 
 TEST(PixfmtTest, RejectsBadFormatsAndRangesWithoutWriting) {
-  Picture src(3, 3);
+  const pixels::RgbaImage src = Picture(3, 3);
   const Visual good = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
   const Visual twelve = MakeVisual(12, 12, false, 0xF00, 0xF0, 0xF);
   struct Case {
@@ -248,18 +238,18 @@ TEST(PixfmtTest, RejectsBadFormatsAndRangesWithoutWriting) {
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> dst(c.dst_size, 0xAA);
-    heddle::Error err = c.v.Convert(dst, src.View(), 3, 3, c.y0, c.y1);
+    heddle::Error err = c.v.Convert(dst, src, 3, 3, c.y0, c.y1);
     ASSERT_TRUE(err) << c.name;
     EXPECT_EQ(err.Text(), c.text) << c.name;
     EXPECT_EQ(dst, std::vector<uint8_t>(c.dst_size, 0xAA)) << c.name;
   }
-  EXPECT_TRUE(twelve.Convert({}, src.View(), 3, 3, 0, 0).Is(kErrFormat));
+  EXPECT_TRUE(twelve.Convert({}, src, 3, 3, 0, 0).Is(kErrFormat));
 }
 
 TEST(PixfmtTest, EmptySourceIsAnErrorNotARead) {
   const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
   std::vector<uint8_t> dst(16);
-  RGBAView empty{nullptr, 0, {}};
+  const pixels::ConstRgbaView empty;
   EXPECT_TRUE(v.Convert(dst, empty, 2, 2, 0, 2));
   EXPECT_FALSE(v.Convert(dst, empty, 2, 2, 1, 1));
 }

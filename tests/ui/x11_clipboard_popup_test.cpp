@@ -3,44 +3,30 @@
 
 #include <cstring>
 
+#include "support/pictures.h"
+#include "support/window_fixture.h"
+#include "support/xserver.h"
 #include "ui/native/native.h"
-#include "xserver.h"
 
 namespace ui::native {
 namespace {
 
 using uitest::Client;
+using uitest::Got;
 using uitest::XServer;
 
-struct Got {
-  Window* window;
-  Event event;
-};
-
-class X11ClipboardPopupTest : public ::testing::Test {
+class X11ClipboardPopupTest : public uitest::WindowTest {
  protected:
   void SetUp() override {
-    if (!XServer::get().Running()) {
-      GTEST_SKIP() << "no X server for the clipboard and popup tests: " << uitest::kXvfb
-                   << " is missing or could not start";
-    }
-    host_ = std::make_unique<Client>();
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
     clipboard_ = host_->Atom("CLIPBOARD");
     utf8_ = host_->Atom("UTF8_STRING");
     targets_ = host_->Atom("TARGETS");
   }
 
   std::shared_ptr<Window> OpenWindow(xcb_window_t parent, int w, int h) {
-    Options o;
-    o.size = {w, h};
-    o.input = kInputHover | kInputKeyboard;
-    o.handler = [this](Window& win, const Event& e) {
-      got_.push_back({&win, e});
-      return true;
-    };
-    auto r = Open(kX11EmbedWindowID, parent, o);
-    EXPECT_TRUE(r.Ok()) << (r.Ok() ? "" : r.error().Text());
-    return r.Ok() ? r.value() : nullptr;
+    return WindowTest::OpenWindow(parent, w, h, kInputHover | kInputKeyboard);
   }
 
   std::vector<Event> ClipboardEvents() const {
@@ -97,8 +83,6 @@ class X11ClipboardPopupTest : public ::testing::Test {
     return a;
   }
 
-  std::unique_ptr<Client> host_;
-  std::vector<Got> got_;
   xcb_atom_t clipboard_ = 0, utf8_ = 0, targets_ = 0;
 };
 
@@ -348,7 +332,7 @@ TEST_F(X11ClipboardPopupTest, PopupsStayOnTheScreen) {
   ASSERT_EQ(host_->Screen()->width_in_pixels, 1024);
   ASSERT_EQ(host_->Screen()->height_in_pixels, 768);
   struct Case {
-    Point at;
+    pixels::Point at;
     Geometry placed;
   } cases[] = {
       {{900, 700}, {824, 468, 200, 300}},
@@ -432,18 +416,9 @@ TEST_F(X11ClipboardPopupTest, PopupGrabsInputAndGetsItsOwnEvents) {
   EXPECT_EQ(k->status, XCB_GRAB_STATUS_ALREADY_GRABBED);
   std::free(k);
 
-  xcb_button_press_event_t press{};
-  press.response_type = XCB_BUTTON_PRESS;
-  press.detail = 1;
-  press.event = pid;
-  press.event_x = 7;
-  press.event_y = 9;
+  const xcb_button_press_event_t press = uitest::ButtonEvent(XCB_BUTTON_PRESS, pid, 1, 7, 9);
   host_->Send(pid, XCB_EVENT_MASK_BUTTON_PRESS, press);
-  xcb_key_press_event_t key{};
-  key.response_type = XCB_KEY_PRESS;
-  key.detail = 9;
-  key.event = pid;
-  host_->Send(pid, XCB_EVENT_MASK_KEY_PRESS, key);
+  host_->Send(pid, XCB_EVENT_MASK_KEY_PRESS, uitest::KeyEvent(XCB_KEY_PRESS, pid, 9));
   EXPECT_EQ(popup.value()->Pump(256), 0);  // its events come through the owner
   EXPECT_TRUE(popup_got.empty());
   win->Pump(256);
@@ -456,9 +431,8 @@ TEST_F(X11ClipboardPopupTest, PopupGrabsInputAndGetsItsOwnEvents) {
   EXPECT_TRUE(got_.empty());
 
   // A popup shows frames like any window.
-  std::vector<uint8_t> pix(80 * 40 * 4, 0);
-  for (size_t i = 0; i < pix.size(); i += 4) pix[i] = 0xC8, pix[i + 2] = 0x11;
-  ASSERT_FALSE(popup.value()->Present({pix.data(), 320, {{0, 0}, {80, 40}}}, {{0, 0}, {80, 40}}));
+  const pixels::RgbaImage frame = testpixels::Filled({{0, 0}, {80, 40}}, {0xC8, 0, 0x11, 0});
+  ASSERT_FALSE(popup.value()->Present(frame, frame.Bounds()));
   win->Pump(0);
   const auto px = host_->Pixels(pid, 80, 40);
   ASSERT_FALSE(px.empty());
@@ -502,10 +476,7 @@ TEST_F(X11ClipboardPopupTest, PopupHandlerMayCloseItsPopup) {
     pid = host_->Children(host_->Screen()->root).back();
   }
   ASSERT_FALSE(watch.expired());  // the owner keeps its open popups
-  xcb_key_press_event_t key{};
-  key.response_type = XCB_KEY_PRESS;
-  key.detail = 9;
-  key.event = pid;
+  const xcb_key_press_event_t key = uitest::KeyEvent(XCB_KEY_PRESS, pid, 9);
   for (int i = 0; i < 3; ++i) host_->Send(pid, XCB_EVENT_MASK_KEY_PRESS, key);
   win->Pump(256);
   EXPECT_EQ(calls, 1);

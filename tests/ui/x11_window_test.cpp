@@ -4,67 +4,30 @@
 #include <cmath>
 #include <cstring>
 
+#include "support/pictures.h"
+#include "support/window_fixture.h"
+#include "support/xserver.h"
 #include "ui/native/native.h"
-#include "xserver.h"
 
 namespace ui::native {
 namespace {
 
+using testpixels::Gradient;
 using uitest::Client;
+using uitest::Got;
 using uitest::XServer;
 
-struct Got {
-  Window* window;
-  Event event;
-};
+// The X pixel of a 24-bit TrueColor visual with 8-bit masks at 16, 8 and 0.
+uint32_t Xpixel(const pixels::RgbaImage& img, int x, int y) {
+  const uint8_t* p = img.At(x, y);
+  return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
 
-// An RGBA picture whose pixel (x, y) is (x + seed, y, x ^ y).
-struct Picture {
-  int w, h;
-  std::vector<uint8_t> pix;
-  Picture(int width, int height, int seed = 0) : w(width), h(height), pix(4 * width * height) {
-    Paint(seed);
-  }
-  void Paint(int seed) {
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        uint8_t* p = &pix[4 * (y * w + x)];
-        p[0] = uint8_t(x + seed), p[1] = uint8_t(y), p[2] = uint8_t(x ^ y), p[3] = 0xFF;
-      }
-    }
-  }
-  // The X pixel of a 24-bit TrueColor visual with 8-bit masks at 16, 8 and 0.
-  uint32_t Xpixel(int x, int y) const {
-    const uint8_t* p = &pix[4 * (y * w + x)];
-    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-  }
-  RGBAView View() const { return {pix.data(), 4 * w, {{0, 0}, {w, h}}}; }
-  Rectangle Bounds() const { return {{0, 0}, {w, h}}; }
-};
-
-class X11WindowTest : public ::testing::Test {
+class X11WindowTest : public uitest::WindowTest {
  protected:
-  void SetUp() override {
-    if (!XServer::get().Running()) {
-      GTEST_SKIP() << "no X server for the window tests: " << uitest::kXvfb
-                   << " is missing or could not start";
-    }
-    host_ = std::make_unique<Client>();
-  }
-
   std::shared_ptr<Window> OpenWindow(xcb_window_t parent, int w, int h,
                                      InputMask input = kInputHover, std::string title = "") {
-    Options o;
-    o.size = {w, h};
-    o.title = std::move(title);
-    o.input = input;
-    o.handler = [this](Window& win, const Event& e) {
-      got_.push_back({&win, e});
-      return true;
-    };
-    auto r = Open(kX11EmbedWindowID, parent, o);
-    EXPECT_TRUE(r.Ok()) << (r.Ok() ? "" : r.error().Text());
-    return r.Ok() ? r.value() : nullptr;
+    return WindowTest::OpenWindow(parent, w, h, input, std::move(title));
   }
 
   // The child X window the native layer created inside parent.
@@ -79,15 +42,6 @@ class X11WindowTest : public ::testing::Test {
     w.Pump(1000);
     got_.clear();
   }
-
-  std::vector<int> Kinds() const {
-    std::vector<int> k;
-    for (const Got& g : got_) k.push_back(g.event.kind);
-    return k;
-  }
-
-  std::unique_ptr<Client> host_;
-  std::vector<Got> got_;
 };
 
 TEST_F(X11WindowTest, OpenChecksArgumentsBeforeConnecting) {
@@ -96,18 +50,20 @@ TEST_F(X11WindowTest, OpenChecksArgumentsBeforeConnecting) {
   const int fds = uitest::OpenDescriptors();
   Options o;
   o.size = {10, 10};
-  auto no_parent = Open(kX11EmbedWindowID, 0, o);
+  auto no_parent = Open(heddle::editor::kX11EmbedWindowID, 0, o);
   ASSERT_FALSE(no_parent.Ok());
   EXPECT_EQ(no_parent.error().Text(), "native: invalid parent or size");
   Options flat;
   flat.size = {0, 10};
-  EXPECT_EQ(Open(kX11EmbedWindowID, 5, flat).error().Text(), "native: invalid parent or size");
+  EXPECT_EQ(Open(heddle::editor::kX11EmbedWindowID, 5, flat).error().Text(),
+            "native: invalid parent or size");
   flat.size = {10, -1};
-  EXPECT_EQ(Open(kX11EmbedWindowID, 5, flat).error().Text(), "native: invalid parent or size");
+  EXPECT_EQ(Open(heddle::editor::kX11EmbedWindowID, 5, flat).error().Text(),
+            "native: invalid parent or size");
   EXPECT_EQ(Open("HWND", 5, o).error().Text(), "native: unsupported");
   EXPECT_EQ(uitest::OpenDescriptors(), fds);
   setenv("DISPLAY", display.c_str(), 1);
-  EXPECT_TRUE(Supports(kX11EmbedWindowID));
+  EXPECT_TRUE(Supports(heddle::editor::kX11EmbedWindowID));
   EXPECT_FALSE(Supports("NSView"));
 }
 
@@ -148,7 +104,7 @@ TEST_F(X11WindowTest, OpenFailuresLeaveNoConnection) {
   for (const Case& c : cases) {
     Options o;
     o.size = {10, 10};
-    auto r = Open(kX11EmbedWindowID, c.parent, o);
+    auto r = Open(heddle::editor::kX11EmbedWindowID, c.parent, o);
     ASSERT_FALSE(r.Ok()) << c.name;
     EXPECT_EQ(r.error().Text(), c.text) << c.name;
     EXPECT_EQ(uitest::OpenDescriptors(), fds) << c.name;
@@ -199,8 +155,7 @@ TEST_F(X11WindowTest, EmbedsAMappedChildWithXembedInfoAndTitle) {
 
   EXPECT_TRUE(win->Alive());
   EXPECT_EQ(win->Size(), (Size{120, 80}));
-  EXPECT_EQ(win->BackingScale(), 1.0);
-  EXPECT_EQ(win->BackingSize(), (Point{120, 80}));
+  EXPECT_EQ(win->BackingSize(), (pixels::Point{120, 80}));
 }
 
 TEST_F(X11WindowTest, InputZeroSelectsOnlyTheBaseEvents) {
@@ -215,17 +170,9 @@ TEST_F(X11WindowTest, InputZeroSelectsOnlyTheBaseEvents) {
   std::free(attrs);
   Settle(*win);
 
-  xcb_motion_notify_event_t motion{};
-  motion.response_type = XCB_MOTION_NOTIFY;
-  motion.event = id;
-  motion.event_x = 3;
-  motion.event_y = 4;
+  xcb_motion_notify_event_t motion = uitest::MotionEvent(id, 3, 4);
   host_->Send(id, XCB_EVENT_MASK_POINTER_MOTION, motion);
-  xcb_key_press_event_t key{};
-  key.response_type = XCB_KEY_PRESS;
-  key.event = id;
-  key.detail = 38;
-  host_->Send(id, XCB_EVENT_MASK_KEY_PRESS, key);
+  host_->Send(id, XCB_EVENT_MASK_KEY_PRESS, uitest::KeyEvent(XCB_KEY_PRESS, id, 38));
   xcb_enter_notify_event_t enter{};
   enter.response_type = XCB_ENTER_NOTIFY;
   enter.event = id;
@@ -239,7 +186,7 @@ TEST_F(X11WindowTest, InputZeroSelectsOnlyTheBaseEvents) {
   EXPECT_TRUE(got_.empty());
 
   // Motion with a button held still arrives, and so does a focus loss.
-  motion.state = 256;
+  motion.state = XCB_BUTTON_MASK_1;
   host_->Send(id, XCB_EVENT_MASK_BUTTON_MOTION, motion);
   focus.response_type = XCB_FOCUS_OUT;
   host_->Send(id, XCB_EVENT_MASK_FOCUS_CHANGE, focus);
@@ -252,35 +199,35 @@ TEST_F(X11WindowTest, PresentUploadsFramesAndChangedRows) {
   auto win = OpenWindow(parent, 64, 48);
   ASSERT_TRUE(win);
   const xcb_window_t id = Child(parent);
-  Picture a(64, 48, 0);
-  ASSERT_FALSE(win->Present(a.View(), a.Bounds()));
+  const pixels::RgbaImage a = Gradient(64, 48, 0);
+  ASSERT_FALSE(win->Present(a, a.Bounds()));
   win->Pump(0);  // a round trip: the uploads are done
   auto px = host_->Pixels(id, 64, 48);
   ASSERT_EQ(px.size(), 64u * 48);
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 64; ++x)
-      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, a.Xpixel(x, y)) << x << "," << y;
+      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, Xpixel(a, x, y)) << x << "," << y;
   }
 
   // Only the rows of the changed rectangle are converted and sent.
-  Picture b(64, 48, 100);
-  ASSERT_FALSE(win->Present(b.View(), {{5, 10}, {20, 20}}));
+  const pixels::RgbaImage b = Gradient(64, 48, 100);
+  ASSERT_FALSE(win->Present(b, {{5, 10}, {20, 20}}));
   win->Pump(0);
   px = host_->Pixels(id, 64, 48);
   for (int y = 0; y < 48; ++y) {
-    const Picture& expect = (y >= 10 && y < 20) ? b : a;
+    const pixels::RgbaImage& expect = (y >= 10 && y < 20) ? b : a;
     for (int x = 0; x < 64; ++x)
-      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, expect.Xpixel(x, y)) << x << "," << y;
+      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, Xpixel(expect, x, y)) << x << "," << y;
   }
 
   // A picture of another size is sampled to the window's size.
-  Picture half(32, 24, 7);
-  ASSERT_FALSE(win->Present(half.View(), {{0, 0}, {1, 1}}));
+  const pixels::RgbaImage half = Gradient(32, 24, 7);
+  ASSERT_FALSE(win->Present(half, {{0, 0}, {1, 1}}));
   win->Pump(0);
   px = host_->Pixels(id, 64, 48);
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 64; ++x) {
-      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, half.Xpixel(x / 2, y / 2)) << x << "," << y;
+      ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, Xpixel(half, x / 2, y / 2)) << x << "," << y;
     }
   }
 }
@@ -292,15 +239,15 @@ TEST_F(X11WindowTest, LargeFramesAreSplitUnderTheRequestLimit) {
   const xcb_window_t parent = host_->Parent(w, h, 1);
   auto win = OpenWindow(parent, w, h);
   ASSERT_TRUE(win);
-  Picture big(w, h, 3);
-  ASSERT_FALSE(win->Present(big.View(), big.Bounds()));
+  const pixels::RgbaImage big = Gradient(w, h, 3);
+  ASSERT_FALSE(win->Present(big, big.Bounds()));
   win->Pump(0);
   EXPECT_TRUE(win->Alive());
   const auto px = host_->Pixels(Child(parent), w, h);
   ASSERT_EQ(px.size(), size_t(w) * h);
   size_t wrong = 0;
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) wrong += (px[size_t(y) * w + x] & 0xFFFFFF) != big.Xpixel(x, y);
+    for (int x = 0; x < w; ++x) wrong += (px[size_t(y) * w + x] & 0xFFFFFF) != Xpixel(big, x, y);
   }
   EXPECT_EQ(wrong, 0u);
 }
@@ -326,13 +273,13 @@ TEST_F(X11WindowTest, Depth32ParentShowsOpaquePixels) {
   host_->Sync();
   auto win = OpenWindow(parent, 16, 8);
   ASSERT_TRUE(win);
-  Picture p(16, 8);
-  ASSERT_FALSE(win->Present(p.View(), p.Bounds()));
+  const pixels::RgbaImage p = Gradient(16, 8);
+  ASSERT_FALSE(win->Present(p, p.Bounds()));
   win->Pump(0);
   const auto px = host_->Pixels(Child(parent), 16, 8);
   ASSERT_EQ(px.size(), 16u * 8);
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 16; ++x) ASSERT_EQ(px[y * 16 + x], 0xFF000000u | p.Xpixel(x, y));
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(px[y * 16 + x], 0xFF000000u | Xpixel(p, x, y));
   }
 }
 
@@ -344,14 +291,14 @@ TEST_F(X11WindowTest, SixteenBitScreenGetsRescaledChannels) {
   const xcb_window_t parent = host_->Parent(40, 40, 2);
   auto win = OpenWindow(parent, 7, 3);
   ASSERT_TRUE(win);
-  Picture p(7, 3, 200);
-  ASSERT_FALSE(win->Present(p.View(), p.Bounds()));
+  const pixels::RgbaImage p = Gradient(7, 3, 200);
+  ASSERT_FALSE(win->Present(p, p.Bounds()));
   win->Pump(0);
   const auto raw = host_->Bytes(Child(parent), 7, 3);
   ASSERT_EQ(raw.size(), 3u * 16);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 7; ++x) {
-      const uint8_t* s = &p.pix[4 * (y * 7 + x)];
+      const uint8_t* s = p.At(x, y);
       const uint32_t r = uint32_t(std::lround(s[0] * 31 / 255.0));
       const uint32_t g = uint32_t(std::lround(s[1] * 63 / 255.0));
       const uint32_t b = uint32_t(std::lround(s[2] * 31 / 255.0));
@@ -382,8 +329,8 @@ TEST_F(X11WindowTest, ExposeRepaintsTheStoredFrameOncePerSeries) {
   win->Pump(256);
   EXPECT_EQ(Kinds(), (std::vector<int>{kEventExpose}));  // nothing presented yet
 
-  Picture p(40, 30, 9);
-  ASSERT_FALSE(win->Present(p.View(), p.Bounds()));
+  const pixels::RgbaImage p = Gradient(40, 30, 9);
+  ASSERT_FALSE(win->Present(p, p.Bounds()));
   win->Pump(0);
   xcb_clear_area(host_->c, 0, id, 0, 0, 0, 0);  // back to the black background, no expose
   host_->Sync();
@@ -398,7 +345,7 @@ TEST_F(X11WindowTest, ExposeRepaintsTheStoredFrameOncePerSeries) {
   EXPECT_EQ(Kinds(), (std::vector<int>{kEventExpose}));
   const auto px = host_->Pixels(id, 40, 30);
   for (int y = 0; y < 30; ++y) {
-    for (int x = 0; x < 40; ++x) ASSERT_EQ(px[y * 40 + x] & 0xFFFFFF, p.Xpixel(x, y));
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(px[y * 40 + x] & 0xFFFFFF, Xpixel(p, x, y));
   }
 }
 
@@ -440,14 +387,6 @@ TEST_F(X11WindowTest, PointerEventsDecode) {
   };
   for (const Case& c : cases) {
     got_.clear();
-    // Button, motion and crossing records share the fields used here.
-    xcb_button_press_event_t ev{};
-    ev.response_type = c.type;
-    ev.detail = c.detail;
-    ev.event = id;
-    ev.event_x = 11;
-    ev.event_y = 17;
-    ev.state = c.state;
     if (c.type == XCB_ENTER_NOTIFY || c.type == XCB_LEAVE_NOTIFY) {
       xcb_enter_notify_event_t en{};
       en.response_type = c.type;
@@ -457,10 +396,11 @@ TEST_F(X11WindowTest, PointerEventsDecode) {
       en.state = c.state;
       host_->Send(id, XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW, en);
     } else {
+      // Button and motion records share the fields used here.
       host_->Send(id,
                   XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                       XCB_EVENT_MASK_POINTER_MOTION,
-                  ev);
+                  uitest::ButtonEvent(c.type, id, c.detail, 11, 17, c.state));
     }
     win->Pump(256);
     ASSERT_EQ(got_.size(), 1u) << c.name;
@@ -483,22 +423,14 @@ TEST_F(X11WindowTest, PointerEventsDecode) {
 
   // Wheel releases are dropped; two quick clicks stay two single clicks.
   got_.clear();
-  for (uint8_t type : {XCB_BUTTON_RELEASE}) {
-    for (uint8_t b : {4, 5, 6, 7}) {
-      xcb_button_press_event_t ev{};
-      ev.response_type = type;
-      ev.detail = b;
-      ev.event = id;
-      host_->Send(id, XCB_EVENT_MASK_BUTTON_RELEASE, ev);
-    }
+  for (uint8_t b : {4, 5, 6, 7}) {
+    host_->Send(id, XCB_EVENT_MASK_BUTTON_RELEASE,
+                uitest::ButtonEvent(XCB_BUTTON_RELEASE, id, b, 0, 0));
   }
   for (int i = 0; i < 2; ++i) {
     for (uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
-      xcb_button_press_event_t ev{};
-      ev.response_type = type;
-      ev.detail = 1;
-      ev.event = id;
-      host_->Send(id, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE, ev);
+      host_->Send(id, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
+                  uitest::ButtonEvent(type, id, 1, 0, 0));
     }
   }
   win->Pump(256);
@@ -568,12 +500,8 @@ TEST_F(X11WindowTest, KeyEventsCarrySymbolCharacterAndKey) {
   };
   for (const Case& c : cases) {
     got_.clear();
-    xcb_key_press_event_t ev{};
-    ev.response_type = c.type;
-    ev.detail = c.code;
-    ev.event = id;
-    ev.event_x = 5;
-    ev.state = c.state;
+    xcb_key_press_event_t ev = uitest::KeyEvent(c.type, id, c.code, c.state);
+    ev.event_x = 5;  // which the window must not pass on
     host_->Send(id, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE, ev);
     win->Pump(256);
     ASSERT_EQ(got_.size(), 1u);
@@ -597,11 +525,7 @@ TEST_F(X11WindowTest, KeyEventsCarrySymbolCharacterAndKey) {
   host_->Sync();
   win->Pump(256);
   got_.clear();
-  xcb_key_press_event_t ev{};
-  ev.response_type = XCB_KEY_PRESS;
-  ev.detail = spare;
-  ev.event = id;
-  host_->Send(id, XCB_EVENT_MASK_KEY_PRESS, ev);
+  host_->Send(id, XCB_EVENT_MASK_KEY_PRESS, uitest::KeyEvent(XCB_KEY_PRESS, id, spare));
   win->Pump(256);
   ASSERT_EQ(got_.size(), 1u);
   EXPECT_EQ(got_[0].event.key, kKeyF5);
@@ -719,11 +643,8 @@ TEST_F(X11WindowTest, PumpTakesAtMostTheLimit) {
   ASSERT_TRUE(win);
   const xcb_window_t id = Child(parent);
   Settle(*win);
-  xcb_motion_notify_event_t motion{};
-  motion.response_type = XCB_MOTION_NOTIFY;
-  motion.event = id;
   for (int i = 0; i < 300; ++i) {
-    motion.event_x = int16_t(i);
+    const xcb_motion_notify_event_t motion = uitest::MotionEvent(id, i, 0);
     char buffer[32] = {};
     std::memcpy(buffer, &motion, sizeof motion);
     xcb_send_event(host_->c, 0, id, XCB_EVENT_MASK_POINTER_MOTION, buffer);
@@ -752,7 +673,7 @@ TEST_F(X11WindowTest, PumpStopsWhenAHandlerClosesTheWindow) {
     win.reset();  // the last outside reference goes while the event is handled
     return true;
   };
-  auto r = Open(kX11EmbedWindowID, parent, o);
+  auto r = Open(heddle::editor::kX11EmbedWindowID, parent, o);
   ASSERT_TRUE(r.Ok());
   win = std::move(r.value());
   Window* raw = win.get();
@@ -760,10 +681,9 @@ TEST_F(X11WindowTest, PumpStopsWhenAHandlerClosesTheWindow) {
   const xcb_window_t id = Child(parent);
   win->Pump(1000);
   armed = true;
-  xcb_motion_notify_event_t motion{};
-  motion.response_type = XCB_MOTION_NOTIFY;
-  motion.event = id;
-  for (int i = 0; i < 5; ++i) host_->Send(id, XCB_EVENT_MASK_POINTER_MOTION, motion);
+  for (int i = 0; i < 5; ++i) {
+    host_->Send(id, XCB_EVENT_MASK_POINTER_MOTION, uitest::MotionEvent(id, 0, 0));
+  }
   EXPECT_EQ(raw->Pump(256), 1);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(watch.expired());
@@ -809,15 +729,15 @@ TEST_F(X11WindowTest, ResizeKeepsTheFrameOnlyAtTheSameSize) {
   ASSERT_TRUE(win);
   const xcb_window_t id = Child(parent);
   EXPECT_EQ(win->Resize({0, 5}).Text(), "native: invalid size");
-  Picture a(40, 30, 0), b(40, 30, 50);
-  ASSERT_FALSE(win->Present(a.View(), a.Bounds()));
+  const pixels::RgbaImage a = Gradient(40, 30, 0), b = Gradient(40, 30, 50);
+  ASSERT_FALSE(win->Present(a, a.Bounds()));
   ASSERT_FALSE(win->Resize({40, 30}));
   // The stored frame stays complete, so a partial present sends only its rows.
-  ASSERT_FALSE(win->Present(b.View(), {{0, 0}, {40, 10}}));
+  ASSERT_FALSE(win->Present(b, {{0, 0}, {40, 10}}));
   win->Pump(0);
   auto px = host_->Pixels(id, 40, 30);
-  EXPECT_EQ(px[5 * 40] & 0xFFFFFF, b.Xpixel(0, 5));
-  EXPECT_EQ(px[20 * 40] & 0xFFFFFF, a.Xpixel(0, 20));
+  EXPECT_EQ(px[5 * 40] & 0xFFFFFF, Xpixel(b, 0, 5));
+  EXPECT_EQ(px[20 * 40] & 0xFFFFFF, Xpixel(a, 0, 20));
 
   ASSERT_FALSE(win->Resize({60, 50}));
   EXPECT_EQ(win->Size(), (Size{60, 50}));
@@ -828,11 +748,11 @@ TEST_F(X11WindowTest, ResizeKeepsTheFrameOnlyAtTheSameSize) {
   EXPECT_EQ(geom->height, 50);
   std::free(geom);
   // After a size change the whole frame is converted even for a small rectangle.
-  Picture c(60, 50, 80);
-  ASSERT_FALSE(win->Present(c.View(), {{0, 0}, {60, 1}}));
+  const pixels::RgbaImage c = Gradient(60, 50, 80);
+  ASSERT_FALSE(win->Present(c, {{0, 0}, {60, 1}}));
   win->Pump(0);
   px = host_->Pixels(id, 60, 50);
-  EXPECT_EQ(px[49 * 60 + 59] & 0xFFFFFF, c.Xpixel(59, 49));
+  EXPECT_EQ(px[49 * 60 + 59] & 0xFFFFFF, Xpixel(c, 59, 49));
 }
 
 TEST_F(X11WindowTest, DestroyedParentMakesTheWindowDead) {
@@ -845,8 +765,8 @@ TEST_F(X11WindowTest, DestroyedParentMakesTheWindowDead) {
   win->Pump(256);
   EXPECT_EQ(Kinds(), (std::vector<int>{kEventDestroyed}));
   EXPECT_FALSE(win->Alive());
-  Picture p(50, 50);
-  EXPECT_EQ(win->Present(p.View(), p.Bounds()).Text(), "native: parent window is gone");
+  const pixels::RgbaImage p = Gradient(50, 50);
+  EXPECT_EQ(win->Present(p, p.Bounds()).Text(), "native: parent window is gone");
   EXPECT_EQ(win->Resize({20, 20}).Text(), "native: parent window is gone");
   win->Close();
   EXPECT_EQ(win->Size(), (Size{0, 0}));
@@ -865,7 +785,7 @@ TEST_F(X11WindowTest, ClosedWindowRefusesEverything) {
   EXPECT_FALSE(win->Alive());
   EXPECT_FALSE(win->Capture());
   EXPECT_EQ(win->Size(), (Size{0, 0}));
-  EXPECT_EQ(win->BackingSize(), (Point{0, 0}));
+  EXPECT_EQ(win->BackingSize(), (pixels::Point{0, 0}));
   EXPECT_EQ(win->Resize({10, 10}).Text(), "native: window closed");
   EXPECT_EQ(win->SetClipboardText("x").Text(), "native: window closed");
   PopupOptions po;

@@ -30,12 +30,12 @@ int main(int argc, char** argv) {
     const artwork::Picture p = o.paint();
     const std::string name = o.name;
     const bool jpeg = name.ends_with(".jpg");
-    const auto bytes = jpeg ? artwork::EncodeJpeg(p, 88) : artwork::EncodePng(p);
-    if (bytes.empty() || !artwork::WriteFile(dir + "/" + name, bytes)) {
+    auto bytes = jpeg ? artwork::EncodeJpeg(p, 88) : artwork::EncodePng(p);
+    if (!bytes || !artwork::WriteFile(dir + "/" + name, *bytes)) {
       std::fprintf(stderr, "tarnel-artwork: cannot write %s/%s\n", dir.c_str(), o.name);
       return 1;
     }
-    std::printf("%s %dx%d %zu bytes\n", o.name, p.Width(), p.Height(), bytes.size());
+    std::printf("%s %dx%d %zu bytes\n", o.name, p.Width(), p.Height(), bytes->size());
   }
   return 0;
 }

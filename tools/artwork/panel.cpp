@@ -82,7 +82,7 @@ struct Panel {
   void Engrave(const std::vector<Outline>& lines, double width, float strength) {
     std::vector<Outline> lower;
     for (Outline o : lines) {
-      for (Point& q : o) q.y += 0.6;
+      for (PointF& q : o) q.y += 0.6;
       lower.push_back(o);
     }
     Apply(
@@ -196,9 +196,9 @@ void PaintScrew(Panel& s, double cx, double cy, double angle) {
 // One stroke per letter part; the name in a geometric capital.
 std::vector<Outline> NameStrokes(double x0, double top, double h) {
   std::vector<Outline> out;
-  auto add = [&](std::initializer_list<Point> pts, double dx) {
+  auto add = [&](std::initializer_list<PointF> pts, double dx) {
     Outline o;
-    for (Point q : pts) o.push_back({x0 + dx + q.x, top + q.y * h / 38});
+    for (PointF q : pts) o.push_back({x0 + dx + q.x, top + q.y * h / 38});
     out.push_back(o);
   };
   double x = 0;
@@ -216,7 +216,7 @@ std::vector<Outline> NameStrokes(double x0, double top, double h) {
     }
     bowl.push_back({0, 20});
     Outline o;
-    for (Point q : bowl) o.push_back({x0 + x + q.x, top + q.y * h / 38});
+    for (PointF q : bowl) o.push_back({x0 + x + q.x, top + q.y * h / 38});
     out.push_back(o);
     add({{11, 20}, {24, 38}}, x);
   }
@@ -390,7 +390,7 @@ Picture PaintPanel() {
   }
   PaintKeyChannel(s);
   PaintSwitchField(s);
-  const Point screws[] = {{33, 33}, {735, 33}, {33, 479}, {735, 479}};
+  const PointF screws[] = {{33, 33}, {735, 33}, {33, 479}, {735, 479}};
   for (int i = 0; i < 4; ++i) PaintScrew(s, screws[i].x, screws[i].y, 0.4 + 1.1 * i);
   return std::move(s.p);
 }

@@ -19,7 +19,7 @@ constexpr double kBack = 16.2, kBackRadius = 10.2, kTip = 37.2, kTipRadius = 3.0
 Picture PaintPointer() {
   const Frame f{112, 282, 112 / kWidth, 282 / kHeight};
   Outline points = Circle(kPivotX, kPivotY + kBack, kBackRadius);
-  for (Point q : Circle(kPivotX, kPivotY - kTip, kTipRadius)) points.push_back(q);
+  for (PointF q : Circle(kPivotX, kPivotY - kTip, kTipRadius)) points.push_back(q);
   const Outline hull = ConvexHull(points);
   const Mask cap = Fill(f, {hull});
   const Mask line = Stroke(f, {{{kPivotX, kPivotY - 13}, {kPivotX, kPivotY - kTip + 2.4}}}, 1.3);

@@ -20,16 +20,15 @@ int SegmentsFor(double r) {
 
 template <typename Draw>
 Mask Render(const Frame& f, Draw&& draw) {
-  std::vector<std::uint8_t> pixels(size_t(f.width) * f.height * 4);
-  raster::Image image = raster::NewImage(pixels, f.width, f.height, f.width * 4);
-  auto ctx = raster::NewContextForImageWithOptions(&image, {});
-  ctx->ClearAll({0, 0, 0, 255});
-  ctx->SetFillColor({255, 255, 255, 255});
-  ctx->SetLineColor({255, 255, 255, 255});
-  draw(*ctx);
+  pixels::RgbaImage image(pixels::Rect{{0, 0}, {f.width, f.height}});
+  raster::Context ctx(image);
+  ctx.ClearAll({0, 0, 0, 255});
+  ctx.SetFillColor({255, 255, 255, 255});
+  ctx.SetLineColor({255, 255, 255, 255});
+  draw(ctx);
   Mask m(f.width, f.height);
   for (int y = 0; y < f.height; ++y)
-    for (int x = 0; x < f.width; ++x) m.at(x, y) = pixels[(size_t(y) * f.width + x) * 4] / 255.0f;
+    for (int x = 0; x < f.width; ++x) m.at(x, y) = image.At(x, y)[0] / 255.0f;
   return m;
 }
 
@@ -58,7 +57,7 @@ Outline Circle(double cx, double cy, double r) {
 Outline RoundedRect(double x, double y, double w, double h, double r) {
   Outline o;
   const int n = std::max(6, int(std::ceil(r * 3)));
-  const Point corners[4] = {
+  const PointF corners[4] = {
       {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
   for (int c = 0; c < 4; ++c) {
     const double start = -kTau / 4 + c * kTau / 4;
@@ -86,8 +85,8 @@ Outline Reversed(Outline o) {
 
 Outline ConvexHull(Outline points) {
   std::sort(points.begin(), points.end(),
-            [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  auto turn = [](Point o, Point a, Point b) {
+            [](PointF a, PointF b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  auto turn = [](PointF o, PointF a, PointF b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
   };
   Outline hull(2 * points.size());

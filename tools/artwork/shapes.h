@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "picture.h"
+#include "pixels/geometry.h"
 
 namespace artwork {
 
-struct Point {
-  double x = 0, y = 0;
-};
-using Outline = std::vector<Point>;
+using pixels::PointF;
+using Outline = std::vector<PointF>;
 
 // Device pixels per logical unit, per axis: the sprites are stretched when drawn, so their
 // pictures are painted in the proportions they will be shown at.

@@ -28,7 +28,7 @@ Picture PaintToggle() {
   const double bx = kPivotX + kBatLength * std::cos(kBatAngle);
   const double by = kPivotY + kBatLength * std::sin(kBatAngle);
   Outline bat_points = Circle(kPivotX, kPivotY, kBatBase);
-  for (Point q : Circle(bx, by, kBatNeck)) bat_points.push_back(q);
+  for (PointF q : Circle(bx, by, kBatNeck)) bat_points.push_back(q);
   const Mask washer = Fill(f, {Circle(kPivotX, kPivotY, kWasher)});
   const Mask nut = Fill(f, {Regular(kPivotX, kPivotY, kNut, 6, 0)});
   const Mask bushing = Fill(f, {Circle(kPivotX, kPivotY, kBushing)});

@@ -56,7 +56,7 @@ const std::string_view kManifestText =
     "# Font files kept outside the source tree, one per line.\n"
     "# Columns: SHA-256, size in bytes, path under the store directory named by TARNEL_FONT_STORE,"
     " staged path.\n"
-    "# Read by the font fetch script and by the fontstore package.\n";
+    "# Read by the fontstore package; nothing in the plug-in uses the entries.\n";
 
 heddle::Result<std::vector<Entry>> ParseManifest(std::string_view text) {
   std::vector<Entry> entries;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace panel::gfx {
@@ -17,10 +18,16 @@ struct PixmanImage {
   ~PixmanImage() { pixman_image_unref(image); }
 };
 
-// pixman's a8b8g8r8 is one little-endian word per pixel: the bytes R, G, B, A in memory.
-PixmanImage Wrap(const RGBA& img) {
-  return {pixman_image_create_bits(PIXMAN_a8b8g8r8, img.rect.Dx(), img.rect.Dy(),
-                                   reinterpret_cast<std::uint32_t*>(img.pix), img.stride)};
+// pixman's a8b8g8r8 is one little-endian word per pixel: the bytes R, G, B, A in memory. It takes
+// the bits as mutable even where it only reads them.
+PixmanImage Wrap(pixels::ConstRgbaView img) {
+  const pixels::Rect r = img.Bounds();
+  auto* first = const_cast<std::uint8_t*>(img.At(r.min.x, r.min.y));
+  if (reinterpret_cast<std::uintptr_t>(first) % 4 != 0 || img.Stride() % 4 != 0) {
+    throw std::invalid_argument("gfx: composited pixels need rows of whole 32-bit words");
+  }
+  return {pixman_image_create_bits(PIXMAN_a8b8g8r8, r.Width(), r.Height(),
+                                   reinterpret_cast<std::uint32_t*>(first), img.Stride())};
 }
 
 // x·y/255 rounded to nearest, exactly.
@@ -92,28 +99,31 @@ double CatmullRom(double x) {
   return 0;
 }
 
-void Draw(RGBA& dst, Rectangle r, const RGBA& src, Point sp, Op op) {
-  const Point shift{sp.x - r.min.x, sp.y - r.min.y};
-  const Rectangle s = r.Intersect(dst.rect).Add(shift).Intersect(src.rect);
+void Draw(pixels::RgbaView dst, pixels::Rect r, pixels::ConstRgbaView src, pixels::Point sp,
+          Op op) {
+  const pixels::Point shift{sp.x - r.min.x, sp.y - r.min.y};
+  const pixels::Rect s = r.Intersect(dst.Bounds()).Translated(shift).Intersect(src.Bounds());
   if (s.Empty()) return;
-  r = s.Add({-shift.x, -shift.y});
+  r = s.Translated({-shift.x, -shift.y});
   if (op == Op::kSrc) {
     // A plain copy needs no compositor images, so whole-frame copies allocate nothing.
-    const std::size_t row = std::size_t(r.Dx()) * 4;
-    for (int y = 0; y < r.Dy(); ++y) {
+    const std::size_t row = std::size_t(r.Width()) * 4;
+    for (int y = 0; y < r.Height(); ++y) {
       std::memmove(dst.At(r.min.x, r.min.y + y), src.At(s.min.x, s.min.y + y), row);
     }
     return;
   }
   PixmanImage from = Wrap(src), to = Wrap(dst);
-  pixman_image_composite32(PIXMAN_OP_OVER, from.image, nullptr, to.image, s.min.x - src.rect.min.x,
-                           s.min.y - src.rect.min.y, 0, 0, r.min.x - dst.rect.min.x,
-                           r.min.y - dst.rect.min.y, r.Dx(), r.Dy());
+  const pixels::Rect from_bounds = src.Bounds(), to_bounds = dst.Bounds();
+  pixman_image_composite32(PIXMAN_OP_OVER, from.image, nullptr, to.image,
+                           s.min.x - from_bounds.min.x, s.min.y - from_bounds.min.y, 0, 0,
+                           r.min.x - to_bounds.min.x, r.min.y - to_bounds.min.y, r.Width(),
+                           r.Height());
 }
 
-void DrawMask(RGBA& dst, Color c, const Mask& mask) {
-  const Rectangle m{mask.origin, {mask.origin.x + mask.width, mask.origin.y + mask.height}};
-  const Rectangle r = m.Intersect(dst.rect);
+void DrawMask(pixels::RgbaView dst, Color c, const Mask& mask) {
+  const pixels::Rect m{mask.origin, {mask.origin.x + mask.width, mask.origin.y + mask.height}};
+  const pixels::Rect r = m.Intersect(dst.Bounds());
   if (r.Empty() || c.a == 0) return;
   // Composited here rather than through pixman so that no image is made per glyph; the
   // arithmetic is pixman's own for a solid source through an a8 mask, bit for bit.
@@ -132,19 +142,20 @@ void DrawMask(RGBA& dst, Color c, const Mask& mask) {
   }
 }
 
-void ScaleCatmullRom(RGBA& dst, Rectangle dr, const RGBA& src, Rectangle sr, Op op) {
-  sr = sr.Intersect(src.rect);
-  const Rectangle out = dr.Intersect(dst.rect);
+void ScaleCatmullRom(pixels::RgbaView dst, pixels::Rect dr, pixels::ConstRgbaView src,
+                     pixels::Rect sr, Op op) {
+  sr = sr.Intersect(src.Bounds());
+  const pixels::Rect out = dr.Intersect(dst.Bounds());
   if (sr.Empty() || out.Empty()) return;
-  const std::vector<Taps> xs = Distribute(sr.Dx(), dr.Dx());
-  const std::vector<Taps> ys = Distribute(sr.Dy(), dr.Dy());
+  const std::vector<Taps> xs = Distribute(sr.Width(), dr.Width());
+  const std::vector<Taps> ys = Distribute(sr.Height(), dr.Height());
 
   // Horizontal pass over the source rows that the clipped destination rows reach.
   const Taps& top_row = ys[std::size_t(out.min.y - dr.min.y)];
   const Taps& bottom_row = ys[std::size_t(out.max.y - 1 - dr.min.y)];
   const int row_first = top_row.first;
   const int row_end = bottom_row.first + int(bottom_row.weights.size());
-  const int columns = out.Dx();
+  const int columns = out.Width();
   std::vector<float> across(std::size_t(std::max(0, row_end - row_first)) * columns * 4);
   for (int sy = row_first; sy < row_end; ++sy) {
     const std::uint8_t* row = src.At(sr.min.x, sr.min.y + sy);
@@ -172,9 +183,9 @@ void ScaleCatmullRom(RGBA& dst, Rectangle dr, const RGBA& src, Rectangle sr, Op 
   }
 }
 
-void TransformCatmullRom(RGBA& dst, Rectangle clip, const Affine& m, const RGBA& src, Rectangle sr,
-                         Op op) {
-  sr = sr.Intersect(src.rect);
+void TransformCatmullRom(pixels::RgbaView dst, pixels::Rect clip, const Affine& m,
+                         pixels::ConstRgbaView src, pixels::Rect sr, Op op) {
+  sr = sr.Intersect(src.Bounds());
   const double det = m[0] * m[4] - m[1] * m[3];
   if (sr.Empty() || det == 0 || !std::isfinite(det)) return;
   // Destination to source.
@@ -188,9 +199,10 @@ void TransformCatmullRom(RGBA& dst, Rectangle clip, const Affine& m, const RGBA&
     const double dx = m[0] * sx + m[1] * sy + m[2], dy = m[3] * sx + m[4] * sy + m[5];
     x0 = std::min(x0, dx), x1 = std::max(x1, dx), y0 = std::min(y0, dy), y1 = std::max(y1, dy);
   }
-  const Rectangle reach{{int(std::max(std::floor(x0), -1e9)), int(std::max(std::floor(y0), -1e9))},
-                        {int(std::min(std::ceil(x1), 1e9)), int(std::min(std::ceil(y1), 1e9))}};
-  const Rectangle out = reach.Intersect(clip).Intersect(dst.rect);
+  const pixels::Rect reach{
+      {int(std::max(std::floor(x0), -1e9)), int(std::max(std::floor(y0), -1e9))},
+      {int(std::min(std::ceil(x1), 1e9)), int(std::min(std::ceil(y1), 1e9))}};
+  const pixels::Rect out = reach.Intersect(clip).Intersect(dst.Bounds());
   if (out.Empty()) return;
 
   // Shrinking widens the kernel by the larger of each source axis's steps per destination pixel.

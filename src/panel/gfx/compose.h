@@ -4,15 +4,19 @@
 #include <array>
 #include <cstdint>
 
-#include "panel/gfx/image.h"
+#include "pixels/geometry.h"
+#include "pixels/image.h"
 
 namespace panel::gfx {
 
+// Pictures and glyphs are composited premultiplied.
+using pixels::Color;
+
 enum class Op { kSrc, kOver };
 
-// Copies src onto dst over r (dst coordinates), src's point sp landing at r.Min; clipped to both
-// pictures.
-void Draw(RGBA& dst, Rectangle r, const RGBA& src, Point sp, Op op);
+// Copies src onto dst over r (dst coordinates), src's point sp landing at r.min; clipped to both
+// pictures. The over operator needs 4-byte aligned rows and throws std::invalid_argument without.
+void Draw(pixels::RgbaView dst, pixels::Rect r, pixels::ConstRgbaView src, pixels::Point sp, Op op);
 
 // An 8-bit coverage mask, rows pitch bytes apart (a multiple of 4), whose top-left pixel lands
 // at origin of the target.
@@ -21,15 +25,16 @@ struct Mask {
   int pitch = 0;
   int width = 0;
   int height = 0;
-  Point origin;
+  pixels::Point origin;
 };
 
 // A uniform premultiplied colour through the mask, with the over operator; clipped to dst.
-void DrawMask(RGBA& dst, Color c, const Mask& mask);
+void DrawMask(pixels::RgbaView dst, Color c, const Mask& mask);
 
 // Scales the src rectangle sr onto the dst rectangle dr with the Catmull-Rom kernel, widened by
 // the reduction factor when shrinking; clipped to dst.
-void ScaleCatmullRom(RGBA& dst, Rectangle dr, const RGBA& src, Rectangle sr, Op op);
+void ScaleCatmullRom(pixels::RgbaView dst, pixels::Rect dr, pixels::ConstRgbaView src,
+                     pixels::Rect sr, Op op);
 
 // Source-to-destination affine map: x' = m[0]x + m[1]y + m[2], y' = m[3]x + m[4]y + m[5].
 using Affine = std::array<double, 6>;
@@ -37,8 +42,8 @@ using Affine = std::array<double, 6>;
 // Draws src's rectangle sr through the map with the Catmull-Rom kernel into the part of dst inside
 // clip. Destination pixels whose centre maps outside sr are left alone. A map that cannot be
 // inverted draws nothing.
-void TransformCatmullRom(RGBA& dst, Rectangle clip, const Affine& m, const RGBA& src, Rectangle sr,
-                         Op op);
+void TransformCatmullRom(pixels::RgbaView dst, pixels::Rect clip, const Affine& m,
+                         pixels::ConstRgbaView src, pixels::Rect sr, Op op);
 
 // The Catmull-Rom kernel (support 2).
 double CatmullRom(double x);

@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "heddle/core/utf.h"
 #include "panel/gfx/compose.h"
 #include "panel/gfx/pair_kerning.h"
-#include "panel/gfx/utf8.h"
 
 namespace panel::gfx {
 namespace {
@@ -158,7 +158,7 @@ std::int32_t Face::Advance(std::string_view utf8) const {
   unsigned previous = 0;
   bool first = true;
   for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned glyph = FT_Get_Char_Index(impl_->face, NextRune(utf8, i));
+    const unsigned glyph = FT_Get_Char_Index(impl_->face, heddle::utf::NextCodePoint(utf8, i));
     if (!first) total += Scaled(Kerning(previous, glyph));
     FT_Fixed advance = 0;
     FT_Get_Advance(impl_->face, glyph, FT_LOAD_NO_SCALE, &advance);
@@ -203,14 +203,14 @@ glyphMask Face::Render(unsigned glyph, std::int32_t phase) const {
   return mask;
 }
 
-void Face::Draw(RGBA& dst, std::int32_t pen_x26_6, int baseline_y, Color c,
+void Face::Draw(pixels::RgbaView dst, std::int32_t pen_x26_6, int baseline_y, pixels::Color c,
                 std::string_view utf8) const {
   FT_Face face = impl_->face;
   std::int32_t pen = pen_x26_6;
   unsigned previous = 0;
   bool first = true;
   for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned glyph = FT_Get_Char_Index(face, NextRune(utf8, i));
+    const unsigned glyph = FT_Get_Char_Index(face, heddle::utf::NextCodePoint(utf8, i));
     if (!first) pen += Scaled(Kerning(previous, glyph));
     previous = glyph, first = false;
     FT_Fixed advance = 0;

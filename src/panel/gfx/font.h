@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "heddle/core/error.h"
-#include "panel/gfx/image.h"
+#include "pixels/image.h"
 
 namespace panel::gfx {
 
@@ -43,7 +43,7 @@ class Face {
   std::int32_t Advance(std::string_view utf8) const;
   // Draws the string from pen x (26.6, image coordinates) on the baseline row, as a uniform
   // premultiplied colour through each glyph's coverage with the over operator.
-  void Draw(RGBA& dst, std::int32_t pen_x26_6, int baseline_y, Color c,
+  void Draw(pixels::RgbaView dst, std::int32_t pen_x26_6, int baseline_y, pixels::Color c,
             std::string_view utf8) const;
 
  private:

@@ -11,13 +11,14 @@ Color Opaque(Color c) {
 
 }  // namespace
 
-std::vector<Point> ArcPoints(double x, double y, double radius, double from, double to) {
-  std::vector<Point> pts;
+std::vector<pixels::PointF> ArcPoints(double x, double y, double radius, double from, double to) {
+  std::vector<pixels::PointF> pts;
   ArcPoints(pts, x, y, radius, from, to);
   return pts;
 }
 
-void ArcPoints(std::vector<Point>& out, double x, double y, double radius, double from, double to) {
+void ArcPoints(std::vector<pixels::PointF>& out, double x, double y, double radius, double from,
+               double to) {
   const double segments = std::ceil(std::fabs(to - from) * radius / 1.5);
   // A non-finite or absurd sweep would ask for unbounded memory.
   const int n = std::isfinite(segments) ? int(std::clamp(segments, 0.0, 1e6)) : 0;
@@ -29,17 +30,10 @@ void ArcPoints(std::vector<Point>& out, double x, double y, double radius, doubl
   }
 }
 
-void Canvas::Target(gfx::RGBA& img, double scale) {
+void Canvas::Target(pixels::RgbaView img, double scale) {
   if (scale != scale_ || !faces_) faces_.emplace();
-  if (img.pix != pix_ || img.stride != stride_ || img.rect != rect_) {
-    const std::size_t bytes =
-        img.rect.Empty() ? 0 : std::size_t(img.stride) * std::size_t(img.rect.Dy());
-    engine_image_ = std::make_unique<raster::Image>(raster::NewImage(
-        std::span<std::uint8_t>(img.pix, bytes), img.rect.Dx(), img.rect.Dy(), img.stride));
-    ctx_ = raster::NewContextForImageWithOptions(engine_image_.get(), raster::ContextOptions{});
-    pix_ = img.pix, stride_ = img.stride, rect_ = img.rect;
-  }
-  img_ = &img;
+  if (!ctx_ || img != img_) ctx_ = std::make_unique<raster::Context>(img);
+  img_ = img;
   scale_ = scale;
 }
 
@@ -72,13 +66,13 @@ void Canvas::Disc(Color c, double x, double y, double radius) {
   ctx_->FillCircle(x * scale_, y * scale_, radius * scale_);
 }
 
-void Canvas::Line(std::span<const Point> points, Color c, double width) {
+void Canvas::Line(std::span<const pixels::PointF> points, Color c, double width) {
   if (points.empty()) return;
   ctx_->SetLineColor(Opaque(c));
   ctx_->SetLineWidth(width * scale_);
   ctx_->ResetPath();
   ctx_->MoveTo(points[0].x * scale_, points[0].y * scale_);
-  for (const Point& p : points.subspan(1)) ctx_->LineTo(p.x * scale_, p.y * scale_);
+  for (const pixels::PointF& p : points.subspan(1)) ctx_->LineTo(p.x * scale_, p.y * scale_);
   ctx_->DrawPath(raster::DrawPathMode::kStrokeOnly);
 }
 
@@ -103,7 +97,7 @@ void Canvas::Text(double x, double y, double size, bool bold, Align a, Color c,
   if (a == kAlignRight) pen -= advance;
   pen = (pen + 32) & ~std::int32_t(63);
   const int baseline = int(std::lround(y * scale_));
-  f.Draw(*img_, pen, baseline, c, s);
+  f.Draw(img_, pen, baseline, c, s);
 }
 
 }  // namespace panel::panelkit

@@ -10,12 +10,13 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-Point Along(double x, double y, double angle, double distance) {
+pixels::PointF Along(double x, double y, double angle, double distance) {
   return {x + std::cos(angle) * distance, y + std::sin(angle) * distance};
 }
 
 // The text entry in the field, or the value text centred at (x, y).
-void PaintValue(Canvas& c, const Look& l, const Base& b, const Rect& field, double x, double y) {
+void PaintValue(Canvas& c, const Look& l, const Base& b, const pixels::RectF& field, double x,
+                double y) {
   if (l.typing != nullptr) {
     l.typing->Paint(c, field);
     return;
@@ -34,7 +35,7 @@ heddle::Result<std::unique_ptr<Widget>> Dial::Build(Base b) const {
 heddle::Result<std::unique_ptr<Widget>> Selector::Build(Base b) const {
   auto n = Names(b, choices);
   if (!n) return n.error();
-  const Rect box{x, y, w, height <= 0 ? kRowHeight : height};
+  const auto box = pixels::RectF::FromSize(x, y, w, height <= 0 ? kRowHeight : height);
   return std::unique_ptr<Widget>(
       std::make_unique<SelectorWidget>(std::move(b), box, label_x, std::move(n.value())));
 }
@@ -43,19 +44,19 @@ heddle::Result<std::unique_ptr<Widget>> Choice::Build(Base b) const {
   auto n = Names(b, choices);
   if (!n) return n.error();
   return std::unique_ptr<Widget>(std::make_unique<ChoiceWidget>(
-      std::move(b), Rect{x, y, w, kRowHeight}, label_x, std::move(n.value())));
+      std::move(b), pixels::RectF::FromSize(x, y, w, kRowHeight), label_x, std::move(n.value())));
 }
 
 heddle::Result<std::unique_ptr<Widget>> NumberField::Build(Base b) const {
-  return std::unique_ptr<Widget>(
-      std::make_unique<NumberFieldWidget>(std::move(b), Rect{x, y, w, kRowHeight}, label_x));
+  return std::unique_ptr<Widget>(std::make_unique<NumberFieldWidget>(
+      std::move(b), pixels::RectF::FromSize(x, y, w, kRowHeight), label_x));
 }
 
 // dial
 
-std::optional<Rect> DialWidget::Field() const {
+std::optional<pixels::RectF> DialWidget::Field() const {
   const double fw = std::max(16 + 2 * r_, 56.0);
-  return Rect{x_ - fw / 2, value_y_ - 10, fw, 20};
+  return pixels::RectF::FromSize(x_ - fw / 2, value_y_ - 10, fw, 20);
 }
 
 int DialWidget::Hit(double x, double y) const {
@@ -97,7 +98,7 @@ void DialWidget::Paint(Canvas& c, const Look& l) const {
   const double a = from + 3 * kPi / 2 * data().Snap(l.value);
   if (l.value > 0) c.Arc(x_, y_, r_, from, a, r_ / 5, Ink(l.disabled, kColorAccent));
   c.Disc(kColorBody, x_, y_, 0.72 * r_);
-  const Point pointer[] = {Along(x_, y_, a, 0.3 * r_), Along(x_, y_, a, 0.62 * r_)};
+  const pixels::PointF pointer[] = {Along(x_, y_, a, 0.3 * r_), Along(x_, y_, a, 0.62 * r_)};
   c.Line(pointer, Ink(l.disabled, kColorText), std::max(r_ / 10, 2.0));
   c.Text(x_, y_ - r_ - 12, 12, false, kAlignCenter, Ink(l.disabled, kColorLabel), data().Label());
   PaintValue(c, l, data(), *Field(), x_, value_y_ + 4);
@@ -106,16 +107,16 @@ void DialWidget::Paint(Canvas& c, const Look& l) const {
 // rows
 
 void Row::PaintLabel(Canvas& c, const Look& l) const {
-  const Rect& b = box_;
+  const pixels::RectF& b = box_;
   if (label_x_ > 0) {
-    c.Text(label_x_, b.y + b.h / 2 + 4.5, 12, false, kAlignLeft, Ink(l.disabled, kColorLabel),
-           data().Label());
+    c.Text(label_x_, b.min.y + b.Height() / 2 + 4.5, 12, false, kAlignLeft,
+           Ink(l.disabled, kColorLabel), data().Label());
   }
   if (l.focused) {
-    c.Round(kFocusColor, b.x - 2.5, b.y - 2.5, b.w + 5, b.h + 5, 6.5);
-    c.Round(kColorBackground, b.x - 1, b.y - 1, b.w + 2, b.h + 2, 5);
+    c.Round(kFocusColor, b.min.x - 2.5, b.min.y - 2.5, b.Width() + 5, b.Height() + 5, 6.5);
+    c.Round(kColorBackground, b.min.x - 1, b.min.y - 1, b.Width() + 2, b.Height() + 2, 5);
   }
-  c.Box(kColorBody, kColorBorder, b.x, b.y, b.w, b.h, 4);
+  c.Box(kColorBody, kColorBorder, b.min.x, b.min.y, b.Width(), b.Height(), 4);
 }
 
 // selector
@@ -123,7 +124,7 @@ void Row::PaintLabel(Canvas& c, const Look& l) const {
 int SelectorWidget::Hit(double x, double y) const {
   if (!box_.Contains(x, y)) return kPartNone;
   const int n = int(names_.size());
-  return kPartSegment + std::min(n - 1, int((x - box_.x) / box_.w * n));
+  return kPartSegment + std::min(n - 1, int((x - box_.min.x) / box_.Width() * n));
 }
 
 void SelectorWidget::Enter(Panel& p) {
@@ -143,17 +144,17 @@ bool SelectorWidget::Turn(Panel& p, double notches) {
 void SelectorWidget::Paint(Canvas& c, const Look& l) const {
   PaintLabel(c, l);
   const int n = int(names_.size());
-  const double sw = box_.w / n;
+  const double sw = box_.Width() / n;
   const int selected = data().Index(l.value);
   for (int i = 0; i < n; ++i) {
     Color text = l.disabled ? kColorQuiet : kColorLabel;
     if (i == selected) {
-      c.Round(l.disabled ? kColorTrack : kColorAccent, box_.x + i * sw + 2, box_.y + 2, sw - 4,
-              box_.h - 4, 3);
+      c.Round(l.disabled ? kColorTrack : kColorAccent, box_.min.x + i * sw + 2, box_.min.y + 2,
+              sw - 4, box_.Height() - 4, 3);
       text = l.disabled ? kColorQuiet : kColorOnAccent;
     }
-    c.Text(box_.x + i * sw + sw / 2, box_.y + box_.h / 2 + 4.5, 12, i == selected, kAlignCenter,
-           text, names_[i]);
+    c.Text(box_.min.x + i * sw + sw / 2, box_.min.y + box_.Height() / 2 + 4.5, 12, i == selected,
+           kAlignCenter, text, names_[i]);
   }
 }
 
@@ -179,24 +180,24 @@ bool ChoiceWidget::Turn(Panel& p, double notches) {
 void ChoiceWidget::Paint(Canvas& c, const Look& l) const {
   PaintLabel(c, l);
   const int selected = std::clamp(data().Index(l.value), 0, int(names_.size()) - 1);
-  c.Text(box_.x + 9, box_.y + 16.5, 12, false, kAlignLeft, Ink(l.disabled, kColorText),
+  c.Text(box_.min.x + 9, box_.min.y + 16.5, 12, false, kAlignLeft, Ink(l.disabled, kColorText),
          names_[selected]);
-  const Point chevron[] = {{box_.x + box_.w - 18, box_.y + 10},
-                           {box_.x + box_.w - 14, box_.y + 14},
-                           {box_.x + box_.w - 10, box_.y + 10}};
+  const pixels::PointF chevron[] = {{box_.max.x - 18, box_.min.y + 10},
+                                    {box_.max.x - 14, box_.min.y + 14},
+                                    {box_.max.x - 10, box_.min.y + 10}};
   c.Line(chevron, Ink(l.disabled, kColorLabel), 1.5);
 }
 
 // number field
 
-std::optional<Rect> NumberFieldWidget::Field() const {
-  return Rect{box_.x + 24, box_.y, box_.w - 48, box_.h};
+std::optional<pixels::RectF> NumberFieldWidget::Field() const {
+  return pixels::RectF{{box_.min.x + 24, box_.min.y}, {box_.max.x - 24, box_.max.y}};
 }
 
 int NumberFieldWidget::Hit(double x, double y) const {
   if (!box_.Contains(x, y)) return kPartNone;
-  if (x < box_.x + 24) return kPartMinus;
-  if (x >= box_.x + box_.w - 24) return kPartPlus;
+  if (x < box_.min.x + 24) return kPartMinus;
+  if (x >= box_.max.x - 24) return kPartPlus;
   return kPartField;
 }
 
@@ -223,17 +224,19 @@ bool NumberFieldWidget::Turn(Panel& p, double notches) {
 
 void NumberFieldWidget::Paint(Canvas& c, const Look& l) const {
   PaintLabel(c, l);
-  const Rect& b = box_;
-  c.Fill(kColorBorder, b.x + 24, b.y + 1, 1, b.h - 2);
-  c.Fill(kColorBorder, b.x + b.w - 25, b.y + 1, 1, b.h - 2);
+  const pixels::RectF& b = box_;
+  c.Fill(kColorBorder, b.min.x + 24, b.min.y + 1, 1, b.Height() - 2);
+  c.Fill(kColorBorder, b.max.x - 25, b.min.y + 1, 1, b.Height() - 2);
   const Color arrows = Ink(l.disabled, kColorLabel);
-  const Point minus[] = {{b.x + 8.5, b.y + 12}, {b.x + 16.5, b.y + 12}};
-  const Point plus_across[] = {{b.x + b.w - 16.5, b.y + 12}, {b.x + b.w - 8.5, b.y + 12}};
-  const Point plus_down[] = {{b.x + b.w - 12.5, b.y + 8}, {b.x + b.w - 12.5, b.y + 16}};
+  const pixels::PointF minus[] = {{b.min.x + 8.5, b.min.y + 12}, {b.min.x + 16.5, b.min.y + 12}};
+  const pixels::PointF plus_across[] = {{b.max.x - 16.5, b.min.y + 12},
+                                        {b.max.x - 8.5, b.min.y + 12}};
+  const pixels::PointF plus_down[] = {{b.max.x - 12.5, b.min.y + 8},
+                                      {b.max.x - 12.5, b.min.y + 16}};
   c.Line(minus, arrows, 1.5);
   c.Line(plus_across, arrows, 1.5);
   c.Line(plus_down, arrows, 1.5);
-  PaintValue(c, l, data(), *Field(), b.x + b.w / 2, b.y + 16.5);
+  PaintValue(c, l, data(), *Field(), b.min.x + b.Width() / 2, b.min.y + 16.5);
 }
 
 }  // namespace panel::panelkit

@@ -7,8 +7,8 @@
 
 #include "panel/panelkit/canvas.h"
 #include "panel/panelkit/panel.h"
-#include "panel/panelkit/rect.h"
 #include "panel/panelkit/value.h"
+#include "pixels/geometry.h"
 
 namespace panel::panelkit {
 
@@ -33,7 +33,7 @@ class Widget {
   // Enter on the focused widget.
   virtual void Enter(Panel& p) = 0;
   // The value-text box, when the widget has one.
-  virtual std::optional<Rect> Field() const { return std::nullopt; }
+  virtual std::optional<pixels::RectF> Field() const { return std::nullopt; }
   virtual int Hit(double x, double y) const = 0;
   virtual void Paint(Canvas& c, const Look& l) const = 0;
   virtual void Press(Panel& p, int part, double x, double y) = 0;
@@ -49,7 +49,7 @@ class DialWidget final : public Widget {
       : Widget(std::move(b)), x_(x), y_(y), r_(r), value_y_(value_y) {}
   panelkit::Kind Kind() const override { return Kind::kDial; }
   void Enter(Panel& p) override;
-  std::optional<Rect> Field() const override;
+  std::optional<pixels::RectF> Field() const override;
   int Hit(double x, double y) const override;
   void Paint(Canvas& c, const Look& l) const override;
   void Press(Panel& p, int part, double x, double y) override;
@@ -62,19 +62,20 @@ class DialWidget final : public Widget {
 // A box of one row with an optional label left of it.
 class Row : public Widget {
  public:
-  Row(Base b, Rect box, double label_x) : Widget(std::move(b)), box_(box), label_x_(label_x) {}
-  const Rect& Box() const { return box_; }
+  Row(Base b, pixels::RectF box, double label_x)
+      : Widget(std::move(b)), box_(box), label_x_(label_x) {}
+  const pixels::RectF& Box() const { return box_; }
 
  protected:
   // Label, focus ring and frame.
   void PaintLabel(Canvas& c, const Look& l) const;
-  Rect box_;
+  pixels::RectF box_;
   double label_x_;
 };
 
 class SelectorWidget final : public Row {
  public:
-  SelectorWidget(Base b, Rect box, double label_x, std::vector<std::string> names)
+  SelectorWidget(Base b, pixels::RectF box, double label_x, std::vector<std::string> names)
       : Row(std::move(b), box, label_x), names_(std::move(names)) {}
   panelkit::Kind Kind() const override { return Kind::kSelector; }
   void Enter(Panel& p) override;
@@ -89,7 +90,7 @@ class SelectorWidget final : public Row {
 
 class ChoiceWidget final : public Row {
  public:
-  ChoiceWidget(Base b, Rect box, double label_x, std::vector<std::string> names)
+  ChoiceWidget(Base b, pixels::RectF box, double label_x, std::vector<std::string> names)
       : Row(std::move(b), box, label_x), names_(std::move(names)) {}
   panelkit::Kind Kind() const override { return Kind::kChoice; }
   const std::vector<std::string>& Names() const { return names_; }
@@ -108,7 +109,7 @@ class NumberFieldWidget final : public Row {
   using Row::Row;
   panelkit::Kind Kind() const override { return Kind::kNumberField; }
   void Enter(Panel& p) override;
-  std::optional<Rect> Field() const override;
+  std::optional<pixels::RectF> Field() const override;
   int Hit(double x, double y) const override;
   void Paint(Canvas& c, const Look& l) const override;
   void Press(Panel& p, int part, double x, double y) override;

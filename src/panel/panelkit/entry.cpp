@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "heddle/core/utf.h"
 #include "heddle/param/fold.h"
-#include "panel/gfx/utf8.h"
 #include "panel/panelkit/fonts.h"
 #include "panel/panelkit/theme.h"
 
@@ -17,38 +17,10 @@ bool Control(char32_t c) {
 }
 
 double Width(std::u32string_view points) {
-  return TextWidth(12, true, Utf8Of(points));
+  return TextWidth(12, true, heddle::utf::Utf8(points));
 }
 
 }  // namespace
-
-std::u32string CodePoints(std::string_view utf8) {
-  std::u32string out;
-  for (size_t i = 0; i < utf8.size();) out.push_back(gfx::NextRune(utf8, i));
-  return out;
-}
-
-std::string Utf8Of(std::u32string_view points) {
-  std::string out;
-  for (char32_t c : points) {
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 std::string FirstLine(std::string_view text) {
   std::string_view t = heddle::param::TrimSpace(text);
@@ -57,7 +29,7 @@ std::string FirstLine(std::string_view text) {
 }
 
 Entry::Entry(Widget* on, std::string_view opened)
-    : w(on), text(CodePoints(opened)), before(opened) {
+    : w(on), text(heddle::utf::CodePoints(opened)), before(opened) {
   SelectAll();
 }
 
@@ -67,11 +39,11 @@ std::pair<int, int> Entry::Span() const {
 
 std::string Entry::Selected() const {
   const auto [from, to] = Span();
-  return Utf8Of(std::u32string_view(text).substr(from, to - from));
+  return heddle::utf::Utf8(std::u32string_view(text).substr(from, to - from));
 }
 
 std::string Entry::Utf8() const {
-  return Utf8Of(text);
+  return heddle::utf::Utf8(text);
 }
 
 void Entry::SelectAll() {
@@ -86,7 +58,7 @@ void Entry::MoveTo(int i, bool selecting) {
 
 void Entry::insert(std::string_view s) {
   std::u32string add;
-  for (char32_t c : CodePoints(s)) {
+  for (char32_t c : heddle::utf::CodePoints(s)) {
     if (!Control(c)) add.push_back(c);
   }
   const auto [from, to] = Span();
@@ -101,12 +73,12 @@ void Entry::erase(int direction) {
   insert("");
 }
 
-double Entry::Offset(int i, const Rect& field) const {
+double Entry::Offset(int i, const pixels::RectF& field) const {
   const std::u32string_view t(text);
-  return field.x + field.w / 2 - Width(t) / 2 + Width(t.substr(0, i));
+  return field.min.x + field.Width() / 2 - Width(t) / 2 + Width(t.substr(0, i));
 }
 
-void Entry::Place(double x, const Rect& field) {
+void Entry::Place(double x, const pixels::RectF& field) {
   int best = 0;
   double nearest = std::fabs(Offset(0, field) - x);
   for (int i = 1; i <= int(text.size()); ++i) {
@@ -116,9 +88,9 @@ void Entry::Place(double x, const Rect& field) {
   MoveTo(best, false);
 }
 
-void Entry::Paint(Canvas& c, const Rect& field) const {
-  const double mid = field.y + field.h / 2;
-  c.Box(kColorBody, kColorAccent, field.x, field.y, field.w, field.h, 4);
+void Entry::Paint(Canvas& c, const pixels::RectF& field) const {
+  const double mid = field.min.y + field.Height() / 2;
+  c.Box(kColorBody, kColorAccent, field.min.x, field.min.y, field.Width(), field.Height(), 4);
   const auto [from, to] = Span();
   if (from != to) {
     const double x0 = Offset(from, field);

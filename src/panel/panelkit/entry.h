@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "panel/panelkit/canvas.h"
-#include "panel/panelkit/rect.h"
+#include "pixels/geometry.h"
 
 namespace panel::panelkit {
 
@@ -35,15 +35,12 @@ struct Entry {
   // Deletes the selection, or the code point before (-1) or after (+1) the caret.
   void erase(int direction);
   // Caret and anchor to the index whose offset is nearest x; the smaller index on a tie.
-  void Place(double x, const Rect& field);
-  double Offset(int i, const Rect& field) const;
-  void Paint(Canvas& c, const Rect& field) const;
+  void Place(double x, const pixels::RectF& field);
+  double Offset(int i, const pixels::RectF& field) const;
+  void Paint(Canvas& c, const pixels::RectF& field) const;
 };
 
 // The first line of pasted text, trimmed.
 std::string FirstLine(std::string_view text);
-
-std::u32string CodePoints(std::string_view utf8);
-std::string Utf8Of(std::u32string_view points);
 
 }  // namespace panel::panelkit

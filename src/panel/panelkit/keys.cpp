@@ -1,6 +1,7 @@
 // Keyboard handling of the panel: focus travel, value keys, text-entry editing and clipboard keys.
 #include <algorithm>
 
+#include "heddle/core/utf.h"
 #include "panel/panelkit/controls.h"
 #include "panel/panelkit/panel.h"
 
@@ -146,7 +147,7 @@ bool Panel::Typed(const native::Event& e) {
       if (ClipboardKey(Shortcut(e))) break;
       if (e.rune > 0 && (!(e.mods & native::kModControl) || (e.mods & native::kModAlt)) &&
           !(e.mods & native::kModMeta)) {
-        t.insert(Utf8Of(std::u32string(1, char32_t(e.rune))));
+        t.insert(heddle::utf::Utf8(std::u32string(1, char32_t(e.rune))));
       }
   }
   Invalidate();

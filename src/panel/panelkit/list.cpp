@@ -26,11 +26,12 @@ void Panel::OpenList(Widget& of) {
   CloseList();
   if (closed_.w == &of && now_() - closed_.at < kReopenGuard) return;
   const ChoiceWidget& c = DropDown(&of);
-  double width = c.Box().w;
+  double width = c.Box().Width();
   for (const std::string& name : c.Names()) width = std::max(width, 36 + TextWidth(12, true, name));
   list_ = List{&of, width, ListHeight(int(c.Names().size())), of.data().Index(value(of)), -1};
-  const Rect& box = c.Box();
-  if (!window_ || !window_->OpenList(box.x, box.y + box.h + 2, width, list_->height)) {
+  const pixels::RectF& box = c.Box();
+  if (!window_ ||
+      !window_->OpenList(box.min.x, box.min.y + box.Height() + 2, width, list_->height)) {
     list_.reset();
   }
 }
@@ -133,7 +134,7 @@ bool Panel::ListKey(const native::Event& e) {
   return true;
 }
 
-void Panel::PaintList(gfx::RGBA& image, double scale) {
+void Panel::PaintList(pixels::RgbaView image, double scale) {
   if (!list_) return;
   const List& l = *list_;
   popup_.Target(image, scale);

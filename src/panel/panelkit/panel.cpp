@@ -315,7 +315,7 @@ void Panel::States(const std::vector<Look>& painted, std::vector<State>& out) co
   }
 }
 
-void Panel::Paint(gfx::RGBA& image, double scale) {
+void Panel::Paint(pixels::RgbaView image, double scale) {
   canvas_.Target(image, scale);
   if (!painted_) painted_.emplace();
   Looks(*painted_);

@@ -14,10 +14,10 @@
 #include "heddle/core/error.h"
 #include "heddle/param/parameter.h"
 #include "heddle/param/registry.h"
-#include "panel/gfx/image.h"
 #include "panel/panelkit/canvas.h"
 #include "panel/panelkit/entry.h"
 #include "panel/panelkit/list.h"
+#include "pixels/image.h"
 #include "ui/editorkit/content.h"
 #include "ui/editorkit/param_drag.h"
 #include "ui/native/event.h"
@@ -104,7 +104,7 @@ struct State {
 class Skin {
  public:
   virtual ~Skin() = default;
-  virtual void Paint(gfx::RGBA& image, double scale, const std::vector<State>& states) = 0;
+  virtual void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states) = 0;
   // True: something animates, repaint.
   virtual bool Tick() = 0;
 };
@@ -180,7 +180,7 @@ class Panel {
   bool Event(const ui::native::Event& event);
   // Auto-repeat of held arrows, skin animation, and repaint requests when a look changed.
   void Tick();
-  void Paint(gfx::RGBA& image, double scale);
+  void Paint(pixels::RgbaView image, double scale);
 
   void Attach(Window& window);
   // Drops an open entry unapplied, ends a drag and closes a list.
@@ -188,7 +188,7 @@ class Panel {
 
   // Events of the popup list window, in the list's logical units.
   bool ListEvent(const ui::native::Event& event);
-  void PaintList(gfx::RGBA& image, double scale);
+  void PaintList(pixels::RgbaView image, double scale);
   // Logical width of the open list, or nothing.
   std::optional<double> ListWidth() const;
 

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "panel/gfx/image.h"
+#include "pixels/image.h"
 
 namespace panel::panelkit {
 
-using gfx::Color;
+using pixels::Color;
 
 // An opaque colour from a 24-bit 0xRRGGBB number.
 constexpr Color Rgb(std::uint32_t v) {

@@ -59,10 +59,6 @@ native::Key HostKey(int code) {
   }
 }
 
-gfx::Rectangle GfxRect(const native::Rectangle& r) {
-  return {{r.min.x, r.min.y}, {r.max.x, r.max.y}};
-}
-
 }  // namespace
 
 std::unique_ptr<heddle::editor::EditorView> NewEditor(heddle::editor::EditorContext context,
@@ -89,9 +85,7 @@ heddle::editor::EditorSize Editor::LogicalSize() {
 }
 
 void Editor::Paint(ui::editorkit::Frame& frame) {
-  ui::editorkit::Image& img = frame.rgba;
-  gfx::RGBA target = gfx::RGBA::Borrow(img.pix.data(), img.stride, GfxRect(img.rect));
-  panel_->Paint(target, std::min(frame.scale_x, frame.scale_y));
+  panel_->Paint(frame.rgba, std::min(frame.scale_x, frame.scale_y));
 }
 
 bool Editor::Event(ui::editorkit::Kit&, const native::Event& event) {
@@ -213,16 +207,12 @@ bool Editor::ListEvent(native::Window& from, const native::Event& event) {
 void Editor::InvalidateList() {
   const std::optional<double> width = panel_->ListWidth();
   if (!popup_ || !width) return;
-  const native::Point size = popup_->BackingSize();
+  const pixels::Point size = popup_->BackingSize();
   if (size.x <= 0 || size.y <= 0) return;
-  if (frame_.rect.Dx() != size.x || frame_.rect.Dy() != size.y) {
-    frame_ = gfx::RGBA(gfx::Rectangle{{0, 0}, {size.x, size.y}});
-  }
+  const pixels::Rect whole{{0, 0}, size};
+  if (frame_.Bounds() != whole) frame_ = pixels::RgbaImage(whole);
   panel_->PaintList(frame_, size.x / *width);
-  if (popup_ && !popup_->Closed()) {
-    const native::Rectangle whole{{0, 0}, {size.x, size.y}};
-    (void)popup_->Present({frame_.pix, frame_.stride, whole}, whole);
-  }
+  if (popup_ && !popup_->Closed()) (void)popup_->Present(frame_, whole);
 }
 
 void Editor::CloseList() {

@@ -7,8 +7,8 @@
 
 #include "heddle/editor/context.h"
 #include "heddle/editor/editor.h"
-#include "panel/gfx/image.h"
 #include "panel/panelkit/panel.h"
+#include "pixels/image.h"
 #include "ui/editorkit/kit.h"
 #include "ui/native/native.h"
 
@@ -54,7 +54,7 @@ class Editor final : public ui::editorkit::Content,
   std::unique_ptr<Panel> panel_;
   ui::editorkit::Kit* kit_ = nullptr;
   std::shared_ptr<ui::native::Window> popup_;
-  gfx::RGBA frame_;           // the popup's pixels
+  pixels::RgbaImage frame_;   // the popup's pixels
   bool native_keys_ = false;  // the window delivered a key press since it last lost focus
 };
 

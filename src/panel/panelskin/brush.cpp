@@ -32,7 +32,7 @@ void Brush::Reset(double new_scale, Font font) {
   parts_.clear();
 }
 
-gfx::Rectangle Brush::Pixels(double x, double y, double w, double h) const {
+pixels::Rect Brush::Pixels(double x, double y, double w, double h) const {
   int x0 = DevicePixel(std::floor(x * scale)), y0 = DevicePixel(std::floor(y * scale));
   int x1 = DevicePixel(std::ceil((x + w) * scale)), y1 = DevicePixel(std::ceil((y + h) * scale));
   if (x0 > x1) std::swap(x0, x1);
@@ -40,37 +40,41 @@ gfx::Rectangle Brush::Pixels(double x, double y, double w, double h) const {
   return {{x0, y0}, {x1, y1}};
 }
 
-void Brush::Part(RGBA& target, const RGBA& plate, std::uint32_t id, const Shown& shown, double x,
-                 double y, double w, double h, const std::function<void(RGBA&)>& paint) {
+void Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
+                 const Shown& shown, double x, double y, double w, double h,
+                 const std::function<void(pixels::RgbaView)>& paint) {
   auto it = parts_.find(id);
   if (it == parts_.end()) {
-    it = parts_.emplace(id, CachedPart{Shown(), RGBA(Pixels(x, y, w, h).Intersect(plate.rect))})
-             .first;
+    const pixels::Rect area = Pixels(x, y, w, h).Intersect(plate.Bounds());
+    it = parts_.emplace(id, CachedPart{Shown(), pixels::RgbaImage(area)}).first;
   }
   CachedPart& tile = it->second;
+  const pixels::Rect area = tile.img.Bounds();
   if (!(tile.shown == shown)) {
-    gfx::Draw(tile.img, tile.img.rect, plate, tile.img.rect.min, gfx::Op::kSrc);
+    gfx::Draw(tile.img, area, plate, area.min, gfx::Op::kSrc);
     paint(tile.img);
     tile.shown = shown;
   }
-  gfx::Draw(target, tile.img.rect, tile.img, tile.img.rect.min, gfx::Op::kSrc);
+  gfx::Draw(target, area, tile.img, area.min, gfx::Op::kSrc);
 }
 
-void Brush::Sprite(RGBA& target, const RGBA& source, double x, double y, double w, double h) {
+void Brush::Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, double x, double y,
+                   double w, double h) {
   int dw = RoundPixel(w * scale), dh = RoundPixel(h * scale);
   if (dw <= 0) dw = 1;
   if (dh <= 0) dh = 1;
-  const RGBA& img = Resized(source, dw, dh);
-  const gfx::Point at{RoundPixel(x * scale), RoundPixel(y * scale)};
-  gfx::Draw(target, img.rect.Add({at.x - img.rect.min.x, at.y - img.rect.min.y}), img, img.rect.min,
+  const pixels::RgbaImage& img = Resized(source, dw, dh);
+  const pixels::Rect from = img.Bounds();
+  const pixels::Point at{RoundPixel(x * scale), RoundPixel(y * scale)};
+  gfx::Draw(target, from.Translated({at.x - from.min.x, at.y - from.min.y}), img, from.min,
             gfx::Op::kOver);
 }
 
-const RGBA& Brush::Resized(const RGBA& source, int w, int h) {
+const pixels::RgbaImage& Brush::Resized(const pixels::RgbaImage& source, int w, int h) {
   auto it = scaled_.find(&source);
   if (it != scaled_.end()) return it->second;
-  RGBA copy(gfx::Rectangle{{0, 0}, {std::max(w, 1), std::max(h, 1)}});
-  gfx::ScaleCatmullRom(copy, copy.rect, source, source.rect, gfx::Op::kSrc);
+  pixels::RgbaImage copy(pixels::Rect{{0, 0}, {std::max(w, 1), std::max(h, 1)}});
+  gfx::ScaleCatmullRom(copy, copy.Bounds(), source, source.Bounds(), gfx::Op::kSrc);
   return scaled_.emplace(&source, std::move(copy)).first->second;
 }
 
@@ -83,7 +87,8 @@ gfx::Face& Brush::FaceAt(double size) {
   return *slot;
 }
 
-void Brush::Text(RGBA& target, double x, double y, double size, Color c, std::string_view s) {
+void Brush::Text(pixels::RgbaView target, double x, double y, double size, Color c,
+                 std::string_view s) {
   if (s.empty()) return;
   gfx::Face& f = FaceAt(size);
   const std::int32_t advance = f.Advance(s);

@@ -1,5 +1,5 @@
-// The software painter of photographic skins: pictures, sprites, shading fields, skin text and
-// cached tiles.
+// The software painter of skins made of pictures: sprites, shading fields, skin text and cached
+// tiles.
 #pragma once
 
 #include <cmath>
@@ -11,13 +11,13 @@
 #include <string_view>
 
 #include "panel/gfx/font.h"
-#include "panel/gfx/image.h"
 #include "panel/panelskin/shown.h"
+#include "pixels/geometry.h"
+#include "pixels/image.h"
 
 namespace panel::panelskin {
 
-using gfx::Color;
-using gfx::RGBA;
+using pixels::Color;
 
 // A skin font and its cap height as a fraction of the font size, to centre capitals.
 struct Font {
@@ -27,7 +27,7 @@ struct Font {
 
 // Decodes a PNG or JPEG (chosen by the data) into a new premultiplied RGBA picture at 0,0.
 // Throws std::runtime_error when the data does not decode.
-RGBA Picture(std::span<const std::uint8_t> encoded);
+pixels::RgbaImage Picture(std::span<const std::uint8_t> encoded);
 
 // Throws std::runtime_error when the bytes are not a font.
 Font ParseFont(std::span<const std::uint8_t> bytes, double capitals);
@@ -44,14 +44,16 @@ class Brush {
   // A cached tile over the rectangle (clipped to the plate): repainted from the plate and the
   // callback only when shown differs from what the tile last showed, then copied into target.
   // The callback paints in the target's device coordinates.
-  void Part(RGBA& target, const RGBA& plate, std::uint32_t id, const Shown& shown, double x,
-            double y, double w, double h, const std::function<void(RGBA&)>& paint);
+  void Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
+            const Shown& shown, double x, double y, double w, double h,
+            const std::function<void(pixels::RgbaView)>& paint);
 
   // Blends the colour into every device pixel of the rectangle (clipped to the target) whose
   // strength, evaluated at the pixel centre in logical coordinates, is above 0.
   template <typename Strength>
-  void Shade(RGBA& target, double x, double y, double w, double h, Color c, Strength&& strength) {
-    const gfx::Rectangle r = Pixels(x, y, w, h).Intersect(target.rect);
+  void Shade(pixels::RgbaView target, double x, double y, double w, double h, Color c,
+             Strength&& strength) {
+    const pixels::Rect r = Pixels(x, y, w, h).Intersect(target.Bounds());
     for (int j = r.min.y; j < r.max.y; ++j) {
       std::uint8_t* px = target.At(r.min.x, j);
       const double ly = (j + 0.5) / scale;
@@ -63,17 +65,18 @@ class Brush {
   }
 
   // A resized copy of the source drawn with the over operator.
-  void Sprite(RGBA& target, const RGBA& source, double x, double y, double w, double h);
+  void Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, double x, double y,
+              double w, double h);
   // The source resized to w × h device pixels; cached by source alone, so each source is drawn
   // at the first size asked until Reset.
-  const RGBA& Resized(const RGBA& source, int w, int h);
+  const pixels::RgbaImage& Resized(const pixels::RgbaImage& source, int w, int h);
   // Text centred on x, y naming the vertical centre of capitals; premultiplied colour.
-  void Text(RGBA& target, double x, double y, double size, Color c, std::string_view s);
+  void Text(pixels::RgbaView target, double x, double y, double size, Color c, std::string_view s);
 
   // Anti-aliasing coverage of a signed distance: clamp(0.5 − distance·scale, 0, 1).
   double Cover(double distance) const { return std::clamp(0.5 - distance * scale, 0.0, 1.0); }
   // The device rectangle of a logical one, outward to whole pixels.
-  gfx::Rectangle Pixels(double x, double y, double w, double h) const;
+  pixels::Rect Pixels(double x, double y, double w, double h) const;
 
   // Mixes the colour into the pixel's R, G, B at the strength (alpha and the colour's alpha are
   // left out).
@@ -87,13 +90,13 @@ class Brush {
  private:
   struct CachedPart {
     Shown shown;
-    RGBA img;
+    pixels::RgbaImage img;
   };
   gfx::Face& FaceAt(double size);
 
   Font font_;
   std::map<double, std::unique_ptr<gfx::Face>> faces_;
-  std::map<const RGBA*, RGBA> scaled_;
+  std::map<const pixels::RgbaImage*, pixels::RgbaImage> scaled_;
   std::map<std::uint32_t, CachedPart> parts_;
 };
 

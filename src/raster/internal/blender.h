@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "raster/internal/color.h"
+#include "raster/internal/basics.h"
 
 namespace raster::internal {
 
@@ -25,7 +25,7 @@ inline int Prelerp(int p, int q, int a) {
 }
 
 // Blends colour c at the given cover into one pixel (R, G, B, A bytes).
-inline void BlendPlain(std::uint8_t* p, Rgba8 c, unsigned cover) {
+inline void BlendPlain(std::uint8_t* p, Color c, unsigned cover) {
   if (cover == 255 && c.a == 255) {
     p[0] = c.r;
     p[1] = c.g;

@@ -1,9 +1,10 @@
-// Rows of a caller-owned pixel buffer; a negative stride stores the first row last.
+// The rows of the image a context draws into.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+
+#include "pixels/image.h"
 
 namespace raster::internal {
 
@@ -11,16 +12,15 @@ class RenderingBuffer {
  public:
   // Widths and heights beyond this would overflow the rasterizer's 1/256-pixel integers.
   static constexpr int kMaxSide = 1 << 22;
-  static constexpr int kBytesPerPixel = 4;
 
   RenderingBuffer() = default;
-  RenderingBuffer(std::span<std::uint8_t> data, int width, int height, int stride);
+  // Row 0 is the view's top row.
+  explicit RenderingBuffer(pixels::RgbaView image);
 
-  // False for an empty size or a buffer too small for the rows it claims.
+  // False for an empty view or a side beyond kMaxSide.
   bool Valid() const { return start_ != nullptr; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  int Stride() const { return stride_; }
   std::uint8_t* Row(int y) const { return start_ + std::ptrdiff_t(y) * stride_; }
 
  private:

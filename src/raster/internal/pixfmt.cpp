@@ -9,7 +9,7 @@ namespace {
 
 // Long rows are filled by doubling copies of their own start, which lets the C library's
 // memcpy pick the widest stores the processor has.
-void FillRow(std::uint8_t* p, int len, Rgba8 c) {
+void FillRow(std::uint8_t* p, int len, Color c) {
   constexpr int kBlock = 16;
   std::uint8_t block[4 * kBlock];
   for (int i = 0; i < kBlock; ++i) std::memcpy(block + 4 * i, &c, 4);
@@ -28,7 +28,7 @@ void FillRow(std::uint8_t* p, int len, Rgba8 c) {
 }
 
 // An opaque colour over an opaque pixel: the plain blend is a lerp per channel.
-inline void BlendOpaque(std::uint8_t* p, Rgba8 c, int alpha) {
+inline void BlendOpaque(std::uint8_t* p, Color c, int alpha) {
   p[0] = std::uint8_t(Lerp(p[0], c.r, alpha));
   p[1] = std::uint8_t(Lerp(p[1], c.g, alpha));
   p[2] = std::uint8_t(Lerp(p[2], c.b, alpha));
@@ -36,11 +36,11 @@ inline void BlendOpaque(std::uint8_t* p, Rgba8 c, int alpha) {
 
 }  // namespace
 
-void PixfmtRgba8::clear(Rgba8 c) {
+void PixfmtRgba8::clear(Color c) {
   for (int y = 0; y < buffer_.Height(); ++y) FillRow(buffer_.Row(y), buffer_.Width(), c);
 }
 
-void PixfmtRgba8::BlendHline(int x, int y, int len, Rgba8 c, std::uint8_t cover) {
+void PixfmtRgba8::BlendHline(int x, int y, int len, Color c, std::uint8_t cover) {
   if (c.a == 0) return;
   std::uint8_t* p = buffer_.Row(y) + 4 * x;
   if (cover == 255 && c.a == 255) {
@@ -57,7 +57,7 @@ void PixfmtRgba8::BlendHline(int x, int y, int len, Rgba8 c, std::uint8_t cover)
   }
 }
 
-void PixfmtRgba8::BlendSolidHspan(int x, int y, int len, Rgba8 c, const std::uint8_t* covers) {
+void PixfmtRgba8::BlendSolidHspan(int x, int y, int len, Color c, const std::uint8_t* covers) {
   if (c.a == 0) return;
   std::uint8_t* p = buffer_.Row(y) + 4 * x;
   if (c.a != 255) {

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "raster/internal/basics.h"
 #include "raster/internal/blender.h"
 #include "raster/internal/buffer.h"
-#include "raster/internal/color.h"
 
 namespace raster::internal {
 
@@ -17,10 +17,10 @@ class PixfmtRgba8 {
   int Width() const { return buffer_.Width(); }
   int Height() const { return buffer_.Height(); }
 
-  void clear(Rgba8 c);
+  void clear(Color c);
   // Callers clip: x, x + len − 1 and y lie inside the buffer.
-  void BlendHline(int x, int y, int len, Rgba8 c, std::uint8_t cover);
-  void BlendSolidHspan(int x, int y, int len, Rgba8 c, const std::uint8_t* covers);
+  void BlendHline(int x, int y, int len, Color c, std::uint8_t cover);
+  void BlendSolidHspan(int x, int y, int len, Color c, const std::uint8_t* covers);
 
  private:
   RenderingBuffer buffer_;

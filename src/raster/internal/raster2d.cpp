@@ -25,12 +25,12 @@ void Raster2D::SetLineWidth(double width) {
   stroker_.SetWidth(width);
 }
 
-void Raster2D::ClearAll(Rgba8 c) {
+void Raster2D::ClearAll(Color c) {
   path_.clear();
   if (attached_) pixfmt_.clear(c);
 }
 
-Rgba8 Raster2D::WithMasterAlpha(Rgba8 c) const {
+Color Raster2D::WithMasterAlpha(Color c) const {
   c.a = std::uint8_t(c.a * int(255 * master_alpha_) / 255);
   return c;
 }
@@ -55,13 +55,13 @@ void Raster2D::DrawPath(DrawPathMode mode) {
   }
 }
 
-void Raster2D::Render(Rgba8 c) {
+void Raster2D::Render(Color c) {
   c = WithMasterAlpha(c);
   if (c.a == 0 || !rasterizer_.RewindScanlines(scanline_)) return;
   while (rasterizer_.SweepScanline(scanline_)) renderer_.Render(scanline_, c);
 }
 
-void Raster2D::Fill(Rgba8 c) {
+void Raster2D::Fill(Color c) {
   rasterizer_.reset();
   rasterizer_.SetFillRule(even_odd_ ? FillRule::kEvenOdd : FillRule::kNonZero);
   for (const PathVertex& v : path_) {

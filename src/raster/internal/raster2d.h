@@ -6,7 +6,6 @@
 
 #include "raster/internal/basics.h"
 #include "raster/internal/buffer.h"
-#include "raster/internal/color.h"
 #include "raster/internal/gamma.h"
 #include "raster/internal/path.h"
 #include "raster/internal/pixfmt.h"
@@ -14,15 +13,9 @@
 #include "raster/internal/renderer.h"
 #include "raster/internal/scanline.h"
 #include "raster/internal/vcgen.h"
+#include "raster/raster2d.h"
 
 namespace raster::internal {
-
-enum class DrawPathMode : int {
-  kFillOnly = 0,
-  kStrokeOnly = 1,
-  kFillAndStroke = 2,
-  kFillWithLineColor = 3,
-};
 
 class Raster2D {
  public:
@@ -35,30 +28,30 @@ class Raster2D {
   // format unset, and nothing is drawn.
   void Attach(const RenderingBuffer& buffer);
 
-  void SetFillColor(Rgba8 c) { fill_color_ = c; }
-  void SetLineColor(Rgba8 c) { line_color_ = c; }
+  void SetFillColor(Color c) { fill_color_ = c; }
+  void SetLineColor(Color c) { line_color_ = c; }
   void SetLineWidth(double width);
   void SetEvenOdd(bool even_odd) { even_odd_ = even_odd; }
-  Rgba8 FillColor() const { return fill_color_; }
-  Rgba8 LineColor() const { return line_color_; }
+  Color FillColor() const { return fill_color_; }
+  Color LineColor() const { return line_color_; }
   double LineWidth() const { return line_width_; }
 
   PathStorage& Path() { return path_; }
-  void ClearAll(Rgba8 c);
-  void DrawPath(DrawPathMode mode);
+  void ClearAll(Color c);
+  void DrawPath(raster::DrawPathMode mode);
 
  private:
-  void Fill(Rgba8 c);
+  void Fill(Color c);
   void Stroke();
-  void Render(Rgba8 c);
-  Rgba8 WithMasterAlpha(Rgba8 c) const;
+  void Render(Color c);
+  Color WithMasterAlpha(Color c) const;
 
   PixfmtRgba8 pixfmt_;
   SolidRenderer renderer_;
   bool attached_ = false;
 
-  Rgba8 fill_color_{0, 0, 0, 255};
-  Rgba8 line_color_{0, 0, 0, 255};
+  Color fill_color_{0, 0, 0, 255};
+  Color line_color_{0, 0, 0, 255};
   double line_width_ = 1;
   bool even_odd_ = false;
   double master_alpha_ = 1;
@@ -68,7 +61,7 @@ class Raster2D {
   ScanlineRasterizer rasterizer_;
   Scanline scanline_;
   StrokeGenerator stroker_;
-  std::vector<Point> subpath_;
+  std::vector<PointF> subpath_;
 };
 
 }  // namespace raster::internal

@@ -13,7 +13,7 @@ class SolidRenderer {
   SolidRenderer() = default;
   explicit SolidRenderer(PixfmtRgba8* pixfmt) : pixfmt_(pixfmt) {}
 
-  void Render(const Scanline& sl, Rgba8 c) const {
+  void Render(const Scanline& sl, Color c) const {
     const int y = sl.Y();
     if (y < 0 || y >= pixfmt_->Height()) return;
     const int width = pixfmt_->Width();

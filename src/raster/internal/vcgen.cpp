@@ -14,12 +14,12 @@ namespace {
 constexpr double kCoincident = 1e-14;
 
 // Overflows only for coordinates past 1e154, which then make the shape non-finite and skipped.
-double Distance(Point a, Point b) {
+double Distance(PointF a, PointF b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   return std::sqrt(dx * dx + dy * dy);
 }
 
-Point Reversed(Point d) {
+PointF Reversed(PointF d) {
   return {-d.x, -d.y};
 }
 
@@ -40,7 +40,7 @@ void StrokeGenerator::Emit(double x, double y) {
 }
 
 // From `from` (at start_angle) around the centre by sweep (> 0, growing angles) to `to`.
-void StrokeGenerator::Arc(Point centre, Point from, double start_angle, double sweep, Point to) {
+void StrokeGenerator::Arc(PointF centre, PointF from, double start_angle, double sweep, PointF to) {
   const double w = half_width_;
   const int n = FloorSteps(sweep / ArcAngleStep(w, scale_));
   const double step = sweep / (n + 1);
@@ -53,22 +53,22 @@ void StrokeGenerator::Arc(Point centre, Point from, double start_angle, double s
 }
 
 // Round cap at v of the segment leaving v along d: half a turn around the back of v.
-void StrokeGenerator::Cap(Point v, Point d) {
+void StrokeGenerator::Cap(PointF v, PointF d) {
   const double ox = half_width_ * d.y;
   const double oy = -half_width_ * d.x;
   Arc(v, {v.x - ox, v.y - oy}, std::atan2(-oy, -ox), kPi, {v.x + ox, v.y + oy});
 }
 
 // Corner at v1 on the side the offsets (dy, −dx)·w point to.
-void StrokeGenerator::Join(Point v1, Point d1, Point d2, double len1, double len2) {
+void StrokeGenerator::Join(PointF v1, PointF d1, PointF d2, double len1, double len2) {
   const double w = half_width_;
   const double d1x = d1.x, d1y = d1.y, d2x = d2.x, d2y = d2.y;
-  const Point o1{w * d1y, -w * d1x};
-  const Point o2{w * d2y, -w * d2x};
+  const PointF o1{w * d1y, -w * d1x};
+  const PointF o2{w * d2y, -w * d2x};
   const double cross = d1x * d2y - d1y * d2x;
   const double dot = d1x * d2x + d1y * d2y;
-  const Point p1{v1.x + o1.x, v1.y + o1.y};
-  const Point p2{v1.x + o2.x, v1.y + o2.y};
+  const PointF p1{v1.x + o1.x, v1.y + o1.y};
+  const PointF p2{v1.x + o2.x, v1.y + o2.y};
   // Bisector point where the two offset edges meet: |m − v1| = w / cos(θ/2).
   auto miter_point = [&] {
     Emit(v1.x + (o1.x + o2.x) / (1 + dot), v1.y + (o1.y + o2.y) / (1 + dot));
@@ -100,10 +100,10 @@ void StrokeGenerator::Join(Point v1, Point d1, Point d2, double len1, double len
   Arc(v1, p1, std::atan2(o1.y, o1.x), sweep, p2);
 }
 
-void StrokeGenerator::Stroke(std::span<const Point> points, bool closed, ScanlineRasterizer& out) {
+void StrokeGenerator::Stroke(std::span<const PointF> points, bool closed, ScanlineRasterizer& out) {
   if (!(half_width_ > 0)) return;
   points_.clear();
-  for (const Point& p : points) {
+  for (const PointF& p : points) {
     if (points_.empty() || Distance(points_.back(), p) > kCoincident) points_.push_back(p);
   }
   if (closed && points_.size() > 1 && Distance(points_.back(), points_.front()) <= kCoincident) {
@@ -115,16 +115,16 @@ void StrokeGenerator::Stroke(std::span<const Point> points, bool closed, Scanlin
   lengths_.resize(n);
   directions_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const Point a = points_[i], b = points_[(i + 1) % n];
+    const PointF a = points_[i], b = points_[(i + 1) % n];
     const double len = Distance(a, b);
     lengths_[i] = len;
     directions_[i] = {(b.x - a.x) / len, (b.y - a.y) / len};
   }
 
   out_ = &out;
-  const std::vector<Point>& p = points_;
+  const std::vector<PointF>& p = points_;
   const std::vector<double>& len = lengths_;
-  const std::vector<Point>& dir = directions_;
+  const std::vector<PointF>& dir = directions_;
   if (!closed) {
     first_ = true;
     Cap(p[0], dir[0]);

@@ -20,22 +20,22 @@ class StrokeGenerator {
 
   // Feeds the outline of one sub-path into the rasterizer as closed polygons: one around an open
   // polyline, an outer and an inner one around a closed path.
-  void Stroke(std::span<const Point> points, bool closed, ScanlineRasterizer& out);
+  void Stroke(std::span<const PointF> points, bool closed, ScanlineRasterizer& out);
 
  private:
   void Emit(double x, double y);
   // d: unit direction from the cap's end into the line; d1, d2: unit directions of travel into
   // and out of the corner; len1, len2: the lengths of those two segments.
-  void Cap(Point v, Point d);
-  void Join(Point v, Point d1, Point d2, double len1, double len2);
-  void Arc(Point centre, Point from, double start_angle, double sweep, Point to);
+  void Cap(PointF v, PointF d);
+  void Join(PointF v, PointF d1, PointF d2, double len1, double len2);
+  void Arc(PointF centre, PointF from, double start_angle, double sweep, PointF to);
 
   double half_width_ = 0.5;
   double epsilon_ = 0.5 / 1024;
   double scale_ = 1;
-  std::vector<Point> points_;
-  std::vector<double> lengths_;    // segment i runs from point i to point i + 1 (mod n)
-  std::vector<Point> directions_;  // unit vector of segment i
+  std::vector<PointF> points_;
+  std::vector<double> lengths_;     // segment i runs from point i to point i + 1 (mod n)
+  std::vector<PointF> directions_;  // unit vector of segment i
   ScanlineRasterizer* out_ = nullptr;
   bool first_ = true;
 };

@@ -29,10 +29,10 @@ double Level(double decibels) {
   return std::clamp((6 - decibels) / 48, 0.0, 1.0);
 }
 
-void AmpHead::Paint(RGBA& image, double scale, const std::vector<State>& states) {
-  const int width = image.rect.Dx(), height = image.rect.Dy();
-  if (plate_.pix == nullptr || plate_.rect.Dx() != width || plate_.rect.Dy() != height ||
-      scale != brush_.scale)
+void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<State>& states) {
+  const int width = image.Bounds().Width(), height = image.Bounds().Height();
+  const pixels::Rect plate = plate_.Bounds();
+  if (plate_.Empty() || plate.Width() != width || plate.Height() != height || scale != brush_.scale)
     resize(width, height, scale);
   const response::Sounding h = p_.Heard();
   if (!states_ || *states_ != states || h != heard_) {
@@ -41,11 +41,11 @@ void AmpHead::Paint(RGBA& image, double scale, const std::vector<State>& states)
     heard_ = h;
     PaintStill(same_tiles);
   }
-  gfx::Draw(image, image.rect, still_, still_.rect.min, gfx::Op::kSrc);
+  gfx::Draw(image, image.Bounds(), still_, still_.Bounds().min, gfx::Op::kSrc);
 }
 
 bool AmpHead::Tick() {
-  return plate_.pix != nullptr && p_.Heard() != heard_;
+  return !plate_.Empty() && p_.Heard() != heard_;
 }
 
 void AmpHead::resize(int width, int height, double scale) {
@@ -53,10 +53,10 @@ void AmpHead::resize(int width, int height, double scale) {
   brush_.Reset(scale, art.font);
   states_.reset();
   bases_.clear();
-  const gfx::Rectangle r{{0, 0}, {width, height}};
-  plate_ = RGBA(r);
-  still_ = RGBA(r);
-  gfx::ScaleCatmullRom(plate_, r, art.panel, art.panel.rect, gfx::Op::kSrc);
+  const pixels::Rect r{{0, 0}, {width, height}};
+  plate_ = pixels::RgbaImage(r);
+  still_ = pixels::RgbaImage(r);
+  gfx::ScaleCatmullRom(plate_, r, art.panel, art.panel.Bounds(), gfx::Op::kSrc);
   PaintGrid();
   PaintTitle();
 }
@@ -64,42 +64,42 @@ void AmpHead::resize(int width, int height, double scale) {
 void AmpHead::PaintStill(bool same_tiles) {
   // Every tile copies itself over its rectangle, so outside the tiles still only needs the
   // plate when the tiles themselves changed.
-  if (!same_tiles) gfx::Draw(still_, still_.rect, plate_, plate_.rect.min, gfx::Op::kSrc);
+  if (!same_tiles) gfx::Draw(still_, still_.Bounds(), plate_, plate_.Bounds().min, gfx::Op::kSrc);
   brush_.Part(still_, plate_, kScreenTile, heard_, 338, 60, 378, 120,
-              [this](RGBA& tile) { PaintScreen(tile); });
+              [this](pixels::RgbaView tile) { PaintScreen(tile); });
   for (const State& state : *states_) {
     if (state.id == Id(Control::kModel)) {
       brush_.Part(still_, plate_, state.id, state, 35, 400, 478, 60,
-                  [&](RGBA& tile) { PaintKeys(tile, state); });
+                  [&](pixels::RgbaView tile) { PaintKeys(tile, state); });
     } else if (state.id == Id(Control::kProcess)) {
       brush_.Part(still_, plate_, state.id, state, 516, 398, 216, 62,
-                  [&](RGBA& tile) { PaintRoute(tile, state); });
+                  [&](pixels::RgbaView tile) { PaintRoute(tile, state); });
     } else {
       for (int i = 0; i < kKnobCount; ++i) {
         if (Id(kKnobs[i].control) != state.id) continue;
         const double x = KnobX(i);
         brush_.Part(still_, plate_, state.id, state, x - 57, kKnobY - 60, 114, 149,
-                    [&](RGBA& tile) { PaintKnob(tile, kKnobs[i].name, x, state); });
+                    [&](pixels::RgbaView tile) { PaintKnob(tile, kKnobs[i].name, x, state); });
       }
     }
   }
 }
 
-void AmpHead::Base(RGBA& tile, std::uint32_t id, bool focused,
-                   const std::function<void(RGBA&)>& paint) {
+void AmpHead::Base(pixels::RgbaView tile, std::uint32_t id, bool focused,
+                   const std::function<void(pixels::RgbaView)>& paint) {
   const auto key = std::pair(id, focused);
   if (auto kept = bases_.find(key); kept != bases_.end()) {
-    gfx::Draw(tile, tile.rect, kept->second, kept->second.rect.min, gfx::Op::kSrc);
+    gfx::Draw(tile, tile.Bounds(), kept->second, kept->second.Bounds().min, gfx::Op::kSrc);
     return;
   }
   paint(tile);
-  RGBA copy(tile.rect);
-  gfx::Draw(copy, copy.rect, tile, tile.rect.min, gfx::Op::kSrc);
+  pixels::RgbaImage copy(tile.Bounds());
+  gfx::Draw(copy, copy.Bounds(), tile, tile.Bounds().min, gfx::Op::kSrc);
   bases_.emplace(key, std::move(copy));
 }
 
-void AmpHead::Line(RGBA& img, double x0, double y0, double x1, double y1, double w, Color c,
-                   double s) {
+void AmpHead::Line(pixels::RgbaView img, double x0, double y0, double x1, double y1, double w,
+                   Color c, double s) {
   const double dx = x1 - x0, dy = y1 - y0, length2 = dx * dx + dy * dy;
   // Coverage is 0 from half a device pixel beyond the edge.
   const double reach = w / 2 + 0.5 / brush_.scale, reach2 = reach * reach;
@@ -114,7 +114,7 @@ void AmpHead::Line(RGBA& img, double x0, double y0, double x1, double y1, double
                });
 }
 
-void AmpHead::Print(RGBA& img, std::string_view text, double x, double y, double size) {
+void AmpHead::Print(pixels::RgbaView img, std::string_view text, double x, double y, double size) {
   brush_.Text(img, x, y + 0.8, size, kEngraved, text);
   brush_.Text(img, x, y, size, kBrown, text);
 }

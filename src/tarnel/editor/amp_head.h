@@ -1,4 +1,4 @@
-// The skin of the amp head: the photographic front plate, knobs, model keys, stereo switch and
+// The skin of the amp head: the painted front plate, knobs, model keys, stereo switch and
 // the screen that plots the tone and the clipper of what the processor currently plays.
 #pragma once
 
@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "panel/gfx/image.h"
 #include "panel/panelkit/panel.h"
 #include "panel/panelskin/brush.h"
+#include "pixels/geometry.h"
+#include "pixels/image.h"
 #include "tarnel/editor/amp_head_geometry.h"
 #include "tarnel/response/sounding.h"
 
@@ -21,9 +22,8 @@ class Processor;
 
 namespace tarnel::editor {
 
-using panel::gfx::Color;
-using panel::gfx::RGBA;
 using panel::panelkit::State;
+using pixels::Color;
 
 inline constexpr Color kBrown{58, 18, 8, 255};     // printed texts, scale rings and ticks, rules
 inline constexpr Color kSepia{92, 54, 20, 255};    // grid lines, screen frames, reference sine
@@ -48,7 +48,7 @@ class AmpHead final : public panel::panelkit::Skin {
   // The processor must outlive the skin.
   explicit AmpHead(const Processor& p) : p_(p) {}
 
-  void Paint(RGBA& image, double scale, const std::vector<State>& states) override;
+  void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states) override;
   // True when the processor's settings changed since the last paint.
   bool Tick() override;
 
@@ -58,31 +58,34 @@ class AmpHead final : public panel::panelkit::Skin {
   void PaintStill(bool same_tiles);
   void PaintGrid();
   void PaintTitle();
-  void PaintScreen(RGBA& tile);
-  void PaintKnob(RGBA& tile, std::string_view name, double x, const State& state);
+  void PaintScreen(pixels::RgbaView tile);
+  void PaintKnob(pixels::RgbaView tile, std::string_view name, double x, const State& state);
   // What of a knob its value does not move: ring, ticks, cast shadow, skirt and name.
-  void PaintKnobBase(RGBA& tile, std::string_view name, double x, bool focused);
-  void PaintPointer(RGBA& tile, double x, double y, double angle);
+  void PaintKnobBase(pixels::RgbaView tile, std::string_view name, double x, bool focused);
+  void PaintPointer(pixels::RgbaView tile, double x, double y, double angle);
   // Fills the tile (holding the plate) with its base, painted by paint the first time.
-  void Base(RGBA& tile, std::uint32_t id, bool focused, const std::function<void(RGBA&)>& paint);
-  void PaintKeys(RGBA& tile, const State& state);
-  void PaintRoute(RGBA& tile, const State& state);
+  void Base(pixels::RgbaView tile, std::uint32_t id, bool focused,
+            const std::function<void(pixels::RgbaView)>& paint);
+  void PaintKeys(pixels::RgbaView tile, const State& state);
+  void PaintRoute(pixels::RgbaView tile, const State& state);
 
   // A polyline of y(x) sampled four times per device pixel, drawn into the screen's rows.
   template <typename F>
-  void Curve(RGBA& img, Color c, bool fill, F&& y, double from, double to, double w, double s);
-  void Line(RGBA& img, double x0, double y0, double x1, double y1, double w, Color c, double s);
+  void Curve(pixels::RgbaView img, Color c, bool fill, F&& y, double from, double to, double w,
+             double s);
+  void Line(pixels::RgbaView img, double x0, double y0, double x1, double y1, double w, Color c,
+            double s);
   // Engraved text centred on x, y naming the middle of the capitals.
-  void Print(RGBA& img, std::string_view text, double x, double y, double size);
+  void Print(pixels::RgbaView img, std::string_view text, double x, double y, double size);
 
   panel::panelskin::Brush brush_;
   const Processor& p_;
-  RGBA plate_;
-  RGBA still_;
+  pixels::RgbaImage plate_;
+  pixels::RgbaImage still_;
   std::optional<std::vector<State>> states_;
   // Tiles with what their control's value does not move painted over the plate, by tile id and
   // focus; emptied by resize.
-  std::map<std::pair<std::uint32_t, bool>, RGBA> bases_;
+  std::map<std::pair<std::uint32_t, bool>, pixels::RgbaImage> bases_;
   response::Sounding heard_;
 };
 

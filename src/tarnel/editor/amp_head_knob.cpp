@@ -34,11 +34,11 @@ std::string Upper(std::string_view s) {
 // is clear, and each clear pixel costs the transform as much as an opaque one. The destination is
 // cut into bands of rows; a band's columns are those of the bands of source rows, widened by the
 // kernel's reach, mapped through m. Left out pixels are ones the transform would leave alone.
-void DrawPointer(RGBA& tile, const gfx::Rectangle& clip, const gfx::Affine& m,
-                 const RGBA& pointer) {
+void DrawPointer(pixels::RgbaView tile, const pixels::Rect& clip, const gfx::Affine& m,
+                 pixels::ConstRgbaView pointer) {
   constexpr int kSourceRows = 2, kBandRows = 2;
   constexpr double kReach = 2;  // source pixels a tap reaches, and a margin
-  const int bands = (clip.Dy() + kBandRows - 1) / kBandRows;
+  const int bands = (clip.Height() + kBandRows - 1) / kBandRows;
   if (bands <= 0) return;
   std::vector<double> left(std::size_t(bands), INFINITY), right(std::size_t(bands), -INFINITY);
   const auto widen = [&](double x0, double y0, double x1, double y1) {
@@ -55,7 +55,7 @@ void DrawPointer(RGBA& tile, const gfx::Rectangle& clip, const gfx::Affine& m,
       right[std::size_t(b)] = std::max({right[std::size_t(b)], xa, xb});
     }
   };
-  const gfx::Rectangle& r = pointer.rect;
+  const pixels::Rect r = pointer.Bounds();
   for (int j0 = r.min.y; j0 < r.max.y; j0 += kSourceRows) {
     const int j1 = std::min(r.max.y, j0 + kSourceRows);
     int a = r.max.x, b = r.min.x;
@@ -76,23 +76,26 @@ void DrawPointer(RGBA& tile, const gfx::Rectangle& clip, const gfx::Affine& m,
   for (int b = 0; b < bands; ++b) {
     if (!(left[std::size_t(b)] <= right[std::size_t(b)])) continue;
     const int y0 = clip.min.y + b * kBandRows;
-    const gfx::Rectangle band{{int(std::floor(left[std::size_t(b)])) - 1, y0},
-                              {int(std::ceil(right[std::size_t(b)])) + 1, y0 + kBandRows}};
-    gfx::TransformCatmullRom(tile, band.Intersect(clip), m, pointer, pointer.rect, gfx::Op::kOver);
+    const pixels::Rect band{{int(std::floor(left[std::size_t(b)])) - 1, y0},
+                            {int(std::ceil(right[std::size_t(b)])) + 1, y0 + kBandRows}};
+    gfx::TransformCatmullRom(tile, band.Intersect(clip), m, pointer, pointer.Bounds(),
+                             gfx::Op::kOver);
   }
 }
 
 }  // namespace
 
-void AmpHead::PaintKnob(RGBA& tile, std::string_view name, double x, const State& state) {
-  Base(tile, state.id, state.focused, [&](RGBA& t) { PaintKnobBase(t, name, x, state.focused); });
+void AmpHead::PaintKnob(pixels::RgbaView tile, std::string_view name, double x,
+                        const State& state) {
+  Base(tile, state.id, state.focused,
+       [&](pixels::RgbaView t) { PaintKnobBase(t, name, x, state.focused); });
   PaintPointer(tile, x, kKnobY, (std::clamp(state.value, 0.0, 1.0) - 0.5) * 270);
   if (!state.typing) Print(tile, state.text, x, kValueY, 14.5);
 }
 
 // The name is printed here, before the pointer: the pointer (within 50 units of the centre) and
 // its shadow (within 36) end well above the name's capitals, so the order changes no pixel.
-void AmpHead::PaintKnobBase(RGBA& tile, std::string_view name, double x, bool focused) {
+void AmpHead::PaintKnobBase(pixels::RgbaView tile, std::string_view name, double x, bool focused) {
   using panel::panelskin::Brush;
   const Color mark = focused ? kRed : kBrown;
   const double width = focused ? 2 : 1.2;
@@ -128,7 +131,7 @@ void AmpHead::PaintKnobBase(RGBA& tile, std::string_view name, double x, bool fo
   Print(tile, Upper(name), x, kKnobY + 58, 12.5);
 }
 
-void AmpHead::PaintPointer(RGBA& tile, double x, double y, double angle) {
+void AmpHead::PaintPointer(pixels::RgbaView tile, double x, double y, double angle) {
   const double a = angle * kDegrees, sn = std::sin(a), cs = std::cos(a);
 
   // The shadow is a capsule from 17 units behind the pivot (radius 15 with its soft edge) to 38
@@ -150,18 +153,21 @@ void AmpHead::PaintPointer(RGBA& tile, double x, double y, double angle) {
 
   // The picture is shrunk to its drawn size once per scale, so that turning it reads about 4 × 4
   // source pixels per device pixel instead of the full picture's 16 × 16.
-  const RGBA& full = LoadArtwork().pointer;
+  const pixels::RgbaImage& full = LoadArtwork().pointer;
   const double scale = brush_.scale;
-  const double k = kPointerHeight * scale / full.rect.Dy();
-  const RGBA& pointer = brush_.Resized(full, std::max(1, int(std::lround(full.rect.Dx() * k))),
-                                       std::max(1, int(std::lround(full.rect.Dy() * k))));
+  const pixels::Rect whole = full.Bounds();
+  const double k = kPointerHeight * scale / whole.Height();
+  const pixels::RgbaImage& pointer =
+      brush_.Resized(full, std::max(1, int(std::lround(whole.Width() * k))),
+                     std::max(1, int(std::lround(whole.Height() * k))));
   // What rounding the shrunk size to whole pixels left over, about 1.
-  const double kx = k * full.rect.Dx() / pointer.rect.Dx();
-  const double ky = k * full.rect.Dy() / pointer.rect.Dy();
-  const double ux = 0.5 * pointer.rect.Dx(), uy = kPointerPivot * pointer.rect.Dy();
+  const pixels::Rect shrunk = pointer.Bounds();
+  const double kx = k * whole.Width() / shrunk.Width();
+  const double ky = k * whole.Height() / shrunk.Height();
+  const double ux = 0.5 * shrunk.Width(), uy = kPointerPivot * shrunk.Height();
   const panel::gfx::Affine m = {kx * cs, -ky * sn, x * scale - (kx * ux * cs - ky * uy * sn),
                                 kx * sn, ky * cs,  y * scale - (kx * ux * sn + ky * uy * cs)};
-  DrawPointer(tile, brush_.Pixels(x - 50, y - 50, 100, 100).Intersect(tile.rect), m, pointer);
+  DrawPointer(tile, brush_.Pixels(x - 50, y - 50, 100, 100).Intersect(tile.Bounds()), m, pointer);
 }
 
 }  // namespace tarnel::editor

@@ -29,7 +29,7 @@ constexpr LevelLine kLevelLines[] = {
 }  // namespace
 
 void AmpHead::PaintGrid() {
-  RGBA& img = plate_;
+  const pixels::RgbaView img = plate_;
   double decade = 10;
   for (int m = 1; m <= 4; ++m, decade *= 10) {
     for (int k = 1; k <= 9; ++k) {
@@ -63,7 +63,7 @@ void AmpHead::PaintGrid() {
 }
 
 void AmpHead::PaintTitle() {
-  RGBA& img = plate_;
+  const pixels::RgbaView img = plate_;
   Line(img, 46, 387, 230, 387, 1.3, kBrown, 0.9);
   Line(img, 318, 387, 502, 387, 1.3, kBrown, 0.9);
   Print(img, "MODEL", 274, 387, 15);

@@ -30,8 +30,8 @@ double SegmentDistance2(double px, double py, double ax, double ay, double bx, d
 }  // namespace
 
 template <typename F>
-void AmpHead::Curve(RGBA& img, Color c, bool fill, F&& y, double from, double to, double w,
-                    double s) {
+void AmpHead::Curve(pixels::RgbaView img, Color c, bool fill, F&& y, double from, double to,
+                    double w, double s) {
   const double scale = brush_.scale;
   const double b = 1 / (4 * scale);
   const double span = (to - from) / b;
@@ -42,10 +42,10 @@ void AmpHead::Curve(RGBA& img, Color c, bool fill, F&& y, double from, double to
     const double v = y(from + i * b);
     ys[i] = std::isnan(v) ? kSampleBottom : std::clamp(v, kSampleTop, kSampleBottom);
   }
-  const panel::gfx::Rectangle area =
-      panel::gfx::Rectangle{{int(std::floor(from * scale)), int(std::floor(kScreenTop * scale))},
-                            {int(std::ceil(to * scale)), int(std::ceil(kScreenBottom * scale))}}
-          .Intersect(img.rect);
+  const pixels::Rect area =
+      pixels::Rect{{int(std::floor(from * scale)), int(std::floor(kScreenTop * scale))},
+                   {int(std::ceil(to * scale)), int(std::ceil(kScreenBottom * scale))}}
+          .Intersect(img.Bounds());
   const int reach = int(std::ceil((1 + w / 2) * scale * 4));
   // Coverage is 0 from half a device pixel beyond the line's edge.
   const double edge = w / 2 + 0.5 / scale, reach2 = edge * edge;
@@ -82,7 +82,7 @@ void AmpHead::Curve(RGBA& img, Color c, bool fill, F&& y, double from, double to
   }
 }
 
-void AmpHead::PaintScreen(RGBA& tile) {
+void AmpHead::PaintScreen(pixels::RgbaView tile) {
   const response::Tone t = heard_.tone();
   if (!t.Silent()) {
     const double right = kResponseX + kResponseWidth;

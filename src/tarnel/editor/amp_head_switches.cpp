@@ -31,11 +31,11 @@ static_assert(std::size(kKeyNames) == kModelNames.size(), "one key per model");
 
 }  // namespace
 
-void AmpHead::PaintKeys(RGBA& tile, const State& state) {
+void AmpHead::PaintKeys(pixels::RgbaView tile, const State& state) {
   const Artwork& art = LoadArtwork();
   const int lit = int(std::round(6 * state.value));
 
-  Base(tile, state.id, false, [this](RGBA& t) {
+  Base(tile, state.id, false, [this](pixels::RgbaView t) {
     brush_.Shade(t, 35, 404, 478, 56, kShadow, [](double px, double py) {
       const double d = Brush::RoundedBox(px - 274, py - 432, 230, 21, 5);
       return 0.55 * Smoothstep(std::clamp((5 - d) / 8, 0.0, 1.0));
@@ -67,12 +67,12 @@ void AmpHead::PaintKeys(RGBA& tile, const State& state) {
   }
 }
 
-void AmpHead::PaintRoute(RGBA& tile, const State& state) {
+void AmpHead::PaintRoute(pixels::RgbaView tile, const State& state) {
   const Artwork& art = LoadArtwork();
   const bool on = state.value > 0.5;
 
   // The switch's shadow lies clear of the jewel and its glow, so both shadows go first.
-  Base(tile, state.id, false, [this](RGBA& t) {
+  Base(tile, state.id, false, [this](pixels::RgbaView t) {
     brush_.Shade(t, kJewelX - 27, kSwitchY - 23, 54, 54, kShadow, [](double px, double py) {
       return 0.55 * Brush::Smooth(24, 16, std::hypot(px - kJewelX, py - (kSwitchY + 3)));
     });

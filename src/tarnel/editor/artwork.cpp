@@ -22,21 +22,20 @@ TARNEL_PICTURE(toggle)
 
 namespace tarnel::editor {
 
-namespace gfx = panel::gfx;
 namespace panelskin = panel::panelskin;
 
 namespace {
 
-gfx::RGBA picture(const std::uint8_t* begin, const std::uint8_t* end) {
+pixels::RgbaImage picture(const std::uint8_t* begin, const std::uint8_t* end) {
   return panelskin::Picture(std::span<const std::uint8_t>(begin, end));
 }
 
-gfx::RGBA Mirrored(const gfx::RGBA& src) {
-  gfx::RGBA out(src.rect);
-  const int w = src.rect.Dx();
-  for (int y = src.rect.min.y; y < src.rect.max.y; ++y)
-    for (int x = 0; x < w; ++x)
-      std::memcpy(out.At(src.rect.min.x + x, y), src.At(src.rect.max.x - 1 - x, y), 4);
+pixels::RgbaImage Mirrored(const pixels::RgbaImage& src) {
+  const pixels::Rect r = src.Bounds();
+  pixels::RgbaImage out(r);
+  const int w = r.Width();
+  for (int y = r.min.y; y < r.max.y; ++y)
+    for (int x = 0; x < w; ++x) std::memcpy(out.At(r.min.x + x, y), src.At(r.max.x - 1 - x, y), 4);
   return out;
 }
 

@@ -3,12 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "heddle/editor/editor.h"
 #include "heddle/editor/parameters.h"
+#include "pixels/image.h"
 #include "ui/native/event.h"
-#include "ui/native/image.h"
 
 namespace ui::editorkit {
 
@@ -20,19 +19,8 @@ using Params = heddle::editor::ParameterAccess;
 
 class Kit;
 
-// An RGBA picture that owns its pixels: R, G, B, A bytes, rows stride bytes apart.
-struct Image {
-  std::vector<uint8_t> pix;
-  int stride = 0;
-  native::Rectangle rect;
-
-  // Transparent black, origin (0, 0).
-  static Image New(int width, int height);
-  native::RGBAView View() const { return {pix.data(), stride, rect}; }
-};
-
 struct Frame {
-  Image rgba;  // the window's pixel size, origin (0, 0)
+  pixels::RgbaImage rgba;  // the window's pixel size, origin (0, 0)
   EditorSize logical;
   // Image pixels per logical unit.
   double scale_x = 0;

@@ -6,14 +6,6 @@
 
 namespace ui::editorkit {
 
-Image Image::New(int width, int height) {
-  Image img;
-  img.stride = 4 * width;
-  img.pix.assign(size_t(img.stride) * height, 0);
-  img.rect = {{0, 0}, {width, height}};
-  return img;
-}
-
 void Kit::Invalidate() {
   view_->dirty_ = true;
 }

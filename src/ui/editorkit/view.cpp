@@ -219,7 +219,7 @@ bool view::Handle(native::Window& from, native::Event e) {
 void view::Flush() {
   if (!dirty_ || !win_) return;
   dirty_ = false;
-  native::Point px;
+  pixels::Point px;
   if (opts_.backing_resolution) {
     px = win_->BackingSize();
   } else {
@@ -227,15 +227,15 @@ void view::Flush() {
     px = {s.width, s.height};
   }
   if (px.x <= 0 || px.y <= 0) return;
-  const native::Rectangle whole{{0, 0}, px};
-  if (frame_.rgba.pix.empty() || frame_.rgba.rect != whole) frame_.rgba = Image::New(px.x, px.y);
+  const pixels::Rect whole{{0, 0}, px};
+  if (frame_.rgba.Bounds() != whole) frame_.rgba = pixels::RgbaImage(whole);
   frame_.logical = content_->LogicalSize();
   frame_.scale_x = double(px.x) / frame_.logical.width;
   frame_.scale_y = double(px.y) / frame_.logical.height;
   const uint64_t g = gen_;
   content_->Paint(frame_);
   if (gen_ != g) return;
-  if (win_ && !win_->Closed()) (void)win_->Present(frame_.rgba.View(), frame_.rgba.rect);
+  if (win_ && !win_->Closed()) (void)win_->Present(frame_.rgba, frame_.rgba.Bounds());
 }
 
 void view::EndTracked() {

@@ -57,7 +57,7 @@ class view : public heddle::editor::EditorView,
   EditorSize target_;  // the size the view wants
   Frame frame_;
   std::vector<ParamDrag*> tracked_;
-  native::Point pointer_;  // last pointer position in window pixels
+  pixels::Point pointer_;  // last pointer position in window pixels
 };
 
 class ResizableView final : public view, public heddle::editor::ResizableEditor {

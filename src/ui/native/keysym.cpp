@@ -125,8 +125,8 @@ uint32_t X11Keymap::Lookup(uint32_t code, uint32_t state) const {
       second = first;
     }
   }
-  const bool shift = (state & kXShiftMask) != 0;
-  const bool lock = (state & kXLockMask) != 0;
+  const bool shift = (state & XCB_MOD_MASK_SHIFT) != 0;
+  const bool lock = (state & XCB_MOD_MASK_LOCK) != 0;
   if (num_lock != 0 && (state & num_lock) != 0 && second >= 0xFF80 && second <= 0xFFBD) {
     if (shift || (lock && lock_is_shift)) return first;
     return second;

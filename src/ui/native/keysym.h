@@ -2,6 +2,8 @@
 // typed character and framework key.
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -15,13 +17,6 @@ inline constexpr uint32_t kKeysymNumLock = 0xFF7F;
 inline constexpr uint32_t kKeysymModeSwitch = 0xFF7E;
 inline constexpr uint32_t kKeysymCapsLock = 0xFFE5;
 inline constexpr uint32_t kKeysymShiftLock = 0xFFE6;
-
-inline constexpr uint32_t kXShiftMask = 1;
-inline constexpr uint32_t kXLockMask = 2;
-inline constexpr uint32_t kXControlMask = 4;
-inline constexpr uint32_t kXMod1Mask = 8;
-inline constexpr uint32_t kXMod4Mask = 64;
-inline constexpr uint32_t kXButton1Mask = 256;
 
 struct CasePair {
   uint32_t lower;
@@ -43,6 +38,7 @@ struct X11Keymap {
 
   // rows: Shift, Lock, Control, Mod1 ... Mod5, each a list of key codes.
   void SetModifiers(const std::array<std::vector<uint8_t>, 8>& rows);
+  // state: the event's XCB_MOD_MASK_* bits.
   uint32_t Lookup(uint32_t code, uint32_t state) const;
   uint32_t SymbolAt(uint32_t code, int column) const;
 };

@@ -10,12 +10,12 @@ heddle::Error WindowClosed() {
 }
 }  // namespace
 
-bool Supports(Platform platform) {
-  return platform == kX11EmbedWindowID;
+bool Supports(heddle::editor::EditorPlatform platform) {
+  return platform == heddle::editor::kX11EmbedWindowID;
 }
 
-heddle::Result<std::shared_ptr<Window>> Open(Platform platform, uintptr_t parent,
-                                             const Options& options) {
+heddle::Result<std::shared_ptr<Window>> Open(heddle::editor::EditorPlatform platform,
+                                             uintptr_t parent, const Options& options) {
   if (parent == 0 || options.size.width <= 0 || options.size.height <= 0) {
     return heddle::Error::Message("native: invalid parent or size");
   }
@@ -50,11 +50,9 @@ native::Size Window::Size() const {
   return {static_cast<int32_t>(backend_->width), static_cast<int32_t>(backend_->height)};
 }
 
-Point Window::BackingSize() const {
-  if (closed_) return {};
+pixels::Point Window::BackingSize() const {
   const native::Size s = Size();
-  const double scale = BackingScale();
-  return {static_cast<int>(s.width * scale + 0.5), static_cast<int>(s.height * scale + 0.5)};
+  return {s.width, s.height};
 }
 
 heddle::Error Window::Resize(native::Size size) {
@@ -63,7 +61,7 @@ heddle::Error Window::Resize(native::Size size) {
   return backend_->resize(size);
 }
 
-heddle::Error Window::Present(const RGBAView& image, Rectangle rectangle) {
+heddle::Error Window::Present(pixels::ConstRgbaView image, pixels::Rect rectangle) {
   if (closed_) return WindowClosed();
   return backend_->Present(image, rectangle);
 }

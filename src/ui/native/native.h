@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "heddle/core/error.h"
+#include "heddle/editor/editor.h"
+#include "pixels/geometry.h"
+#include "pixels/image.h"
 #include "ui/native/event.h"
-#include "ui/native/image.h"
 
 namespace ui::native {
-
-// Names a window system; only kX11EmbedWindowID is supported.
-using Platform = std::string_view;
-inline constexpr Platform kX11EmbedWindowID = "X11EmbedWindowID";
 
 struct Size {
   int32_t width = 0;
@@ -41,18 +39,18 @@ struct Options {
   std::string title;
   InputMask input = 0;
   native::Handler handler;
-  bool x11_passive = false;  // not supported: Open refuses it
 };
 
 struct PopupOptions {
-  Point at;  // owner window pixels
+  pixels::Point at;  // owner window pixels
   bool at_pointer = false;
   native::Size size;
   std::string title;
   native::Handler handler;
 };
 
-bool Supports(Platform platform);
+// True only for heddle::editor::kX11EmbedWindowID.
+bool Supports(heddle::editor::EditorPlatform platform);
 
 class Window : public std::enable_shared_from_this<Window> {
  public:
@@ -65,12 +63,12 @@ class Window : public std::enable_shared_from_this<Window> {
   // Asks the server whether the window still exists.
   bool Alive();
   native::Size Size() const;
-  double BackingScale() const { return 1; }
-  Point BackingSize() const;
+  // X11 windows have no backing scale: their size in pixels, or (0, 0) once closed.
+  pixels::Point BackingSize() const;
   heddle::Error Resize(native::Size size);
   // rectangle: the changed area, in the image's coordinates. The frame is kept to
   // repaint exposed areas.
-  heddle::Error Present(const RGBAView& image, Rectangle rectangle);
+  heddle::Error Present(pixels::ConstRgbaView image, pixels::Rect rectangle);
   // Handles at most limit queued events (and popups' events) without blocking; returns
   // how many were taken. A popup's own Pump does nothing.
   int Pump(int limit);
@@ -89,7 +87,8 @@ class Window : public std::enable_shared_from_this<Window> {
 
  private:
   friend class x11Window;
-  friend heddle::Result<std::shared_ptr<Window>> Open(Platform, uintptr_t, const Options&);
+  friend heddle::Result<std::shared_ptr<Window>> Open(heddle::editor::EditorPlatform, uintptr_t,
+                                                      const Options&);
   Window(native::Handler handler, Window* owner);
 
   // Calls the handler unless the window is closed; keeps the window alive meanwhile.
@@ -102,7 +101,7 @@ class Window : public std::enable_shared_from_this<Window> {
 };
 
 // parent: the host's X window ID.
-heddle::Result<std::shared_ptr<Window>> Open(Platform platform, uintptr_t parent,
-                                             const Options& options);
+heddle::Result<std::shared_ptr<Window>> Open(heddle::editor::EditorPlatform platform,
+                                             uintptr_t parent, const Options& options);
 
 }  // namespace ui::native

@@ -1,10 +1,33 @@
 // Plain-text copy and paste through the CLIPBOARD selection.
 #include <cstdlib>
 
-#include "ui/native/text.h"
+#include "heddle/core/utf.h"
 #include "ui/native/x11_linux.h"
 
 namespace ui::native {
+
+namespace {
+
+// For the STRING target: each character below 256 becomes that byte; every other character and
+// every byte that starts no well-formed sequence becomes '?'.
+std::string Latin1FromUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> code = heddle::utf::DecodeUtf8(utf8, i);
+    out.push_back(code && *code < 256 ? static_cast<char>(*code) : '?');
+  }
+  return out;
+}
+
+std::string Utf8FromLatin1(std::string_view latin1) {
+  std::string out;
+  out.reserve(latin1.size() * 2);
+  for (char c : latin1) heddle::utf::AppendUtf8(out, static_cast<std::uint8_t>(c));
+  return out;
+}
+
+}  // namespace
 
 heddle::Error x11Window::SetClipboardText(std::string_view text) {
   if (dead || d->conn == nullptr || text.empty() || text.size() > kMaxClipboardBytes) {
@@ -22,7 +45,7 @@ heddle::Error x11Window::SetClipboardText(std::string_view text) {
   return {};
 }
 
-void x11Window::OnSelectionRequest(xcb_selection_request_event_t* ev) {
+void x11Window::OnSelectionRequest(const xcb_selection_request_event_t* ev) {
   const xcb_atom_t property = ev->property != XCB_NONE ? ev->property : ev->target;
   xcb_atom_t answer = XCB_NONE;
   if (!copied.empty() && ev->selection == d->atoms.clipboard) {
@@ -36,7 +59,7 @@ void x11Window::OnSelectionRequest(xcb_selection_request_event_t* ev) {
                           static_cast<uint32_t>(copied.size()), copied.data());
       answer = property;
     } else if (ev->target == XCB_ATOM_STRING) {
-      const std::string latin1 = Latin1FromUtF8(copied);
+      const std::string latin1 = Latin1FromUtf8(copied);
       xcb_change_property(d->conn, XCB_PROP_MODE_REPLACE, ev->requestor, property, XCB_ATOM_STRING,
                           8, static_cast<uint32_t>(latin1.size()), latin1.data());
       answer = property;

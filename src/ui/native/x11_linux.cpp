@@ -1,6 +1,7 @@
 #include "ui/native/x11_linux.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace ui::native {
 
@@ -17,45 +18,7 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply<T>>;
 
-Modifiers ModsFromState(uint32_t state) {
-  Modifiers m = 0;
-  if (state & kXShiftMask) m |= kModShift;
-  if (state & kXControlMask) m |= kModControl;
-  if (state & kXMod1Mask) m |= kModAlt;
-  if (state & kXMod4Mask) m |= kModMeta;
-  if (state & kXLockMask) m |= kModCapsLock;
-  return m;
-}
-
-ButtonMask ButtonsFromState(uint32_t state) {
-  ButtonMask b = 0;
-  if (state & kXButton1Mask) b |= 1 << kButtonLeft;
-  if (state & (kXButton1Mask << 1)) b |= 1 << kButtonMiddle;
-  if (state & (kXButton1Mask << 2)) b |= 1 << kButtonRight;
-  return b;
-}
-
-Button ButtonFromX(uint32_t button) {
-  switch (button) {
-    case 1:
-      return kButtonLeft;
-    case 2:
-      return kButtonMiddle;
-    case 3:
-      return kButtonRight;
-    case 8:
-      return kButtonX1;
-    case 9:
-      return kButtonX2;
-    default:
-      return kButtonNone;
-  }
-}
-
-constexpr uint8_t kXembedEmbeddedNotify = 0;
-constexpr uint8_t kXembedWindowDeactivate = 2;
-constexpr uint8_t kXembedFocusIn = 4;
-constexpr uint8_t kXembedFocusOut = 5;
+// XEMBED message to the embedder: give us the focus.
 constexpr uint32_t kXembedRequestFocus = 3;
 
 }  // namespace
@@ -105,12 +68,13 @@ void X11Display::InternAtoms() {
       "_XEMBED", "_XEMBED_INFO", "CLIPBOARD", "UTF8_STRING", "TARGETS", "HEDDLE_NATIVE_PASTE"};
   xcb_atom_t* slots[] = {&atoms.embed, &atoms.embed_info, &atoms.clipboard,
                          &atoms.utf8,  &atoms.targets,    &atoms.paste};
-  xcb_intern_atom_cookie_t cookies[6];
-  for (int i = 0; i < 6; ++i) {
+  constexpr std::size_t kCount = std::size(kNames);
+  xcb_intern_atom_cookie_t cookies[kCount];
+  for (std::size_t i = 0; i < kCount; ++i) {
     cookies[i] =
         xcb_intern_atom(conn, 0, static_cast<uint16_t>(kNames[i].size()), kNames[i].data());
   }
-  for (int i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < kCount; ++i) {
     xcb_generic_error_t* err = nullptr;
     Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(conn, cookies[i], &err));
     std::free(err);
@@ -119,25 +83,19 @@ void X11Display::InternAtoms() {
   atoms.wm_name = XCB_ATOM_WM_NAME;
 }
 
-heddle::Result<std::unique_ptr<x11Window>> x11Window::Open(Window* w, Platform platform,
-                                                           uintptr_t parent,
-                                                           const Options& options) {
-  if (platform != kX11EmbedWindowID || options.x11_passive) {
-    return heddle::Error::Message("native: unsupported");
-  }
+heddle::Result<std::shared_ptr<X11Display>> X11Display::Connect() {
   auto d = std::make_shared<X11Display>();
   d->conn = xcb_connect(nullptr, nullptr);
   if (const int code = xcb_connection_has_error(d->conn); code != 0) {
     d->Disconnect();
     return heddle::Errorf("native: X11 connection failed (error %d)", code);
   }
-  // From here on every early return closes the connection through d's destructor.
-  xcb_connection_t* conn = d->conn;
-  const xcb_setup_t* setup = xcb_get_setup(conn);
-  const auto parent_id = static_cast<xcb_window_t>(parent);
+  return d;
+}
 
-  auto attr_cookie = xcb_get_window_attributes(conn, parent_id);
-  auto geom_cookie = xcb_get_geometry(conn, parent_id);
+heddle::Error X11Display::AdoptParent(xcb_window_t parent) {
+  auto attr_cookie = xcb_get_window_attributes(conn, parent);
+  auto geom_cookie = xcb_get_geometry(conn, parent);
   Reply<xcb_get_window_attributes_reply_t> attrs(
       xcb_get_window_attributes_reply(conn, attr_cookie, nullptr));
   Reply<xcb_get_geometry_reply_t> geom(xcb_get_geometry_reply(conn, geom_cookie, nullptr));
@@ -145,49 +103,82 @@ heddle::Result<std::unique_ptr<x11Window>> x11Window::Open(Window* w, Platform p
   if (attrs->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
     return heddle::Error::Message("native: X11 parent is not an InputOutput window");
   }
-
+  const xcb_setup_t* setup = xcb_get_setup(conn);
   for (auto it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it)) {
-    if (it.data->root == geom->root) d->screen = it.data;
+    if (it.data->root == geom->root) screen = it.data;
   }
-  if (d->screen == nullptr) return heddle::Error::Message("native: X11 parent's screen not found");
+  if (screen == nullptr) return heddle::Error::Message("native: X11 parent's screen not found");
+  if (auto err = AdoptVisual(setup, attrs->visual, geom->depth)) return err;
+  visual_id = attrs->visual;
+  depth = geom->depth;
+  colormap = attrs->colormap;
+  // The request length counts 4-byte units, the request's own header among them.
+  max_rows = static_cast<int>(xcb_get_maximum_request_length(conn)) * 4 -
+             static_cast<int>(sizeof(xcb_put_image_request_t));
+  return {};
+}
 
-  const xcb_visualtype_t* visual = nullptr;
-  for (auto dit = xcb_screen_allowed_depths_iterator(d->screen); dit.rem && !visual;
+heddle::Error X11Display::AdoptVisual(const xcb_setup_t* setup, xcb_visualid_t id,
+                                      uint8_t parent_depth) {
+  const xcb_visualtype_t* found = nullptr;
+  for (auto dit = xcb_screen_allowed_depths_iterator(screen); dit.rem && !found;
        xcb_depth_next(&dit)) {
-    if (dit.data->depth != geom->depth) continue;
+    if (dit.data->depth != parent_depth) continue;
     for (auto vit = xcb_depth_visuals_iterator(dit.data); vit.rem; xcb_visualtype_next(&vit)) {
-      if (vit.data->visual_id == attrs->visual) {
-        visual = vit.data;
+      if (vit.data->visual_id == id) {
+        found = vit.data;
         break;
       }
     }
   }
-  if (visual == nullptr) return heddle::Error::Message("native: X11 parent visual not found");
-  if (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR) {
+  if (found == nullptr) return heddle::Error::Message("native: X11 parent visual not found");
+  if (found->_class != XCB_VISUAL_CLASS_TRUE_COLOR) {
     return heddle::Error::Message("native: X11 visual is not TrueColor");
   }
-  d->visual.depth = geom->depth;
-  d->visual.red = visual->red_mask;
-  d->visual.green = visual->green_mask;
-  d->visual.bl = visual->blue_mask;
-  d->visual.msb_first = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+  visual.depth = parent_depth;
+  visual.red = found->red_mask;
+  visual.green = found->green_mask;
+  visual.bl = found->blue_mask;
+  visual.msb_first = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
   bool format_found = false;
   for (auto fit = xcb_setup_pixmap_formats_iterator(setup); fit.rem; xcb_format_next(&fit)) {
-    if (fit.data->depth == geom->depth) {
-      d->visual.bits_per_pixel = fit.data->bits_per_pixel;
-      d->visual.scanline_pad = fit.data->scanline_pad;
+    if (fit.data->depth == parent_depth) {
+      visual.bits_per_pixel = fit.data->bits_per_pixel;
+      visual.scanline_pad = fit.data->scanline_pad;
       format_found = true;
     }
   }
   if (!format_found) return heddle::Error::Message("native: X11 depth has no pixmap format");
-  d->visual_id = attrs->visual;
-  d->depth = geom->depth;
-  d->colormap = attrs->colormap;
-  d->max_rows = static_cast<int>(xcb_get_maximum_request_length(conn)) * 4 - 24;
+  return {};
+}
 
-  if (auto err = d->LoadKeymap(setup)) return err;
+x11Window* X11Display::Find(xcb_window_t id) const {
+  const auto found = windows.find(id);
+  return found == windows.end() ? nullptr : found->second;
+}
+
+heddle::Result<std::unique_ptr<x11Window>> x11Window::Open(Window* w,
+                                                           heddle::editor::EditorPlatform platform,
+                                                           uintptr_t parent,
+                                                           const Options& options) {
+  if (platform != heddle::editor::kX11EmbedWindowID) {
+    return heddle::Error::Message("native: unsupported");
+  }
+  auto connected = X11Display::Connect();
+  if (!connected) return connected.error();
+  // From here on every early return closes the connection through the display's destructor.
+  std::shared_ptr<X11Display> d = std::move(connected.value());
+  const auto parent_id = static_cast<xcb_window_t>(parent);
+  if (auto err = d->AdoptParent(parent_id)) return err;
+  if (auto err = d->LoadKeymap(xcb_get_setup(d->conn))) return err;
   d->InternAtoms();
+  return CreateChild(std::move(d), w, parent_id, options);
+}
 
+heddle::Result<std::unique_ptr<x11Window>> x11Window::CreateChild(std::shared_ptr<X11Display> d,
+                                                                  Window* w, xcb_window_t parent,
+                                                                  const Options& options) {
+  xcb_connection_t* conn = d->conn;
   const uint32_t wid = xcb_generate_id(conn);
   if (wid == static_cast<uint32_t>(-1)) return X11Error("allocate window ID", nullptr);
   auto xw = std::make_unique<x11Window>();
@@ -198,7 +189,7 @@ heddle::Result<std::unique_ptr<x11Window>> x11Window::Open(Window* w, Platform p
   const uint32_t mask = options.input == 0 ? kX11BaseEvents : kX11BaseEvents | kX11InputEvents;
   const uint32_t values[] = {0, 0, mask};
   xcb_generic_error_t* err = xcb_request_check(
-      conn, xcb_create_window_checked(conn, XCB_COPY_FROM_PARENT, wid, parent_id, 0, 0,
+      conn, xcb_create_window_checked(conn, XCB_COPY_FROM_PARENT, wid, parent, 0, 0,
                                       static_cast<uint16_t>(options.size.width),
                                       static_cast<uint16_t>(options.size.height), 0,
                                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
@@ -267,7 +258,7 @@ heddle::Error x11Window::resize(Size size) {
   return {};
 }
 
-heddle::Error x11Window::Present(const RGBAView& image, Rectangle rectangle) {
+heddle::Error x11Window::Present(pixels::ConstRgbaView image, pixels::Rect rectangle) {
   if (dead) return ParentGone();
   const size_t stride = static_cast<size_t>(d->visual.Stride(width));
   if (frame.size() != static_cast<size_t>(height) * stride) {
@@ -276,10 +267,10 @@ heddle::Error x11Window::Present(const RGBAView& image, Rectangle rectangle) {
   }
   int y0 = 0;
   int y1 = height;
-  const Rectangle bounds = image.rect;
+  const pixels::Rect bounds = image.Bounds();
   // Rows outside the picture cannot have changed.
-  const Rectangle changed = rectangle.Intersect(bounds);
-  if (bounds.Dx() == width && bounds.Dy() == height && frame_ok && !(changed == bounds)) {
+  const pixels::Rect changed = rectangle.Intersect(bounds);
+  if (bounds.Width() == width && bounds.Height() == height && frame_ok && changed != bounds) {
     y0 = changed.min.y - bounds.min.y;
     y1 = changed.Empty() ? y0 : changed.max.y - bounds.min.y;
   }
@@ -366,203 +357,6 @@ void x11Window::Close() {
   }
   dead = true;
   d->Disconnect();
-}
-
-void x11Window::Dispatch(xcb_generic_event_t* event) {
-  const uint8_t type = event->response_type & 0x7F;
-  if (type == XCB_MAPPING_NOTIFY) {
-    auto* ev = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
-    if (ev->request == XCB_MAPPING_MODIFIER || ev->request == XCB_MAPPING_KEYBOARD) {
-      (void)d->LoadKeymap(xcb_get_setup(d->conn));  // a failure keeps the previous map
-    }
-    return;
-  }
-  if (type == XCB_SELECTION_NOTIFY) {
-    OnSelectionNotify(reinterpret_cast<xcb_selection_notify_event_t*>(event));
-    return;
-  }
-
-  xcb_window_t window = XCB_NONE;
-  switch (type) {
-    case XCB_MOTION_NOTIFY:
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE:
-    case XCB_ENTER_NOTIFY:
-    case XCB_LEAVE_NOTIFY:
-    case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE:
-      // These records share their layout up to the state word.
-      window = reinterpret_cast<xcb_button_press_event_t*>(event)->event;
-      break;
-    case XCB_EXPOSE:
-      window = reinterpret_cast<xcb_expose_event_t*>(event)->window;
-      break;
-    case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT:
-      window = reinterpret_cast<xcb_focus_in_event_t*>(event)->event;
-      break;
-    case XCB_UNMAP_NOTIFY:
-      window = reinterpret_cast<xcb_unmap_notify_event_t*>(event)->event;
-      break;
-    case XCB_DESTROY_NOTIFY:
-      window = reinterpret_cast<xcb_destroy_notify_event_t*>(event)->event;
-      break;
-    case XCB_CLIENT_MESSAGE:
-      window = reinterpret_cast<xcb_client_message_event_t*>(event)->window;
-      break;
-    case XCB_SELECTION_REQUEST:
-      window = reinterpret_cast<xcb_selection_request_event_t*>(event)->owner;
-      break;
-    case XCB_SELECTION_CLEAR:
-      window = reinterpret_cast<xcb_selection_clear_event_t*>(event)->owner;
-      break;
-    default:
-      return;
-  }
-  auto found = d->windows.find(window);
-  if (found == d->windows.end()) return;
-  x11Window* target = found->second;
-
-  Event e;
-  switch (type) {
-    case XCB_MOTION_NOTIFY:
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE:
-    case XCB_ENTER_NOTIFY:
-    case XCB_LEAVE_NOTIFY:
-      OnPointer(target, event, type);
-      return;
-    case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE:
-      OnKey(target, reinterpret_cast<xcb_key_press_event_t*>(event), type == XCB_KEY_PRESS);
-      return;
-    case XCB_EXPOSE:
-      if (reinterpret_cast<xcb_expose_event_t*>(event)->count != 0) return;
-      if (target->frame_ok) {
-        target->Upload(0, target->height);
-        xcb_flush(d->conn);
-      }
-      e.kind = kEventExpose;
-      target->Deliver(e);
-      return;
-    case XCB_FOCUS_IN: {
-      auto* ev = reinterpret_cast<xcb_focus_in_event_t*>(event);
-      if (target->input != 0 && ev->mode == XCB_NOTIFY_MODE_NORMAL &&
-          ev->detail != XCB_NOTIFY_DETAIL_INFERIOR && ev->detail != XCB_NOTIFY_DETAIL_POINTER) {
-        e.kind = kEventFocusIn;
-        target->Deliver(e);
-      }
-      return;
-    }
-    case XCB_FOCUS_OUT: {
-      auto* ev = reinterpret_cast<xcb_focus_out_event_t*>(event);
-      if (ev->mode == XCB_NOTIFY_MODE_NORMAL && ev->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
-          !(ev->detail == XCB_NOTIFY_DETAIL_POINTER && target->input != 0)) {
-        e.kind = kEventFocusOut;
-        target->Deliver(e);
-      }
-      return;
-    }
-    case XCB_UNMAP_NOTIFY: {
-      auto* ev = reinterpret_cast<xcb_unmap_notify_event_t*>(event);
-      if (ev->window == ev->event && !target->popup) {
-        e.kind = kEventFocusOut;
-        target->Deliver(e);
-      }
-      return;
-    }
-    case XCB_DESTROY_NOTIFY: {
-      auto* ev = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
-      if (ev->window != ev->event) return;
-      target->dead = true;
-      d->windows.erase(window);
-      e.kind = kEventDestroyed;
-      target->Deliver(e);
-      return;
-    }
-    case XCB_CLIENT_MESSAGE:
-      OnClientMessage(target, reinterpret_cast<xcb_client_message_event_t*>(event));
-      return;
-    case XCB_SELECTION_REQUEST:
-      target->OnSelectionRequest(reinterpret_cast<xcb_selection_request_event_t*>(event));
-      return;
-    case XCB_SELECTION_CLEAR:
-      if (reinterpret_cast<xcb_selection_clear_event_t*>(event)->selection == d->atoms.clipboard) {
-        target->copied.clear();
-      }
-      return;
-    default:
-      return;
-  }
-}
-
-void x11Window::OnPointer(x11Window* target, xcb_generic_event_t* event, uint8_t type) {
-  Event e;
-  if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
-    auto* ev = reinterpret_cast<xcb_enter_notify_event_t*>(event);
-    e.kind = type == XCB_ENTER_NOTIFY ? kEventPointerEnter : kEventPointerLeave;
-    e.x = ev->event_x;
-    e.y = ev->event_y;
-    e.raw_state = ev->state;
-  } else {
-    // Motion and button records have the same layout.
-    auto* ev = reinterpret_cast<xcb_button_press_event_t*>(event);
-    e.x = ev->event_x;
-    e.y = ev->event_y;
-    e.raw_state = ev->state;
-    if (type == XCB_MOTION_NOTIFY) {
-      e.kind = kEventPointerMove;
-    } else if (ev->detail >= 4 && ev->detail <= 7) {
-      if (type == XCB_BUTTON_RELEASE) return;
-      static constexpr double kSteps[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
-      e.kind = kEventWheel;
-      e.wheel_x = kSteps[ev->detail - 4][0];
-      e.wheel_y = kSteps[ev->detail - 4][1];
-    } else {
-      e.kind = type == XCB_BUTTON_PRESS ? kEventPointerDown : kEventPointerUp;
-      e.button = ButtonFromX(ev->detail);
-      e.clicks = 1;
-      e.raw_button = ev->detail;
-    }
-  }
-  e.buttons = ButtonsFromState(e.raw_state);
-  e.mods = ModsFromState(e.raw_state);
-  target->Deliver(e);
-}
-
-void x11Window::OnKey(x11Window* target, xcb_key_press_event_t* ev, bool down) {
-  Event e;
-  e.kind = down ? kEventKeyDown : kEventKeyUp;
-  const uint32_t sym = d->keymap.Lookup(ev->detail, ev->state);
-  e.key = KeysymKey(sym);
-  e.mods = ModsFromState(ev->state);
-  e.raw_key = sym;
-  e.x11_keycode_ = ev->detail;
-  e.raw_state = ev->state;
-  e.rune = (ev->state & kXControlMask) ? 0 : KeysymRune(sym);
-  target->Deliver(e);
-}
-
-void x11Window::OnClientMessage(x11Window* target, xcb_client_message_event_t* ev) {
-  if (ev->type != d->atoms.embed || ev->format != 32 || d->atoms.embed == 0) return;
-  Event e;
-  switch (ev->data.data32[1]) {
-    case kXembedEmbeddedNotify:
-      target->embedder = ev->data.data32[3];
-      return;
-    case kXembedWindowDeactivate:
-    case kXembedFocusOut:
-      e.kind = kEventFocusOut;
-      target->Deliver(e);
-      return;
-    case kXembedFocusIn:
-      if (target->input == 0) return;
-      e.kind = kEventFocusIn;
-      target->Deliver(e);
-      return;
-    default:
-      return;
-  }
 }
 
 }  // namespace ui::native

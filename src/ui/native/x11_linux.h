@@ -18,13 +18,19 @@
 
 namespace ui::native {
 
-// ButtonPress, ButtonRelease, ButtonMotion, Exposure, StructureNotify, FocusChange.
-inline constexpr uint32_t kX11BaseEvents = 0x22A00C;
-// KeyPress, KeyRelease, EnterWindow, LeaveWindow, PointerMotion.
-inline constexpr uint32_t kX11InputEvents = 0x73;
-// KeyPress, KeyRelease, ButtonPress, ButtonRelease, PointerMotion, Exposure.
-inline constexpr uint32_t kX11PopupEvents = 0x804F;
-inline constexpr uint16_t kX11SizeMask = 12;
+// What every main window selects; motion arrives only while a button is held.
+inline constexpr uint32_t kX11BaseEvents =
+    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION |
+    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE;
+// Added when the window takes input: keys, crossings and plain motion.
+inline constexpr uint32_t kX11InputEvents =
+    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_ENTER_WINDOW |
+    XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_POINTER_MOTION;
+// A popup holds the pointer and keyboard grabs, so crossings and focus changes tell it nothing.
+inline constexpr uint32_t kX11PopupEvents =
+    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_EXPOSURE;
+inline constexpr uint16_t kX11SizeMask = XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
 inline constexpr size_t kMaxClipboardBytes = 65536;
 
 struct X11Atoms {
@@ -52,11 +58,20 @@ struct X11Display {
   X11Atoms atoms;
   std::map<uint32_t, x11Window*> windows;
 
+  // A new connection to the server the environment names.
+  static heddle::Result<std::shared_ptr<X11Display>> Connect();
   ~X11Display();
   void Disconnect();
+  // Screen, visual, pixel format and colormap from the host's window.
+  heddle::Error AdoptParent(xcb_window_t parent);
   heddle::Error LoadKeymap(const xcb_setup_t* setup);
   // An atom whose request fails stays 0.
   void InternAtoms();
+  // The window the event was for, or null when it is none of ours.
+  x11Window* Find(xcb_window_t id) const;
+
+ private:
+  heddle::Error AdoptVisual(const xcb_setup_t* setup, xcb_visualid_t id, uint8_t parent_depth);
 };
 
 // An X error reply as a framework error; takes ownership of err (null: connection lost).
@@ -64,12 +79,13 @@ heddle::Error X11Error(std::string_view what, xcb_generic_error_t* err);
 
 class x11Window {
  public:
-  static heddle::Result<std::unique_ptr<x11Window>> Open(Window* w, Platform platform,
+  static heddle::Result<std::unique_ptr<x11Window>> Open(Window* w,
+                                                         heddle::editor::EditorPlatform platform,
                                                          uintptr_t parent, const Options& options);
 
   bool Alive();
   heddle::Error resize(Size size);
-  heddle::Error Present(const RGBAView& image, Rectangle rectangle);
+  heddle::Error Present(pixels::ConstRgbaView image, pixels::Rect rectangle);
   int Pump(int limit);
   bool Capture();
   void ReleaseCapture();
@@ -97,18 +113,35 @@ class x11Window {
   uint32_t paste_target = 0;
 
  private:
+  // The child window inside the host's, mapped at (0, 0).
+  static heddle::Result<std::unique_ptr<x11Window>> CreateChild(std::shared_ptr<X11Display> d,
+                                                                Window* w, xcb_window_t parent,
+                                                                const Options& options);
   void Dispatch(xcb_generic_event_t* event);
   void Upload(int y0, int y1);
+  // Waits until the server has handled every request sent so far, so that the events they
+  // cause are queued.
   void RoundTrip();
   void SetTitle(const std::string& title);
   heddle::Error CreateGc();
   void ClosePopup();
   bool Deliver(const Event& event) { return w->Deliver(event); }
+  void Deliver(EventKind kind);
 
-  void OnPointer(x11Window* target, xcb_generic_event_t* event, uint8_t type);
-  void OnKey(x11Window* target, xcb_key_press_event_t* event, bool down);
-  void OnClientMessage(x11Window* target, xcb_client_message_event_t* event);
-  void OnSelectionRequest(xcb_selection_request_event_t* event);
+  // Runs on on the window the record's field names, when that window is one of ours.
+  template <typename E>
+  void Route(xcb_generic_event_t* event, xcb_window_t E::*window, void (x11Window::*on)(const E*));
+  void OnMapping(const xcb_mapping_notify_event_t* event);
+  // Button, motion and crossing records share their layout up to the state word.
+  void OnPointer(const xcb_button_press_event_t* event);
+  void OnKey(const xcb_key_press_event_t* event);
+  void OnExpose(const xcb_expose_event_t* event);
+  void OnFocus(const xcb_focus_in_event_t* event);
+  void OnUnmap(const xcb_unmap_notify_event_t* event);
+  void OnDestroy(const xcb_destroy_notify_event_t* event);
+  void OnClientMessage(const xcb_client_message_event_t* event);
+  void OnSelectionRequest(const xcb_selection_request_event_t* event);
+  void OnSelectionClear(const xcb_selection_clear_event_t* event);
   void OnSelectionNotify(xcb_selection_notify_event_t* event);
   void ConvertClipboard(uint32_t target);
   void DropPasteRequestor();

@@ -45,7 +45,8 @@ heddle::Result<std::shared_ptr<Window>> x11Window::OpenPopup(const PopupOptions&
   xw->width = options.size.width;
   xw->height = options.size.height;
 
-  // A border pixel keeps the request valid when the visual differs from the root's.
+  // The server refuses (BadMatch) a window whose visual differs from the root's unless it has a
+  // border pixel and a colormap of its own.
   const uint32_t values[] = {0, 1, 1, kX11PopupEvents, d->colormap};
   err = xcb_request_check(
       conn,

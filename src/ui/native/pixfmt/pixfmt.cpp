@@ -29,8 +29,8 @@ uint32_t Visual::Pixel(uint8_t r, uint8_t g, uint8_t b) const {
   return Channel(red, r) | Channel(green, g) | Channel(bl, b) | Opaque();
 }
 
-heddle::Error Visual::Convert(std::span<uint8_t> dst, const RGBAView& src, int width, int height,
-                              int y0, int y1) const {
+heddle::Error Visual::Convert(std::span<uint8_t> dst, pixels::ConstRgbaView src, int width,
+                              int height, int y0, int y1) const {
   if (bits_per_pixel != 8 && bits_per_pixel != 16 && bits_per_pixel != 24 && bits_per_pixel != 32) {
     return kErrFormat;
   }
@@ -40,10 +40,11 @@ heddle::Error Visual::Convert(std::span<uint8_t> dst, const RGBAView& src, int w
     return heddle::Error::Message("pixfmt: destination too small");
   }
   if (y0 == y1 || width == 0) return {};
-  const int64_t src_w = src.rect.Dx();
-  const int64_t src_h = src.rect.Dy();
+  const pixels::Rect bounds = src.Bounds();
+  const int64_t src_w = bounds.Width();
+  const int64_t src_h = bounds.Height();
   // Nearest sampling of an empty picture would read outside it.
-  if (src_w <= 0 || src_h <= 0 || src.pix == nullptr) {
+  if (src.Empty()) {
     return heddle::Error::Message("pixfmt: empty source image");
   }
 
@@ -58,7 +59,7 @@ heddle::Error Visual::Convert(std::span<uint8_t> dst, const RGBAView& src, int w
 
   for (int64_t y = y0; y < y1; ++y) {
     const int64_t sy = src_h == height ? y : y * src_h / height;
-    const uint8_t* in = src.pix + sy * src.stride;
+    const uint8_t* in = src.At(bounds.min.x, bounds.min.y + int(sy));
     uint8_t* out = dst.data() + static_cast<size_t>(y) * stride;
     if (fast) {
       for (int x = 0; x < width; ++x) {

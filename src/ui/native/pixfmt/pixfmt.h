@@ -5,7 +5,7 @@
 #include <span>
 
 #include "heddle/core/error.h"
-#include "ui/native/image.h"
+#include "pixels/image.h"
 
 namespace ui::native::pixfmt {
 
@@ -33,8 +33,8 @@ struct Visual {
   uint32_t Pixel(uint8_t r, uint8_t g, uint8_t b) const;
   // Fills rows [y0, y1) of a width x height image held in dst (rows Stride(width) bytes
   // apart) from src, sampling the nearest source pixel when the sizes differ.
-  heddle::Error Convert(std::span<uint8_t> dst, const RGBAView& src, int width, int height, int y0,
-                        int y1) const;
+  heddle::Error Convert(std::span<uint8_t> dst, pixels::ConstRgbaView src, int width, int height,
+                        int y0, int y1) const;
 };
 
 }  // namespace ui::native::pixfmt

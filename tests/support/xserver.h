@@ -1,4 +1,5 @@
-// A private X server for one test program, and small client-side helpers.
+// A private X server for one test program, small client-side helpers, and the input records a
+// test sends as the server would.
 #pragma once
 
 #include <dirent.h>
@@ -153,23 +154,6 @@ struct Client {
     return a;
   }
 
-  // ZPixmap pixels of a 32-bits-per-pixel window, least significant byte first.
-  std::vector<uint32_t> Pixels(xcb_drawable_t d, int width, int height) const {
-    std::vector<uint32_t> out;
-    auto* r = xcb_get_image_reply(c,
-                                  xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, d, 0, 0,
-                                                uint16_t(width), uint16_t(height), ~0u),
-                                  nullptr);
-    if (r == nullptr) return out;
-    const uint8_t* p = xcb_get_image_data(r);
-    out.resize(size_t(width) * height);
-    for (size_t i = 0; i < out.size(); ++i) {
-      out[i] = p[4 * i] | p[4 * i + 1] << 8 | p[4 * i + 2] << 16 | uint32_t(p[4 * i + 3]) << 24;
-    }
-    std::free(r);
-    return out;
-  }
-
   // Raw ZPixmap bytes of a drawable.
   std::vector<uint8_t> Bytes(xcb_drawable_t d, int width, int height) const {
     std::vector<uint8_t> out;
@@ -183,6 +167,17 @@ struct Client {
     return out;
   }
 
+  // ZPixmap pixels of a 32-bits-per-pixel window, least significant byte first.
+  std::vector<uint32_t> Pixels(xcb_drawable_t d, int width, int height) const {
+    const std::vector<uint8_t> bytes = Bytes(d, width, height);
+    std::vector<uint32_t> out(bytes.size() / 4);
+    for (size_t i = 0; i < out.size(); ++i) {
+      const uint8_t* p = &bytes[4 * i];
+      out[i] = p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+    }
+    return out;
+  }
+
   // Sends a 32-byte event record to w, as another client or the user's input would.
   template <typename E>
   void Send(xcb_window_t w, uint32_t mask, const E& ev) const {
@@ -193,6 +188,41 @@ struct Client {
     Sync();
   }
 };
+
+// A button press or release at (x, y) of window w; state holds the buttons and modifiers down
+// before the event.
+inline xcb_button_press_event_t ButtonEvent(uint8_t type, xcb_window_t w, uint8_t button, int x,
+                                            int y, uint16_t state = 0) {
+  xcb_button_press_event_t ev{};
+  ev.response_type = type;
+  ev.detail = button;
+  ev.event = w;
+  ev.event_x = int16_t(x);
+  ev.event_y = int16_t(y);
+  ev.state = state;
+  return ev;
+}
+
+inline xcb_motion_notify_event_t MotionEvent(xcb_window_t w, int x, int y, uint16_t state = 0) {
+  xcb_motion_notify_event_t ev{};
+  ev.response_type = XCB_MOTION_NOTIFY;
+  ev.event = w;
+  ev.event_x = int16_t(x);
+  ev.event_y = int16_t(y);
+  ev.state = state;
+  return ev;
+}
+
+// A key press or release of key code code; key events carry no position.
+inline xcb_key_press_event_t KeyEvent(uint8_t type, xcb_window_t w, uint8_t code,
+                                      uint16_t state = 0) {
+  xcb_key_press_event_t ev{};
+  ev.response_type = type;
+  ev.detail = code;
+  ev.event = w;
+  ev.state = state;
+  return ev;
+}
 
 // Number of file descriptors open in this process (an X connection is one).
 inline int OpenDescriptors() {
