@@ -6,7 +6,7 @@
 
 #include "hostkit/module.h"
 #include "hostkit/test_bundle.h"
-#include "vst3/abi.h"
+#include "formats/vst3/abi.h"
 
 namespace e2e {
 

@@ -17,7 +17,7 @@
 #include "hostkit/plugin.h"
 #include "hostkit/test_bundle.h"
 #include "ui/xserver.h"
-#include "vst3/abi.h"
+#include "formats/vst3/abi.h"
 
 namespace {
 

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "heddle/core/error.h"
+#include "heddle/editor/editor.h"
 #include "ui/native/event.h"
 #include "ui/native/image.h"
 
 namespace ui::native {
 
 // Names a window system; only kX11EmbedWindowID is supported.
-using Platform = std::string_view;
-inline constexpr Platform kX11EmbedWindowID = "X11EmbedWindowID";
+using Platform = heddle::editor::EditorPlatform;
+using heddle::editor::kX11EmbedWindowID;
 
 struct Size {
   int32_t width = 0;

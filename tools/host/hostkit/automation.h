@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "hostkit/parameter_changes.h"
-#include "vst3/abi.h"
+#include "formats/vst3/abi.h"
 
 namespace hostkit {
 

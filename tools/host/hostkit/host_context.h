@@ -2,7 +2,7 @@
 #pragma once
 
 #include "hostkit/ref_count.h"
-#include "vst3/abi.h"
+#include "formats/vst3/abi.h"
 
 namespace hostkit {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hostkit/ref_count.h"
-#include "vst3/abi.h"
+#include "formats/vst3/abi.h"
 
 namespace hostkit {
 

@@ -6,7 +6,7 @@
 
 #include "hostkit/ref_count.h"
 #include "hostkit/run_loop.h"
-#include "vst3/abi.h"
+#include "formats/vst3/abi.h"
 
 namespace hostkit {
 

@@ -14,7 +14,7 @@
 #include "hostkit/host_context.h"
 #include "hostkit/module.h"
 #include "hostkit/parameter_changes.h"
-#include "vst3/abi.h"
+#include "formats/vst3/abi.h"
 
 namespace hostkit {
 
