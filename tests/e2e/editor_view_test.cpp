@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "formats/vst3/abi.h"
 #include "hostkit/plugin.h"
 #include "hostkit/test_bundle.h"
 #include "ui/xserver.h"
-#include "formats/vst3/abi.h"
 
 namespace {
 

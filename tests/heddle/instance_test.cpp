@@ -112,7 +112,8 @@ TEST(InstanceState, NoChunkWithoutCustomStateAndErrorsAreWrapped) {
   ASSERT_TRUE(blob);
   EXPECT_EQ(*blob, Blob().Header(2, 3).Record(5, 0).Record(0, 0).Record(9, 0).U32(0).b);
 
-  Error err = plain->instance->SetState(Blob().Header(2, 1).Record(0, 0.2).U32(1).U64(1).Raw("x").b);
+  Error err =
+      plain->instance->SetState(Blob().Header(2, 1).Record(0, 0.2).U32(1).U64(1).Raw("x").b);
   EXPECT_TRUE(err.Is(state::kErrNoCustomLoader));
   EXPECT_EQ(plain->processor->registry->Find(0)->GetNormalized(), 0.2) << "values still applied";
 

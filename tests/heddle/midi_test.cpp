@@ -186,8 +186,8 @@ TEST(Dispatch, SendableNotesAndTheirBlockOffsets) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(SendableNoteOffset(c.e, c.start, c.num_samples), c.sent_at)
-        << int(c.e.type) << " at " << c.e.offset << " of [" << c.start << ", +"
-        << c.num_samples << ")";
+        << int(c.e.type) << " at " << c.e.offset << " of [" << c.start << ", +" << c.num_samples
+        << ")";
 }
 
 TEST(EventList, FullListDropsAndKeepsItsEvents) {
@@ -363,8 +363,9 @@ TEST(Dispatch, DrainSendsNotesAndEmptiesQueue) {
   buffer.AddOutputEvent(MakeEvent(EventType::kControlChange, 6, 1, 7, 7));
   EventList drained(128);
   std::vector<std::pair<int32_t, Event>> sent;
-  DrainOutputNotes(buffer, drained, 256, 256,
-                   [&](int32_t offset, const Event& e) { sent.push_back({offset, e}); });
+  DrainOutputNotes(buffer, drained, 256, 256, [&](int32_t offset, const Event& e) {
+    sent.push_back({offset, e});
+  });
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].first, 261);
   EXPECT_EQ(sent[0].second.type, EventType::kNoteOff);

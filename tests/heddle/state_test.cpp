@@ -192,9 +192,7 @@ TEST(StateLoad, RoundTripRestoresValuesAndChunk) {
   from->Find(5)->SetNormalized(0.3);
   from->Find(9)->SetNormalized(1.0);
   Manager saver(from.get());
-  saver.SetCustomSaveFunc([](Writer& w) {
-    return w.Write(std::vector<uint8_t>{'C', 'U', 42});
-  });
+  saver.SetCustomSaveFunc([](Writer& w) { return w.Write(std::vector<uint8_t>{'C', 'U', 42}); });
   BufferWriter blob;
   ASSERT_FALSE(saver.Save(blob));
 
@@ -234,7 +232,8 @@ TEST(StateLoad, BadBlobsFailAndChangeNothing) {
        "invalid state format: negative parameter count -2147483648", &kErrInvalidFormat},
       {"huge count, one record", Blob().Header(2, 0x7FFFFFFF).Record(5, 0.9).b, true,
        "read parameter id: short read", none},
-      {"cut id", Blob().Header(2, 1).Raw("\x05\x00").b, true, "read parameter id: short read", none},
+      {"cut id", Blob().Header(2, 1).Raw("\x05\x00").b, true, "read parameter id: short read",
+       none},
       {"cut value", Blob().Header(2, 2).Record(5, 0.9).U32(7).Raw("\x01").b, true,
        "read parameter 7 value: short read", none},
       {"ends after records", Blob().Header(2, 1).Record(5, 0.9).b, true,

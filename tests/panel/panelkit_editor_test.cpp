@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "panel/panelkit/view.h"
-#include "ui/editorkit/view.h"
 #include "panelkit_fixture.h"
+#include "ui/editorkit/view.h"
 #include "ui/xserver.h"
 
 namespace panelkit_test {

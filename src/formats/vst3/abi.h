@@ -263,9 +263,8 @@ inline constexpr int32_t kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2;
 
 // Speakers (bits of a SpeakerArrangement) and the arrangements built from them.
 inline constexpr SpeakerArrangement kSpeakerL = 1 << 0, kSpeakerR = 1 << 1, kSpeakerC = 1 << 2,
-                                    kSpeakerLfe = 1 << 3, kSpeakerLs = 1 << 4,
-                                    kSpeakerRs = 1 << 5, kSpeakerSl = 1 << 9,
-                                    kSpeakerSr = 1 << 10, kSpeakerM = 1 << 19;
+                                    kSpeakerLfe = 1 << 3, kSpeakerLs = 1 << 4, kSpeakerRs = 1 << 5,
+                                    kSpeakerSl = 1 << 9, kSpeakerSr = 1 << 10, kSpeakerM = 1 << 19;
 inline constexpr SpeakerArrangement kEmpty = 0, kMono = kSpeakerM, kStereo = kSpeakerL | kSpeakerR,
                                     k40Music = kStereo | kSpeakerLs | kSpeakerRs,
                                     k50 = k40Music | kSpeakerC, k51 = k50 | kSpeakerLfe,
@@ -275,9 +274,9 @@ inline constexpr SpeakerArrangement kEmpty = 0, kMono = kSpeakerM, kStereo = kSp
 // ProcessContext::state bits; sampleRate and projectTimeSamples are always valid.
 inline constexpr uint32_t kPlaying = 1 << 1, kCycleActive = 1 << 2, kRecording = 1 << 3,
                           kSystemTimeValid = 1 << 8, kProjectTimeMusicValid = 1 << 9,
-                          kTempoValid = 1 << 10, kBarPositionValid = 1 << 11,
-                          kCycleValid = 1 << 12, kTimeSigValid = 1 << 13, kSmpteValid = 1 << 14,
-                          kClockValid = 1 << 15, kContTimeValid = 1 << 17, kChordValid = 1 << 18;
+                          kTempoValid = 1 << 10, kBarPositionValid = 1 << 11, kCycleValid = 1 << 12,
+                          kTimeSigValid = 1 << 13, kSmpteValid = 1 << 14, kClockValid = 1 << 15,
+                          kContTimeValid = 1 << 17, kChordValid = 1 << 18;
 
 // MIDI controller numbers of IMidiMapping: the 128 controllers, then aftertouch and pitch bend.
 inline constexpr int16_t kAfterTouch = 128, kPitchBend = 129, kCountCtrlNumber = 130;
@@ -286,12 +285,11 @@ inline constexpr int16_t kMidiChannelCount = 16;
 // Virtual key codes of IPlugView::onKeyDown/onKeyUp (0: the character alone).
 inline constexpr int16_t kKeyBack = 1, kKeyTab = 2, kKeyClear = 3, kKeyReturn = 4, kKeyPause = 5,
                          kKeyEscape = 6, kKeySpace = 7, kKeyNext = 8, kKeyEnd = 9, kKeyHome = 10,
-                         kKeyLeft = 11, kKeyUp = 12, kKeyRight = 13, kKeyDown = 14,
-                         kKeyPageUp = 15, kKeyPageDown = 16, kKeySelect = 17, kKeyPrint = 18,
-                         kKeyEnter = 19, kKeySnapshot = 20, kKeyInsert = 21, kKeyDelete = 22,
-                         kKeyHelp = 23, kKeyNumpad0 = 24, kKeyNumpad9 = 33, kKeyMultiply = 34,
-                         kKeyAdd = 35, kKeySeparator = 36, kKeySubtract = 37, kKeyDecimal = 38,
-                         kKeyDivide = 39;
+                         kKeyLeft = 11, kKeyUp = 12, kKeyRight = 13, kKeyDown = 14, kKeyPageUp = 15,
+                         kKeyPageDown = 16, kKeySelect = 17, kKeyPrint = 18, kKeyEnter = 19,
+                         kKeySnapshot = 20, kKeyInsert = 21, kKeyDelete = 22, kKeyHelp = 23,
+                         kKeyNumpad0 = 24, kKeyNumpad9 = 33, kKeyMultiply = 34, kKeyAdd = 35,
+                         kKeySeparator = 36, kKeySubtract = 37, kKeyDecimal = 38, kKeyDivide = 39;
 // Codes from here on stand for the ASCII characters from '0' on.
 inline constexpr int16_t kFirstAsciiKey = 128;
 // Modifier bits of the same calls.

@@ -193,9 +193,12 @@ uint32_t GetTailSamples(IAudioProcessor* self) {
 }  // namespace
 
 const IAudioProcessorVtbl kAudioProcessorVtbl = {
-    QueryInterface,    AddRef,          Release,       SetBusArrangements,
-    GetBusArrangement, CanProcessSampleSize, GetLatencySamples, SetupProcessing,
-    SetProcessing,     Process,         GetTailSamples,
+    QueryInterface,    AddRef,
+    Release,           SetBusArrangements,
+    GetBusArrangement, CanProcessSampleSize,
+    GetLatencySamples, SetupProcessing,
+    SetProcessing,     Process,
+    GetTailSamples,
 };
 
 }  // namespace vst3::wrapper

@@ -5,8 +5,8 @@
 namespace vst3::wrapper {
 
 using heddle::Error;
-using heddle::ErrorKind;
 using heddle::Errorf;
+using heddle::ErrorKind;
 
 namespace {
 

@@ -51,9 +51,9 @@ tresult Component::QueryInterface(const uint8_t* iid, void** obj) {
     found = &controller_;
   else if (sameIID(iid, IUnitInfo_iid) && instance_->Programs())
     found = &unit_info_;
-  else if (sameIID(iid, IMidiMapping_iid) &&
-           Contain("bridgeHasMIDIControllerMapping", false,
-                   [&] { return instance_->GetProcessor().MapsMidiControllers(); }))
+  else if (sameIID(iid, IMidiMapping_iid) && Contain("bridgeHasMIDIControllerMapping", false, [&] {
+             return instance_->GetProcessor().MapsMidiControllers();
+           }))
     found = &midi_mapping_;
   if (!found) {
     *obj = nullptr;
@@ -179,9 +179,9 @@ tresult GetState(IComponent* self, IBStream* stream) {
 }  // namespace
 
 const IComponentVtbl kComponentVtbl = {
-    QueryInterface, AddRef,      Release,     Initialize, Terminate, GetControllerClassId,
-    SetIoMode,      GetBusCount, GetBusInfo,  GetRoutingInfo, ActivateBus, SetActive,
-    SetState,       GetState,
+    QueryInterface,       AddRef,    Release,     Initialize, Terminate,
+    GetControllerClassId, SetIoMode, GetBusCount, GetBusInfo, GetRoutingInfo,
+    ActivateBus,          SetActive, SetState,    GetState,
 };
 
 }  // namespace vst3::wrapper

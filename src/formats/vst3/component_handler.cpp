@@ -74,7 +74,8 @@ void ComponentHandler::LatencyChanged() {
 
 heddle::Error ComponentHandler::MarkDirty() {
   const tresult r = WithRetained(Retain(), [](IComponentHandler* h) { return SetDirty(h); });
-  return r == kResultOk ? heddle::Error() : heddle::Error::OfKind(heddle::ErrorKind::kNotImplemented);
+  return r == kResultOk ? heddle::Error()
+                        : heddle::Error::OfKind(heddle::ErrorKind::kNotImplemented);
 }
 
 }  // namespace vst3::wrapper

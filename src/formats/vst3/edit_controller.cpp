@@ -88,8 +88,7 @@ tresult GetParameterInfo(IEditController* self, int32_t index, ParameterInfo* in
   });
 }
 
-tresult GetParamStringByValue(IEditController* self, ParamID id, ParamValue value,
-                              char16* string) {
+tresult GetParamStringByValue(IEditController* self, ParamID id, ParamValue value, char16* string) {
   return Contain("bridgeEditControllerGetParamStringByValue", kResultFalse, [&] {
     Component& c = Owner(self);
     c.Observe("IEditController.getParamStringByValue", id, 0, 0, value);

@@ -103,8 +103,8 @@ Error EditorBridge::RequestResize(EditorSize size) {
   return {};
 }
 
-heddle::Result<heddle::editor::StopFunc> EditorBridge::StartTimer(
-    std::chrono::nanoseconds interval, heddle::editor::TickFunc tick) {
+heddle::Result<heddle::editor::StopFunc> EditorBridge::StartTimer(std::chrono::nanoseconds interval,
+                                                                  heddle::editor::TickFunc tick) {
   if (!tick || interval.count() <= 0) return InvalidArgument();
   if (!native || (attachment_ != Attachment::kAttaching && attachment_ != Attachment::kAttached))
     return NotImplemented();

@@ -158,10 +158,21 @@ tresult CheckSizeConstraint(IPlugView* self, ViewRect* rect) {
 }
 
 constexpr IPlugViewVtbl kPlugViewVtbl = {
-    QueryInterface, AddRef,    Release, IsPlatformTypeSupported,
-    Attached,       Removed,   OnWheel, OnKeyDown,
-    OnKeyUp,        GetSize,   OnSize,  OnFocus,
-    SetFrame,       CanResize, CheckSizeConstraint,
+    QueryInterface,
+    AddRef,
+    Release,
+    IsPlatformTypeSupported,
+    Attached,
+    Removed,
+    OnWheel,
+    OnKeyDown,
+    OnKeyUp,
+    GetSize,
+    OnSize,
+    OnFocus,
+    SetFrame,
+    CanResize,
+    CheckSizeConstraint,
 };
 
 // The scale facet shares the view's identity and reference count.

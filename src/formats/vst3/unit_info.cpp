@@ -104,11 +104,21 @@ tresult SetUnitProgramData(IUnitInfo*, int32_t, int32_t, IBStream*) {
 }  // namespace
 
 const IUnitInfoVtbl kUnitInfoVtbl = {
-    QueryInterface,       AddRef,          Release,
-    GetUnitCount,         GetUnitInfo,     GetProgramListCount,
-    GetProgramListInfo,   GetProgramName,  GetProgramInfo,
-    HasProgramPitchNames, GetProgramPitchName, GetSelectedUnit,
-    SelectUnit,           GetUnitByBus,    SetUnitProgramData,
+    QueryInterface,
+    AddRef,
+    Release,
+    GetUnitCount,
+    GetUnitInfo,
+    GetProgramListCount,
+    GetProgramListInfo,
+    GetProgramName,
+    GetProgramInfo,
+    HasProgramPitchNames,
+    GetProgramPitchName,
+    GetSelectedUnit,
+    SelectUnit,
+    GetUnitByBus,
+    SetUnitProgramData,
 };
 
 }  // namespace vst3::wrapper

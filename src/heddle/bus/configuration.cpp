@@ -61,10 +61,9 @@ int32_t Configuration::GetBusCount(MediaType media_type, Direction direction) co
 }
 
 Configuration Stereo() {
-  return Configuration(
-      {Info(kAudio, kInput, 2, "Stereo In", kMain, true),
-       Info(kAudio, kOutput, 2, "Stereo Out", kMain, true)},
-      {});
+  return Configuration({Info(kAudio, kInput, 2, "Stereo In", kMain, true),
+                        Info(kAudio, kOutput, 2, "Stereo Out", kMain, true)},
+                       {});
 }
 
 }  // namespace heddle::bus

@@ -37,8 +37,8 @@ Result<std::shared_ptr<Instance>> Instance::Create(std::unique_ptr<Processor> pr
 Instance::Instance(std::unique_ptr<Processor> processor, std::unique_ptr<HostNotifier> host)
     : processor_(std::move(processor)),
       host_(host ? std::move(host) : std::make_unique<HostNotifier>()) {
-  PublishContext(std::make_unique<process::Context>(
-      max_block_size_, processor_->GetParameters(), process::kInitialChangeCapacity));
+  PublishContext(std::make_unique<process::Context>(max_block_size_, processor_->GetParameters(),
+                                                    process::kInitialChangeCapacity));
 }
 
 Instance::~Instance() = default;

@@ -184,7 +184,8 @@ class Instance::SubBlock {
     t.project_time_samples += start;
     if (t.has_continuous_time) t.continuous_time_samples += start;
     const double samples_per_beat = t.GetSamplesPerBeat(ctx_.sample_rate);
-    if (t.has_musical_time && samples_per_beat > 0) t.project_time_music += start / samples_per_beat;
+    if (t.has_musical_time && samples_per_beat > 0)
+      t.project_time_music += start / samples_per_beat;
   }
 
   Instance& in_;

@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "formats/vst3/abi.h"
 #include "formats/vst3/test_processors.h"
 #include "heddle/plugin/factory.h"
-#include "formats/vst3/abi.h"
 
 extern "C" vst3::IPluginFactory* GetPluginFactory();
 

@@ -1,3 +1,5 @@
+#include "formats/vst3/host_stream.h"
+
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "formats/vst3/fake_stream.h"
-#include "formats/vst3/host_stream.h"
 
 namespace vst3::wrapper {
 namespace {
@@ -85,8 +86,14 @@ TEST(HostStream, ReadOutcomes) {
       {"whole", 16, kResultOk, {}, INT32_MAX, 16, nullptr, 1},
       {"short", 16, kResultOk, {}, 5, 5, nullptr, 1},
       {"empty buffer", 0, kResultOk, {}, INT32_MAX, 0, nullptr, 0},
-      {"failed", 16, kResultFalse, {}, INT32_MAX, 0,
-       "vst3: stream read failed with tresult 0x00000001", 1},
+      {"failed",
+       16,
+       kResultFalse,
+       {},
+       INT32_MAX,
+       0,
+       "vst3: stream read failed with tresult 0x00000001",
+       1},
       {"negative count", 16, kResultOk, -1, INT32_MAX, 0, "invalid length", 1},
       {"count beyond buffer", 16, kResultOk, 17, INT32_MAX, 0, "invalid length", 1},
   };
@@ -153,8 +160,7 @@ TEST(HostStream, SeekAndTell) {
 
   f.seek_result = kInvalidArgument;
   f.tell_result = kNotImplemented;
-  EXPECT_EQ(s.Seek(0, kSeekSet).error().Text(),
-            "vst3: stream seek failed with tresult 0x00000002");
+  EXPECT_EQ(s.Seek(0, kSeekSet).error().Text(), "vst3: stream seek failed with tresult 0x00000002");
   EXPECT_EQ(s.Tell().error().Text(), "vst3: stream tell failed with tresult 0x00000003");
 }
 

@@ -231,8 +231,9 @@ TEST(MemoryStream, StateRoundTripThroughStreams) {
   reg->Find(2)->SetNormalized(0.75);
   heddle::state::Manager m(reg.get());
   std::vector<uint8_t> seen;
-  m.SetCustomSaveFunc(
-      [](heddle::state::Writer& w) { return w.Write(std::vector<uint8_t>{4, 5, 6}); });
+  m.SetCustomSaveFunc([](heddle::state::Writer& w) {
+    return w.Write(std::vector<uint8_t>{4, 5, 6});
+  });
   m.SetCustomLoadFunc([&](heddle::state::Reader& r) {
     seen.resize(3);
     return heddle::state::ReadExactly(r, seen);

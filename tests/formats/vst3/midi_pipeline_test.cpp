@@ -23,10 +23,10 @@ class EchoProcessor : public RecordingProcessor {
  public:
   EchoProcessor() {
     using namespace heddle::bus;
-    buses = Configuration({Info(kAudio, kInput, 2, "In", kMain, true),
-                           Info(kAudio, kOutput, 2, "Out", kMain, true)},
-                          {Info(kEvent, kInput, 16, "Notes In", kMain, true),
-                           Info(kEvent, kOutput, 16, "Notes Out", kMain, true)});
+    buses = Configuration(
+        {Info(kAudio, kInput, 2, "In", kMain, true), Info(kAudio, kOutput, 2, "Out", kMain, true)},
+        {Info(kEvent, kInput, 16, "Notes In", kMain, true),
+         Info(kEvent, kOutput, 16, "Notes Out", kMain, true)});
     seen.reserve(250000);
   }
   void ProcessAudio(heddle::process::Context& ctx) override {
@@ -127,6 +127,25 @@ TEST(MidiPipeline, NotesReachTheirSubBlockAndComeBackAtBlockOffsets) {
   vst3::Event off;
   out.GetEvent(2, &off);
   EXPECT_EQ(off.type, vst3::kNoteOffEvent);
+}
+
+TEST(MidiPipeline, OnlyNotesArriveAndEqualOffsetsKeepHostOrder) {
+  EchoInstance inst;
+  Buffers buf(256);
+  hostkit::EventList in(8);
+  in.AddNoteOn(5, 0, 60, 0.5f);
+  vst3::Event pressure{};
+  pressure.type = 3;  // poly pressure
+  pressure.sampleOffset = 2;
+  pressure.polyPressure = {0, 70, 0.5f, -1};
+  in.AddEvent(&pressure);
+  in.AddNoteOff(2, 0, 61, 0.0f);
+  in.AddNoteOn(2, 0, 62, 1.0f);
+  buf.data.inputEvents = in.Iface();
+  ASSERT_EQ(inst.audio->vtbl->process(inst.audio, &buf.data), kResultOk);
+  std::vector<uint8_t> notes;
+  for (const Seen& s : inst.processor->seen) notes.push_back(s.note);
+  EXPECT_EQ(notes, (std::vector<uint8_t>{61, 62, 60}));
 }
 
 TEST(MidiPipeline, ManyEventsPerBlockAllocateNothing) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/vst3/abi.h"
 #include "heddle/bus/configuration.h"
 #include "heddle/editor/context.h"
 #include "heddle/editor/editor.h"
@@ -18,7 +19,6 @@
 #include "heddle/param/registry.h"
 #include "heddle/plugin/factory.h"
 #include "heddle/plugin/info.h"
-#include "formats/vst3/abi.h"
 
 extern "C" vst3::IPluginFactory* GetPluginFactory();
 

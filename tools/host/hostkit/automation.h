@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hostkit/parameter_changes.h"
 #include "formats/vst3/abi.h"
+#include "hostkit/parameter_changes.h"
 
 namespace hostkit {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "hostkit/ref_count.h"
 #include "formats/vst3/abi.h"
+#include "hostkit/ref_count.h"
 
 namespace hostkit {
 

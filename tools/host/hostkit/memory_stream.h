@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "hostkit/ref_count.h"
 #include "formats/vst3/abi.h"
+#include "hostkit/ref_count.h"
 
 namespace hostkit {
 

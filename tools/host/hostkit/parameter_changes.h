@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "hostkit/ref_count.h"
 #include "formats/vst3/abi.h"
+#include "hostkit/ref_count.h"
 
 namespace hostkit {
 
