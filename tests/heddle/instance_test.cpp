@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,28 +11,12 @@
 #include "heddle/param/builder.h"
 #include "heddle/param/registry.h"
 #include "heddle/state/manager.h"
+#include "heddle/state_blob.h"
 
 namespace heddle {
 namespace {
 
-// Little-endian blob assembly, independent of the code under test.
-struct Blob {
-  std::vector<uint8_t> b;
-  Blob& Raw(std::string_view s) {
-    b.insert(b.end(), s.begin(), s.end());
-    return *this;
-  }
-  Blob& U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    return *this;
-  }
-  Blob& U64(uint64_t v) {
-    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    return *this;
-  }
-  Blob& Header(uint32_t version, uint32_t count) { return Raw("HEDDLE").U32(version).U32(count); }
-  Blob& Record(uint32_t id, double v) { return U32(id).U64(std::bit_cast<uint64_t>(v)); }
-};
+using statetest::Blob;
 
 // Three parameters; with custom state its chunk is "CU" and a byte that is also its latency.
 class StateProcessor : public Processor {

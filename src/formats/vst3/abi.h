@@ -1,5 +1,6 @@
 // The VST 3 binary interface on Linux x86-64: interface objects are records whose first
-// member points at a table of C function pointers. Names follow the platform's C API.
+// member points at a table of C function pointers. Names follow the platform's C API. It stays
+// one header: the tables, records and codes of the interfaces refer to each other throughout.
 #pragma once
 
 #include <cstddef>

@@ -15,6 +15,8 @@ using heddle::Contain;
 
 namespace {
 
+using AudioFacet = Facet<IAudioProcessor, Component>;
+
 void FillTransport(heddle::process::TransportInfo& t, const ProcessContext& pc) {
   const uint32_t s = pc.state;
   t.is_playing = s & kPlaying;
@@ -110,16 +112,6 @@ tresult Process(Component& c, ProcessData* data) {
   return kResultOk;
 }
 
-tresult QueryInterface(IAudioProcessor* self, const uint8_t* iid, void** obj) {
-  return Owner(self).QueryInterface(iid, obj);
-}
-uint32_t AddRef(IAudioProcessor* self) {
-  return Owner(self).AddRef();
-}
-uint32_t Release(IAudioProcessor* self) {
-  return Owner(self).Release();
-}
-
 tresult SetBusArrangements(IAudioProcessor* self, SpeakerArrangement* inputs, int32_t num_ins,
                            SpeakerArrangement* outputs, int32_t num_outs) {
   return Contain("bridgeAudioSetBusArrangements", kResultFalse, [&] {
@@ -193,11 +185,16 @@ uint32_t GetTailSamples(IAudioProcessor* self) {
 }  // namespace
 
 const IAudioProcessorVtbl kAudioProcessorVtbl = {
-    QueryInterface,    AddRef,
-    Release,           SetBusArrangements,
-    GetBusArrangement, CanProcessSampleSize,
-    GetLatencySamples, SetupProcessing,
-    SetProcessing,     Process,
+    AudioFacet::QueryInterface,
+    AudioFacet::AddRef,
+    AudioFacet::Release,
+    SetBusArrangements,
+    GetBusArrangement,
+    CanProcessSampleSize,
+    GetLatencySamples,
+    SetupProcessing,
+    SetProcessing,
+    Process,
     GetTailSamples,
 };
 

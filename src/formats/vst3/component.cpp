@@ -89,15 +89,7 @@ heddle::Error Component::Terminate() {
 
 namespace {
 
-tresult QueryInterface(IComponent* self, const uint8_t* iid, void** obj) {
-  return Owner(self).QueryInterface(iid, obj);
-}
-uint32_t AddRef(IComponent* self) {
-  return Owner(self).AddRef();
-}
-uint32_t Release(IComponent* self) {
-  return Owner(self).Release();
-}
+using ComponentFacet = Facet<IComponent, Component>;
 
 tresult Initialize(IComponent* self, FUnknown*) {
   return Contain("bridgeComponentInitialize", kResultOk, [&] {
@@ -179,9 +171,20 @@ tresult GetState(IComponent* self, IBStream* stream) {
 }  // namespace
 
 const IComponentVtbl kComponentVtbl = {
-    QueryInterface,       AddRef,    Release,     Initialize, Terminate,
-    GetControllerClassId, SetIoMode, GetBusCount, GetBusInfo, GetRoutingInfo,
-    ActivateBus,          SetActive, SetState,    GetState,
+    ComponentFacet::QueryInterface,
+    ComponentFacet::AddRef,
+    ComponentFacet::Release,
+    Initialize,
+    Terminate,
+    GetControllerClassId,
+    SetIoMode,
+    GetBusCount,
+    GetBusInfo,
+    GetRoutingInfo,
+    ActivateBus,
+    SetActive,
+    SetState,
+    GetState,
 };
 
 }  // namespace vst3::wrapper

@@ -14,18 +14,11 @@ using heddle::Contain;
 
 namespace {
 
+using ControllerFacet = Facet<IEditController, Component>;
+using MappingFacet = Facet<IMidiMapping, Component>;
+
 heddle::param::Registry* Registry(Component& c) {
   return c.GetInstance().GetProcessor().GetParameters();
-}
-
-tresult QueryInterface(IEditController* self, const uint8_t* iid, void** obj) {
-  return Owner(self).QueryInterface(iid, obj);
-}
-uint32_t AddRef(IEditController* self) {
-  return Owner(self).AddRef();
-}
-uint32_t Release(IEditController* self) {
-  return Owner(self).Release();
 }
 
 // The component's own initialize and terminate do the work.
@@ -164,16 +157,6 @@ IPlugView* CreateView(IEditController* self, const char* name) {
                  [&] { return PlugView::Create(Owner(self)); });
 }
 
-tresult MappingQueryInterface(IMidiMapping* self, const uint8_t* iid, void** obj) {
-  return Owner(self).QueryInterface(iid, obj);
-}
-uint32_t MappingAddRef(IMidiMapping* self) {
-  return Owner(self).AddRef();
-}
-uint32_t MappingRelease(IMidiMapping* self) {
-  return Owner(self).Release();
-}
-
 // Only the 16 channels and the 130 controller numbers of an event input bus map.
 tresult GetMidiControllerAssignment(IMidiMapping* self, int32_t bus, int16_t channel,
                                     int16_t controller, ParamID* id) {
@@ -197,9 +180,9 @@ tresult GetMidiControllerAssignment(IMidiMapping* self, int32_t bus, int16_t cha
 }  // namespace
 
 const IEditControllerVtbl kEditControllerVtbl = {
-    QueryInterface,
-    AddRef,
-    Release,
+    ControllerFacet::QueryInterface,
+    ControllerFacet::AddRef,
+    ControllerFacet::Release,
     Initialize,
     Terminate,
     SetComponentState,
@@ -218,9 +201,9 @@ const IEditControllerVtbl kEditControllerVtbl = {
 };
 
 const IMidiMappingVtbl kMidiMappingVtbl = {
-    MappingQueryInterface,
-    MappingAddRef,
-    MappingRelease,
+    MappingFacet::QueryInterface,
+    MappingFacet::AddRef,
+    MappingFacet::Release,
     GetMidiControllerAssignment,
 };
 

@@ -29,6 +29,9 @@ static_assert(editor::kModifierShift == kShiftKey && editor::kModifierAlternate 
 
 namespace {
 
+using ViewFacet = Facet<IPlugView, PlugView>;
+using ScaleFacet = Facet<IPlugViewContentScaleSupport, PlugView>;
+
 using heddle::Contain;
 
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
@@ -39,10 +42,10 @@ bool FitsInt32(int64_t v) {
 }
 
 PlugView& Of(IPlugView* self) {
-  return Facet<IPlugView, PlugView>::Of(self);
+  return ViewFacet::Of(self);
 }
 PlugView& Of(IPlugViewContentScaleSupport* self) {
-  return Facet<IPlugViewContentScaleSupport, PlugView>::Of(self);
+  return ScaleFacet::Of(self);
 }
 
 // One host call on the view's editor, holding the view for its length.
@@ -52,16 +55,6 @@ tresult OnEditor(const char* entry_point, PlugView& view, F&& body) {
     const ViewHold hold(view);
     return body(view.Bridge());
   });
-}
-
-tresult QueryInterface(IPlugView* self, const uint8_t* iid, void** obj) {
-  return Of(self).QueryInterface(iid, obj);
-}
-uint32_t AddRef(IPlugView* self) {
-  return Of(self).AddRef();
-}
-uint32_t Release(IPlugView* self) {
-  return Of(self).Release();
 }
 
 tresult IsPlatformTypeSupported(IPlugView* self, const char* type) {
@@ -158,9 +151,9 @@ tresult CheckSizeConstraint(IPlugView* self, ViewRect* rect) {
 }
 
 constexpr IPlugViewVtbl kPlugViewVtbl = {
-    QueryInterface,
-    AddRef,
-    Release,
+    ViewFacet::QueryInterface,
+    ViewFacet::AddRef,
+    ViewFacet::Release,
     IsPlatformTypeSupported,
     Attached,
     Removed,
@@ -176,16 +169,6 @@ constexpr IPlugViewVtbl kPlugViewVtbl = {
 };
 
 // The scale facet shares the view's identity and reference count.
-tresult ScaleQueryInterface(IPlugViewContentScaleSupport* self, const uint8_t* iid, void** obj) {
-  return Of(self).QueryInterface(iid, obj);
-}
-uint32_t ScaleAddRef(IPlugViewContentScaleSupport* self) {
-  return Of(self).AddRef();
-}
-uint32_t ScaleRelease(IPlugViewContentScaleSupport* self) {
-  return Of(self).Release();
-}
-
 // Works in any attachment state.
 tresult SetContentScaleFactor(IPlugViewContentScaleSupport* self, float factor) {
   return OnEditor("bridgePlugViewScale", Of(self), [&](EditorBridge& b) {
@@ -196,9 +179,9 @@ tresult SetContentScaleFactor(IPlugViewContentScaleSupport* self, float factor) 
 }
 
 constexpr IPlugViewContentScaleSupportVtbl kScaleVtbl = {
-    ScaleQueryInterface,
-    ScaleAddRef,
-    ScaleRelease,
+    ScaleFacet::QueryInterface,
+    ScaleFacet::AddRef,
+    ScaleFacet::Release,
     SetContentScaleFactor,
 };
 

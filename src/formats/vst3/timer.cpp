@@ -9,24 +9,18 @@ namespace vst3::wrapper {
 
 namespace {
 
+using TimerFacet = Facet<ITimerHandler, Timer>;
+
 Timer& Of(ITimerHandler* self) {
-  return Facet<ITimerHandler, Timer>::Of(self);
+  return TimerFacet::Of(self);
 }
 
-tresult QueryInterface(ITimerHandler* self, const uint8_t* iid, void** obj) {
-  return Of(self).QueryInterface(iid, obj);
-}
-uint32_t AddRef(ITimerHandler* self) {
-  return Of(self).AddRef();
-}
-uint32_t Release(ITimerHandler* self) {
-  return Of(self).Release();
-}
 void OnTimer(ITimerHandler* self) {
   Of(self).OnTimer();
 }
 
-constexpr ITimerHandlerVtbl kTimerVtbl = {QueryInterface, AddRef, Release, OnTimer};
+constexpr ITimerHandlerVtbl kTimerVtbl = {TimerFacet::QueryInterface, TimerFacet::AddRef,
+                                          TimerFacet::Release, OnTimer};
 
 }  // namespace
 

@@ -13,18 +13,10 @@ using heddle::Contain;
 
 namespace {
 
+using UnitInfoFacet = Facet<IUnitInfo, Component>;
+
 const heddle::programs::FactoryPrograms* Programs(IUnitInfo* self) {
   return Owner(self).GetInstance().Programs();
-}
-
-tresult QueryInterface(IUnitInfo* self, const uint8_t* iid, void** obj) {
-  return Owner(self).QueryInterface(iid, obj);
-}
-uint32_t AddRef(IUnitInfo* self) {
-  return Owner(self).AddRef();
-}
-uint32_t Release(IUnitInfo* self) {
-  return Owner(self).Release();
 }
 
 int32_t GetUnitCount(IUnitInfo*) {
@@ -104,9 +96,9 @@ tresult SetUnitProgramData(IUnitInfo*, int32_t, int32_t, IBStream*) {
 }  // namespace
 
 const IUnitInfoVtbl kUnitInfoVtbl = {
-    QueryInterface,
-    AddRef,
-    Release,
+    UnitInfoFacet::QueryInterface,
+    UnitInfoFacet::AddRef,
+    UnitInfoFacet::Release,
     GetUnitCount,
     GetUnitInfo,
     GetProgramListCount,

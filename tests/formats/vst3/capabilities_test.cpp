@@ -21,6 +21,8 @@ using namespace vst3;
 // parameter 0; its latency is the one byte of its custom state.
 class CapableProcessor : public heddle::Processor {
  public:
+  static constexpr const char* kClassId = "test.capable";
+
   CapableProcessor() {
     namespace bus = heddle::bus;
     buses = bus::Configuration(
@@ -92,81 +94,30 @@ class CapableProcessor : public heddle::Processor {
   int blocks = 0;
 };
 
-CapableProcessor* last_capable = nullptr;
+const bool kRegistered = [] {
+  extra_classes.push_back(std::make_shared<TestPlugin<CapableProcessor>>());
+  return true;
+}();
 
-class CapablePlugin : public heddle::Plugin {
- public:
-  std::unique_ptr<heddle::Processor> CreateProcessor() override {
-    auto p = std::make_unique<CapableProcessor>();
-    last_capable = p.get();
-    return p;
-  }
-  heddle::Info GetInfo() override { return {"test.capable", "Capable", "1", "Test", "Fx"}; }
-};
-
-// An instance of a class of this program, as a host holds it.
-struct Held {
-  explicit Held(const char* id) {
-    static const bool kRegistered = !heddle::RegisterClasses(
-        {std::make_shared<RecordingPlugin>(), std::make_shared<CapablePlugin>()});
-    EXPECT_TRUE(kRegistered);
-    IPluginFactory* f = GetPluginFactory();
-    auto cid = heddle::GenerateDeterministicUid(id);
-    void* obj = nullptr;
-    EXPECT_EQ(f->vtbl->createInstance(f, reinterpret_cast<const char*>(cid.data()),
-                                      reinterpret_cast<const char*>(IComponent_iid.bytes), &obj),
-              kResultOk);
-    f->vtbl->release(f);
-    component = static_cast<IComponent*>(obj);
-    component->vtbl->queryInterface(component, IAudioProcessor_iid.bytes,
-                                    reinterpret_cast<void**>(&audio));
-    component->vtbl->queryInterface(component, IEditController_iid.bytes,
-                                    reinterpret_cast<void**>(&controller));
-  }
-  ~Held() {
-    controller->vtbl->release(controller);
-    audio->vtbl->release(audio);
-    component->vtbl->release(component);
-  }
-  Held(const Held&) = delete;
-
-  void* Query(const IID& iid) {
-    void* obj = reinterpret_cast<void*>(1);
-    if (component->vtbl->queryInterface(component, iid.bytes, &obj) != kResultOk) {
-      EXPECT_EQ(obj, nullptr);
-      return nullptr;
-    }
-    component->vtbl->release(component);
-    return obj;
-  }
-  void Setup(int32_t block) {
-    ASSERT_EQ(component->vtbl->initialize(component, nullptr), kResultOk);
-    ProcessSetup setup{0, kSample32, block, 48000};
-    ASSERT_EQ(audio->vtbl->setupProcessing(audio, &setup), kResultOk);
-    ASSERT_EQ(component->vtbl->setActive(component, 1), kResultOk);
-  }
-
-  IComponent* component = nullptr;
-  IAudioProcessor* audio = nullptr;
-  IEditController* controller = nullptr;
-};
+using Capable = Instance<CapableProcessor>;
 
 TEST(Capabilities, MidiMappingIsOfferedOnlyByAMapper) {
-  Held plain("test.recording");
+  ASSERT_TRUE(kRegistered);
+  Instance<> plain;
   EXPECT_EQ(plain.Query(IMidiMapping_iid), nullptr);
   EXPECT_EQ(plain.Query(IUnitInfo_iid), nullptr) << "no factory programs";
-  Held capable("test.capable");
+  Capable capable;
   EXPECT_NE(capable.Query(IMidiMapping_iid), nullptr);
 }
 
 TEST(Capabilities, MidiControllerAssignmentThroughTheTable) {
-  Held held("test.capable");
+  Capable held;
   auto* mapping = static_cast<IMidiMapping*>(held.Query(IMidiMapping_iid));
   ASSERT_NE(mapping, nullptr);
   ParamID id = 77;
   EXPECT_EQ(mapping->vtbl->getMidiControllerAssignment(mapping, 0, 0, 7, &id), kResultFalse)
       << "no buses before initialize";
-  held.Setup(256);
+  held.Setup(48000, 256);
   struct Case {
     int32_t bus;
     int16_t channel, controller;
@@ -197,9 +148,9 @@ TEST(Capabilities, MidiControllerAssignmentThroughTheTable) {
 }
 
 TEST(Capabilities, ProcessingHookRunsFirstAndARefusalKeepsTheFlag) {
-  Held held("test.capable");
-  held.Setup(64);
-  CapableProcessor& p = *last_capable;
+  Capable held;
+  held.Setup(48000, 64);
+  CapableProcessor& p = *held.processor;
   Buffers buf(64);
   p.refuse_processing = true;
   EXPECT_EQ(held.audio->vtbl->setProcessing(held.audio, 1), kResultFalse);
@@ -216,9 +167,9 @@ TEST(Capabilities, ProcessingHookRunsFirstAndARefusalKeepsTheFlag) {
 }
 
 TEST(Capabilities, OutputEventRoomFollowsTheCapacityHook) {
-  Held held("test.capable");
-  held.Setup(256);
-  CapableProcessor& p = *last_capable;
+  Capable held;
+  held.Setup(48000, 256);
+  CapableProcessor& p = *held.processor;
   EXPECT_EQ(p.capacity_asked_for, 256);
   ASSERT_EQ(held.audio->vtbl->setProcessing(held.audio, 1), kResultOk);
   Buffers buf(256);
@@ -232,8 +183,8 @@ TEST(Capabilities, OutputEventRoomFollowsTheCapacityHook) {
 
 TEST(Capabilities, LatencyChangesReachTheHostAsARestart) {
   hostkit::ComponentHandler handler;
-  Held held("test.capable");
-  CapableProcessor& p = *last_capable;
+  Capable held;
+  CapableProcessor& p = *held.processor;
   ASSERT_EQ(held.controller->vtbl->setComponentHandler(held.controller, handler.Iface()),
             kResultOk);
   const hostkit::HandlerCall restart{hostkit::HandlerCall::kRestartComponent, 0, 0, kLatencyChanged,

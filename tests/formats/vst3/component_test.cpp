@@ -18,34 +18,34 @@ TEST(Fault, ContainedAtEveryEntryPointWithItsNameAndFaultValue) {
     std::string_view hook;  // where the processor throws
     const char* entry_point;
     vst3::tresult fault_value;
-    std::function<vst3::tresult(Instance&)> call;
+    std::function<vst3::tresult(Instance<>&)> call;
   } cases[] = {
       {"ProcessAudio", "bridgeAudioProcess", kResultOk,
-       [](Instance& in) {
+       [](Instance<>& in) {
          Buffers buf(64);
          return in.audio->vtbl->process(in.audio, &buf.data);
        }},
       {"Initialize", "bridgeComponentInitialize", kResultOk,
-       [](Instance& in) { return in.component->vtbl->initialize(in.component, nullptr); }},
+       [](Instance<>& in) { return in.component->vtbl->initialize(in.component, nullptr); }},
       {"SaveCustomState", "bridgeComponentGetState", kResultFalse,
-       [](Instance& in) {
+       [](Instance<>& in) {
          hostkit::MemoryStream out;
          return in.component->vtbl->getState(in.component, out.Iface());
        }},
       {"SaveCustomState", "bridgeEditControllerGetState", kResultFalse,
-       [](Instance& in) {
+       [](Instance<>& in) {
          hostkit::MemoryStream out;
          return in.controller->vtbl->getState(in.controller, out.Iface());
        }},
       {"LoadCustomState", "bridgeComponentSetState", kResultFalse,
-       [](Instance& in) {
+       [](Instance<>& in) {
          hostkit::MemoryStream out;
          EXPECT_EQ(in.controller->vtbl->getState(in.controller, out.Iface()), kResultOk);
          hostkit::MemoryStream blob(out.Bytes());
          return in.component->vtbl->setState(in.component, blob.Iface());
        }},
       {"ControllerParameterChanged", "bridgeEditControllerSetParamNormalized", kResultFalse,
-       [](Instance& in) { return in.controller->vtbl->setParamNormalized(in.controller, 1, 0.5); }},
+       [](Instance<>& in) { return in.controller->vtbl->setParamNormalized(in.controller, 1, 0.5); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry_point);

@@ -1,9 +1,10 @@
-// An instance of the test plug-in class, created through the factory's C table as a host
-// creates one, with its facets queried.
+// Instances of the test classes, created through the factory's C table as a host creates them,
+// with their facets queried.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "formats/vst3/abi.h"
@@ -14,23 +15,43 @@ extern "C" vst3::IPluginFactory* GetPluginFactory();
 
 namespace vst3test {
 
+// A class whose processors are P, identified by P::kClassId; the last one made is kept.
+template <typename P>
+class TestPlugin : public heddle::Plugin {
+ public:
+  std::unique_ptr<heddle::Processor> CreateProcessor() override {
+    auto p = std::make_unique<P>();
+    last = p.get();
+    return p;
+  }
+  heddle::Info GetInfo() override { return {P::kClassId, P::kClassId, "1", "Test", "Fx"}; }
+  inline static P* last = nullptr;
+};
+
+// Classes a test program adds to the recording one before its first instance.
+inline std::vector<std::shared_ptr<heddle::Plugin>> extra_classes;
+
 inline void RegisterTestClasses() {
   static const bool kDone = [] {
-    return !heddle::RegisterClasses({std::make_shared<RecordingPlugin>()});
+    std::vector<std::shared_ptr<heddle::Plugin>> all = {
+        std::make_shared<TestPlugin<RecordingProcessor>>()};
+    all.insert(all.end(), extra_classes.begin(), extra_classes.end());
+    return !heddle::RegisterClasses(all);
   }();
   ASSERT_TRUE(kDone);
 }
 
+template <typename P = RecordingProcessor>
 struct Instance {
   vst3::IComponent* component = nullptr;
   vst3::IAudioProcessor* audio = nullptr;
   vst3::IEditController* controller = nullptr;
-  RecordingProcessor* processor = nullptr;
+  P* processor = nullptr;
 
   Instance() {
     RegisterTestClasses();
     vst3::IPluginFactory* f = GetPluginFactory();
-    auto cid = heddle::GenerateDeterministicUid("test.recording");
+    auto cid = heddle::GenerateDeterministicUid(P::kClassId);
     void* obj = nullptr;
     EXPECT_EQ(
         f->vtbl->createInstance(f, reinterpret_cast<const char*>(cid.data()),
@@ -38,7 +59,7 @@ struct Instance {
         vst3::kResultOk);
     f->vtbl->release(f);
     component = static_cast<vst3::IComponent*>(obj);
-    processor = last_created;
+    processor = TestPlugin<P>::last;
     component->vtbl->queryInterface(component, vst3::IAudioProcessor_iid.bytes,
                                     reinterpret_cast<void**>(&audio));
     component->vtbl->queryInterface(component, vst3::IEditController_iid.bytes,
@@ -51,12 +72,28 @@ struct Instance {
   }
   Instance(const Instance&) = delete;
 
-  // initialize, setup at rate/block, activate and start processing.
-  void Start(double rate = 48000, int32_t block = 512) {
+  // The component's answer to a query, without keeping the reference it takes; null when
+  // refused.
+  void* Query(const vst3::IID& iid) {
+    void* obj = reinterpret_cast<void*>(1);
+    if (component->vtbl->queryInterface(component, iid.bytes, &obj) != vst3::kResultOk) {
+      EXPECT_EQ(obj, nullptr) << "a refused query clears *obj";
+      return nullptr;
+    }
+    component->vtbl->release(component);
+    return obj;
+  }
+
+  // initialize and setup at rate/block, then activate.
+  void Setup(double rate = 48000, int32_t block = 512) {
     ASSERT_EQ(component->vtbl->initialize(component, nullptr), vst3::kResultOk);
     vst3::ProcessSetup setup{0, vst3::kSample32, block, rate};
     ASSERT_EQ(audio->vtbl->setupProcessing(audio, &setup), vst3::kResultOk);
     ASSERT_EQ(component->vtbl->setActive(component, 1), vst3::kResultOk);
+  }
+  // Setup, then start processing.
+  void Start(double rate = 48000, int32_t block = 512) {
+    Setup(rate, block);
     ASSERT_EQ(audio->vtbl->setProcessing(audio, 1), vst3::kResultOk);
   }
 };

@@ -21,6 +21,8 @@ struct Seen {
 // Declares event buses both ways and sends every input note straight back out.
 class EchoProcessor : public RecordingProcessor {
  public:
+  static constexpr const char* kClassId = "test.echo";
+
   EchoProcessor() {
     using namespace heddle::bus;
     buses = Configuration(
@@ -44,49 +46,18 @@ class EchoProcessor : public RecordingProcessor {
   int position = 0;
 };
 
-EchoProcessor* last_echo = nullptr;
+const bool kRegistered = [] {
+  extra_classes.push_back(std::make_shared<TestPlugin<EchoProcessor>>());
+  return true;
+}();
 
-class EchoPlugin : public heddle::Plugin {
- public:
-  std::unique_ptr<heddle::Processor> CreateProcessor() override {
-    auto p = std::make_unique<EchoProcessor>();
-    last_echo = p.get();
-    return p;
-  }
-  heddle::Info GetInfo() override { return {"test.echo", "Echo", "1", "Test", "Fx"}; }
-};
-
-struct EchoInstance {
-  EchoInstance() {
-    static const bool kRegistered = !heddle::RegisterClasses(
-        {std::make_shared<RecordingPlugin>(), std::make_shared<EchoPlugin>()});
-    EXPECT_TRUE(kRegistered);
-    vst3::IPluginFactory* f = GetPluginFactory();
-    auto cid = heddle::GenerateDeterministicUid("test.echo");
-    void* obj = nullptr;
-    f->vtbl->createInstance(f, reinterpret_cast<const char*>(cid.data()),
-                            reinterpret_cast<const char*>(vst3::IComponent_iid.bytes), &obj);
-    f->vtbl->release(f);
-    component = static_cast<vst3::IComponent*>(obj);
-    component->vtbl->queryInterface(component, vst3::IAudioProcessor_iid.bytes,
-                                    reinterpret_cast<void**>(&audio));
-    processor = last_echo;
-    component->vtbl->initialize(component, nullptr);
-    vst3::ProcessSetup setup{0, 0, 256, 48000};
-    audio->vtbl->setupProcessing(audio, &setup);
-    component->vtbl->setActive(component, 1);
-    audio->vtbl->setProcessing(audio, 1);
-  }
-  ~EchoInstance() {
-    audio->vtbl->release(audio);
-    component->vtbl->release(component);
-  }
-  vst3::IComponent* component = nullptr;
-  vst3::IAudioProcessor* audio = nullptr;
-  EchoProcessor* processor = nullptr;
+// An echo instance processing blocks of up to 256 samples.
+struct EchoInstance : Instance<EchoProcessor> {
+  EchoInstance() { Start(48000, 256); }
 };
 
 TEST(MidiPipeline, NotesReachTheirSubBlockAndComeBackAtBlockOffsets) {
+  ASSERT_TRUE(kRegistered);
   EchoInstance inst;
   Buffers buf(256);
   hostkit::ParameterChanges changes(1, 4);

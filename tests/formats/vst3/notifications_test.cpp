@@ -10,7 +10,7 @@ namespace {
 
 using hostkit::HandlerCall;
 
-heddle::HostNotifier& HostOf(const Instance& inst) {
+heddle::HostNotifier& HostOf(const Instance<>& inst) {
   return vst3::wrapper::Owner(inst.component).GetInstance().Host();
 }
 

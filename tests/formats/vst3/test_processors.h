@@ -11,7 +11,7 @@
 #include "heddle/bus/configuration.h"
 #include "heddle/param/builder.h"
 #include "heddle/param/registry.h"
-#include "heddle/plugin/info.h"
+#include "heddle/plugin/processor.h"
 #include "heddle/process/context.h"
 #include "heddle/state/io.h"
 
@@ -35,6 +35,8 @@ inline std::atomic<int> total_terminations{0};
 // Stereo pass-through with two parameters; records every call into preallocated room.
 class RecordingProcessor : public heddle::Processor {
  public:
+  static constexpr const char* kClassId = "test.recording";
+
   RecordingProcessor() : buses(heddle::bus::Stereo()) {
     calls.reserve(100000);
     host_calls.reserve(100000);
@@ -111,19 +113,6 @@ class RecordingProcessor : public heddle::Processor {
   void MaybeThrow(std::string_view hook) const {
     if (hook == throw_in) throw std::runtime_error("boom");
   }
-};
-
-// The processor most recently created by the plug-in class below.
-inline RecordingProcessor* last_created = nullptr;
-
-class RecordingPlugin : public heddle::Plugin {
- public:
-  std::unique_ptr<heddle::Processor> CreateProcessor() override {
-    auto p = std::make_unique<RecordingProcessor>();
-    last_created = p.get();
-    return p;
-  }
-  heddle::Info GetInfo() override { return {"test.recording", "Recorder", "1", "Test", "Fx"}; }
 };
 
 }  // namespace vst3test
