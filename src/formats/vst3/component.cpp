@@ -51,9 +51,7 @@ tresult Component::QueryInterface(const uint8_t* iid, void** obj) {
     found = &controller_;
   else if (sameIID(iid, IUnitInfo_iid) && instance_->Programs())
     found = &unit_info_;
-  else if (sameIID(iid, IMidiMapping_iid) && Contain("bridgeHasMIDIControllerMapping", false, [&] {
-             return instance_->GetProcessor().MapsMidiControllers();
-           }))
+  else if (sameIID(iid, IMidiMapping_iid) && MapsMidiControllers())
     found = &midi_mapping_;
   if (!found) {
     *obj = nullptr;
@@ -62,6 +60,11 @@ tresult Component::QueryInterface(const uint8_t* iid, void** obj) {
   AddRef();
   *obj = found;
   return kResultOk;
+}
+
+bool Component::MapsMidiControllers() const {
+  return Contain("bridgeHasMIDIControllerMapping", false,
+                 [&] { return instance_->GetProcessor().MapsMidiControllers(); });
 }
 
 uint32_t Component::Release() {

@@ -54,6 +54,8 @@ class Component {
 
  private:
   Component(std::shared_ptr<heddle::Instance> instance, ComponentHandler* handler);
+  // Whether hosts are offered IMidiMapping.
+  bool MapsMidiControllers() const;
   void FinalRelease();
 
   Facet<IComponent, Component> component_{&kComponentVtbl, this};

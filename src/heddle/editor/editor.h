@@ -73,11 +73,11 @@ class EditorView {
   virtual void Remove() = 0;
 
   // A resizable view passes every size the host proposes through ConstrainSize.
-  virtual bool Resizable() { return false; }
+  virtual bool Resizable() const { return false; }
   virtual EditorSize ConstrainSize(EditorSize size) { return size; }
 
   // Only a view that scales its content is offered the host's scale factor.
-  virtual bool ScalesContent() { return false; }
+  virtual bool ScalesContent() const { return false; }
   virtual Error SetScaleFactor(float /*factor*/) {
     return Error::OfKind(ErrorKind::kNotImplemented);
   }

@@ -24,10 +24,10 @@ class View final : public heddle::editor::EditorView {
   heddle::Error Resize(EditorSize size) override;
   void Remove() override;
 
-  bool Resizable() override { return static_cast<bool>(opts_.constrain); }
+  bool Resizable() const override { return static_cast<bool>(opts_.constrain); }
   EditorSize ConstrainSize(EditorSize size) override;
 
-  bool ScalesContent() override { return true; }
+  bool ScalesContent() const override { return true; }
   heddle::Error SetScaleFactor(float factor) override;
 
   bool OnFocus(bool focused) override;

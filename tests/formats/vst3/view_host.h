@@ -263,7 +263,7 @@ class TestEditor : public heddle::editor::EditorView {
 class ScalableTestEditor : public TestEditor {
  public:
   using TestEditor::TestEditor;
-  bool ScalesContent() override { return true; }
+  bool ScalesContent() const override { return true; }
   Error SetScaleFactor(float f) override {
     log_->scales.push_back(f);
     return setup_.scale_error;
@@ -273,7 +273,7 @@ class ScalableTestEditor : public TestEditor {
 class ResizableTestEditor : public TestEditor {
  public:
   using TestEditor::TestEditor;
-  bool Resizable() override { return true; }
+  bool Resizable() const override { return true; }
   EditorSize ConstrainSize(EditorSize s) override { return setup_.constrain(s); }
 };
 
