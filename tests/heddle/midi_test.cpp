@@ -1,3 +1,5 @@
+// MIDI events, their lists and queues, and the sub-block dispatch, with the heap counted
+// throughout; one file, since the counting replaces the program's allocator.
 #include <gtest/gtest.h>
 
 #include <algorithm>

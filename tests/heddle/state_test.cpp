@@ -1,3 +1,5 @@
+// The state blob's manager: layout, every failure of saving and loading, and a mutation fuzz.
+// One file, since all of it reads and writes the same blobs.
 #include <gtest/gtest.h>
 
 #include <bit>

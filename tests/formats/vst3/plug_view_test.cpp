@@ -1,5 +1,6 @@
 // The plug view as a host drives it: created through the edit controller, with a host
 // frame and run loop written here, down to the editor and back to the component handler.
+// One file for the whole view, since every case runs on the same host fixture.
 #include <gtest/gtest.h>
 
 #include <cmath>
