@@ -29,8 +29,7 @@ class Component {
   static IComponent* Create(const char* cid);
 
   heddle::Instance& GetInstance() const { return *instance_; }
-  // The weak side, for editors that may outlive the component.
-  std::weak_ptr<heddle::Instance> Weak() const { return instance_; }
+  std::shared_ptr<heddle::Instance> Shared() const { return instance_; }
   ComponentHandler& Handler() const { return *handler_; }
   IEditController* Controller() { return controller_.Iface(); }
 

@@ -30,11 +30,9 @@ EditorBridge::~EditorBridge() {
   StopTimers();
 }
 
-heddle::editor::EditorContext EditorBridge::Context() {
+bool EditorBridge::CreateEditor() {
   const std::weak_ptr<EditorBridge> bridge = weak_from_this();
-  const std::weak_ptr<heddle::Instance> instance = instance_;
-  return heddle::editor::EditorContext(
-      heddle::editor::EditorParameters(instance),
+  view = instance_->CreateEditor(
       [bridge](EditorSize size) -> Error {
         const std::shared_ptr<EditorBridge> b = bridge.lock();
         return b ? b->RequestResize(size) : NotImplemented();
@@ -44,11 +42,8 @@ heddle::editor::EditorContext EditorBridge::Context() {
         const std::shared_ptr<EditorBridge> b = bridge.lock();
         if (!b) return NotImplemented();
         return b->StartTimer(interval, std::move(tick));
-      },
-      [instance]() -> Error {
-        const std::shared_ptr<heddle::Instance> in = instance.lock();
-        return in ? in->Host().MarkDirty() : NotImplemented();
       });
+  return view != nullptr;
 }
 
 void EditorBridge::Observe(std::string_view method) const {

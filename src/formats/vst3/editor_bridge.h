@@ -29,9 +29,9 @@ class EditorBridge : public std::enable_shared_from_this<EditorBridge> {
   EditorBridge(const EditorBridge&) = delete;
   EditorBridge& operator=(const EditorBridge&) = delete;
 
-  // The context handed to the editor: parameters of the instance, resizing and timers of
-  // this bridge, the dirty mark through the instance's host.
-  heddle::editor::EditorContext Context();
+  // Asks the instance for its editor, with this bridge's resizing and timers; false when the
+  // processor offers none.
+  bool CreateEditor();
 
   bool Attach(heddle::editor::EditorPlatform platform, uintptr_t parent);
   // False when there was nothing attached to remove.

@@ -189,10 +189,8 @@ constexpr IPlugViewContentScaleSupportVtbl kScaleVtbl = {
 
 IPlugView* PlugView::Create(Component& owner) {
   owner.Observe("IEditController.createView");
-  heddle::Instance& instance = owner.GetInstance();
-  auto bridge = std::make_shared<EditorBridge>(owner.Weak().lock());
-  bridge->view = instance.GetProcessor().CreateEditor(bridge->Context());
-  if (!bridge->view) return nullptr;
+  auto bridge = std::make_shared<EditorBridge>(owner.Shared());
+  if (!bridge->CreateEditor()) return nullptr;
   const editor::EditorSize size = bridge->view->InitialSize();
   if (size.width < 1 || size.height < 1) return nullptr;
   bridge->rect = {0, 0, size.width, size.height};

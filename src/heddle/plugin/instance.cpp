@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "heddle/editor/editor.h"
 #include "heddle/param/registry.h"
 #include "heddle/programs/factory_programs.h"
 #include "heddle/state/manager.h"
@@ -181,6 +182,17 @@ Error Instance::SetParamNormalized(uint32_t id, double value) {
   p->SetNormalized(value);
   processor_->ControllerParameterChanged(id, value);
   return {};
+}
+
+std::unique_ptr<editor::EditorView> Instance::CreateEditor(editor::ResizeFunc resize,
+                                                           editor::StartTimerFunc start_timer) {
+  const std::weak_ptr<Instance> self = weak_from_this();
+  const editor::EditorContext context(
+      editor::EditorParameters(self), std::move(resize), std::move(start_timer), [self] {
+        const std::shared_ptr<Instance> live = self.lock();
+        return live ? live->Host().MarkDirty() : Error::OfKind(ErrorKind::kNotImplemented);
+      });
+  return processor_->CreateEditor(context);
 }
 
 }  // namespace heddle

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "heddle/core/error.h"
+#include "heddle/editor/context.h"
 #include "heddle/midi/event_list.h"
 #include "heddle/plugin/host_notifier.h"
 #include "heddle/plugin/processor.h"
@@ -35,7 +36,7 @@ class BlockSink {
   virtual void OutputNote(int32_t sample_offset, const midi::Event& note) = 0;
 };
 
-class Instance {
+class Instance : public std::enable_shared_from_this<Instance> {
  public:
   // Until the host sets up processing.
   static constexpr double kInitialSampleRate = 48000;
@@ -91,6 +92,12 @@ class Instance {
   // The controller's setter: program selection for the program parameter, else the value
   // clamped; "invalid argument" for an unknown parameter, non-finite values ignored.
   Error SetParamNormalized(uint32_t id, double value);
+
+  // The processor's editor, or null. Its context reaches this instance's parameters and dirty
+  // mark weakly, so a context kept past the instance answers as for no instance; resizing and
+  // timers are the format's.
+  std::unique_ptr<editor::EditorView> CreateEditor(editor::ResizeFunc resize,
+                                                   editor::StartTimerFunc start_timer);
 
  private:
   class SubBlock;
