@@ -2,7 +2,7 @@
 // 32..1024 samples with 0 or 8 automation changes per block.
 #include <benchmark/benchmark.h>
 
-#include "bridge/harness.h"
+#include "formats/vst3/harness.h"
 #include "hostkit/parameter_changes.h"
 
 namespace {
@@ -10,9 +10,9 @@ namespace {
 void PipelineBlock(benchmark::State& state) {
   const int block = static_cast<int>(state.range(0));
   const int changes_per_block = static_cast<int>(state.range(1));
-  bridgetest::Instance inst;
+  vst3test::Instance inst;
   inst.Start(48000, block);
-  bridgetest::Buffers buf(block);
+  vst3test::Buffers buf(block);
   hostkit::ParameterChanges changes(2, 8);
   for (int k = 0; k < changes_per_block; ++k) changes.Add(k % 2, k * block / 8, k / 8.0);
   if (changes_per_block) buf.data.inputParameterChanges = changes.Iface();

@@ -107,8 +107,8 @@ void Processor::ControllerParameterChanged(uint32_t id, double normalized) {
   AutomationParameterChanged(id, normalized);
 }
 
-heddle::programs::FactoryProgramList Processor::FactoryPrograms() {
-  return {
+std::optional<heddle::programs::FactoryProgramList> Processor::FactoryPrograms() {
+  return heddle::programs::FactoryProgramList{
       0, "Factory Programs", kProgramParameterId, {kProgramNames.begin(), kProgramNames.end()}, 0};
 }
 
@@ -125,13 +125,13 @@ void Processor::ApplyFactoryProgram(int32_t index) {
 Error Processor::SaveCustomState(heddle::state::Writer& w) {
   uint8_t header[5] = {kTag[0], kTag[1], kTag[2], kTag[3],
                        static_cast<uint8_t>(core_.flags.load() & 0xFF)};
-  if (Error err = heddle::state::WriteAll(w, header)) return err;
+  if (Error err = w.Write(header)) return err;
   return bank_->Save(w);
 }
 
 Error Processor::LoadCustomState(heddle::state::Reader& r) {
   uint8_t header[5];
-  if (Error err = heddle::state::ReadFull(r, header)) return err;
+  if (Error err = heddle::state::ReadExactly(r, header)) return err;
   if (std::memcmp(header, kTag, 4) != 0 || header[4] >= 16) return kErrInvalidTarnelState;
   if (Error err = bank_->Load(r)) return err;
   core_.flags.store(header[4]);
@@ -140,8 +140,8 @@ Error Processor::LoadCustomState(heddle::state::Reader& r) {
 
 std::unique_ptr<heddle::editor::EditorView> Processor::CreateEditor(
     const heddle::editor::EditorContext& ctx) {
-  return panel::panelkit::NewEditor(ctx, panel::panelkit::RegistrySource(parameters_),
-                                    editor::Layout(*this));
+  return panel::panelkit::PanelEditor(ctx, panel::panelkit::RegistrySource(parameters_),
+                                      editor::Layout(*this));
 }
 
 }  // namespace tarnel

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "heddle/param/registry.h"
 #include "heddle/plugin/processor.h"
@@ -24,12 +25,7 @@ inline constexpr int kProgramCount = 2;
 extern const std::array<std::array<double, kControlCount>, kProgramCount> kPrograms;
 extern const std::array<const char*, kProgramCount> kProgramNames;
 
-class Processor : public heddle::Processor,
-                  public heddle::AutomationParameterProcessor,
-                  public heddle::ControllerParameterProcessor,
-                  public heddle::FactoryProgramProvider,
-                  public heddle::StatefulProcessor,
-                  public heddle::EditorProvider {
+class Processor : public heddle::Processor {
  public:
   Processor();
   ~Processor() override;
@@ -39,13 +35,12 @@ class Processor : public heddle::Processor,
   heddle::Error SetActive(bool active) override;
   heddle::bus::Configuration* GetBuses() override { return buses_.get(); }
   heddle::param::Registry* GetParameters() override { return &parameters_; }
-  int32_t GetLatencySamples() override { return 0; }
-  int32_t GetTailSamples() override { return 0; }
 
   void AutomationParameterChanged(uint32_t id, double normalized) override;
   void ControllerParameterChanged(uint32_t id, double normalized) override;
-  heddle::programs::FactoryProgramList FactoryPrograms() override;
+  std::optional<heddle::programs::FactoryProgramList> FactoryPrograms() override;
   void ApplyFactoryProgram(int32_t index) override;
+  bool HasCustomState() const override { return true; }
   heddle::Error SaveCustomState(heddle::state::Writer& w) override;
   heddle::Error LoadCustomState(heddle::state::Reader& r) override;
   // The amp head over this instance's parameters; null when the panel cannot be built.

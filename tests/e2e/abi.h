@@ -4,9 +4,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "formats/vst3/abi.h"
 #include "hostkit/module.h"
 #include "hostkit/test_bundle.h"
-#include "vst3/abi.h"
 
 namespace e2e {
 

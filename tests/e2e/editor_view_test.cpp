@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "formats/vst3/abi.h"
 #include "hostkit/plugin.h"
 #include "hostkit/test_bundle.h"
 #include "support/xserver.h"
-#include "vst3/abi.h"
 
 namespace {
 

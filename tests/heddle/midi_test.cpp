@@ -1,3 +1,5 @@
+// MIDI events, their lists and queues, and the sub-block dispatch, with the heap counted
+// throughout; one file, since the counting replaces the program's allocator.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "heddle/midi/convert.h"
 #include "heddle/midi/dispatch.h"
 #include "heddle/midi/event.h"
 #include "heddle/midi/event_list.h"
-#include "heddle/midi/host_event.h"
 #include "heddle/midi/queue.h"
 
 // Every allocation and release in the program is counted while gCounting is set, so a test can
@@ -111,25 +111,6 @@ class HeapCounter {
   long Calls() const { return g_heap_calls.load(); }
 };
 
-HostEvent HostNote(uint16_t type, int32_t offset, int16_t channel, int16_t pitch, float velocity) {
-  HostEvent r;
-  std::memset(&r, 0, sizeof r);
-  r.type = type;
-  r.sampleOffset = offset;
-  if (type == kHostNoteOffEvent) {
-    r.noteOff.channel = channel;
-    r.noteOff.pitch = pitch;
-    r.noteOff.velocity = velocity;
-    r.noteOff.noteId = -1;
-  } else {
-    r.noteOn.channel = channel;
-    r.noteOn.pitch = pitch;
-    r.noteOn.velocity = velocity;
-    r.noteOn.noteId = -1;
-  }
-  return r;
-}
-
 Event MakeEvent(EventType type, int32_t offset, uint8_t channel = 0, uint8_t data1 = 0,
                 uint8_t data2 = 0) {
   Event e;
@@ -154,49 +135,6 @@ std::vector<int> Serials(const std::vector<Event>& events) {
   return out;
 }
 
-TEST(EventType, Names) {
-  const char* names[] = {"NoteOff",       "NoteOn",          "PolyPressure", "ControlChange",
-                         "ProgramChange", "ChannelPressure", "PitchBend",    "SysEx",
-                         "Clock",         "Start",           "Stop",         "Continue",
-                         "Reset",         "ActiveSensing"};
-  for (int v = 0; v < 14; ++v) EXPECT_EQ(String(static_cast<EventType>(v)), names[v]) << v;
-  EXPECT_EQ(String(static_cast<EventType>(14)), "EventType(14)");
-  EXPECT_EQ(String(static_cast<EventType>(255)), "EventType(255)");
-}
-
-TEST(Event, StringForms) {
-  const uint8_t sysex[] = {0xF0, 1, 2, 0xF7};
-  Event bend = MakeEvent(EventType::kPitchBend, 7, 2, 9, 9);
-  bend.bend = -8192;
-  Event sx = MakeEvent(EventType::kSysEx, 0);
-  sx.sys_ex = sysex;
-  struct Case {
-    Event e;
-    const char* text;
-  } cases[] = {
-      {NewNoteOn(0, 60, 100), "NoteOn{ch:0, note:60, vel:100, offset:0}"},
-      {MakeEvent(EventType::kNoteOff, 3, 15, 127, 0), "NoteOff{ch:15, note:127, vel:0, offset:3}"},
-      {MakeEvent(EventType::kPolyPressure, 1, 1, 2, 3),
-       "PolyPressure{ch:1, note:2, pressure:3, offset:1}"},
-      {MakeEvent(EventType::kControlChange, 0, 4, 7, 99),
-       "ControlChange{ch:4, ctrl:7, val:99, offset:0}"},
-      {MakeEvent(EventType::kProgramChange, 5, 3, 12, 77),
-       "ProgramChange{ch:3, prog:12, offset:5}"},
-      {MakeEvent(EventType::kChannelPressure, 0, 9, 40, 1),
-       "ChannelPressure{ch:9, pressure:40, offset:0}"},
-      {bend, "PitchBend{ch:2, val:-8192, offset:7}"},
-      {sx, "SysEx{bytes:4, offset:0}"},
-      {MakeEvent(EventType::kClock, -4, 1, 2, 3), "Clock{offset:-4}"},
-      {MakeEvent(EventType::kActiveSensing, 9), "ActiveSensing{offset:9}"},
-      {MakeEvent(static_cast<EventType>(200), 2, 1, 1, 1), "EventType(200){offset:2}"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.e.String(), c.text);
-
-  Event at12 = NewNoteOn(0, 60, 100);
-  at12.ShiftOffset(12);
-  EXPECT_EQ(at12.String(), "NoteOn{ch:0, note:60, vel:100, offset:12}");
-}
-
 TEST(Event, NoteAndVelocityDependOnType) {
   struct Case {
     EventType type;
@@ -209,13 +147,13 @@ TEST(Event, NoteAndVelocityDependOnType) {
   };
   for (const auto& c : cases) {
     Event e = MakeEvent(c.type, 0, 1, 61, 62);
-    EXPECT_EQ(e.Note(), c.note) << String(c.type);
-    EXPECT_EQ(e.Velocity(), c.velocity) << String(c.type);
+    EXPECT_EQ(e.Note(), c.note) << int(c.type);
+    EXPECT_EQ(e.Velocity(), c.velocity) << int(c.type);
   }
 }
 
 TEST(Event, ShiftOffsetSaturates) {
-  Event e = NewNoteOn(1, 2, 3);
+  Event e = NoteOn(1, 2, 3);
   e.ShiftOffset(300);
   e.ShiftOffset(-256);
   EXPECT_EQ(e.offset, 44);
@@ -227,98 +165,7 @@ TEST(Event, ShiftOffsetSaturates) {
   EXPECT_EQ(e.offset, std::numeric_limits<int32_t>::min());
 }
 
-TEST(Convert, VelocityToMIDI) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float inf = std::numeric_limits<float>::infinity();
-  struct Case {
-    float v;
-    int midi;
-  } cases[] = {
-      {0.5f, 64},  // 63.5 rounds away from zero
-      {1.0f, 127},
-      {0.0f, 0},
-      {-0.0f, 0},
-      {100.0f / 127.0f, 100},
-      {0.5f / 127.0f, 0},  // this float is just below 1/254: the exact product is below 0.5
-      {std::nextafter(0.5f / 127.0f, 1.0f), 1},
-      {-0.5f, 0},
-      {0.49f / 127.0f, 0},
-      {-0.004f, 0},  // rounds to -1
-      {-1.0f, 0},
-      {1.0001f, 127},
-      {1.7f, 127},
-      {nan, 0},
-      {inf, 127},
-      {-inf, 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(VelocityToMidi(c.v), c.midi) << c.v;
-}
-
-TEST(Convert, HostEventTable) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  struct Case {
-    HostEvent in;
-    std::optional<Event> out;
-  } cases[] = {
-      {HostNote(kHostNoteOnEvent, 12, 0, 60, 0.5f), MakeEvent(EventType::kNoteOn, 12, 0, 60, 64)},
-      {HostNote(kHostNoteOnEvent, 0, 1, 61, 0.0f), MakeEvent(EventType::kNoteOn, 0, 1, 61, 0)},
-      {HostNote(kHostNoteOnEvent, 0, 300, 60, 1.0f), MakeEvent(EventType::kNoteOn, 0, 44, 60, 127)},
-      {HostNote(kHostNoteOnEvent, 0, 2, 300, nan), MakeEvent(EventType::kNoteOn, 0, 2, 44, 0)},
-      {HostNote(kHostNoteOnEvent, 0, -1, -1, 2.0f),
-       MakeEvent(EventType::kNoteOn, 0, 255, 255, 127)},
-      {HostNote(kHostNoteOnEvent, -5, 3, 64, -0.5f), MakeEvent(EventType::kNoteOn, -5, 3, 64, 0)},
-      {HostNote(kHostNoteOffEvent, 700, 15, 127, 0.25f),
-       MakeEvent(EventType::kNoteOff, 700, 15, 127, 32)},
-      {HostNote(kHostNoteOffEvent, 1, 0, 0, nan), MakeEvent(EventType::kNoteOff, 1, 0, 0, 0)},
-      {HostNote(2, 0, 0, 60, 1), std::nullopt},  // data
-      {HostNote(3, 0, 0, 60, 1), std::nullopt},  // poly pressure
-      {HostNote(4, 0, 0, 60, 1), std::nullopt},  // note expression value
-      {HostNote(5, 0, 0, 60, 1), std::nullopt},  // note expression text
-      {HostNote(6, 0, 0, 60, 1), std::nullopt},  // chord
-      {HostNote(7, 0, 0, 60, 1), std::nullopt},  // scale
-      {HostNote(65535, 0, 0, 60, 1), std::nullopt},
-      {HostNote(42, 0, 0, 60, 1), std::nullopt},
-  };
-  for (const auto& c : cases) {
-    std::optional<Event> got = ConvertEvent(c.in);
-    ASSERT_EQ(got.has_value(), c.out.has_value()) << "host type " << c.in.type;
-    if (!got) continue;
-    EXPECT_EQ(got->String(), c.out->String());
-    EXPECT_TRUE(got->sys_ex.empty());
-  }
-}
-
-// The output record is checked byte for byte against the host's layout, written out here by
-// offset rather than through the record's fields.
-TEST(Convert, OutputNoteRecordBytes) {
-  auto put = [](unsigned char* bytes, size_t at, auto v) { std::memcpy(bytes + at, &v, sizeof v); };
-  const float vel100 = static_cast<float>(100 / 127.0);
-
-  unsigned char on[48] = {};
-  put(on, 4, int32_t{266});
-  put(on, 18, uint16_t{0});
-  put(on, 24, int16_t{3});
-  put(on, 26, int16_t{60});
-  put(on, 32, vel100);
-  put(on, 40, int32_t{-1});
-  HostEvent r = OutputNoteRecord(266, 3, 60, 100, true);
-  EXPECT_EQ(std::memcmp(&r, on, 48), 0);
-
-  unsigned char off[48] = {};
-  put(off, 4, int32_t{7});
-  put(off, 18, uint16_t{1});
-  put(off, 24, int16_t{15});
-  put(off, 26, int16_t{127});
-  put(off, 28, vel100);
-  put(off, 32, int32_t{-1});
-  r = OutputNoteRecord(7, 15, 127, 100, false);
-  EXPECT_EQ(std::memcmp(&r, off, 48), 0);
-
-  EXPECT_EQ(OutputNoteRecord(0, 0, 0, 127, true).noteOn.velocity, 1.0f);
-  EXPECT_EQ(OutputNoteRecord(0, 0, 0, 0, false).noteOff.velocity, 0.0f);
-}
-
-TEST(Convert, OutputNoteFilter) {
+TEST(Dispatch, SendableNotesAndTheirBlockOffsets) {
   Event cc = MakeEvent(EventType::kControlChange, 10, 0, 1, 1);
   struct Case {
     Event e;
@@ -339,15 +186,10 @@ TEST(Convert, OutputNoteFilter) {
       {MakeEvent(EventType::kNoteOn, 5, 0, 60, 100), std::numeric_limits<int32_t>::max(), 64,
        std::nullopt},
   };
-  for (const auto& c : cases) {
-    std::optional<HostEvent> r = OutputNoteFor(c.e, c.start, c.num_samples);
-    ASSERT_EQ(r.has_value(), c.sent_at.has_value()) << c.e.String();
-    if (!r) continue;
-    EXPECT_EQ(r->sampleOffset, *c.sent_at);
-    EXPECT_EQ(r->type, c.e.type == EventType::kNoteOn ? kHostNoteOnEvent : kHostNoteOffEvent);
-    EXPECT_EQ(r->noteOn.channel, c.e.channel);
-    EXPECT_EQ(r->noteOn.pitch, c.e.data1);
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(SendableNoteOffset(c.e, c.start, c.num_samples), c.sent_at)
+        << int(c.e.type) << " at " << c.e.offset << " of [" << c.start << ", +" << c.num_samples
+        << ")";
 }
 
 TEST(EventList, FullListDropsAndKeepsItsEvents) {
@@ -465,26 +307,6 @@ TEST(EventBuffer, QueuesAreSeparate) {
   EXPECT_EQ(buffer.Input().Size() + buffer.Output().Size(), 0u);
 }
 
-TEST(Dispatch, CollectSkipsFailedAndUnconvertibleKeepsHostOrder) {
-  std::vector<HostEvent> host = {
-      HostNote(kHostNoteOnEvent, 9, 0, 1, 1),  HostNote(3, 0, 0, 2, 1),  // poly pressure
-      HostNote(kHostNoteOffEvent, 2, 0, 3, 1), HostNote(kHostNoteOnEvent, 2, 0, 4, 1),
-      HostNote(kHostNoteOnEvent, 0, 0, 5, 1),  // its fetch fails
-  };
-  EventList block(16);
-  block.Push(MakeEvent(EventType::kNoteOn, 0, 0, 99));  // left over from the previous block
-  CollectInputEvents(block, static_cast<int32_t>(host.size()), [&](int32_t i, HostEvent& r) {
-    if (i == 4) return false;
-    r = host[i];
-    return true;
-  });
-  EXPECT_EQ(Serials({block.begin(), block.end()}), (std::vector<int>{1, 3, 4}));
-  EXPECT_EQ(block[1].type, EventType::kNoteOff);
-
-  CollectInputEvents(block, -3, [](int32_t, HostEvent&) { return true; });
-  EXPECT_TRUE(block.empty());
-}
-
 TEST(Dispatch, PublishBySubBlock) {
   const int32_t offsets[] = {-1,  0,   255, 256, 300,
                              300, 511, 512, 600, std::numeric_limits<int32_t>::min()};
@@ -542,32 +364,33 @@ TEST(Dispatch, DrainSendsNotesAndEmptiesQueue) {
   buffer.AddOutputEvent(MakeEvent(EventType::kNoteOff, 5, 1, 61, 0));
   buffer.AddOutputEvent(MakeEvent(EventType::kControlChange, 6, 1, 7, 7));
   EventList drained(128);
-  std::vector<HostEvent> sent;
-  DrainOutputNotes(buffer, drained, 256, 256, [&](const HostEvent& r) { sent.push_back(r); });
+  std::vector<std::pair<int32_t, Event>> sent;
+  DrainOutputNotes(buffer, drained, 256, 256, [&](int32_t offset, const Event& e) {
+    sent.push_back({offset, e});
+  });
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0].type, kHostNoteOffEvent);
-  EXPECT_EQ(sent[0].sampleOffset, 261);
-  EXPECT_EQ(sent[0].noteOff.pitch, 61);
-  EXPECT_EQ(sent[1].type, kHostNoteOnEvent);
-  EXPECT_EQ(sent[1].sampleOffset, 266);
-  EXPECT_EQ(sent[1].noteOn.velocity, static_cast<float>(100 / 127.0));
+  EXPECT_EQ(sent[0].first, 261);
+  EXPECT_EQ(sent[0].second.type, EventType::kNoteOff);
+  EXPECT_EQ(sent[0].second.data1, 61);
+  EXPECT_EQ(sent[1].first, 266);
+  EXPECT_EQ(sent[1].second.type, EventType::kNoteOn);
+  EXPECT_EQ(sent[1].second.data2, 100);
   EXPECT_TRUE(drained.empty());
   EXPECT_EQ(buffer.Output().Size(), 0u);
 }
 
-// One whole block as the pipeline runs it: collect, then per sub-block publish, let a processor
-// echo its input notes to the output, and drain. `capacity` is what setup reserved.
+// One whole block as the pipeline runs it: take the block's events, then per sub-block
+// publish, let a processor echo its input notes to the output, and drain. `capacity` is what
+// setup reserved.
 struct BlockRun {
   explicit BlockRun(size_t capacity) : block(capacity), scratch(capacity), drained(capacity) {
     buffer.ReserveInputEvents(capacity);
     buffer.ReserveOutputEvents(capacity);
   }
 
-  size_t Run(const std::vector<HostEvent>& host, const std::vector<int32_t>& bounds) {
-    CollectInputEvents(block, static_cast<int32_t>(host.size()), [&](int32_t i, HostEvent& r) {
-      r = host[i];
-      return true;
-    });
+  size_t Run(const std::vector<Event>& host, const std::vector<int32_t>& bounds) {
+    block.clear();
+    for (const Event& e : host) block.Push(e);
     size_t sent = 0;
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
       int32_t start = bounds[k], end = bounds[k + 1];
@@ -575,8 +398,8 @@ struct BlockRun {
       scratch.clear();
       buffer.AppendInputEvents(scratch);
       for (const Event& e : scratch) buffer.AddOutputEvent(e);
-      DrainOutputNotes(buffer, drained, start, end - start, [&](const HostEvent& r) {
-        if (r.sampleOffset >= start && r.sampleOffset < end) ++sent;
+      DrainOutputNotes(buffer, drained, start, end - start, [&](int32_t offset, const Event&) {
+        if (offset >= start && offset < end) ++sent;
       });
     }
     return sent;
@@ -586,12 +409,12 @@ struct BlockRun {
   EventList block, scratch, drained;
 };
 
-std::vector<HostEvent> HostBlock(int count, int32_t length) {
-  std::vector<HostEvent> host;
+std::vector<Event> HostBlock(int count, int32_t length) {
+  std::vector<Event> host;
   for (int i = 0; i < count; ++i) {
     auto offset = static_cast<int32_t>(int64_t{i} * length / count);
-    host.push_back(
-        HostNote(i % 2 ? kHostNoteOffEvent : kHostNoteOnEvent, offset, i % 16, i % 128, 0.75f));
+    host.push_back(MakeEvent(i % 2 ? EventType::kNoteOff : EventType::kNoteOn, offset,
+                             static_cast<uint8_t>(i % 16), static_cast<uint8_t>(i % 128), 95));
   }
   return host;
 }
@@ -603,7 +426,7 @@ TEST(SteadyState, NoHeapUseWithReservedRoom) {
   } cases[] = {{128, EventQueue::kDefaultCapacity}, {10000, 10000}};
   for (const auto& c : cases) {
     BlockRun run(c.capacity);
-    std::vector<HostEvent> host = HostBlock(c.events, 512);
+    std::vector<Event> host = HostBlock(c.events, 512);
     std::vector<int32_t> bounds = {0, 100, 256, 257, 512};
     HeapCounter heap;
     for (int block = 0; block < 3; ++block)
@@ -614,16 +437,16 @@ TEST(SteadyState, NoHeapUseWithReservedRoom) {
 
 TEST(SteadyState, BeyondReservedRoomDropsWithoutHeapUse) {
   BlockRun run(EventQueue::kDefaultCapacity);
-  std::vector<HostEvent> host = HostBlock(10000, 512);
+  std::vector<Event> host = HostBlock(10000, 512);
   std::vector<int32_t> bounds = {0, 512};
   HeapCounter heap;
   size_t sent = run.Run(host, bounds);
   EXPECT_EQ(heap.Calls(), 0);
   EXPECT_EQ(sent, 128u);
-  // The kept events are exactly the host's first 128, converted in order.
+  // The kept events are exactly the host's first 128, in order.
   ASSERT_EQ(run.block.size(), 128u);
   for (int i = 0; i < 128; ++i) {
-    EXPECT_EQ(run.block[i].offset, host[i].sampleOffset);
+    EXPECT_EQ(run.block[i].offset, host[i].offset);
     EXPECT_EQ(run.block[i].data1, i % 128);
   }
 }

@@ -1,3 +1,5 @@
+// The state blob's manager: layout, every failure of saving and loading, and a mutation fuzz.
+// One file, since all of it reads and writes the same blobs.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,47 +15,20 @@
 
 #include "heddle/param/builder.h"
 #include "heddle/param/registry.h"
-#include "heddle/plugin/processor.h"
-#include "heddle/state/component_state.h"
 #include "heddle/state/io.h"
 #include "heddle/state/manager.h"
+#include "heddle/state_blob.h"
 
 namespace heddle::state {
 namespace {
 
-// Little-endian blob assembly, independent of the code under test.
-struct Blob {
-  std::vector<uint8_t> b;
-  Blob& Raw(std::string_view s) {
-    b.insert(b.end(), s.begin(), s.end());
-    return *this;
-  }
-  Blob& Bytes(const std::vector<uint8_t>& v) {
-    b.insert(b.end(), v.begin(), v.end());
-    return *this;
-  }
-  Blob& U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    return *this;
-  }
-  Blob& U64(uint64_t v) {
-    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    return *this;
-  }
-  Blob& F64(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    return U64(bits);
-  }
-  Blob& Header(uint32_t version, uint32_t count) { return Raw("HEDDLE").U32(version).U32(count); }
-  Blob& Record(uint32_t id, double v) { return U32(id).F64(v); }
-};
+using statetest::Blob;
 
 const std::vector<uint32_t> kIDs = {5, 0, 9};
 const std::vector<double> kStart = {0.125, 0.5, 0.875};
 
 std::shared_ptr<param::Registry> MakeRegistry() {
-  auto reg = param::NewRegistry();
+  auto reg = std::make_shared<param::Registry>();
   for (size_t i = 0; i < kIDs.size(); ++i) {
     auto p = param::New(kIDs[i], "P" + std::to_string(kIDs[i])).Build();
     p->SetNormalized(kStart[i]);
@@ -81,7 +56,7 @@ struct CustomState {
   Error Load(Reader& r) {
     ++loads;
     uint8_t buf[3];
-    if (Error err = ReadFull(r, buf)) return err;
+    if (Error err = ReadExactly(r, buf)) return err;
     if (buf[0] != 'C' || buf[1] != 'U') return Error::Message("bad custom magic");
     flag = buf[2];
     return {};
@@ -89,14 +64,14 @@ struct CustomState {
 };
 
 Manager ManagerWith(param::Registry* reg, CustomState* custom) {
-  Manager m = NewManager(reg);
+  Manager m(reg);
   if (custom) m.SetCustomLoadFunc([custom](Reader& r) { return custom->Load(r); });
   return m;
 }
 
 TEST(StateSave, BlobLayout) {
   auto reg = MakeRegistry();
-  Manager m = NewManager(reg.get());
+  Manager m(reg.get());
   BufferWriter plain;
   ASSERT_FALSE(m.Save(plain));
   Blob want;
@@ -105,7 +80,7 @@ TEST(StateSave, BlobLayout) {
   want.U32(0);
   EXPECT_EQ(plain.bytes, want.b);
 
-  m.SetCustomSaveFunc([](Writer& w) { return WriteAll(w, std::vector<uint8_t>{'C', 'U', 7}); });
+  m.SetCustomSaveFunc([](Writer& w) { return w.Write(std::vector<uint8_t>{'C', 'U', 7}); });
   BufferWriter custom;
   ASSERT_FALSE(m.Save(custom));
   want.b.resize(want.b.size() - 4);
@@ -114,10 +89,10 @@ TEST(StateSave, BlobLayout) {
 }
 
 TEST(StateSave, NineParametersAndA137ByteChunk) {
-  auto reg = param::NewRegistry();
+  auto reg = std::make_shared<param::Registry>();
   for (uint32_t id = 0; id < 9; ++id) ASSERT_FALSE(reg->Add({param::New(id, "P").Build()}));
-  Manager m = NewManager(reg.get());
-  m.SetCustomSaveFunc([](Writer& w) { return WriteAll(w, std::vector<uint8_t>(137, 0x5A)); });
+  Manager m(reg.get());
+  m.SetCustomSaveFunc([](Writer& w) { return w.Write(std::vector<uint8_t>(137, 0x5A)); });
   BufferWriter out;
   ASSERT_FALSE(m.Save(out));
   ASSERT_EQ(out.bytes.size(), 271u);
@@ -125,17 +100,13 @@ TEST(StateSave, NineParametersAndA137ByteChunk) {
   EXPECT_EQ(head, (Blob().Raw("HEDDLE").U32(2).U32(9).b));
 }
 
-// Fails the n-th write with an error of its own, or writes one byte short.
+// Fails the n-th write with an error of its own, or as a short write.
 class FailingWriter : public Writer {
  public:
   FailingWriter(int fail_at, bool short_write) : fail_at_(fail_at), short_(short_write) {}
-  size_t Write(std::span<const uint8_t> buf, Error& err) override {
-    if (calls_++ == fail_at_) {
-      if (short_) return buf.size() - 1;
-      err = failure;
-      return 0;
-    }
-    return buf.size();
+  Error Write(std::span<const uint8_t>) override {
+    if (calls_++ != fail_at_) return {};
+    return short_ ? Error::OfKind(ErrorKind::kShortWrite) : failure;
   }
   const Error failure = Error::Message("disk full");
 
@@ -153,8 +124,8 @@ TEST(StateSave, EveryWriteFailureNamesItsStep) {
       "write custom state marker: ", "write custom state length: ", "write custom state: ",
   };
   auto reg = MakeRegistry();
-  Manager m = NewManager(reg.get());
-  m.SetCustomSaveFunc([](Writer& w) { return WriteAll(w, std::vector<uint8_t>{1, 2}); });
+  Manager m(reg.get());
+  m.SetCustomSaveFunc([](Writer& w) { return w.Write(std::vector<uint8_t>{1, 2}); });
   for (int i = 0; i < int(std::size(steps)); ++i) {
     FailingWriter failing(i, false);
     Error err = m.Save(failing);
@@ -163,17 +134,17 @@ TEST(StateSave, EveryWriteFailureNamesItsStep) {
     FailingWriter short_writer(i, true);
     EXPECT_EQ(m.Save(short_writer).Text(), std::string(steps[i]) + "short write");
   }
-  Manager no_custom = NewManager(reg.get());
+  Manager no_custom(reg.get());
   FailingWriter marker(9, false);
   EXPECT_EQ(no_custom.Save(marker).Text(), "write custom state marker: disk full");
 }
 
 TEST(StateSave, FailingCustomSaveWritesNoCustomPart) {
   auto reg = MakeRegistry();
-  Manager m = NewManager(reg.get());
+  Manager m(reg.get());
   const Error boom = Error::Message("boom");
   m.SetCustomSaveFunc([&](Writer& w) {
-    WriteAll(w, std::vector<uint8_t>{1, 2, 3});
+    EXPECT_FALSE(w.Write(std::vector<uint8_t>{1, 2, 3}));
     return boom;
   });
   BufferWriter out;
@@ -183,24 +154,22 @@ TEST(StateSave, FailingCustomSaveWritesNoCustomPart) {
   EXPECT_EQ(out.bytes.size(), 14u + 12 * 3) << "ends after the records";
 }
 
-TEST(State, NilRegistry) {
-  Manager m = NewManager(nullptr);
+TEST(State, NullRegistry) {
+  Manager m(nullptr);
   BufferWriter out;
-  EXPECT_TRUE(m.Save(out).Is(kErrNilRegistry));
+  EXPECT_TRUE(m.Save(out).Is(kErrNullRegistry));
   const std::vector<uint8_t> blob = Blob().Header(2, 0).U32(0).b;
   BytesReader in(blob);
-  EXPECT_TRUE(m.Load(in).Is(kErrNilRegistry));
-  EXPECT_EQ(kErrNilRegistry.Text(), "state manager requires a parameter registry");
+  EXPECT_TRUE(m.Load(in).Is(kErrNullRegistry));
+  EXPECT_EQ(kErrNullRegistry.Text(), "state manager requires a parameter registry");
 }
 
 TEST(StateLoad, RoundTripRestoresValuesAndChunk) {
   auto from = MakeRegistry();
   from->Find(5)->SetNormalized(0.3);
   from->Find(9)->SetNormalized(1.0);
-  Manager saver = NewManager(from.get());
-  saver.SetCustomSaveFunc([](Writer& w) {
-    return WriteAll(w, std::vector<uint8_t>{'C', 'U', 42});
-  });
+  Manager saver(from.get());
+  saver.SetCustomSaveFunc([](Writer& w) { return w.Write(std::vector<uint8_t>{'C', 'U', 42}); });
   BufferWriter blob;
   ASSERT_FALSE(saver.Save(blob));
 
@@ -224,30 +193,30 @@ TEST(StateLoad, BadBlobsFailAndChangeNothing) {
   const std::vector<uint8_t> chunk = {'C', 'U', 9};
   const Error* none = nullptr;
   LoadFailure cases[] = {
-      {"empty", {}, true, "read state header: EOF", none},
-      {"short header", Blob().Raw("HED").b, true, "read state header: unexpected EOF", none},
+      {"empty", {}, true, "read state header: short read", none},
+      {"short header", Blob().Raw("HED").b, true, "read state header: short read", none},
       {"bad magic", Blob().Raw("HEDDLX").U32(2).U32(0).U32(0).b, true,
        "invalid state format: bad magic header", &kErrInvalidFormat},
-      {"no version", Blob().Raw("HEDDLE").b, true, "read state version: EOF", none},
+      {"no version", Blob().Raw("HEDDLE").b, true, "read state version: short read", none},
       {"version 0", Blob().Header(0, 0).U32(0).b, true,
        "unsupported state version: 0 (supported: 1..2)", &kErrUnsupportedVersion},
       {"version 3", Blob().Header(3, 0).U32(0).b, true,
        "unsupported state version: 3 (supported: 1..2)", &kErrUnsupportedVersion},
-      {"no count", Blob().Raw("HEDDLE").U32(2).b, true, "read parameter count: EOF", none},
+      {"no count", Blob().Raw("HEDDLE").U32(2).b, true, "read parameter count: short read", none},
       {"negative count", Blob().Header(2, 0xFFFFFFFF).b, true,
        "invalid state format: negative parameter count -1", &kErrInvalidFormat},
       {"most negative count", Blob().Header(2, 0x80000000).b, true,
        "invalid state format: negative parameter count -2147483648", &kErrInvalidFormat},
       {"huge count, one record", Blob().Header(2, 0x7FFFFFFF).Record(5, 0.9).b, true,
-       "read parameter id: EOF", none},
-      {"cut id", Blob().Header(2, 1).Raw("\x05\x00").b, true, "read parameter id: unexpected EOF",
+       "read parameter id: short read", none},
+      {"cut id", Blob().Header(2, 1).Raw("\x05\x00").b, true, "read parameter id: short read",
        none},
       {"cut value", Blob().Header(2, 2).Record(5, 0.9).U32(7).Raw("\x01").b, true,
-       "read parameter 7 value: unexpected EOF", none},
+       "read parameter 7 value: short read", none},
       {"ends after records", Blob().Header(2, 1).Record(5, 0.9).b, true,
-       "read custom state marker: EOF", none},
+       "read custom state marker: short read", none},
       {"no length", Blob().Header(2, 1).Record(5, 0.9).U32(1).b, true,
-       "read custom state length: EOF", none},
+       "read custom state length: short read", none},
       {"length over 64 MiB", Blob().Header(2, 1).Record(5, 0.9).U32(1).U64(67108865).Bytes(chunk).b,
        true, "invalid state format: custom state length 67108865 exceeds limit 67108864",
        &kErrInvalidFormat},
@@ -255,16 +224,16 @@ TEST(StateLoad, BadBlobsFailAndChangeNothing) {
        "invalid state format: custom state length 18446744073709551615 exceeds limit 67108864",
        &kErrInvalidFormat},
       {"chunk cut short", Blob().Header(2, 1).Record(5, 0.9).U32(1).U64(10).Bytes(chunk).b, true,
-       "load custom state: unexpected EOF", &kErrUnexpectedEof},
+       "load custom state: short read", none},
       {"chunk missing", Blob().Header(2, 1).Record(5, 0.9).U32(7).U64(3).b, true,
-       "load custom state: EOF", &kErrEof},
+       "load custom state: short read", none},
       {"chunk cut short, no loader",
        Blob().Header(2, 1).Record(5, 0.9).U32(1).U64(10).Bytes(chunk).b, false,
-       "skip custom state: unexpected EOF", &kErrUnexpectedEof},
+       "skip custom state: short read", none},
       {"chunk rejected", Blob().Header(2, 1).Record(5, 0.9).U32(1).U64(3).Raw("XU\x01").b, true,
        "load custom state: bad custom magic", none},
       {"chunk too short for loader", Blob().Header(2, 1).Record(5, 0.9).U32(1).U64(2).Raw("CU").b,
-       true, "load custom state: unexpected EOF", &kErrUnexpectedEof},
+       true, "load custom state: short read", none},
       {"version 1 chunk rejected", Blob().Header(1, 1).Record(5, 0.9).U32(1).Raw("CXz").b, true,
        "load custom state: bad custom magic", none},
   };
@@ -279,6 +248,7 @@ TEST(StateLoad, BadBlobsFailAndChangeNothing) {
     if (c.wraps) {
       EXPECT_TRUE(err.Is(*c.wraps));
     }
+    EXPECT_EQ(err.Is(ErrorKind::kShortRead), std::string_view(c.text).ends_with("short read"));
     EXPECT_EQ(Snapshot(*reg), before);
     EXPECT_EQ(custom.flag, 0);
   }
@@ -303,7 +273,7 @@ TEST(StateLoad, StoredValuesAreClampedAndNonFiniteIgnored) {
     auto reg = MakeRegistry();
     const std::vector<uint8_t> blob = Blob().Header(2, 1).Record(0, c.stored).U32(0).b;
     BytesReader in(blob);
-    ASSERT_FALSE(NewManager(reg.get()).Load(in));
+    ASSERT_FALSE(Manager(reg.get()).Load(in));
     EXPECT_EQ(Value(*reg, 0), c.want) << c.stored;
   }
 }
@@ -313,7 +283,7 @@ TEST(StateLoad, UnknownAndUnmentionedParameters) {
   const std::vector<uint8_t> blob =
       Blob().Header(2, 3).Record(42, 0.1).Record(9, 0.2).Record(9, 0.3).U32(0).b;
   BytesReader in(blob);
-  ASSERT_FALSE(NewManager(reg.get()).Load(in));
+  ASSERT_FALSE(Manager(reg.get()).Load(in));
   EXPECT_EQ(Value(*reg, 9), 0.3) << "later records win";
   EXPECT_EQ(Value(*reg, 5), 0.125);
   EXPECT_EQ(Value(*reg, 0), 0.5);
@@ -323,7 +293,7 @@ TEST(StateLoad, UnknownAndUnmentionedParameters) {
 TEST(StateLoad, Version1ChunkRunsToTheEnd) {
   auto reg = MakeRegistry();
   std::vector<uint8_t> seen;
-  Manager m = NewManager(reg.get());
+  Manager m(reg.get());
   m.SetCustomLoadFunc([&](Reader& r) {
     auto all = ReadUpTo(r, 1 << 20);
     if (all) seen = *all;
@@ -349,7 +319,7 @@ TEST(StateLoad, MissingLoaderStillAppliesValues) {
     SCOPED_TRACE(c.name);
     auto reg = MakeRegistry();
     BytesReader in(c.blob);
-    Error err = NewManager(reg.get()).Load(in);
+    Error err = Manager(reg.get()).Load(in);
     EXPECT_TRUE(err.Is(kErrNoCustomLoader));
     EXPECT_EQ(err.Text(), "state contains custom data but no custom load function is registered");
     EXPECT_EQ(Value(*reg, 5), 0.25);
@@ -359,10 +329,10 @@ TEST(StateLoad, MissingLoaderStillAppliesValues) {
 
 TEST(StateLoad, PartialCustomReadLeavesReaderAfterChunk) {
   auto reg = MakeRegistry();
-  Manager m = NewManager(reg.get());
+  Manager m(reg.get());
   m.SetCustomLoadFunc([](Reader& r) {
     uint8_t two[2];
-    return ReadFull(r, two);
+    return ReadExactly(r, two);
   });
   const std::vector<uint8_t> blob = Blob().Header(2, 0).U32(1).U64(5).Raw("abcde").Raw("after").b;
   BytesReader in(blob);
@@ -373,7 +343,7 @@ TEST(StateLoad, PartialCustomReadLeavesReaderAfterChunk) {
 TEST(StateLoad, CustomStateGoesFirstAndValuesHaveTheLastWord) {
   auto reg = MakeRegistry();
   std::optional<double> seen_by_loader;
-  Manager m = NewManager(reg.get());
+  Manager m(reg.get());
   m.SetCustomLoadFunc([&](Reader&) {
     seen_by_loader = Value(*reg, 5);
     reg->Find(5)->SetNormalized(0.99);
@@ -392,8 +362,8 @@ TEST(StateLoad, MutationFuzz) {
   auto source = MakeRegistry();
   source->Find(5)->SetNormalized(0.75);
   source->Find(0)->SetNormalized(0.0625);
-  Manager saver = NewManager(source.get());
-  saver.SetCustomSaveFunc([](Writer& w) { return WriteAll(w, std::vector<uint8_t>{'C', 'U', 5}); });
+  Manager saver(source.get());
+  saver.SetCustomSaveFunc([](Writer& w) { return w.Write(std::vector<uint8_t>{'C', 'U', 5}); });
   BufferWriter valid;
   ASSERT_FALSE(saver.Save(valid));
 
@@ -440,69 +410,6 @@ TEST(StateLoad, MutationFuzz) {
     for (size_t k = rng() % 96; k > 0; --k) blob.push_back(uint8_t(rng()));
     check(blob, std::nullopt);
   }
-}
-
-class TestProcessor : public Processor {
- public:
-  Error Initialize(double, int32_t) override { return {}; }
-  void ProcessAudio(process::Context&) override {}
-  Error SetActive(bool) override { return {}; }
-  bus::Configuration* GetBuses() override { return nullptr; }
-  param::Registry* GetParameters() override { return registry.get(); }
-  int32_t GetLatencySamples() override { return 0; }
-  int32_t GetTailSamples() override { return 0; }
-
-  std::shared_ptr<param::Registry> registry = MakeRegistry();
-};
-
-class StatefulTestProcessor : public TestProcessor, public StatefulProcessor {
- public:
-  Error LoadCustomState(Reader& r) override { return custom.Load(r); }
-  Error SaveCustomState(Writer& w) override {
-    return WriteAll(w, std::vector<uint8_t>{'C', 'U', custom.flag});
-  }
-  CustomState custom;
-};
-
-TEST(ComponentState, MissingPieces) {
-  TestProcessor no_registry;
-  no_registry.registry = nullptr;
-  EXPECT_EQ(GetState(nullptr).error().Text(), "get component state: component has no processor");
-  EXPECT_EQ(SetState(nullptr, {}).Text(), "set component state: component has no processor");
-  EXPECT_EQ(GetState(&no_registry).error().Text(),
-            "get component state: processor has no parameter registry");
-  EXPECT_EQ(SetState(&no_registry, {}).Text(),
-            "set component state: processor has no parameter registry");
-}
-
-TEST(ComponentState, RoundTripThroughStatefulProcessor) {
-  StatefulTestProcessor a;
-  a.custom.flag = 3;
-  a.registry->Find(9)->SetNormalized(0.4);
-  auto blob = GetState(&a);
-  ASSERT_TRUE(blob) << blob.error().Text();
-  EXPECT_EQ(blob->size(), 14u + 36 + 4 + 8 + 3);
-
-  StatefulTestProcessor b;
-  ASSERT_FALSE(SetState(&b, *blob));
-  EXPECT_EQ(b.custom.flag, 3);
-  EXPECT_EQ(Snapshot(*b.registry), Snapshot(*a.registry));
-}
-
-TEST(ComponentState, ErrorsAreWrapped) {
-  StatefulTestProcessor p;
-  Error err = SetState(&p, Blob().Header(3, 0).U32(0).b);
-  EXPECT_EQ(err.Text(), "set component state: unsupported state version: 3 (supported: 1..2)");
-  EXPECT_TRUE(err.Is(kErrUnsupportedVersion));
-
-  TestProcessor plain;
-  err = SetState(&plain, Blob().Header(2, 1).Record(0, 0.2).U32(1).U64(1).Raw("x").b);
-  EXPECT_TRUE(err.Is(kErrNoCustomLoader));
-  EXPECT_EQ(Value(*plain.registry, 0), 0.2);
-
-  auto blob = GetState(&plain);
-  ASSERT_TRUE(blob);
-  EXPECT_EQ(blob->size(), 14u + 36 + 4) << "no custom chunk without StatefulProcessor";
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "formats/vst3/abi.h"
 #include "hostkit/host_error.h"
 #include "hostkit/module.h"
 #include "hostkit/ref_count.h"
-#include "vst3/abi.h"
 
 namespace hostkit {
 

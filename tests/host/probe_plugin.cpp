@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "vst3/abi.h"
+#include "formats/vst3/abi.h"
 
 using namespace vst3;
 

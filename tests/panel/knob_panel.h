@@ -57,7 +57,7 @@ class IdleWindow final : public panel::panelkit::Window {
 
 // Knob i: parameter i + 1, 0..10 with default i + 1, so that every value arc has a length.
 struct KnobPanel {
-  std::shared_ptr<heddle::param::Registry> registry = heddle::param::NewRegistry();
+  std::shared_ptr<heddle::param::Registry> registry = std::make_shared<heddle::param::Registry>();
   IdleWindow window;
   std::unique_ptr<panel::panelkit::Panel> panel;
 

@@ -5,12 +5,12 @@
 #include "panel/panelkit/view.h"
 #include "panelkit_fixture.h"
 #include "support/xserver.h"
+#include "ui/editorkit/view.h"
 
 namespace panelkit_test {
 namespace {
 
 using heddle::editor::EditorContext;
-using heddle::editor::EditorInput;
 using heddle::editor::EditorView;
 using uitest::Client;
 using uitest::XServer;
@@ -55,11 +55,11 @@ class EditorTest : public PanelTest {
     options.input = native::kInputKeyboard | native::kInputKeyEquivalents;
     options.scalable = true;
     options.backing_resolution = true;
-    view_ = ui::editorkit::New(host_.Context(),
-                               std::make_shared<pk::Editor>(std::move(made.value())), options);
+    view_ = std::make_unique<ui::editorkit::View>(
+        host_.Context(), std::make_shared<pk::Editor>(std::move(made.value())), options);
     x_ = std::make_unique<Client>();
     parent_ = x_->Parent(1000, 700);
-    ASSERT_FALSE(dynamic_cast<heddle::editor::ScalableEditor&>(*view_).SetScaleFactor(2));
+    ASSERT_FALSE(view_->SetScaleFactor(2));
     ASSERT_FALSE(view_->Attach("X11EmbedWindowID", parent_));
     ASSERT_FALSE(view_->Resize({800, 600}));
     auto children = x_->Children(parent_);
@@ -70,7 +70,7 @@ class EditorTest : public PanelTest {
     if (view_) view_->Remove();
   }
 
-  EditorInput& Input() { return dynamic_cast<EditorInput&>(*view_); }
+  EditorView& Input() { return *view_; }
   template <typename E>
   void Deliver(xcb_window_t w, uint32_t mask, E ev) {
     x_->Send(w, mask, ev);

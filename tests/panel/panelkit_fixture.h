@@ -84,7 +84,7 @@ class FakeWindow final : public pk::Window {
 // Time (9): 1..1000 ms; Steps (11): 0..6 in steps; Meter (12): read-only (the host's 0x2 flag).
 inline std::shared_ptr<heddle::param::Registry> TestRegistry() {
   using heddle::param::Builder;
-  auto r = heddle::param::NewRegistry();
+  auto r = std::make_shared<heddle::param::Registry>();
   std::vector<heddle::param::ChoiceOption> models;
   const char* names[] = {"D.I.", "Spkr Sim", "Radio", "MB 1", "MB 8", "4x12 ^", "4x12 >"};
   for (int i = 0; i < 7; ++i) models.push_back({double(i), names[i], {}});

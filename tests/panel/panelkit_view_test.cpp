@@ -89,29 +89,28 @@ TEST_F(HostKeyPanel, CommandLettersReachTheClipboardKeys) {
   EXPECT_EQ(Normalized(1), 0.7);
 }
 
-TEST(NewEditor, UnknownParameterLogsOneLineAndGivesNoView) {
+TEST(PanelEditor, UnknownParameterLogsOneLineAndGivesNoView) {
   auto registry = TestRegistry();
   pk::Layout layout{"Tarnel", 768, 512, {DialAt(1, 100), DialAt(42, 200)}, nullptr};
   ::testing::internal::CaptureStderr();
-  auto view = pk::NewEditor({}, pk::RegistrySource(*registry), std::move(layout));
+  auto view = pk::PanelEditor({}, pk::RegistrySource(*registry), std::move(layout));
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(view, nullptr);
   EXPECT_EQ(log, "panelkit: \"Tarnel\" has no parameter 42\n");
 }
 
-TEST(NewEditor, ViewHasTheLayoutSizeAndScales) {
+TEST(PanelEditor, ViewHasTheLayoutSizeAndScales) {
   auto registry = TestRegistry();
-  auto view = pk::NewEditor({}, pk::RegistrySource(*registry),
-                            {"Tarnel", 768, 512, {DialAt(1, 100)}, nullptr});
+  auto view = pk::PanelEditor({}, pk::RegistrySource(*registry),
+                              {"Tarnel", 768, 512, {DialAt(1, 100)}, nullptr});
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->InitialSize(), (heddle::editor::EditorSize{768, 512}));
   EXPECT_TRUE(view->SupportsPlatform("X11EmbedWindowID"));
-  auto* scalable = dynamic_cast<heddle::editor::ScalableEditor*>(view.get());
-  ASSERT_NE(scalable, nullptr);
-  EXPECT_FALSE(scalable->SetScaleFactor(2));
+  ASSERT_TRUE(view->ScalesContent());
+  EXPECT_FALSE(view->SetScaleFactor(2));
   EXPECT_EQ(view->InitialSize(), (heddle::editor::EditorSize{1536, 1024}));
   EXPECT_TRUE(view->Resize({800, 600})) << "a fixed size";
-  EXPECT_EQ(dynamic_cast<heddle::editor::ResizableEditor*>(view.get()), nullptr);
+  EXPECT_FALSE(view->Resizable());
 }
 
 }  // namespace

@@ -180,8 +180,8 @@ TEST(CustomState, RefusedChunksChangeNothing) {
       {"bank far too long", Concat(Concat(Header("TRN1", 8), bank), bank),
        "invalid program bank state"},
       {"bank tag only", Concat(Header("TRN1", 8), Text("PB01")), "invalid program bank state"},
-      {"empty", {}, "EOF"},
-      {"short header", Text("TRN1"), "unexpected EOF"},
+      {"empty", {}, "short read"},
+      {"short header", Text("TRN1"), "short read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,13 +205,14 @@ TEST(CustomState, BankErrorIsTheBanksOwn) {
       Load(p, Concat(Header("TRN1", 8), BankBlock(high))).Is(programbank::kErrInvalidState));
 }
 
+// Takes `accept` bytes in all; a write that does not fit any more comes out short.
 class FailingWriter : public heddle::state::Writer {
  public:
   explicit FailingWriter(size_t accept) : accept_(accept) {}
-  size_t Write(std::span<const uint8_t> buf, heddle::Error&) override {
-    const size_t n = std::min(buf.size(), accept_);
-    accept_ -= n;
-    return n;
+  heddle::Error Write(std::span<const uint8_t> buf) override {
+    if (buf.size() > accept_) return heddle::Error::OfKind(heddle::ErrorKind::kShortWrite);
+    accept_ -= buf.size();
+    return {};
   }
 
  private:

@@ -31,7 +31,8 @@ struct Instance {
   std::unique_ptr<heddle::programs::FactoryPrograms> programs;
 
   Instance() {
-    auto made = heddle::programs::NewFactoryPrograms(proc, proc.GetParameters());
+    auto made = heddle::programs::RegisterFactoryPrograms(*proc.FactoryPrograms(), proc,
+                                                          proc.GetParameters());
     EXPECT_TRUE(made) << made.error().Text();
     programs = std::move(made.value());
   }
@@ -64,7 +65,7 @@ struct Instance {
 
 TEST(ProgramSelection, ListNamesBothPrograms) {
   Processor p;
-  const heddle::programs::FactoryProgramList list = p.FactoryPrograms();
+  const heddle::programs::FactoryProgramList list = p.FactoryPrograms().value();
   EXPECT_EQ(list.id, 0);
   EXPECT_EQ(list.name, "Factory Programs");
   EXPECT_EQ(list.parameter_id, 8u);

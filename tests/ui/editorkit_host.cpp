@@ -7,9 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "heddle/view_host.h"
+#include "formats/vst3/view_host.h"
 #include "support/xserver.h"
 #include "ui/editorkit/kit.h"
+#include "ui/editorkit/view.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace kit = ui::editorkit;
 namespace native = ui::native;
 
 // A vertical fader for parameter 0: drag up to raise it, 100 logical units for the range.
-class Fader : public kit::Content, public kit::Attacher {
+class Fader : public kit::Content {
  public:
   explicit Fader(heddle::editor::EditorParameters params) : params_(params) {
     drag_.params = &params_;
@@ -60,13 +61,13 @@ class Fader : public kit::Content, public kit::Attacher {
   double start_ = 0;
 };
 
-class KitProcessor : public ViewProcessor, public heddle::EditorProvider {
+class KitProcessor : public ViewProcessor {
  public:
   std::unique_ptr<heddle::editor::EditorView> CreateEditor(const EditorContext& ctx) override {
     fader = std::make_shared<Fader>(ctx.parameters);
     kit::Options o;
     o.input = native::kInputHover;
-    return kit::New(ctx, fader, o);
+    return std::make_unique<kit::View>(ctx, fader, o);
   }
   std::shared_ptr<Fader> fader;
 };

@@ -8,6 +8,7 @@
 
 #include "support/xserver.h"
 #include "ui/editorkit/kit.h"
+#include "ui/editorkit/view.h"
 
 namespace ui::editorkit {
 namespace {
@@ -36,7 +37,7 @@ struct ContentLog {
   int detached = 0;
 };
 
-class TestContent : public Content, public Ticker, public Attacher {
+class TestContent : public Content {
  public:
   TestContent(EditorSize logical, ContentLog* log) : logical_(logical), log_(log) {}
 
@@ -70,7 +71,7 @@ class TestContent : public Content, public Ticker, public Attacher {
   ContentLog* log_;
 };
 
-class KeyContent : public TestContent, public HostKeys {
+class KeyContent : public TestContent {
  public:
   using TestContent::TestContent;
   bool HostKey(Kit& kit, EditorKey key, bool down) override {
@@ -150,13 +151,7 @@ struct KitTest : ::testing::Test {
 
   std::unique_ptr<EditorView> Make(EditorSize logical, Options options = {}) {
     content = std::make_shared<TestContent>(logical, &log);
-    return New(host.Context(), content, std::move(options));
-  }
-  static heddle::editor::ScalableEditor& Scalable(EditorView& v) {
-    return dynamic_cast<heddle::editor::ScalableEditor&>(v);
-  }
-  static heddle::editor::EditorInput& Input(EditorView& v) {
-    return dynamic_cast<heddle::editor::EditorInput&>(v);
+    return std::make_unique<View>(host.Context(), content, std::move(options));
   }
 };
 
@@ -166,13 +161,10 @@ TEST_F(KitTest, DefaultsOfANewView) {
   EXPECT_TRUE(v->SupportsPlatform("X11EmbedWindowID"));
   EXPECT_FALSE(v->SupportsPlatform("HWND"));
   EXPECT_FALSE(v->SupportsPlatform(""));
-  EXPECT_EQ(dynamic_cast<heddle::editor::ResizableEditor*>(v.get()), nullptr);
-  EXPECT_NE(dynamic_cast<heddle::editor::EditorInput*>(v.get()), nullptr);
-
-  EXPECT_FALSE(Scalable(*v).SetScaleFactor(1)) << "scale 1 is always fine";
-  EXPECT_EQ(Scalable(*v).SetScaleFactor(2).Text(), "editorkit: content scaling not supported");
-
-  EXPECT_EQ(New(host.Context(), nullptr, {}), nullptr);
+  EXPECT_FALSE(v->Resizable());
+  EXPECT_TRUE(v->ScalesContent()) << "the host always offers its factor";
+  EXPECT_FALSE(v->SetScaleFactor(1)) << "scale 1 is always fine";
+  EXPECT_EQ(v->SetScaleFactor(2).Text(), "editorkit: content scaling not supported");
 }
 
 TEST_F(KitTest, PlatformListNarrowsTheNativeOnes) {
@@ -195,7 +187,7 @@ TEST_F(KitTest, ScaleRangeIsInclusiveAndTargetsRoundHalfAway) {
   } cases[] = {{0.5f, true},  {0.49f, false}, {8.0f, true}, {8.01f, false},
                {9.0f, false}, {NAN, false},   {-1, false},  {1.5f, true}};
   for (const Case& c : cases) {
-    Error err = Scalable(*v).SetScaleFactor(c.f);
+    Error err = v->SetScaleFactor(c.f);
     EXPECT_EQ(!err, c.ok) << c.f;
     if (err) {
       EXPECT_EQ(err.Text(), "editorkit: scale out of range");
@@ -205,14 +197,14 @@ TEST_F(KitTest, ScaleRangeIsInclusiveAndTargetsRoundHalfAway) {
   EXPECT_TRUE(host.resizes.empty()) << "no host call before attaching";
 
   auto odd = Make({301, 3}, o);
-  ASSERT_FALSE(Scalable(*odd).SetScaleFactor(1.25f));
+  ASSERT_FALSE(odd->SetScaleFactor(1.25f));
   EXPECT_EQ(odd->InitialSize(), (EditorSize{376, 4})) << "376.25 and 3.75";
 
   o.min_scale = 2;
   o.max_scale = 3;
   auto narrow = Make({10, 10}, o);
-  EXPECT_TRUE(Scalable(*narrow).SetScaleFactor(1.5f));
-  EXPECT_FALSE(Scalable(*narrow).SetScaleFactor(3));
+  EXPECT_TRUE(narrow->SetScaleFactor(1.5f));
+  EXPECT_FALSE(narrow->SetScaleFactor(3));
 }
 
 TEST_F(KitTest, FixedAndConstrainedSizes) {
@@ -225,10 +217,9 @@ TEST_F(KitTest, FixedAndConstrainedSizes) {
   Options o;
   o.constrain = [](EditorSize s) { return s.width > 100 ? s : EditorSize{0, -5}; };
   auto v = Make({600, 300}, o);
-  auto* r = dynamic_cast<heddle::editor::ResizableEditor*>(v.get());
-  ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->ConstrainSize({50, 50}), (EditorSize{1, 1}));
-  EXPECT_EQ(r->ConstrainSize({700, 350}), (EditorSize{700, 350}));
+  ASSERT_TRUE(v->Resizable());
+  EXPECT_EQ(v->ConstrainSize({50, 50}), (EditorSize{1, 1}));
+  EXPECT_EQ(v->ConstrainSize({700, 350}), (EditorSize{700, 350}));
   EXPECT_FALSE(v->Resize({800, 400}));
   EXPECT_EQ(v->InitialSize(), (EditorSize{800, 400}));
 }
@@ -238,8 +229,8 @@ TEST_F(KitTest, AttachRefusesWhatItCannotOpen) {
   EXPECT_EQ(v->Attach("X11EmbedWindowID", 0).Text(), "editorkit: invalid attachment");
   EXPECT_EQ(v->Attach("HWND", 5).Text(), "editorkit: invalid attachment");
   EXPECT_TRUE(host.intervals.empty());
-  EXPECT_FALSE(Input(*v).OnWheel(1)) << "no window";
-  Input(*v).OnFocus(true);
+  EXPECT_FALSE(v->OnWheel(1)) << "no window";
+  v->OnFocus(true);
   EXPECT_TRUE(log.events.empty());
 }
 
@@ -369,7 +360,7 @@ TEST_F(WindowTest, ScaledViewConvertsPointerPositionsToLogicalUnits) {
   o.scalable = true;
   o.input = native::kInputHover;
   auto v = Make({600, 300}, o);
-  ASSERT_FALSE(Scalable(*v).SetScaleFactor(1.5f));
+  ASSERT_FALSE(v->SetScaleFactor(1.5f));
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
   EXPECT_EQ(Geometry(Child()), (std::pair<int, int>{600, 300})) << "opened at its current size";
   EXPECT_EQ(host.resizes, (std::vector<EditorSize>{{900, 450}})) << "then asks the host";
@@ -393,7 +384,7 @@ TEST_F(WindowTest, ScaledViewConvertsPointerPositionsToLogicalUnits) {
   EXPECT_EQ(seen[1].kind, native::kEventPointerMove);
 
   log.events.clear();
-  EXPECT_FALSE(Input(*v).OnWheel(-1)) << "the content did not use it";
+  EXPECT_FALSE(v->OnWheel(-1)) << "the content did not use it";
   ASSERT_EQ(log.events.size(), 1u);
   EXPECT_EQ(log.events[0].kind, native::kEventWheel);
   EXPECT_EQ(log.events[0].wheel_y, -1);
@@ -401,7 +392,7 @@ TEST_F(WindowTest, ScaledViewConvertsPointerPositionsToLogicalUnits) {
   EXPECT_DOUBLE_EQ(log.events[0].y, 300.0 * 20 / 450);
 
   host.resize_error = heddle::Errorf("host resizeView returned 1");
-  EXPECT_EQ(Scalable(*v).SetScaleFactor(2).Text(), "host resizeView returned 1");
+  EXPECT_EQ(v->SetScaleFactor(2).Text(), "host resizeView returned 1");
   EXPECT_EQ(v->InitialSize(), (EditorSize{900, 450})) << "a refused resize keeps the scale";
   EXPECT_EQ(host.resizes.back(), (EditorSize{1200, 600}));
 }
@@ -410,7 +401,7 @@ TEST_F(WindowTest, RefusedResizeAtAttachKeepsTheOpenedSize) {
   Options o;
   o.scalable = true;
   auto v = Make({600, 300}, o);
-  ASSERT_FALSE(Scalable(*v).SetScaleFactor(2));
+  ASSERT_FALSE(v->SetScaleFactor(2));
   host.resize_error = heddle::Errorf("no");
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent)) << "the resize error is not returned";
   EXPECT_EQ(v->InitialSize(), (EditorSize{600, 300}));
@@ -437,13 +428,13 @@ TEST_F(WindowTest, FocusLossEndsTrackedGesturesBeforeTheContentHearsOfIt) {
   Press(Child(), 30, 40);
   host.Fire();
   ASSERT_TRUE(drag.Active());
-  Input(*v).OnFocus(false);
+  v->OnFocus(false);
   EXPECT_FALSE(active_at_focus_out);
   EXPECT_EQ(params.calls, (std::vector<std::string>{"begin 2", "perform 2 0.75", "end 2"}));
-  Input(*v).OnFocus(false);
+  v->OnFocus(false);
   EXPECT_EQ(params.calls.size(), 3u) << "ended once";
   EXPECT_EQ(log.events.back().kind, native::kEventFocusOut);
-  Input(*v).OnFocus(true);
+  v->OnFocus(true);
   EXPECT_EQ(log.events.back().kind, native::kEventFocusIn);
 
   ASSERT_FALSE(drag.Begin(1, 0, 0));
@@ -454,16 +445,16 @@ TEST_F(WindowTest, FocusLossEndsTrackedGesturesBeforeTheContentHearsOfIt) {
 TEST_F(WindowTest, HostKeysReachOnlyAContentThatTakesThem) {
   auto plain = Make({600, 300});
   ASSERT_FALSE(plain->Attach("X11EmbedWindowID", parent));
-  EXPECT_FALSE(Input(*plain).OnKey({'q', 0, 0}, true));
+  EXPECT_FALSE(plain->OnKey({'q', 0, 0}, true));
   plain->Remove();
 
   auto key_content = std::make_shared<KeyContent>(EditorSize{600, 300}, &log);
-  auto v = New(host.Context(), key_content, {});
-  EXPECT_FALSE(Input(*v).OnKey({'q', 0, 0}, true)) << "no window yet";
+  auto v = std::make_unique<View>(host.Context(), key_content, Options{});
+  EXPECT_FALSE(v->OnKey({'q', 0, 0}, true)) << "no window yet";
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
   const int paints = log.paints;
-  EXPECT_TRUE(Input(*v).OnKey({'q', 16, 2}, true));
-  EXPECT_FALSE(Input(*v).OnKey({'w', 17, 0}, false));
+  EXPECT_TRUE(v->OnKey({'q', 16, 2}, true));
+  EXPECT_FALSE(v->OnKey({'w', 17, 0}, false));
   ASSERT_EQ(key_content->keys.size(), 2u);
   EXPECT_EQ(key_content->keys[0].first, (EditorKey{'q', 16, 2}));
   EXPECT_FALSE(key_content->keys[1].second);
@@ -480,7 +471,7 @@ TEST_F(WindowTest, DestroyedParentDetachesTheView) {
   EXPECT_EQ(log.events.back().kind, native::kEventDestroyed);
   EXPECT_EQ(host.stops, 1) << "its timer is stopped";
   EXPECT_EQ(log.detached, 1);
-  EXPECT_FALSE(Input(*v).OnWheel(1));
+  EXPECT_FALSE(v->OnWheel(1));
   v->Remove();
   EXPECT_EQ(log.detached, 1);
 }

@@ -60,70 +60,10 @@ int32_t Configuration::GetBusCount(MediaType media_type, Direction direction) co
   return count;
 }
 
-int32_t Configuration::AudioBusCount(Direction direction) const {
-  return GetBusCount(kAudio, direction);
-}
-
-Result<uint64_t> Configuration::BusArrangement(Direction direction, int32_t index) const {
-  const Info* info = FindBus(kAudio, direction, index);
-  if (!info)
-    return Errorf("%w: mediaType=%d, direction=%d, index=%d", kErrBusNotFound, kAudio, direction,
-                  index);
-  std::optional<uint64_t> arrangement = SpeakerArrangement(info->channel_count);
-  if (!arrangement)
-    return Errorf("bus %q: channel count %d: %w", info->name, info->channel_count,
-                  Error::OfKind(ErrorKind::kInvalidArgument));
-  return *arrangement;
-}
-
-Error Configuration::SetBusArrangements(std::span<const uint64_t> inputs,
-                                        std::span<const uint64_t> outputs) const {
-  const struct {
-    Direction direction;
-    std::span<const uint64_t> offered;
-  } sides[] = {{kInput, inputs}, {kOutput, outputs}};
-  for (const auto& side : sides) {
-    int32_t count = AudioBusCount(side.direction);
-    if (side.offered.size() != static_cast<size_t>(count))
-      return Errorf("set bus arrangements: %d offered for %d buses: %w", side.offered.size(), count,
-                    Error::OfKind(ErrorKind::kInvalidArgument));
-    for (int32_t i = 0; i < count; ++i) {
-      Result<uint64_t> own = BusArrangement(side.direction, i);
-      if (!own) return Errorf("set bus arrangements: %w", own.error());
-      if (*own != side.offered[i])
-        return Errorf("set bus arrangements: bus %d: arrangement %d, not %d: %w", i,
-                      side.offered[i], *own, Error::OfKind(ErrorKind::kInvalidArgument));
-    }
-  }
-  return {};
-}
-
 Configuration Stereo() {
-  return Configuration({NewInfo(kAudio, kInput, 2, "Stereo In", kMain, true),
-                        NewInfo(kAudio, kOutput, 2, "Stereo Out", kMain, true)},
+  return Configuration({Info(kAudio, kInput, 2, "Stereo In", kMain, true),
+                        Info(kAudio, kOutput, 2, "Stereo Out", kMain, true)},
                        {});
-}
-
-std::optional<uint64_t> SpeakerArrangement(int32_t channel_count) {
-  switch (channel_count) {
-    case 1:
-      return uint64_t{1} << 19;  // centre mono
-    case 2:
-      return 0x3;  // L R
-    case 4:
-      return 0x33;  // L R Ls Rs
-    case 5:
-      return 0x37;  // L R C Ls Rs
-    case 6:
-      return 0x3f;  // L R C LFE Ls Rs
-    case 7:
-      return 0x637;  // L R C Ls Rs Sl Sr
-    case 8:
-      return 0x63f;  // L R C LFE Ls Rs Sl Sr
-  }
-  if (channel_count < 0) return std::nullopt;
-  if (channel_count >= 64) return ~uint64_t{0};
-  return (uint64_t{1} << channel_count) - 1;
 }
 
 }  // namespace heddle::bus

@@ -1,10 +1,8 @@
-// A processor's ordered audio and event buses, and the speaker arrangements derived from
-// their channel counts.
+// A processor's ordered audio and event buses.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "heddle/bus/info.h"
@@ -29,27 +27,15 @@ class Configuration {
   // Wraps kErrBusNotFound when there is no such bus.
   Error SetBusActive(MediaType media_type, Direction direction, int32_t index, bool active);
   int32_t GetBusCount(MediaType media_type, Direction direction) const;
-
-  int32_t AudioBusCount(Direction direction) const;
-  // The arrangement the plug-in reports for an audio bus; fails when there is no such bus or
-  // its channel count is negative.
-  Result<uint64_t> BusArrangement(Direction direction, int32_t index) const;
-  // Accepts exactly the reported arrangements, one per audio bus of each direction; the
-  // configuration never changes.
-  Error SetBusArrangements(std::span<const uint64_t> inputs,
-                           std::span<const uint64_t> outputs) const;
-
- private:
+  // Null when there is no such bus.
   const Info* FindBus(MediaType media_type, Direction direction, int32_t index) const;
 
+ private:
   std::vector<Info> audio_buses_;
   std::vector<Info> event_buses_;
 };
 
 // One active two-channel main input "Stereo In" and output "Stereo Out", no event buses.
 Configuration Stereo();
-
-// The speaker bits for a channel count; nullopt for a negative count.
-std::optional<uint64_t> SpeakerArrangement(int32_t channel_count);
 
 }  // namespace heddle::bus

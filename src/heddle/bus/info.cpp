@@ -17,18 +17,15 @@ void Info::SetActive(bool on) noexcept {
     is_active = on;
 }
 
-Info NewInfo(bus::MediaType media_type, bus::Direction direction, int32_t channel_count,
-             std::string name, Type bus_type, bool active) {
-  Info info;
-  info.media_type = media_type;
-  info.direction = direction;
-  info.channel_count = channel_count;
-  info.name = std::move(name);
-  info.bus_type = bus_type;
-  info.is_active = active;
-  info.default_active = active;
-  info.active = std::make_shared<std::atomic<bool>>(active);
-  return info;
-}
+Info::Info(MediaType media_type, Direction direction, int32_t channel_count, std::string name,
+           Type bus_type, bool initially_active)
+    : media_type(media_type),
+      direction(direction),
+      channel_count(channel_count),
+      name(std::move(name)),
+      bus_type(bus_type),
+      is_active(initially_active),
+      default_active(initially_active),
+      active(std::make_shared<std::atomic<bool>>(initially_active)) {}
 
 }  // namespace heddle::bus

@@ -24,6 +24,11 @@ inline constexpr Type kAux = 1;
 // Copies share the live activation flag, so a copy sees later activation changes through
 // Active() while its own is_active keeps the state at the time of the copy.
 struct Info {
+  Info() = default;
+  // A bus with its own live flag, starting in the given state, which is also its default.
+  Info(MediaType media_type, Direction direction, int32_t channel_count, std::string name,
+       Type bus_type, bool initially_active);
+
   bus::MediaType media_type = kAudio;
   bus::Direction direction = kInput;
   int32_t channel_count = 0;
@@ -38,9 +43,5 @@ struct Info {
   bool DefaultActive() const noexcept;
   void SetActive(bool on) noexcept;
 };
-
-// A bus with its own live flag, starting in the given state, which is also its default.
-Info NewInfo(bus::MediaType media_type, bus::Direction direction, int32_t channel_count,
-             std::string name, Type bus_type, bool active);
 
 }  // namespace heddle::bus

@@ -9,7 +9,7 @@ const char* KindText(ErrorKind kind) {
       return "not implemented";
     case ErrorKind::kInvalidArgument:
       return "invalid argument";
-    case ErrorKind::kNilStream:
+    case ErrorKind::kNullStream:
       return "nil stream";
     case ErrorKind::kShortRead:
       return "short read";

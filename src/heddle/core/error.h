@@ -18,7 +18,7 @@ enum class ErrorKind : int32_t {
   kMessage = 0,
   kNotImplemented = -1,
   kInvalidArgument = -2,
-  kNilStream = -3,
+  kNullStream = -3,
   kShortRead = -4,
   kInvalidLength = -5,
   kStreamFailure = -6,
@@ -26,7 +26,7 @@ enum class ErrorKind : int32_t {
 };
 
 // A null Error means success. Copies share one immutable record.
-class Error {
+class [[nodiscard]] Error {
  public:
   Error() = default;
   static Error OfKind(ErrorKind kind);
@@ -73,7 +73,9 @@ class [[nodiscard]] Result {
   T& value() { return std::get<0>(v_); }
   const T& value() const { return std::get<0>(v_); }
   T& operator*() { return value(); }
+  const T& operator*() const { return value(); }
   T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
   const Error& error() const { return std::get<1>(v_); }
 
  private:

@@ -62,7 +62,7 @@ std::string ValueText(const FormatArg& a) {
     case FormatArg::Type::kBool:
       return a.u ? "true" : "false";
     case FormatArg::Type::kErr:
-      return *a.err ? a.err->Text() : "<nil>";
+      return *a.err ? a.err->Text() : "<null>";
   }
   return {};
 }

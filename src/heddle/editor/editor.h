@@ -1,5 +1,6 @@
-// What an editor implements for the host's plug view, and the optional extensions the
-// framework looks for on it at each call.
+// What an editor implements for the host's view. Only the core five functions are required;
+// the others have defaults that stand for "not offered": a fixed size, no content scaling,
+// no input from the host.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,39 @@ struct EditorKey {
   bool operator==(const EditorKey&) const = default;
 };
 
+// Virtual key codes of an EditorKey; 0 is a plain character.
+inline constexpr int16_t kKeyBackspace = 1;
+inline constexpr int16_t kKeyTab = 2;
+inline constexpr int16_t kKeyReturn = 4;
+inline constexpr int16_t kKeyEscape = 6;
+inline constexpr int16_t kKeySpace = 7;
+inline constexpr int16_t kKeyEnd = 9;
+inline constexpr int16_t kKeyHome = 10;
+inline constexpr int16_t kKeyLeft = 11;
+inline constexpr int16_t kKeyUp = 12;
+inline constexpr int16_t kKeyRight = 13;
+inline constexpr int16_t kKeyDown = 14;
+inline constexpr int16_t kKeyPageUp = 15;
+inline constexpr int16_t kKeyPageDown = 16;
+inline constexpr int16_t kKeyEnter = 19;
+inline constexpr int16_t kKeyDelete = 22;
+inline constexpr int16_t kKeyNumpad0 = 24;
+inline constexpr int16_t kKeyNumpad9 = 33;
+inline constexpr int16_t kKeyAdd = 35;
+inline constexpr int16_t kKeySubtract = 37;
+inline constexpr int16_t kKeyDecimal = 38;
+// Codes from here on stand for the ASCII characters from '0' on (letters as capitals).
+inline constexpr int16_t kKeyFirstAscii = 128;
+constexpr int16_t AsciiKeyCode(char c) {
+  return static_cast<int16_t>(kKeyFirstAscii + (c - '0'));
+}
+
+// Modifier bits of an EditorKey.
+inline constexpr int16_t kModifierShift = 1 << 0;
+inline constexpr int16_t kModifierAlternate = 1 << 1;
+inline constexpr int16_t kModifierCommand = 1 << 2;
+inline constexpr int16_t kModifierControl = 1 << 3;
+
 class EditorView {
  public:
   virtual ~EditorView() = default;
@@ -37,29 +71,21 @@ class EditorView {
   virtual EditorSize InitialSize() = 0;
   virtual Error Resize(EditorSize size) = 0;
   virtual void Remove() = 0;
-};
 
-// Makes the view resizable.
-class ResizableEditor {
- public:
-  virtual ~ResizableEditor() = default;
-  virtual EditorSize ConstrainSize(EditorSize size) = 0;
-};
+  // A resizable view passes every size the host proposes through ConstrainSize.
+  virtual bool Resizable() const { return false; }
+  virtual EditorSize ConstrainSize(EditorSize size) { return size; }
 
-// Makes the view offer content scaling.
-class ScalableEditor {
- public:
-  virtual ~ScalableEditor() = default;
-  virtual Error SetScaleFactor(float factor) = 0;
-};
+  // Only a view that scales its content is offered the host's scale factor.
+  virtual bool ScalesContent() const { return false; }
+  virtual Error SetScaleFactor(float /*factor*/) {
+    return Error::OfKind(ErrorKind::kNotImplemented);
+  }
 
-class EditorInput {
- public:
-  virtual ~EditorInput() = default;
-  virtual void OnFocus(bool focused) = 0;
-  // True when handled.
-  virtual bool OnKey(EditorKey key, bool down) = 0;
-  virtual bool OnWheel(float distance) = 0;
+  // Input the host forwards while the view is attached; each answers whether it was taken.
+  virtual bool OnFocus(bool /*focused*/) { return false; }
+  virtual bool OnKey(EditorKey /*key*/, bool /*down*/) { return false; }
+  virtual bool OnWheel(float /*distance*/) { return false; }
 };
 
 }  // namespace heddle::editor

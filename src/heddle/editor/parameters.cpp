@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "heddle/param/registry.h"
-#include "heddle/plugin/controller_parameters.h"
-#include "heddle/plugin/notifications.h"
+#include "heddle/plugin/instance.h"
 
 namespace heddle::editor {
 
@@ -15,42 +13,40 @@ Error InvalidArgument() {
   return Error::OfKind(ErrorKind::kInvalidArgument);
 }
 
-// The wrapper, when the component is live and knows the parameter.
-componentWrapper* Lookup(uint64_t component, uint32_t id) {
-  componentWrapper* w = GetComponent(component);
-  if (!w || !w->component) return nullptr;
-  param::Registry* r = w->component->processor->GetParameters();
-  return r && r->Find(id) ? w : nullptr;
+// The instance, held for one call, when it is live and knows the parameter.
+std::shared_ptr<Instance> Lookup(const std::weak_ptr<Instance>& instance, uint32_t id) {
+  std::shared_ptr<Instance> live = instance.lock();
+  return live && live->FindParameter(id) ? live : nullptr;
 }
 
 }  // namespace
 
 std::optional<double> EditorParameters::Normalized(uint32_t id) const {
-  componentWrapper* w = Lookup(component_, id);
-  if (!w) return std::nullopt;
-  return w->component->processor->GetParameters()->Find(id)->GetNormalized();
+  const std::shared_ptr<Instance> in = Lookup(instance_, id);
+  if (!in) return std::nullopt;
+  return in->FindParameter(id)->GetNormalized();
 }
 
 Error EditorParameters::BeginEdit(uint32_t id) {
-  componentWrapper* w = Lookup(component_, id);
-  if (!w) return InvalidArgument();
-  NotifyParamBeginEdit(*w, id);
+  const std::shared_ptr<Instance> in = Lookup(instance_, id);
+  if (!in) return InvalidArgument();
+  in->Host().BeginEdit(id);
   return {};
 }
 
 Error EditorParameters::PerformEdit(uint32_t id, double value) {
-  componentWrapper* w = Lookup(component_, id);
-  if (!w || !std::isfinite(value)) return InvalidArgument();
+  const std::shared_ptr<Instance> in = Lookup(instance_, id);
+  if (!in || !std::isfinite(value)) return InvalidArgument();
   value = std::clamp(value, 0.0, 1.0);
-  if (Error err = SetParamNormalized(*w->component, id, value)) return err;
-  NotifyParamPerformEdit(*w, id, value);
+  if (Error err = in->SetParamNormalized(id, value)) return err;
+  in->Host().PerformEdit(id, value);
   return {};
 }
 
 Error EditorParameters::EndEdit(uint32_t id) {
-  componentWrapper* w = Lookup(component_, id);
-  if (!w) return InvalidArgument();
-  NotifyParamEndEdit(*w, id);
+  const std::shared_ptr<Instance> in = Lookup(instance_, id);
+  if (!in) return InvalidArgument();
+  in->Host().EndEdit(id);
   return {};
 }
 

@@ -1,11 +1,16 @@
 // The editor's only path to parameters: values change at once, and the host hears each
-// edit as a begin/perform/end gesture through its component handler.
+// edit as a begin/perform/end gesture through the instance's host notifier.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "heddle/core/error.h"
+
+namespace heddle {
+class Instance;
+}
 
 namespace heddle::editor {
 
@@ -20,12 +25,12 @@ class ParameterAccess {
   virtual Error EndEdit(uint32_t id) = 0;
 };
 
-// Names its component by handle, so that a copy kept past the component's release
-// answers "unknown parameter" instead of reaching freed memory.
+// A copy kept past its instance's release answers "unknown parameter" instead of reaching
+// freed memory.
 class EditorParameters : public ParameterAccess {
  public:
   EditorParameters() = default;
-  explicit EditorParameters(uint64_t component) : component_(component) {}
+  explicit EditorParameters(std::weak_ptr<Instance> instance) : instance_(std::move(instance)) {}
 
   std::optional<double> Normalized(uint32_t id) const override;
   // Unknown parameter: "invalid argument".
@@ -36,7 +41,7 @@ class EditorParameters : public ParameterAccess {
   Error EndEdit(uint32_t id) override;
 
  private:
-  uint64_t component_ = 0;
+  std::weak_ptr<Instance> instance_;
 };
 
 }  // namespace heddle::editor

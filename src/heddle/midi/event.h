@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace heddle::midi {
 
@@ -24,9 +23,6 @@ enum class EventType : uint8_t {
   kActiveSensing = 13,
 };
 
-// The type's name, or "EventType(n)" for values without one.
-std::string String(EventType type);
-
 struct Event {
   // Borrowed bytes: whoever queues a system-exclusive event keeps them alive while it is
   // queued. A view keeps events trivially copyable, so queueing never allocates.
@@ -42,9 +38,9 @@ struct Event {
   uint8_t Velocity() const;
   // Saturates at the int32 range instead of wrapping.
   void ShiftOffset(int32_t delta);
-  std::string String() const;
 };
 
-Event NewNoteOn(uint8_t channel, uint8_t note, uint8_t velocity);
+// A note-on at offset 0.
+Event NoteOn(uint8_t channel, uint8_t note, uint8_t velocity);
 
 }  // namespace heddle::midi

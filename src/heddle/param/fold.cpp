@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "heddle/core/utf.h"
+
 namespace heddle::param {
 
 namespace {
@@ -11,21 +13,8 @@ namespace {
 constexpr char32_t kInvalidBase = 0x110000;
 
 char32_t Decode(std::string_view s, size_t& i) {
-  unsigned char c = s[i];
-  size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (len == 1) return s[i++] & 0x7f;
-  if (len == 0 || i + len > s.size()) return kInvalidBase + static_cast<unsigned char>(s[i++]);
-  char32_t r = c & (0x7f >> len);
-  for (size_t k = 1; k < len; ++k) {
-    unsigned char cc = s[i + k];
-    if ((cc >> 6) != 2) return kInvalidBase + static_cast<unsigned char>(s[i++]);
-    r = (r << 6) | (cc & 0x3f);
-  }
-  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (r < kMinimum[len] || r > 0x10ffff || (r >= 0xd800 && r <= 0xdfff))
-    return kInvalidBase + static_cast<unsigned char>(s[i++]);
-  i += len;
-  return r;
+  const auto byte = static_cast<unsigned char>(s[i]);
+  return utf::DecodeUtf8(s, i).value_or(kInvalidBase + byte);
 }
 
 // Capitals of a letter pair that alternate capital, small from an even (or odd) start.

@@ -54,8 +54,4 @@ class Registry {
   std::atomic<const Index*> index_{nullptr};
 };
 
-inline std::shared_ptr<Registry> NewRegistry() {
-  return std::make_shared<Registry>();
-}
-
 }  // namespace heddle::param

@@ -1,13 +1,16 @@
-// The contract a plug-in implements, and the optional capabilities the framework
-// looks for at run time.
+// The contract a plug-in implements. The first four functions are required; every other one
+// has a default that stands for "this plug-in does not use it", so a processor overrides
+// exactly what it offers.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "heddle/core/error.h"
+#include "heddle/programs/program_list.h"
 
 namespace heddle {
 
@@ -24,101 +27,69 @@ namespace state {
 class Reader;
 class Writer;
 }  // namespace state
-namespace programs {
-struct FactoryProgramList;
-}
 namespace editor {
 class EditorView;
 struct EditorContext;
 }  // namespace editor
 
-class Processor {
- public:
-  virtual ~Processor() = default;
-  virtual Error Initialize(double sample_rate, int32_t max_block_size) = 0;
-  virtual void ProcessAudio(process::Context& ctx) = 0;
-  virtual Error SetActive(bool active) = 0;
-  virtual bus::Configuration* GetBuses() = 0;
-  virtual param::Registry* GetParameters() = 0;
-  virtual int32_t GetLatencySamples() = 0;
-  virtual int32_t GetTailSamples() = 0;
-};
-
-class AutomationParameterProcessor {
- public:
-  virtual ~AutomationParameterProcessor() = default;
-  virtual void AutomationParameterChanged(uint32_t id, double normalized) = 0;
-};
-
-class ProcessingStateProcessor {
- public:
-  virtual ~ProcessingStateProcessor() = default;
-  virtual Error SetProcessing(bool on) = 0;
-};
-
-class OutputEventCapacityProvider {
- public:
-  virtual ~OutputEventCapacityProvider() = default;
-  virtual int OutputEventCapacity(int32_t max_block_size) = 0;
-};
-
-class TerminatingProcessor {
- public:
-  virtual ~TerminatingProcessor() = default;
-  virtual Error Terminate() = 0;
-};
-
-class LatencyChangeProcessor {
- public:
-  virtual ~LatencyChangeProcessor() = default;
-  virtual void SetLatencyChangeNotifier(std::function<void()> notify) = 0;
-};
-
-// One host call as reported to an observer; method points at static text.
+// One host call as a format reports it to the processor; method points at static text.
 struct HostCall {
   std::string_view method;
   int64_t int_args[3] = {0, 0, 0};
   double float_arg = 0;
 };
 
-class HostCallObserver {
+class Processor {
  public:
-  virtual ~HostCallObserver() = default;
-  virtual void ObserveHostCall(const HostCall& call) = 0;
-};
+  virtual ~Processor() = default;
 
-class ControllerParameterProcessor {
- public:
-  virtual ~ControllerParameterProcessor() = default;
-  virtual void ControllerParameterChanged(uint32_t id, double normalized) = 0;
-};
+  // Prepares for a rate and largest block; called again at every setup.
+  virtual Error Initialize(double sample_rate, int32_t max_block_size) = 0;
+  // One (sub-)block: read ctx.input, write ctx.output. Runs on the audio thread.
+  virtual void ProcessAudio(process::Context& ctx) = 0;
+  virtual bus::Configuration* GetBuses() = 0;
+  virtual param::Registry* GetParameters() = 0;
 
-class MIDIControllerMapper {
- public:
-  virtual ~MIDIControllerMapper() = default;
-  // Returns true and sets *id when the controller is mapped.
-  virtual bool MIDIControllerAssignment(int32_t bus, int16_t channel, int16_t controller,
-                                        uint32_t* id) = 0;
-};
+  virtual Error SetActive(bool /*active*/) { return {}; }
+  // Before the processing flag changes; an error leaves the flag as it was.
+  virtual Error SetProcessing(bool /*on*/) { return {}; }
+  // Called until it succeeds once.
+  virtual Error Terminate() { return {}; }
+  virtual int32_t GetLatencySamples() { return 0; }
+  virtual int32_t GetTailSamples() { return 0; }
+  // Given once, after creation: call it whenever GetLatencySamples changes. A change made by
+  // a state load is noticed without it.
+  virtual void SetLatencyChangeNotifier(std::function<void()> /*notify*/) {}
+  // Room for output events per block; less than 128 gives 128.
+  virtual int OutputEventCapacity(int32_t /*max_block_size*/) { return 0; }
 
-class StatefulProcessor {
- public:
-  virtual ~StatefulProcessor() = default;
-  virtual Error LoadCustomState(state::Reader& reader) = 0;
-  virtual Error SaveCustomState(state::Writer& writer) = 0;
-};
+  // A host automation change was applied: finite values only, clamped to [0, 1].
+  virtual void AutomationParameterChanged(uint32_t /*id*/, double /*normalized*/) {}
+  // The host's controller set a value, clamped to [0, 1].
+  virtual void ControllerParameterChanged(uint32_t /*id*/, double /*normalized*/) {}
 
-class FactoryProgramProvider {
- public:
-  virtual ~FactoryProgramProvider() = default;
-  virtual programs::FactoryProgramList FactoryPrograms() = 0;
-  virtual void ApplyFactoryProgram(int32_t index) = 0;
-};
+  // Hosts are offered MIDI controller mapping only when this answers true.
+  virtual bool MapsMidiControllers() const { return false; }
+  // The parameter a MIDI controller drives, if any.
+  virtual std::optional<uint32_t> MidiControllerAssignment(int32_t /*bus*/, int16_t /*channel*/,
+                                                           int16_t /*controller*/) {
+    return std::nullopt;
+  }
 
-class EditorProvider {
- public:
-  virtual ~EditorProvider() = default;
-  virtual std::unique_ptr<editor::EditorView> CreateEditor(const editor::EditorContext& ctx) = 0;
+  // The state blob carries a custom chunk only when this answers true.
+  virtual bool HasCustomState() const { return false; }
+  virtual Error SaveCustomState(state::Writer& /*w*/) { return {}; }
+  virtual Error LoadCustomState(state::Reader& /*r*/) { return {}; }
+
+  // A list becomes the program-change parameter, the host's program list and unit.
+  virtual std::optional<programs::FactoryProgramList> FactoryPrograms() { return std::nullopt; }
+  virtual void ApplyFactoryProgram(int32_t /*index*/) {}
+
+  // Null: no editor.
+  virtual std::unique_ptr<editor::EditorView> CreateEditor(const editor::EditorContext& /*ctx*/);
+
+  // Each host call, synchronously on the calling thread and before the call's own work.
+  virtual void ObserveHostCall(const HostCall& /*call*/) {}
 };
 
 }  // namespace heddle

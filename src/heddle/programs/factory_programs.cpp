@@ -4,13 +4,14 @@
 #include <limits>
 
 #include "heddle/param/builder.h"
+#include "heddle/plugin/processor.h"
 #include "heddle/process/context.h"
 
 namespace heddle::programs {
 
-Result<std::unique_ptr<FactoryPrograms>> NewFactoryPrograms(FactoryProgramProvider& provider,
-                                                            param::Registry* registry) {
-  FactoryProgramList list = provider.FactoryPrograms();
+Result<std::unique_ptr<FactoryPrograms>> RegisterFactoryPrograms(FactoryProgramList list,
+                                                                 Processor& processor,
+                                                                 param::Registry* registry) {
   const Error invalid = Error::OfKind(ErrorKind::kInvalidArgument);
   if (!registry || list.id < 0 || list.name.empty() ||
       list.names.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
@@ -31,32 +32,31 @@ Result<std::unique_ptr<FactoryPrograms>> NewFactoryPrograms(FactoryProgramProvid
   auto programs = std::make_unique<FactoryPrograms>();
   programs->list_ = std::move(list);
   programs->parameter_ = parameter.get();
-  programs->provider_ = &provider;
+  programs->processor_ = &processor;
   return programs;
 }
 
-bool FactoryPrograms::Index(double normalized, int32_t* out) const {
-  if (!std::isfinite(normalized)) return false;
-  *out = static_cast<int32_t>(parameter_->Denormalize(normalized));
-  return true;
+std::optional<int32_t> FactoryPrograms::Index(double normalized) const {
+  if (!std::isfinite(normalized)) return std::nullopt;
+  return static_cast<int32_t>(parameter_->Denormalize(normalized));
 }
 
 void FactoryPrograms::ApplyIndex(int32_t index) {
   if (index == static_cast<int32_t>(parameter_->GetPlain())) return;
-  provider_->ApplyFactoryProgram(index);
+  processor_->ApplyFactoryProgram(index);
   parameter_->SetPlain(index);
 }
 
 Error FactoryPrograms::SelectFromController(double normalized) {
-  int32_t i;
-  if (!Index(normalized, &i)) return Error::OfKind(ErrorKind::kInvalidArgument);
+  const std::optional<int32_t> i = Index(normalized);
+  if (!i) return Error::OfKind(ErrorKind::kInvalidArgument);
   uint32_t s = selection_.load();
   for (;;) {
     if (s & kProcessingBit) {
-      if (selection_.compare_exchange_weak(s, kProcessingBit | static_cast<uint32_t>(i + 1)))
+      if (selection_.compare_exchange_weak(s, kProcessingBit | static_cast<uint32_t>(*i + 1)))
         return {};
     } else if (selection_.compare_exchange_weak(s, 0)) {
-      ApplyIndex(i);
+      ApplyIndex(*i);
       return {};
     }
   }
@@ -68,9 +68,10 @@ void FactoryPrograms::ApplyPending(std::span<const process::ParameterChange> cha
   int32_t pending = static_cast<int32_t>(s & ~kProcessingBit) - 1;
   bool host_selects = false;
   for (const process::ParameterChange& c : changes) {
-    int32_t i;
-    if (c.param_id != list_.parameter_id || !Index(c.value, &i)) continue;
-    if (i == pending) {
+    if (c.param_id != list_.parameter_id) continue;
+    const std::optional<int32_t> i = Index(c.value);
+    if (!i) continue;
+    if (*i == pending) {
       selection_.compare_exchange_strong(s, s & kProcessingBit);
       return;
     }

@@ -4,13 +4,16 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "heddle/core/error.h"
 #include "heddle/param/registry.h"
-#include "heddle/plugin/processor.h"
 #include "heddle/programs/program_list.h"
 
+namespace heddle {
+class Processor;
+}
 namespace heddle::process {
 struct ParameterChange;
 }
@@ -21,8 +24,8 @@ class FactoryPrograms {
  public:
   static constexpr uint32_t kProcessingBit = 0x80000000u;
 
-  // The index a normalized value selects; false for NaN and infinities.
-  bool Index(double normalized, int32_t* out) const;
+  // The index a normalized value selects; nothing for NaN and infinities.
+  std::optional<int32_t> Index(double normalized) const;
   Error SelectFromController(double normalized);
   // Audio thread, start of a block, before the block's changes are applied.
   void ApplyPending(std::span<const process::ParameterChange> changes);
@@ -36,15 +39,19 @@ class FactoryPrograms {
   param::Parameter* Parameter() const { return parameter_; }
 
  private:
-  friend Result<std::unique_ptr<FactoryPrograms>> NewFactoryPrograms(FactoryProgramProvider&,
-                                                                     param::Registry*);
+  friend Result<std::unique_ptr<FactoryPrograms>> RegisterFactoryPrograms(FactoryProgramList,
+                                                                          Processor&,
+                                                                          param::Registry*);
   FactoryProgramList list_;
   param::Parameter* parameter_ = nullptr;
-  FactoryProgramProvider* provider_ = nullptr;
+  Processor* processor_ = nullptr;
   std::atomic<uint32_t> selection_{0};
 };
 
-Result<std::unique_ptr<FactoryPrograms>> NewFactoryPrograms(FactoryProgramProvider& provider,
-                                                            param::Registry* registry);
+// Checks the list and registers its program parameter after the processor's own ones;
+// programs are applied through the processor's ApplyFactoryProgram.
+Result<std::unique_ptr<FactoryPrograms>> RegisterFactoryPrograms(FactoryProgramList list,
+                                                                 Processor& processor,
+                                                                 param::Registry* registry);
 
 }  // namespace heddle::programs

@@ -5,18 +5,12 @@
 
 namespace heddle::state {
 
-const Error kErrEof = Error::Message("EOF");
-const Error kErrUnexpectedEof = Error::Message("unexpected EOF");
-
-Error ReadFull(Reader& r, std::span<uint8_t> buf) {
-  size_t got = 0;
-  while (got < buf.size()) {
-    Error err;
-    size_t n = r.Read(buf.subspan(got), err);
-    got += n;
-    if (got == buf.size()) break;
-    if (err) return err.Is(kErrEof) && got > 0 ? kErrUnexpectedEof : err;
-    if (n == 0) return got > 0 ? kErrUnexpectedEof : kErrEof;
+Error ReadExactly(Reader& r, std::span<uint8_t> buf) {
+  for (size_t got = 0; got < buf.size();) {
+    Result<size_t> n = r.ReadSome(buf.subspan(got));
+    if (!n) return n.error();
+    if (*n == 0) return Error::OfKind(ErrorKind::kShortRead);
+    got += *n;
   }
   return {};
 }
@@ -25,53 +19,25 @@ Result<std::vector<uint8_t>> ReadUpTo(Reader& r, size_t max) {
   std::vector<uint8_t> out;
   uint8_t chunk[4096];
   while (out.size() < max) {
-    Error err;
-    size_t want = std::min(sizeof chunk, max - out.size());
-    size_t n = r.Read({chunk, want}, err);
-    out.insert(out.end(), chunk, chunk + n);
-    if (err) {
-      if (err.Is(kErrEof)) break;
-      return err;
-    }
-    if (n == 0) break;
+    const size_t want = std::min(sizeof chunk, max - out.size());
+    Result<size_t> n = r.ReadSome({chunk, want});
+    if (!n) return n.error();
+    if (*n == 0) break;
+    out.insert(out.end(), chunk, chunk + *n);
   }
   return out;
 }
 
-Error WriteAll(Writer& w, std::span<const uint8_t> buf) {
-  Error err;
-  size_t n = w.Write(buf, err);
-  if (err) return err;
-  if (n != buf.size()) return Error::OfKind(ErrorKind::kShortWrite);
-  return {};
-}
-
-size_t BytesReader::Read(std::span<uint8_t> buf, Error& err) {
-  if (buf.empty()) return 0;
-  size_t n = std::min(buf.size(), Remaining());
-  if (n == 0) {
-    err = kErrEof;
-    return 0;
-  }
-  std::memcpy(buf.data(), data_.data() + pos_, n);
+Result<size_t> BytesReader::ReadSome(std::span<uint8_t> buf) {
+  const size_t n = std::min(buf.size(), Remaining());
+  if (n > 0) std::memcpy(buf.data(), data_.data() + pos_, n);
   pos_ += n;
   return n;
 }
 
-size_t LimitedReader::Read(std::span<uint8_t> buf, Error& err) {
-  if (left_ == 0) {
-    err = kErrEof;
-    return 0;
-  }
-  if (buf.size() > left_) buf = buf.first(static_cast<size_t>(left_));
-  size_t n = r_.Read(buf, err);
-  left_ -= n;
-  return n;
-}
-
-size_t BufferWriter::Write(std::span<const uint8_t> buf, Error&) {
+Error BufferWriter::Write(std::span<const uint8_t> buf) {
   bytes.insert(bytes.end(), buf.begin(), buf.end());
-  return buf.size();
+  return {};
 }
 
 }  // namespace heddle::state

@@ -9,7 +9,7 @@
 
 namespace heddle::state {
 
-const Error kErrNilRegistry = Error::Message("state manager requires a parameter registry");
+const Error kErrNullRegistry = Error::Message("state manager requires a parameter registry");
 const Error kErrInvalidFormat = Error::Message("invalid state format");
 const Error kErrUnsupportedVersion = Error::Message("unsupported state version");
 const Error kErrNoCustomLoader =
@@ -23,13 +23,13 @@ template <typename T>
 Error WriteLe(Writer& w, T v) {
   uint8_t b[sizeof(T)];
   for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
-  return WriteAll(w, b);
+  return w.Write(b);
 }
 
 template <typename T>
 Error ReadLe(Reader& r, T& v) {
   uint8_t b[sizeof(T)];
-  if (Error err = ReadFull(r, b)) return err;
+  if (Error err = ReadExactly(r, b)) return err;
   v = 0;
   for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(b[i]) << (8 * i);
   return {};
@@ -41,18 +41,18 @@ struct PendingValue {
 };
 
 // Exactly n bytes, buffered as they arrive so a false length allocates nothing up front.
-Result<std::vector<uint8_t>> ReadExactly(Reader& r, uint64_t n) {
+Result<std::vector<uint8_t>> ReadChunk(Reader& r, uint64_t n) {
   Result<std::vector<uint8_t>> got = ReadUpTo(r, static_cast<size_t>(n));
   if (!got) return got.error();
-  if (got->size() < n) return got->empty() ? kErrEof : kErrUnexpectedEof;
+  if (got->size() < n) return Error::OfKind(ErrorKind::kShortRead);
   return got;
 }
 
 }  // namespace
 
 Error Manager::Save(Writer& w) const {
-  if (!registry_) return kErrNilRegistry;
-  if (Error err = WriteAll(w, kMagic)) return Errorf("write state header: %w", err);
+  if (!registry_) return kErrNullRegistry;
+  if (Error err = w.Write(kMagic)) return Errorf("write state header: %w", err);
   if (Error err = WriteLe<uint32_t>(w, kStateVersion))
     return Errorf("write state version: %w", err);
 
@@ -77,15 +77,15 @@ Error Manager::Save(Writer& w) const {
   if (Error err = WriteLe<uint32_t>(w, 1)) return Errorf("write custom state marker: %w", err);
   if (Error err = WriteLe<uint64_t>(w, custom.bytes.size()))
     return Errorf("write custom state length: %w", err);
-  if (Error err = WriteAll(w, custom.bytes)) return Errorf("write custom state: %w", err);
+  if (Error err = w.Write(custom.bytes)) return Errorf("write custom state: %w", err);
   return {};
 }
 
 Error Manager::Load(Reader& r) const {
-  if (!registry_) return kErrNilRegistry;
+  if (!registry_) return kErrNullRegistry;
 
   uint8_t magic[6];
-  if (Error err = ReadFull(r, magic)) return Errorf("read state header: %w", err);
+  if (Error err = ReadExactly(r, magic)) return Errorf("read state header: %w", err);
   if (std::memcmp(magic, kMagic, sizeof magic) != 0)
     return Errorf("%w: bad magic header", kErrInvalidFormat);
 
@@ -128,7 +128,7 @@ Error Manager::Load(Reader& r) const {
       if (length > kMaxCustomStateLength)
         return Errorf("%w: custom state length %d exceeds limit %d", kErrInvalidFormat, length,
                       kMaxCustomStateLength);
-      auto body = ReadExactly(r, length);
+      auto body = ReadChunk(r, length);
       if (!body) return Errorf(skip_step, body.error());
       chunk = std::move(*body);
     }

@@ -14,7 +14,7 @@ class Registry;
 
 namespace heddle::state {
 
-extern const Error kErrNilRegistry;
+extern const Error kErrNullRegistry;
 extern const Error kErrInvalidFormat;
 extern const Error kErrUnsupportedVersion;
 extern const Error kErrNoCustomLoader;
@@ -46,9 +46,5 @@ class Manager {
   CustomSaveFunc custom_save_;
   CustomLoadFunc custom_load_;
 };
-
-inline Manager NewManager(param::Registry* registry) {
-  return Manager(registry);
-}
 
 }  // namespace heddle::state

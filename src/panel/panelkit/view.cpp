@@ -3,56 +3,54 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/editorkit/view.h"
+
 namespace panel::panelkit {
 
 namespace native = ui::native;
+namespace editor = heddle::editor;
 using heddle::editor::EditorKey;
 
 namespace {
 
-// VST 3 key modifier bits.
-constexpr int16_t kHostShift = 1;
-constexpr int16_t kHostAlternate = 2;
-constexpr int16_t kHostCommand = 4;
-constexpr int16_t kHostControl = 8;
-
 constexpr uint32_t kNoRawKey = 0xFFFF;
+// Either names a chord; the toolkit knows only Control.
+constexpr int16_t kCommandOrControl = editor::kModifierCommand | editor::kModifierControl;
 
 void LogLine(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// VST 3 virtual key codes.
 native::Key HostKey(int code) {
   switch (code) {
-    case 1:
+    case editor::kKeyBackspace:
       return native::kKeyBackspace;
-    case 2:
+    case editor::kKeyTab:
       return native::kKeyTab;
-    case 4:
-    case 19:
+    case editor::kKeyReturn:
+    case editor::kKeyEnter:
       return native::kKeyEnter;
-    case 6:
+    case editor::kKeyEscape:
       return native::kKeyEscape;
-    case 7:
+    case editor::kKeySpace:
       return native::kKeySpace;
-    case 9:
+    case editor::kKeyEnd:
       return native::kKeyEnd;
-    case 10:
+    case editor::kKeyHome:
       return native::kKeyHome;
-    case 11:
+    case editor::kKeyLeft:
       return native::kKeyLeft;
-    case 12:
+    case editor::kKeyUp:
       return native::kKeyUp;
-    case 13:
+    case editor::kKeyRight:
       return native::kKeyRight;
-    case 14:
+    case editor::kKeyDown:
       return native::kKeyDown;
-    case 15:
+    case editor::kKeyPageUp:
       return native::kKeyPageUp;
-    case 16:
+    case editor::kKeyPageDown:
       return native::kKeyPageDown;
-    case 22:
+    case editor::kKeyDelete:
       return native::kKeyDelete;
     default:
       return native::kKeyNone;
@@ -61,8 +59,8 @@ native::Key HostKey(int code) {
 
 }  // namespace
 
-std::unique_ptr<heddle::editor::EditorView> NewEditor(heddle::editor::EditorContext context,
-                                                      const Source& source, Layout layout) {
+std::unique_ptr<heddle::editor::EditorView> PanelEditor(heddle::editor::EditorContext context,
+                                                        const Source& source, Layout layout) {
   auto params = std::make_shared<heddle::editor::EditorParameters>(context.parameters);
   auto panel = New(std::move(params), source, std::move(layout));
   if (!panel) {
@@ -74,8 +72,8 @@ std::unique_ptr<heddle::editor::EditorView> NewEditor(heddle::editor::EditorCont
   options.input = native::kInputKeyboard | native::kInputKeyEquivalents;
   options.scalable = true;
   options.backing_resolution = true;
-  return ui::editorkit::New(std::move(context), std::make_shared<Editor>(std::move(panel.value())),
-                            std::move(options));
+  return std::make_unique<ui::editorkit::View>(
+      std::move(context), std::make_shared<Editor>(std::move(panel.value())), std::move(options));
 }
 
 // Content side
@@ -226,18 +224,18 @@ void Editor::CloseList() {
 uint32_t HostCharacter(uint32_t character, int code) {
   uint32_t mapped = 0;
   if (code == 0) return character;
-  if (code >= 24 && code <= 33) {
-    mapped = '0' + (code - 24);
-  } else if (code == 35) {
+  if (code >= editor::kKeyNumpad0 && code <= editor::kKeyNumpad9) {
+    mapped = '0' + (code - editor::kKeyNumpad0);
+  } else if (code == editor::kKeyAdd) {
     mapped = '+';
-  } else if (code == 37) {
+  } else if (code == editor::kKeySubtract) {
     mapped = '-';
-  } else if (code == 38) {
+  } else if (code == editor::kKeyDecimal) {
     mapped = '.';
-  } else if (code >= 128 && code <= 137) {
-    mapped = '0' + (code - 128);
-  } else if (code >= 145 && code <= 170) {
-    mapped = 'a' + (code - 145);
+  } else if (code >= editor::AsciiKeyCode('0') && code <= editor::AsciiKeyCode('9')) {
+    mapped = '0' + (code - editor::AsciiKeyCode('0'));
+  } else if (code >= editor::AsciiKeyCode('A') && code <= editor::AsciiKeyCode('Z')) {
+    mapped = 'a' + (code - editor::AsciiKeyCode('A'));
   } else {
     return 0;
   }
@@ -256,17 +254,17 @@ native::Event HostEvent(EditorKey key) {
   e.kind = native::kEventKeyDown;
   e.key = HostKey(key.code);
   e.raw_key = kNoRawKey;
-  if (key.modifiers & kHostShift) e.mods |= native::kModShift;
-  if (key.modifiers & kHostAlternate) e.mods |= native::kModAlt;
-  if (key.modifiers & (kHostCommand | kHostControl)) e.mods |= native::kModControl;
+  if (key.modifiers & editor::kModifierShift) e.mods |= native::kModShift;
+  if (key.modifiers & editor::kModifierAlternate) e.mods |= native::kModAlt;
+  if (key.modifiers & kCommandOrControl) e.mods |= native::kModControl;
   const uint32_t ch = HostCharacter(key.character, key.code);
   // A lone UTF-16 surrogate is no character.
   const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
-  if (key.code == 7) {
+  if (key.code == editor::kKeySpace) {
     e.rune = ' ';
-  } else if (ch >= 32 && !surrogate && (key.modifiers & ~kHostShift) == 0) {
+  } else if (ch >= 32 && !surrogate && (key.modifiers & ~editor::kModifierShift) == 0) {
     e.rune = int32_t(ch);
-  } else if (ch != 0 && (key.modifiers & (kHostCommand | kHostControl))) {
+  } else if (ch != 0 && (key.modifiers & kCommandOrControl)) {
     e.raw_key = RawLetter(ch);
   }
   return e;

@@ -14,15 +14,12 @@
 
 namespace panel::panelkit {
 
-// Null, after writing the layout's error to the process log, when the panel cannot be built.
-std::unique_ptr<heddle::editor::EditorView> NewEditor(heddle::editor::EditorContext context,
-                                                      const Source& source, Layout layout);
+// The kit's view over a panel of the layout; null, after writing the layout's error to the
+// process log, when the panel cannot be built.
+std::unique_ptr<heddle::editor::EditorView> PanelEditor(heddle::editor::EditorContext context,
+                                                        const Source& source, Layout layout);
 
-class Editor final : public ui::editorkit::Content,
-                     public ui::editorkit::Ticker,
-                     public ui::editorkit::Attacher,
-                     public ui::editorkit::HostKeys,
-                     public Window {
+class Editor final : public ui::editorkit::Content, public Window {
  public:
   explicit Editor(std::unique_ptr<Panel> panel) : panel_(std::move(panel)) {}
 

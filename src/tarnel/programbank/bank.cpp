@@ -78,7 +78,7 @@ Error Bank::Save(heddle::state::Writer& w) const {
   std::vector<uint8_t> block(BlockSize());
   std::memcpy(block.data(), kTag, 4);
   for (size_t i = 0; i < values.size(); ++i) PutDouble(&block[4 + 8 * i], values[i]);
-  return heddle::state::WriteAll(w, block);
+  return w.Write(block);
 }
 
 Error Bank::Load(heddle::state::Reader& r) {

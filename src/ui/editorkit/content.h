@@ -1,5 +1,5 @@
 // What an editor built on the kit supplies: its logical size, its picture and its
-// reactions to events; optional extensions are looked for at each use.
+// reactions to events; the reactions to timer ticks, attachment and host keys are optional.
 #pragma once
 
 #include <cstdint>
@@ -36,27 +36,14 @@ class Content {
   virtual void Paint(Frame& frame) = 0;
   // Coordinates arrive in logical units. True when the event was used.
   virtual bool Event(Kit& kit, const native::Event& event) = 0;
-};
 
-// Called on every timer tick after the window's events are handled.
-class Ticker {
- public:
-  virtual ~Ticker() = default;
-  virtual void Tick(Kit& kit) = 0;
-};
-
-class Attacher {
- public:
-  virtual ~Attacher() = default;
-  virtual void Attached(Kit& kit) = 0;  // after the window is open
-  virtual void Detached(Kit& kit) = 0;  // after it is closed
-};
-
-// Keys the host forwards through its plug view rather than through the window.
-class HostKeys {
- public:
-  virtual ~HostKeys() = default;
-  virtual bool HostKey(Kit& kit, EditorKey key, bool down) = 0;
+  // On every timer tick, after the window's events are handled.
+  virtual void Tick(Kit& /*kit*/) {}
+  virtual void Attached(Kit& /*kit*/) {}  // after the window is open
+  virtual void Detached(Kit& /*kit*/) {}  // after it is closed
+  // Keys the host forwards through its plug view rather than through the window; true when
+  // used.
+  virtual bool HostKey(Kit& /*kit*/, EditorKey /*key*/, bool /*down*/) { return false; }
 };
 
 }  // namespace ui::editorkit

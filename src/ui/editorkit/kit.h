@@ -17,6 +17,7 @@
 namespace ui::editorkit {
 
 inline constexpr std::chrono::nanoseconds kDefaultTick{16'000'000};
+inline constexpr double kDefaultMinScale = 0.5;
 inline constexpr double kDefaultMaxScale = 8;
 inline constexpr int kPumpBatch = 256;  // events handled per tick at most
 
@@ -26,7 +27,7 @@ struct Options {
   native::InputMask input = 0;
   std::chrono::nanoseconds tick{0};  // <= 0: kDefaultTick
   bool scalable = false;
-  double min_scale = 0;  // <= 0: 0.5
+  double min_scale = 0;  // <= 0: kDefaultMinScale
   double max_scale = 0;  // <= 0: kDefaultMaxScale
   // Present: the view is resizable and sizes pass through it.
   std::function<EditorSize(EditorSize)> constrain;
@@ -48,14 +49,9 @@ class Kit {
   std::shared_ptr<native::Window> Window() const;
 
  private:
-  friend class view;
-  explicit Kit(class view* v) : view_(v) {}
-  class view* view_;
+  friend class View;
+  explicit Kit(class View* v) : view_(v) {}
+  class View* view_;
 };
-
-// Null without a content. The view is an EditorInput and a ScalableEditor, and a
-// ResizableEditor when options.Constrain is present.
-std::unique_ptr<heddle::editor::EditorView> New(heddle::editor::EditorContext ctx,
-                                                std::shared_ptr<Content> content, Options options);
 
 }  // namespace ui::editorkit

@@ -8,7 +8,7 @@
 
 namespace ui::editorkit {
 
-class view;
+class View;
 
 struct ParamDrag {
   editorkit::Params* params = nullptr;
@@ -31,7 +31,7 @@ struct ParamDrag {
   double Last() const { return last_; }
 
  private:
-  friend class view;
+  friend class View;
   uint32_t id_ = 0;
   bool active_ = false;
   double value_ = 0;

@@ -20,24 +20,27 @@ bool PointerKind(native::EventKind k) {
 
 }  // namespace
 
-view::view(heddle::editor::EditorContext ctx, std::shared_ptr<Content> content, Options options)
+View::View(heddle::editor::EditorContext ctx, std::shared_ptr<Content> content, Options options)
     : ctx_(std::move(ctx)), content_(std::move(content)), opts_(std::move(options)), kit_(this) {
+  if (opts_.tick.count() <= 0) opts_.tick = kDefaultTick;
+  if (opts_.min_scale <= 0) opts_.min_scale = kDefaultMinScale;
+  if (opts_.max_scale <= 0) opts_.max_scale = kDefaultMaxScale;
   size_ = target_ = content_->LogicalSize();
 }
 
-view::~view() {
+View::~View() {
   if (!win_) return;
   if (auto stop = std::move(stop_)) stop();
   win_->Close();
 }
 
-bool view::SupportsPlatform(EditorPlatform platform) {
+bool View::SupportsPlatform(EditorPlatform platform) {
   if (!native::Supports(platform)) return false;
   return opts_.platforms.empty() || std::find(opts_.platforms.begin(), opts_.platforms.end(),
                                               platform) != opts_.platforms.end();
 }
 
-Error view::Attach(EditorPlatform platform, uintptr_t parent) {
+Error View::Attach(EditorPlatform platform, uintptr_t parent) {
   if (!SupportsPlatform(platform) || parent == 0 || win_)
     return Fail("editorkit: invalid attachment");
   const uint64_t g = ++gen_;
@@ -71,16 +74,14 @@ Error view::Attach(EditorPlatform platform, uintptr_t parent) {
     Remove();
     return Fail("editorkit: parent destroyed during attachment");
   }
-  if (auto* a = dynamic_cast<Attacher*>(content_.get())) {
-    a->Attached(kit_);
-    if (gen_ != g) return Fail("editorkit: view removed during attachment");
-  }
+  content_->Attached(kit_);
+  if (gen_ != g) return Fail("editorkit: view removed during attachment");
   dirty_ = true;
   Flush();
   return {};
 }
 
-void view::Remove() {
+void View::Remove() {
   if (!win_) return;
   heddle::editor::StopFunc stop = std::move(stop_);
   stop_ = nullptr;
@@ -91,10 +92,10 @@ void view::Remove() {
   if (stop) stop();
   if (!w->Closed()) w->Close();
   EndTracked();
-  if (auto* a = dynamic_cast<Attacher*>(content_.get())) a->Detached(kit_);
+  content_->Detached(kit_);
 }
 
-Error view::Resize(EditorSize size) {
+Error View::Resize(EditorSize size) {
   if (size.width <= 0 || size.height <= 0) return Fail("editorkit: invalid size");
   if (!Resizable() && size != target_) return Fail("editorkit: the editor has a fixed size");
   if (win_) {
@@ -107,14 +108,15 @@ Error view::Resize(EditorSize size) {
   return {};
 }
 
-EditorSize view::Constrain(EditorSize size) const {
+EditorSize View::ConstrainSize(EditorSize size) {
+  if (!opts_.constrain) return size;
   EditorSize c = opts_.constrain(size);
   c.width = std::max(c.width, int32_t{1});
   c.height = std::max(c.height, int32_t{1});
   return c;
 }
 
-Error view::SetScaleFactor(float factor) {
+Error View::SetScaleFactor(float factor) {
   const double f = factor;
   if (!opts_.scalable) {
     if (f == 1) return {};
@@ -143,21 +145,21 @@ Error view::SetScaleFactor(float factor) {
   return {};
 }
 
-void view::OnFocus(bool focused) {
+bool View::OnFocus(bool focused) {
   native::Event e;
   e.kind = focused ? native::kEventFocusIn : native::kEventFocusOut;
   HandleSynthetic(e);
+  return true;
 }
 
-bool view::OnKey(EditorKey key, bool down) {
-  auto* keys = dynamic_cast<HostKeys*>(content_.get());
-  if (!keys || !win_) return false;
-  const bool r = keys->HostKey(kit_, key, down);
+bool View::OnKey(EditorKey key, bool down) {
+  if (!win_) return false;
+  const bool r = content_->HostKey(kit_, key, down);
   Flush();
   return r;
 }
 
-bool view::OnWheel(float distance) {
+bool View::OnWheel(float distance) {
   native::Event e;
   e.kind = native::kEventWheel;
   e.wheel_y = distance;
@@ -166,13 +168,13 @@ bool view::OnWheel(float distance) {
   return HandleSynthetic(e);
 }
 
-bool view::HandleSynthetic(const native::Event& event) {
+bool View::HandleSynthetic(const native::Event& event) {
   if (!win_) return false;
   std::shared_ptr<native::Window> w = win_;
   return Handle(*w, event);
 }
 
-void view::Tick() {
+void View::Tick() {
   if (!win_) return;
   const uint64_t g = gen_;
   if (!win_->Closed()) {
@@ -180,14 +182,12 @@ void view::Tick() {
     w->Pump(kPumpBatch);
   }
   if (gen_ != g) return;
-  if (auto* t = dynamic_cast<Ticker*>(content_.get())) {
-    t->Tick(kit_);
-    if (gen_ != g) return;
-  }
+  content_->Tick(kit_);
+  if (gen_ != g) return;
   Flush();
 }
 
-bool view::Handle(native::Window& from, native::Event e) {
+bool View::Handle(native::Window& from, native::Event e) {
   if (!win_ || &from != win_.get()) return false;
   if (PointerKind(e.kind)) pointer_ = {static_cast<int>(e.x), static_cast<int>(e.y)};
   const EditorSize l = content_->LogicalSize();
@@ -216,7 +216,7 @@ bool view::Handle(native::Window& from, native::Event e) {
   return r;
 }
 
-void view::Flush() {
+void View::Flush() {
   if (!dirty_ || !win_) return;
   dirty_ = false;
   pixels::Point px;
@@ -238,7 +238,7 @@ void view::Flush() {
   if (win_ && !win_->Closed()) (void)win_->Present(frame_.rgba, frame_.rgba.Bounds());
 }
 
-void view::EndTracked() {
+void View::EndTracked() {
   for (ParamDrag* d : tracked_) {
     if (!d->active_) continue;
     d->active_ = false;

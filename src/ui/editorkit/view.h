@@ -1,4 +1,5 @@
-// The kit's EditorView; everything runs on the host's UI thread and takes no lock.
+// The kit's EditorView: it takes the host's input, scales its content, and is resizable when
+// its options give a constraint. Everything runs on the host's UI thread and takes no lock.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,13 @@
 
 namespace ui::editorkit {
 
-class view : public heddle::editor::EditorView,
-             public heddle::editor::EditorInput,
-             public heddle::editor::ScalableEditor {
+class View final : public heddle::editor::EditorView {
  public:
-  view(heddle::editor::EditorContext ctx, std::shared_ptr<Content> content, Options options);
-  ~view() override;
-  view(const view&) = delete;
-  view& operator=(const view&) = delete;
+  // Options left at zero take the kit's defaults.
+  View(heddle::editor::EditorContext ctx, std::shared_ptr<Content> content, Options options);
+  ~View() override;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
 
   bool SupportsPlatform(EditorPlatform platform) override;
   heddle::Error Attach(EditorPlatform platform, uintptr_t parent) override;
@@ -24,19 +24,19 @@ class view : public heddle::editor::EditorView,
   heddle::Error Resize(EditorSize size) override;
   void Remove() override;
 
+  bool Resizable() const override { return static_cast<bool>(opts_.constrain); }
+  EditorSize ConstrainSize(EditorSize size) override;
+
+  bool ScalesContent() const override { return true; }
   heddle::Error SetScaleFactor(float factor) override;
 
-  void OnFocus(bool focused) override;
+  bool OnFocus(bool focused) override;
   bool OnKey(EditorKey key, bool down) override;
   bool OnWheel(float distance) override;
-
- protected:
-  EditorSize Constrain(EditorSize size) const;
 
  private:
   friend class Kit;
 
-  bool Resizable() const { return static_cast<bool>(opts_.constrain); }
   void Tick();
   bool Handle(native::Window& from, native::Event event);
   // The synthetic events of host calls go the same way as the window's own.
@@ -58,12 +58,6 @@ class view : public heddle::editor::EditorView,
   Frame frame_;
   std::vector<ParamDrag*> tracked_;
   pixels::Point pointer_;  // last pointer position in window pixels
-};
-
-class ResizableView final : public view, public heddle::editor::ResizableEditor {
- public:
-  using view::view;
-  EditorSize ConstrainSize(EditorSize size) override { return Constrain(size); }
 };
 
 }  // namespace ui::editorkit

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/vst3/abi.h"
 #include "hostkit/parameter_changes.h"
-#include "vst3/abi.h"
 
 namespace hostkit {
 

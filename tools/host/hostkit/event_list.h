@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/vst3/abi.h"
 #include "hostkit/ref_count.h"
-#include "vst3/abi.h"
 
 namespace hostkit {
 

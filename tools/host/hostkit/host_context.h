@@ -1,8 +1,8 @@
 // The context handed to initialize: it answers IHostApplication with the name "tarnel-host".
 #pragma once
 
+#include "formats/vst3/abi.h"
 #include "hostkit/ref_count.h"
-#include "vst3/abi.h"
 
 namespace hostkit {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "vst3/abi.h"
+#include "formats/vst3/abi.h"
 
 namespace hostkit {
 

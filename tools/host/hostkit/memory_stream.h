@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "formats/vst3/abi.h"
 #include "hostkit/ref_count.h"
-#include "vst3/abi.h"
 
 namespace hostkit {
 

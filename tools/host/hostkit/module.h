@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vst3/abi.h"
+#include "formats/vst3/abi.h"
 
 namespace hostkit {
 

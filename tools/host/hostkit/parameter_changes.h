@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "formats/vst3/abi.h"
 #include "hostkit/ref_count.h"
-#include "vst3/abi.h"
 
 namespace hostkit {
 

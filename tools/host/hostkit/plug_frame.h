@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "formats/vst3/abi.h"
 #include "hostkit/ref_count.h"
 #include "hostkit/run_loop.h"
-#include "vst3/abi.h"
 
 namespace hostkit {
 

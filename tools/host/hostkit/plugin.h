@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/vst3/abi.h"
 #include "hostkit/component_handler.h"
 #include "hostkit/event_list.h"
 #include "hostkit/host_context.h"
 #include "hostkit/module.h"
 #include "hostkit/parameter_changes.h"
-#include "vst3/abi.h"
 
 namespace hostkit {
 

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "formats/vst3/abi.h"
 #include "hostkit/ref_count.h"
-#include "vst3/abi.h"
 
 namespace hostkit {
 

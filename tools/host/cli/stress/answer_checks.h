@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "vst3/abi.h"
+#include "formats/vst3/abi.h"
 
 namespace cli::stress {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cli/stress/dice.h"
+#include "formats/vst3/abi.h"
 #include "hostkit/event_list.h"
 #include "hostkit/parameter_changes.h"
-#include "vst3/abi.h"
 
 namespace cli::stress {
 

@@ -1,0 +1,210 @@
+// The IEditController and IMidiMapping facets: parameter services from the instance's
+// registry, the controller's state (the component's blob) and the editor view.
+#include <cstring>
+
+#include "formats/vst3/component.h"
+#include "formats/vst3/plug_view.h"
+#include "formats/vst3/text.h"
+#include "heddle/core/contain.h"
+#include "heddle/param/registry.h"
+
+namespace vst3::wrapper {
+
+using heddle::Contain;
+
+namespace {
+
+using ControllerFacet = Facet<IEditController, Component>;
+using MappingFacet = Facet<IMidiMapping, Component>;
+
+heddle::param::Registry* Registry(Component& c) {
+  return c.GetInstance().GetProcessor().GetParameters();
+}
+
+// The component's own initialize and terminate do the work.
+tresult Initialize(IEditController*, FUnknown*) {
+  return kResultOk;
+}
+tresult Terminate(IEditController*) {
+  return kResultOk;
+}
+
+tresult SetComponentState(IEditController* self, IBStream* stream) {
+  return Contain("bridgeEditControllerSetComponentState", kResultFalse, [&] {
+    Component& c = Owner(self);
+    c.Observe("IEditController.setComponentState");
+    return c.SetState(stream);
+  });
+}
+
+tresult SetState(IEditController* self, IBStream* stream) {
+  return Contain("bridgeEditControllerSetState", kResultFalse, [&] {
+    Component& c = Owner(self);
+    c.Observe("IEditController.setState");
+    return c.SetState(stream);
+  });
+}
+
+tresult GetState(IEditController* self, IBStream* stream) {
+  return Contain("bridgeEditControllerGetState", kResultFalse, [&] {
+    Component& c = Owner(self);
+    c.Observe("IEditController.getState");
+    return c.GetState(stream);
+  });
+}
+
+int32_t GetParameterCount(IEditController* self) {
+  return Contain("bridgeEditControllerGetParameterCount", 0, [&] {
+    Component& c = Owner(self);
+    c.Observe("IEditController.getParameterCount");
+    heddle::param::Registry* r = Registry(c);
+    return r ? r->Count() : 0;
+  });
+}
+
+tresult GetParameterInfo(IEditController* self, int32_t index, ParameterInfo* info) {
+  return Contain("bridgeEditControllerGetParameterInfo", kResultFalse, [&] {
+    Component& c = Owner(self);
+    c.Observe("IEditController.getParameterInfo", index);
+    heddle::param::Registry* r = Registry(c);
+    auto p = r ? r->GetByIndex(index) : nullptr;
+    if (!p || !info) return kResultFalse;
+    info->id = p->id;
+    PutString128(info->title, p->name);
+    PutString128(info->shortTitle, p->short_name);
+    PutString128(info->units, p->unit);
+    info->stepCount = p->step_count;
+    info->defaultNormalizedValue = p->default_value;
+    info->unitId = p->unit_id;
+    info->flags = static_cast<int32_t>(p->flags);
+    return kResultOk;
+  });
+}
+
+tresult GetParamStringByValue(IEditController* self, ParamID id, ParamValue value, char16* string) {
+  return Contain("bridgeEditControllerGetParamStringByValue", kResultFalse, [&] {
+    Component& c = Owner(self);
+    c.Observe("IEditController.getParamStringByValue", id, 0, 0, value);
+    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    if (!p) return kResultFalse;
+    PutString128(string, p->FormatValue(value));
+    return kResultOk;
+  });
+}
+
+tresult GetParamValueByString(IEditController* self, ParamID id, char16* string,
+                              ParamValue* value) {
+  return Contain("bridgeEditControllerGetParamValueByString", kResultFalse, [&] {
+    Component& c = Owner(self);
+    c.Observe("IEditController.getParamValueByString", id);
+    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    if (!p) return kResultFalse;
+    auto parsed = p->ParseValue(TakeString128(string));
+    if (!parsed || !value) return kResultFalse;
+    *value = parsed.value();
+    return kResultOk;
+  });
+}
+
+ParamValue NormalizedParamToPlain(IEditController* self, ParamID id, ParamValue value) {
+  return Contain("bridgeEditControllerNormalizedParamToPlain", 0.0, [&] {
+    Component& c = Owner(self);
+    c.Observe("IEditController.normalizedParamToPlain", id, 0, 0, value);
+    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    return p ? p->Denormalize(value) : value;
+  });
+}
+
+ParamValue PlainParamToNormalized(IEditController* self, ParamID id, ParamValue plain) {
+  return Contain("bridgeEditControllerPlainParamToNormalized", 0.0, [&] {
+    Component& c = Owner(self);
+    c.Observe("IEditController.plainParamToNormalized", id, 0, 0, plain);
+    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    return p ? p->Normalize(plain) : plain;
+  });
+}
+
+ParamValue GetParamNormalized(IEditController* self, ParamID id) {
+  return Contain("bridgeEditControllerGetParamNormalized", 0.0, [&] {
+    Component& c = Owner(self);
+    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    const double value = p ? p->GetNormalized() : 0.0;
+    c.Observe("IEditController.getParamNormalized", id, 0, 0, value);
+    return value;
+  });
+}
+
+tresult SetParamNormalized(IEditController* self, ParamID id, ParamValue value) {
+  return Contain("bridgeEditControllerSetParamNormalized", kResultFalse, [&] {
+    Component& c = Owner(self);
+    c.Observe("IEditController.setParamNormalized", id, 0, 0, value);
+    return ResultOf(c.GetInstance().SetParamNormalized(id, value));
+  });
+}
+
+tresult SetComponentHandler(IEditController* self, IComponentHandler* handler) {
+  return Contain("bridgeEditControllerSetComponentHandler", kResultFalse, [&] {
+    Component& c = Owner(self);
+    c.Observe("IEditController.setComponentHandler", handler ? 1 : 0);
+    c.Handler().Set(handler);
+    return kResultOk;
+  });
+}
+
+IPlugView* CreateView(IEditController* self, const char* name) {
+  if (!name || std::strcmp(name, "editor") != 0) return nullptr;
+  return Contain("bridgeEditControllerCreateView", static_cast<IPlugView*>(nullptr),
+                 [&] { return PlugView::Create(Owner(self)); });
+}
+
+// Only the 16 channels and the 130 controller numbers of an event input bus map.
+tresult GetMidiControllerAssignment(IMidiMapping* self, int32_t bus, int16_t channel,
+                                    int16_t controller, ParamID* id) {
+  if (!id) return kInvalidArgument;
+  return Contain("bridgeGetMIDIControllerAssignment", kResultFalse, [&] {
+    heddle::Instance& in = Owner(self).GetInstance();
+    heddle::Processor& p = in.GetProcessor();
+    const heddle::bus::Configuration* buses = in.Buses();
+    if (!p.MapsMidiControllers() || !buses) return kResultFalse;
+    if (bus < 0 || bus >= buses->GetBusCount(heddle::bus::kEvent, heddle::bus::kInput) ||
+        static_cast<uint16_t>(channel) >= kMidiChannelCount ||
+        static_cast<uint16_t>(controller) >= kCountCtrlNumber)
+      return kResultFalse;
+    const std::optional<uint32_t> found = p.MidiControllerAssignment(bus, channel, controller);
+    if (!found || *found == kNoParamId || !in.FindParameter(*found)) return kResultFalse;
+    *id = *found;
+    return kResultOk;
+  });
+}
+
+}  // namespace
+
+const IEditControllerVtbl kEditControllerVtbl = {
+    ControllerFacet::QueryInterface,
+    ControllerFacet::AddRef,
+    ControllerFacet::Release,
+    Initialize,
+    Terminate,
+    SetComponentState,
+    SetState,
+    GetState,
+    GetParameterCount,
+    GetParameterInfo,
+    GetParamStringByValue,
+    GetParamValueByString,
+    NormalizedParamToPlain,
+    PlainParamToNormalized,
+    GetParamNormalized,
+    SetParamNormalized,
+    SetComponentHandler,
+    CreateView,
+};
+
+const IMidiMappingVtbl kMidiMappingVtbl = {
+    MappingFacet::QueryInterface,
+    MappingFacet::AddRef,
+    MappingFacet::Release,
+    GetMidiControllerAssignment,
+};
+
+}  // namespace vst3::wrapper
