@@ -95,8 +95,8 @@ struct Editor {
     pk::Layout layout = tarnel::editor::Layout(p);
     skin = std::make_shared<CountingSkin>(layout.skin);
     layout.skin = skin;
-    auto built = pk::New(std::make_shared<ProcessorParams>(p),
-                         pk::RegistrySource(*p.GetParameters()), std::move(layout));
+    auto built = pk::BuildPanel(std::make_shared<ProcessorParams>(p),
+                                pk::RegistrySource(*p.GetParameters()), std::move(layout));
     if (!built) throw std::runtime_error(built.error().Text());
     panel = std::move(built.value());
     panel->Attach(window);

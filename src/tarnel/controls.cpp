@@ -39,7 +39,7 @@ heddle::param::ParseFunc ParseChoice(const std::array<std::string_view, N>& name
 
 std::shared_ptr<heddle::param::Parameter> MakeControl(Control c) {
   const ControlDefinition& d = Definition(c);
-  Builder b = heddle::param::New(Id(c), std::string(d.name));
+  Builder b = heddle::param::Continuous(Id(c), std::string(d.name));
   b.Range(d.min, d.max);
   if (!d.unit.empty()) b.Unit(std::string(d.unit));
   if (d.log_factor > 0) b.Logarithmic(d.log_factor);

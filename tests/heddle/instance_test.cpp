@@ -22,7 +22,8 @@ using statetest::Blob;
 class StateProcessor : public Processor {
  public:
   StateProcessor() {
-    for (uint32_t id : {5u, 0u, 9u}) EXPECT_FALSE(registry->Add({param::New(id, "P").Build()}));
+    for (uint32_t id : {5u, 0u, 9u})
+      EXPECT_FALSE(registry->Add({param::Continuous(id, "P").Build()}));
   }
   Error Initialize(double, int32_t) override { return {}; }
   void ProcessAudio(process::Context&) override {}

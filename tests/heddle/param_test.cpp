@@ -21,11 +21,11 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::shared_ptr<Parameter> Stepped(double min, double max, int32_t steps) {
-  return New(1, "Mode").Range(min, max).Steps(steps).Build();
+  return Continuous(1, "Mode").Range(min, max).Steps(steps).Build();
 }
 
 std::shared_ptr<Parameter> Hpf() {
-  return New(5, "HPF Frequency").Range(2, 20000).Logarithmic(1000).Default(100).Build();
+  return Continuous(5, "HPF Frequency").Range(2, 20000).Logarithmic(1000).Default(100).Build();
 }
 
 TEST(Mapping, Stepped) {
@@ -53,7 +53,7 @@ TEST(Mapping, Stepped) {
 }
 
 TEST(Mapping, Linear) {
-  auto p = New(1, "Drive").Range(-100, 100).Build();
+  auto p = Continuous(1, "Drive").Range(-100, 100).Build();
   struct Case {
     double plain, normalized;
   } cases[] = {{-100, 0}, {100, 1}, {50, 0.75}, {-50, 0.25}, {0, 0.5}, {250, 1}, {-kInf, 0}};
@@ -66,7 +66,7 @@ TEST(Mapping, Linear) {
 }
 
 TEST(Mapping, EmptyContinuousRangeIsBottom) {
-  auto built = New(1, "Flat").Range(3, 3).TryBuild();
+  auto built = Continuous(1, "Flat").Range(3, 3).TryBuild();
   for (double v : {-1.0, 3.0, 7.0, kInf}) EXPECT_EQ(built.parameter->Normalize(v), 0) << v;
 }
 
@@ -88,13 +88,13 @@ TEST(Mapping, LogarithmicWorkedValues) {
 }
 
 TEST(Mapping, TinyCurveFactorIsLinear) {
-  auto p = New(1, "X").Range(0, 10).Logarithmic(1e-17).Build();
+  auto p = Continuous(1, "X").Range(0, 10).Logarithmic(1e-17).Build();
   EXPECT_EQ(p->Normalize(2.5), 0.25);
   EXPECT_EQ(p->Denormalize(0.25), 2.5);
 }
 
 TEST(Value, SettersIgnoreNonFiniteAndClamp) {
-  auto p = New(3, "Output").Range(-20, 20).Default(0).Build();
+  auto p = Continuous(3, "Output").Range(-20, 20).Default(0).Build();
   EXPECT_EQ(p->GetNormalized(), 0.5);
   struct Case {
     double set, expect;
@@ -114,7 +114,7 @@ TEST(Value, SettersIgnoreNonFiniteAndClamp) {
 }
 
 TEST(Value, SmootherGetsPlainTargets) {
-  auto p = New(1, "Bias").Range(-100, 100).Build();
+  auto p = Continuous(1, "Bias").Range(-100, 100).Build();
   Smoother s;
   p->AttachSmoother(&s);
   p->SetNormalized(0.75);
@@ -133,7 +133,7 @@ TEST(Value, SmootherGetsPlainTargets) {
 }
 
 TEST(Build, DefaultSetsCurrentValue) {
-  auto built = New(7, "Noise").Range(-120, -20).Unit("dB").Default(-75).TryBuild();
+  auto built = Continuous(7, "Noise").Range(-120, -20).Unit("dB").Default(-75).TryBuild();
   ASSERT_FALSE(built.err) << built.err.Text();
   const Parameter& p = *built.parameter;
   EXPECT_EQ(p.default_value, 0.45);
@@ -154,31 +154,31 @@ TEST(Build, ValidationMessages) {
     const char* text;
     Error kind;
   } cases[] = {
-      {"steps do not span range", New(1, "Mode").Range(0, 5).Steps(6),
+      {"steps do not span range", Continuous(1, "Mode").Range(0, 5).Steps(6),
        "\"Mode\": range 0..5 does not span 6 steps: invalid step count", kErrInvalidStepCount},
-      {"zero curve factor", New(1, "F").Range(2, 20000).Logarithmic(0),
+      {"zero curve factor", Continuous(1, "F").Range(2, 20000).Logarithmic(0),
        "factor 0: invalid logarithmic curve factor", kErrInvalidCurveFactor},
-      {"NaN curve factor", New(1, "F").Logarithmic(kNaN),
+      {"NaN curve factor", Continuous(1, "F").Logarithmic(kNaN),
        "factor NaN: invalid logarithmic curve factor", kErrInvalidCurveFactor},
-      {"negative curve factor", New(1, "F").Logarithmic(-2.5),
+      {"negative curve factor", Continuous(1, "F").Logarithmic(-2.5),
        "factor -2.5: invalid logarithmic curve factor", kErrInvalidCurveFactor},
-      {"infinite default", New(1, "D").Default(kInf), "default value +Inf: invalid number",
+      {"infinite default", Continuous(1, "D").Default(kInf), "default value +Inf: invalid number",
        kErrInvalidNumber},
-      {"negative steps", New(1, "S").Steps(-1), "step count -1: invalid step count",
+      {"negative steps", Continuous(1, "S").Steps(-1), "step count -1: invalid step count",
        kErrInvalidStepCount},
-      {"empty name", New(1, ""), "parameter name must not be empty", kErrMissingName},
-      {"empty range", New(1, "R").Range(1, 1),
+      {"empty name", Continuous(1, ""), "parameter name must not be empty", kErrMissingName},
+      {"empty range", Continuous(1, "R").Range(1, 1),
        "\"R\": min 1, max 1: parameter max must be greater than min", kErrInvalidRange},
-      {"NaN bound", New(1, "R").Range(kNaN, 1),
+      {"NaN bound", Continuous(1, "R").Range(kNaN, 1),
        "\"R\": min NaN, max 1: parameter max must be greater than min", kErrInvalidRange},
-      {"logarithmic stepped", New(1, "L").Range(0, 4).Steps(4).Logarithmic(10),
+      {"logarithmic stepped", Continuous(1, "L").Range(0, 4).Steps(4).Logarithmic(10),
        "\"L\": logarithmic normalization requires a continuous parameter: invalid step count",
        kErrInvalidStepCount},
-      {"logarithmic infinite span", New(1, "L").Range(-1e308, 1e308).Logarithmic(10),
+      {"logarithmic infinite span", Continuous(1, "L").Range(-1e308, 1e308).Logarithmic(10),
        "\"L\": logarithmic normalization requires a finite range span: parameter max must be "
        "greater than min",
        kErrInvalidRange},
-      {"name quoted with escapes", New(1, "a\"b").Range(1, 0),
+      {"name quoted with escapes", Continuous(1, "a\"b").Range(1, 0),
        "\"a\\\"b\": min 1, max 0: parameter max must be greater than min", kErrInvalidRange},
   };
   for (auto& c : cases) {
@@ -191,7 +191,7 @@ TEST(Build, ValidationMessages) {
 }
 
 TEST(Build, ErrorsJoinInOrder) {
-  Builder b = New(1, "");
+  Builder b = Continuous(1, "");
   b.Logarithmic(-1).Range(2, 1).Default(kNaN);
   EXPECT_EQ(b.Err().Text(),
             "factor -1: invalid logarithmic curve factor\ndefault value NaN: invalid number");
@@ -205,20 +205,20 @@ TEST(Build, ErrorsJoinInOrder) {
        {kErrInvalidCurveFactor, kErrInvalidNumber, kErrMissingName, kErrInvalidRange})
     EXPECT_TRUE(built.err.Is(kind)) << kind.Text();
   EXPECT_FALSE(built.err.Is(kErrInvalidStepCount));
-  EXPECT_FALSE(New(1, "ok").Err());
-  EXPECT_FALSE(New(1, "ok").TryBuild().err);
+  EXPECT_FALSE(Continuous(1, "ok").Err());
+  EXPECT_FALSE(Continuous(1, "ok").TryBuild().err);
 }
 
 TEST(Build, RejectedFactorLeavesMappingLinear) {
-  Built built = New(1, "F").Range(2, 20000).Logarithmic(0).TryBuild();
+  Built built = Continuous(1, "F").Range(2, 20000).Logarithmic(0).TryBuild();
   EXPECT_EQ(built.parameter->Normalize(100), 98.0 / 19998);
   EXPECT_EQ(built.parameter->Denormalize(0.5), 10001);
 }
 
 TEST(Text, FormatWithoutFormatter) {
-  auto continuous = New(1, "C").Build();
+  auto continuous = Continuous(1, "C").Build();
   auto steps = Stepped(0, 6, 6);
-  auto offset = New(1, "O").Range(0.5, 3.5).Steps(3).Build();
+  auto offset = Continuous(1, "O").Range(0.5, 3.5).Steps(3).Build();
   struct Case {
     std::shared_ptr<Parameter> p;
     double normalized;
@@ -258,7 +258,7 @@ TEST(Text, FormatFixedRoundsHalvesAway) {
 
 TEST(Text, FormatterAndParserFunctions) {
   Error parse_err = Error::Message("no such text");
-  auto p = New(1, "Out")
+  auto p = Continuous(1, "Out")
                .Range(-20, 20)
                .Formatter([](double plain) { return "<" + std::to_string(int(plain)) + ">"; },
                           [parse_err](std::string_view t) -> Result<double> {
@@ -277,7 +277,7 @@ TEST(Text, FormatterAndParserFunctions) {
 }
 
 TEST(Text, ParseWithoutParserReadsTextAsGiven) {
-  auto p = New(3, "Output").Range(-20, 20).Build();
+  auto p = Continuous(3, "Output").Range(-20, 20).Build();
   struct Case {
     const char* text;
     bool ok;
@@ -335,14 +335,14 @@ TEST(Choice, Shape) {
   EXPECT_EQ(p.short_name, "Process");
   EXPECT_EQ(p.default_value, 0);
 
-  Built program = Choice(8, "Program", {{0, "Tarnel", {}}, {1, "Mesa-Boogie", {}}})
+  Built program = Choice(8, "Program", {{0, "Tarnel", {}}, {1, "Crunch", {}}})
                       .Default(1)
                       .AddFlags(kIsProgramChange)
                       .TryBuild();
   ASSERT_FALSE(program.err) << program.err.Text();
   EXPECT_EQ(program.parameter->flags, 0x8009u);
   EXPECT_EQ(program.parameter->GetNormalized(), 1);
-  EXPECT_EQ(program.parameter->FormatValue(0.5), "Mesa-Boogie");
+  EXPECT_EQ(program.parameter->FormatValue(0.5), "Crunch");
   EXPECT_EQ(program.parameter->FormatValue(0.4), "Tarnel");
 
   Built gap = Choice(2, "Gap", {{0, "a", {}}, {1, "b", {}}, {3, "c", {}}}).TryBuild();
@@ -431,7 +431,8 @@ TEST(Fold, TrimSpace) {
 
 TEST(Registry, OrderAndLookups) {
   Registry r;
-  auto a = New(7, "Noise").Build(), b = New(0, "Model").Build(), c = New(3, "Output").Build();
+  auto a = Continuous(7, "Noise").Build(), b = Continuous(0, "Model").Build(),
+       c = Continuous(3, "Output").Build();
   ASSERT_FALSE(r.Add({a, b, c}));
   EXPECT_EQ(r.Count(), 3);
   EXPECT_EQ(r.GetByIndex(0), a);
@@ -451,8 +452,9 @@ TEST(Registry, OrderAndLookups) {
 
 TEST(Registry, DuplicateStopsTheCall) {
   Registry r;
-  ASSERT_FALSE(r.Add({New(8, "Program").Build()}));
-  auto first = New(1, "One").Build(), dup = New(8, "Again").Build(), after = New(2, "Two").Build();
+  ASSERT_FALSE(r.Add({Continuous(8, "Program").Build()}));
+  auto first = Continuous(1, "One").Build(), dup = Continuous(8, "Again").Build(),
+       after = Continuous(2, "Two").Build();
   Error err = r.Add({first, dup, after});
   ASSERT_TRUE(err);
   EXPECT_EQ(err.Text(), "parameter ID already registered: 8");
@@ -479,7 +481,7 @@ TEST(Registry, FindDuringAdds) {
       }
     }
   });
-  for (uint32_t id = kCount; id-- > 0;) ASSERT_FALSE(r.Add({New(id, "P").Build()}));
+  for (uint32_t id = kCount; id-- > 0;) ASSERT_FALSE(r.Add({Continuous(id, "P").Build()}));
   done = true;
   reader.join();
   for (uint32_t id = 0; id < kCount; ++id) ASSERT_NE(r.Find(id), nullptr) << id;

@@ -30,7 +30,7 @@ const std::vector<double> kStart = {0.125, 0.5, 0.875};
 std::shared_ptr<param::Registry> MakeRegistry() {
   auto reg = std::make_shared<param::Registry>();
   for (size_t i = 0; i < kIDs.size(); ++i) {
-    auto p = param::New(kIDs[i], "P" + std::to_string(kIDs[i])).Build();
+    auto p = param::Continuous(kIDs[i], "P" + std::to_string(kIDs[i])).Build();
     p->SetNormalized(kStart[i]);
     EXPECT_FALSE(reg->Add({p}));
   }
@@ -90,7 +90,7 @@ TEST(StateSave, BlobLayout) {
 
 TEST(StateSave, NineParametersAndA137ByteChunk) {
   auto reg = std::make_shared<param::Registry>();
-  for (uint32_t id = 0; id < 9; ++id) ASSERT_FALSE(reg->Add({param::New(id, "P").Build()}));
+  for (uint32_t id = 0; id < 9; ++id) ASSERT_FALSE(reg->Add({param::Continuous(id, "P").Build()}));
   Manager m(reg.get());
   m.SetCustomSaveFunc([](Writer& w) { return w.Write(std::vector<uint8_t>(137, 0x5A)); });
   BufferWriter out;

@@ -201,7 +201,7 @@ TEST(BrushText, CentresOnXAndOnTheMiddleOfCapitals) {
   b.Text(target, 60.3, 20, 12.5, brown, "DRIVE");
 
   // The same string drawn directly with a face of that size at the pen the brush should use.
-  auto face = font.font->NewFace(std::int32_t(1.5 * 12.5 * 64 + 0.5));
+  auto face = font.font->MakeFace(std::int32_t(1.5 * 12.5 * 64 + 0.5));
   const std::int32_t pen = std::int32_t(60.3 * 1.5 * 64) - face->Advance("DRIVE") / 2;
   const int baseline = int(std::round((20 + 0.7 * 12.5 * 0.5) * 1.5));
   pixels::RgbaImage want = Filled({{0, 0}, {200, 80}}, Color{255, 255, 255, 255});
@@ -223,7 +223,7 @@ TEST(BrushText, CentresOnXAndOnTheMiddleOfCapitals) {
 
 TEST(BrushText, SkinFontKernsFromItsPositioningTable) {
   const Font font = ParseFont(fontstore::BesleyBold(), 0.7);
-  auto face = font.font->NewFace(40 * 64);
+  auto face = font.font->MakeFace(40 * 64);
   EXPECT_LT(face->Advance("AV"), face->Advance("A") + face->Advance("V"));
   EXPECT_EQ(face->Advance(""), 0);
 }

@@ -10,7 +10,7 @@
 namespace panel::panelkit {
 
 // Reaches the canvas's caches to tell a kept context or face map from a new one.
-struct canvasProbe {
+struct CanvasProbe {
   static const raster::Context* Context(const Canvas& c) { return c.ctx_.get(); }
   static std::size_t Faces(const Canvas& c) { return c.faces_ ? c.faces_->size() : 0; }
 };
@@ -45,22 +45,22 @@ TEST(CanvasTarget, SameImageNewScaleKeepsContextAndDropsFaces) {
   pixels::RgbaImage img = Blank(40, 20);
   Canvas c;
   c.Target(img, 1);
-  const raster::Context* first = canvasProbe::Context(c);
+  const raster::Context* first = CanvasProbe::Context(c);
   c.Text(2, 15, 12, false, kAlignLeft, kColorText, "x");
-  ASSERT_EQ(canvasProbe::Faces(c), 1u);
+  ASSERT_EQ(CanvasProbe::Faces(c), 1u);
 
   c.Target(img, 1);
-  EXPECT_EQ(canvasProbe::Context(c), first);
-  EXPECT_EQ(canvasProbe::Faces(c), 1u);
+  EXPECT_EQ(CanvasProbe::Context(c), first);
+  EXPECT_EQ(CanvasProbe::Faces(c), 1u);
 
   c.Target(img, 2);
-  EXPECT_EQ(canvasProbe::Context(c), first);
-  EXPECT_EQ(canvasProbe::Faces(c), 0u);
+  EXPECT_EQ(CanvasProbe::Context(c), first);
+  EXPECT_EQ(CanvasProbe::Faces(c), 0u);
 
   pixels::RgbaImage other = Blank(40, 20);
   c.Target(other, 2);
-  EXPECT_NE(canvasProbe::Context(c), nullptr);
-  EXPECT_NE(canvasProbe::Context(c), first);
+  EXPECT_NE(CanvasProbe::Context(c), nullptr);
+  EXPECT_NE(CanvasProbe::Context(c), first);
 }
 
 TEST(CanvasShapes, ClearAndFillAreOpaqueAndScaled) {

@@ -70,18 +70,18 @@ TEST(FaceGlyphs, KeptGlyphsDrawAsFreshlyRenderedOnesAtEveryPhase) {
   std::string every_letter;
   for (char ch = ' '; ch <= '~'; ++ch) every_letter += ch;
   for (const bool bold : {false, true}) {
-    const auto warm = panelkit::NewFace(17, bold);
+    const auto warm = panelkit::MakeFace(17, bold);
     for (const std::int32_t phase : {0, 17, 40, 63, 17, 0}) {
       const std::int32_t pen = 6 * 64 + phase;
       const pixels::RgbaImage kept = Drawn(*warm, pen, text);
-      const pixels::RgbaImage fresh = Drawn(*panelkit::NewFace(17, bold), pen, text);
+      const pixels::RgbaImage fresh = Drawn(*panelkit::MakeFace(17, bold), pen, text);
       EXPECT_TRUE(testpixels::SamePixels(kept, fresh)) << "bold " << bold << " phase " << phase;
     }
     // Every printable letter at every phase: more glyphs than the face keeps at once.
     for (std::int32_t phase = 0; phase < 64; ++phase) Drawn(*warm, phase, every_letter);
     const pixels::RgbaImage kept = Drawn(*warm, 6 * 64 + 40, text);
     EXPECT_TRUE(
-        testpixels::SamePixels(kept, Drawn(*panelkit::NewFace(17, bold), 6 * 64 + 40, text)));
+        testpixels::SamePixels(kept, Drawn(*panelkit::MakeFace(17, bold), 6 * 64 + 40, text)));
   }
 }
 

@@ -70,7 +70,7 @@ struct KnobPanel {
     layout.height = kPanelHeight;
     for (int i = 0; i < kKnobCount; ++i) {
       const uint32_t id = uint32_t(i + 1);
-      auto built = heddle::param::New(id, "Knob " + std::to_string(id))
+      auto built = heddle::param::Continuous(id, "Knob " + std::to_string(id))
                        .Range(0, 10)
                        .Default(i + 1)
                        .TryBuild();
@@ -84,8 +84,8 @@ struct KnobPanel {
       layout.controls.push_back(std::move(dial));
     }
     if (heddle::Error err = registry->Add(params)) throw std::runtime_error(err.Text());
-    auto made = pk::New(std::make_shared<RegistryParams>(registry), pk::RegistrySource(*registry),
-                        std::move(layout));
+    auto made = pk::BuildPanel(std::make_shared<RegistryParams>(registry),
+                               pk::RegistrySource(*registry), std::move(layout));
     if (!made) throw std::runtime_error(made.error().Text());
     panel = std::move(made.value());
     panel->Attach(window);

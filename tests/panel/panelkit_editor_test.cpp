@@ -45,8 +45,8 @@ class EditorTest : public PanelTest {
     choice->x = 20;
     choice->y = 250;
     choice->w = 100;
-    auto made = pk::New(params_, pk::RegistrySource(*registry_),
-                        {"Tarnel", 400, 300, {DialAt(1, 100), choice}, nullptr});
+    auto made = pk::BuildPanel(params_, pk::RegistrySource(*registry_),
+                               {"Tarnel", 400, 300, {DialAt(1, 100), choice}, nullptr});
     ASSERT_TRUE(made.Ok()) << made.error().Text();
     panel_view_ = made.value().get();
     panel_view_->SetClock([this] { return now_; });

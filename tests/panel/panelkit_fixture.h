@@ -93,17 +93,17 @@ inline std::shared_ptr<heddle::param::Registry> TestRegistry() {
     return b.parameter;
   };
   const heddle::Error err = r->Add({
-      check(heddle::param::New(1, "Drive").Range(0, 10).Default(5).TryBuild()),
-      check(heddle::param::New(5, "HPF Frequency")
+      check(heddle::param::Continuous(1, "Drive").Range(0, 10).Default(5).TryBuild()),
+      check(heddle::param::Continuous(5, "HPF Frequency")
                 .Range(2, 20000)
                 .Unit("Hz")
                 .Logarithmic(1000)
                 .Default(100)
                 .TryBuild()),
       check(heddle::param::Choice(0, "Model", models).TryBuild()),
-      check(heddle::param::New(9, "Time").Range(1, 1000).Unit("ms").Default(10).TryBuild()),
-      check(heddle::param::New(11, "Steps").Range(0, 6).Steps(6).Default(0).TryBuild()),
-      check(heddle::param::New(12, "Meter").AddFlags(0x2).TryBuild()),
+      check(heddle::param::Continuous(9, "Time").Range(1, 1000).Unit("ms").Default(10).TryBuild()),
+      check(heddle::param::Continuous(11, "Steps").Range(0, 6).Steps(6).Default(0).TryBuild()),
+      check(heddle::param::Continuous(12, "Meter").AddFlags(0x2).TryBuild()),
   });
   EXPECT_FALSE(err) << err.Text();
   return r;
@@ -171,7 +171,7 @@ class PanelTest : public ::testing::Test {
 
   // Builds and attaches the panel; fails the test when the layout is refused.
   void Build(pk::Layout layout) {
-    auto made = pk::New(params_, pk::RegistrySource(*registry_), std::move(layout));
+    auto made = pk::BuildPanel(params_, pk::RegistrySource(*registry_), std::move(layout));
     ASSERT_TRUE(made.Ok()) << made.error().Text();
     panel_ = std::move(made.value());
     panel_->SetClock([this] { return now_; });

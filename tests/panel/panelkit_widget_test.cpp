@@ -397,20 +397,21 @@ TEST_F(WidgetTest, DisabledWidgetsAreNotHit) {
 }
 
 TEST_F(WidgetTest, LayoutErrorsNameTitleAndParameter) {
-  auto unknown = pk::New(params_, pk::RegistrySource(*registry_),
-                         {"Amp", 400, 300, {DialAt(1, 100), DialAt(77, 200)}, nullptr});
+  auto unknown = pk::BuildPanel(params_, pk::RegistrySource(*registry_),
+                                {"Amp", 400, 300, {DialAt(1, 100), DialAt(77, 200)}, nullptr});
   ASSERT_FALSE(unknown.Ok());
   EXPECT_EQ(unknown.error().Text(), "panelkit: \"Amp\" has no parameter 77");
 
-  auto continuous = pk::New(params_, pk::RegistrySource(*registry_),
-                            {"Amp", 400, 300, {SelectorAt(1, 0, 0, 100)}, nullptr});
+  auto continuous = pk::BuildPanel(params_, pk::RegistrySource(*registry_),
+                                   {"Amp", 400, 300, {SelectorAt(1, 0, 0, 100)}, nullptr});
   ASSERT_FALSE(continuous.Ok());
   EXPECT_EQ(continuous.error().Text(), "panelkit: parameter \"Drive\" has no choices");
 
   auto named = SelectorAt(1, 0, 0, 100);
   named->choices = {"Off", "On"};
   EXPECT_TRUE(
-      pk::New(params_, pk::RegistrySource(*registry_), {"Amp", 400, 300, {named}, nullptr}).Ok());
+      pk::BuildPanel(params_, pk::RegistrySource(*registry_), {"Amp", 400, 300, {named}, nullptr})
+          .Ok());
 }
 
 }  // namespace

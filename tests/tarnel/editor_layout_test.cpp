@@ -31,8 +31,8 @@ struct AttachedPanel {
   std::unique_ptr<panelkit::Panel> panel;
 
   AttachedPanel() {
-    auto built = panelkit::New(params, panelkit::RegistrySource(*p.GetParameters()),
-                               tarnel::editor::Layout(p));
+    auto built = panelkit::BuildPanel(params, panelkit::RegistrySource(*p.GetParameters()),
+                                      tarnel::editor::Layout(p));
     if (!built) throw std::runtime_error(built.error().Text());
     panel = std::move(built.value());
     panel->Attach(window);

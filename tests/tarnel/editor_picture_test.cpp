@@ -26,8 +26,8 @@ struct Scene {
 
   explicit Scene(double rate) {
     EXPECT_FALSE(p.Initialize(rate, 512));
-    auto built = panelkit::New(params, panelkit::RegistrySource(*p.GetParameters()),
-                               tarnel::editor::Layout(p));
+    auto built = panelkit::BuildPanel(params, panelkit::RegistrySource(*p.GetParameters()),
+                                      tarnel::editor::Layout(p));
     if (!built) throw std::runtime_error(built.error().Text());
     panel = std::move(built.value());
     panel->Attach(window);

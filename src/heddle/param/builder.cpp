@@ -14,7 +14,7 @@ Builder::Builder(uint32_t id, std::string name) : p_(std::make_shared<Parameter>
   p_->flags = kCanAutomate;
 }
 
-Builder New(uint32_t id, std::string name) {
+Builder Continuous(uint32_t id, std::string name) {
   return Builder(id, std::move(name));
 }
 

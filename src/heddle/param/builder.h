@@ -52,7 +52,7 @@ class Builder {
 };
 
 // A continuous 0..1 parameter that the host may automate.
-Builder New(uint32_t id, std::string name);
+Builder Continuous(uint32_t id, std::string name);
 
 // A stepped list parameter over the option values, texts from the option names.
 Builder Choice(uint32_t id, std::string name, std::vector<ChoiceOption> options);

@@ -57,7 +57,7 @@ std::int64_t RoundedQuotient(std::int64_t n, std::int64_t d) {
 
 // A glyph's coverage at one sub-pixel pen phase; left and top place it from the pen's whole
 // pixel on the baseline. Empty for glyphs without ink.
-struct glyphMask {
+struct GlyphMask {
   int left = 0, top = 0, width = 0, rows = 0, pitch = 0;
   std::vector<std::uint8_t> coverage;
 };
@@ -69,11 +69,11 @@ class GlyphCache {
   static constexpr std::size_t kMaxGlyphs = 4096;
   static constexpr std::size_t kMaxBytes = std::size_t(8) << 20;
 
-  const glyphMask* find(unsigned glyph, std::int32_t phase) const {
+  const GlyphMask* find(unsigned glyph, std::int32_t phase) const {
     const auto it = masks_.find(Key(glyph, phase));
     return it == masks_.end() ? nullptr : &it->second;
   }
-  const glyphMask& Add(unsigned glyph, std::int32_t phase, glyphMask mask) {
+  const GlyphMask& Add(unsigned glyph, std::int32_t phase, GlyphMask mask) {
     if (masks_.size() >= kMaxGlyphs || bytes_ + mask.coverage.size() > kMaxBytes) {
       masks_.clear();
       bytes_ = 0;
@@ -86,7 +86,7 @@ class GlyphCache {
   static std::uint64_t Key(unsigned glyph, std::int32_t phase) {
     return std::uint64_t(glyph) << 6 | std::uint64_t(phase);
   }
-  std::unordered_map<std::uint64_t, glyphMask> masks_;
+  std::unordered_map<std::uint64_t, GlyphMask> masks_;
   std::size_t bytes_ = 0;
 };
 
@@ -119,7 +119,7 @@ heddle::Result<std::shared_ptr<const Font>> Font::Parse(std::span<const std::uin
   return std::shared_ptr<const Font>(std::move(font));
 }
 
-std::unique_ptr<Face> Font::NewFace(std::int32_t size26_6) const {
+std::unique_ptr<Face> Font::MakeFace(std::int32_t size26_6) const {
   auto impl = std::make_unique<Face::Impl>();
   FT_Error error = 0;
   impl->face = OpenFace(bytes_, error);
@@ -168,9 +168,9 @@ std::int32_t Face::Advance(std::string_view utf8) const {
   return total;
 }
 
-glyphMask Face::Render(unsigned glyph, std::int32_t phase) const {
+GlyphMask Face::Render(unsigned glyph, std::int32_t phase) const {
   FT_Face face = impl_->face;
-  glyphMask mask;
+  GlyphMask mask;
   if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
       face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0) {
     return mask;
@@ -216,7 +216,7 @@ void Face::Draw(pixels::RgbaView dst, std::int32_t pen_x26_6, int baseline_y, pi
     FT_Fixed advance = 0;
     FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
     const std::int32_t pen_pixel = pen >> 6, phase = pen & 63;
-    const glyphMask* mask = impl_->glyphs.find(glyph, phase);
+    const GlyphMask* mask = impl_->glyphs.find(glyph, phase);
     if (mask == nullptr) mask = &impl_->glyphs.Add(glyph, phase, Render(glyph, phase));
     if (mask->width > 0) {
       DrawMask(dst, c,

@@ -14,7 +14,7 @@
 namespace panel::gfx {
 
 class Face;
-struct glyphMask;
+struct GlyphMask;
 
 // The font file's bytes, checked once by the parser; faces are made from it at any size.
 class Font : public std::enable_shared_from_this<Font> {
@@ -23,7 +23,7 @@ class Font : public std::enable_shared_from_this<Font> {
   static heddle::Result<std::shared_ptr<const Font>> Parse(std::span<const std::uint8_t> bytes,
                                                            bool static_bytes = false);
   // A face whose em is size26_6 pixels (26.6 fixed point), unhinted.
-  std::unique_ptr<Face> NewFace(std::int32_t size26_6) const;
+  std::unique_ptr<Face> MakeFace(std::int32_t size26_6) const;
 
  private:
   std::vector<std::uint8_t> copy_;
@@ -53,7 +53,7 @@ class Face {
   std::int32_t Scaled(long units) const;
   long Kerning(unsigned left, unsigned right) const;
   // The glyph's coverage with the pen at phase 64ths of a pixel right of a whole pixel.
-  glyphMask Render(unsigned glyph, std::int32_t phase) const;
+  GlyphMask Render(unsigned glyph, std::int32_t phase) const;
 
   std::shared_ptr<const Font> font_;
   std::unique_ptr<Impl> impl_;

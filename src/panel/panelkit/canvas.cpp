@@ -83,7 +83,7 @@ void Canvas::Arc(double x, double y, double radius, double from, double to, doub
 
 gfx::Face& Canvas::Face(double size, bool bold) {
   auto& slot = (*faces_)[FaceKey{size, bold}];
-  if (slot == nullptr) slot = NewFace(size * scale_, bold);
+  if (slot == nullptr) slot = MakeFace(size * scale_, bold);
   return *slot;
 }
 

@@ -48,7 +48,7 @@ class Canvas {
   void Text(double x, double y, double size, bool bold, Align a, Color c, std::string_view s);
 
  private:
-  friend struct canvasProbe;
+  friend struct CanvasProbe;
   gfx::Face& Face(double size, bool bold);
   void Prepare(Color c);
 

@@ -12,10 +12,10 @@ const fontstore::FontPair& Fonts() {
   return pair;
 }
 
-std::unique_ptr<gfx::Face> NewFace(double size, bool bold) {
+std::unique_ptr<gfx::Face> MakeFace(double size, bool bold) {
   const fontstore::FontPair& pair = Fonts();
   const auto size26_6 = std::int32_t(0.5 + size * 72 * 64 / 72);
-  return (bold ? pair.bold : pair.regular)->NewFace(size26_6);
+  return (bold ? pair.bold : pair.regular)->MakeFace(size26_6);
 }
 
 double TextWidth(double size, bool bold, std::string_view text) {
@@ -23,7 +23,7 @@ double TextWidth(double size, bool bold, std::string_view text) {
   static std::map<FaceKey, std::unique_ptr<gfx::Face>> faces;
   std::lock_guard lock(measure);
   auto& face = faces[FaceKey{size, bold}];
-  if (face == nullptr) face = NewFace(size, bold);
+  if (face == nullptr) face = MakeFace(size, bold);
   return face->Advance(text) / 64.0;
 }
 

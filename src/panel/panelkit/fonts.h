@@ -20,7 +20,7 @@ struct FaceKey {
 const fontstore::FontPair& Fonts();
 
 // A face of the regular or bold font at a pixel size (72 dpi), hinting off.
-std::unique_ptr<gfx::Face> NewFace(double size, bool bold);
+std::unique_ptr<gfx::Face> MakeFace(double size, bool bold);
 
 // Advance width of the string in logical units at scale 1; callable from any thread.
 double TextWidth(double size, bool bold, std::string_view text);

@@ -25,8 +25,8 @@ bool ResetsAt(const Widget& w, int part) {
 
 }  // namespace
 
-heddle::Result<std::unique_ptr<Panel>> New(std::shared_ptr<ui::editorkit::Params> params,
-                                           const Source& source, Layout layout) {
+heddle::Result<std::unique_ptr<Panel>> BuildPanel(std::shared_ptr<ui::editorkit::Params> params,
+                                                  const Source& source, Layout layout) {
   std::unique_ptr<Panel> p(new Panel(std::move(params), std::move(layout)));
   for (const auto& control : p->layout_.controls) {
     const Common& common = control->common();

@@ -164,8 +164,8 @@ class Panel;
 
 // Fails with "panelkit: %q has no parameter %d" for a control the source does not know, or with
 // the first build error.
-heddle::Result<std::unique_ptr<Panel>> New(std::shared_ptr<ui::editorkit::Params> params,
-                                           const Source& source, Layout layout);
+heddle::Result<std::unique_ptr<Panel>> BuildPanel(std::shared_ptr<ui::editorkit::Params> params,
+                                                  const Source& source, Layout layout);
 
 class Panel {
  public:
@@ -198,8 +198,8 @@ class Panel {
   void SetClock(Clock now) { now_ = std::move(now); }
 
  private:
-  friend heddle::Result<std::unique_ptr<Panel>> New(std::shared_ptr<ui::editorkit::Params>,
-                                                    const Source&, panelkit::Layout);
+  friend heddle::Result<std::unique_ptr<Panel>> BuildPanel(std::shared_ptr<ui::editorkit::Params>,
+                                                           const Source&, panelkit::Layout);
   friend class DialWidget;
   friend class SelectorWidget;
   friend class ChoiceWidget;

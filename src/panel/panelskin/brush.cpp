@@ -82,7 +82,7 @@ gfx::Face& Brush::FaceAt(double size) {
   auto& slot = faces_[size];
   if (slot == nullptr) {
     if (font_.font == nullptr) throw std::logic_error("panelskin: text before Reset gave a font");
-    slot = font_.font->NewFace(std::int32_t(scale * size * 72 * 64 / 72 + 0.5));
+    slot = font_.font->MakeFace(std::int32_t(scale * size * 72 * 64 / 72 + 0.5));
   }
   return *slot;
 }

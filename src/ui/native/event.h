@@ -100,7 +100,7 @@ struct Event {
   uint32_t X11Keycode() const { return x11_keycode_; }
 
  private:
-  friend class x11Window;
+  friend class X11Window;
   uint32_t x11_keycode_ = 0;
 };
 

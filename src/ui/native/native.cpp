@@ -20,7 +20,7 @@ heddle::Result<std::shared_ptr<Window>> Open(heddle::editor::EditorPlatform plat
     return heddle::Error::Message("native: invalid parent or size");
   }
   std::shared_ptr<Window> window(new Window(options.handler, nullptr));
-  auto backend = x11Window::Open(window.get(), platform, parent, options);
+  auto backend = X11Window::Open(window.get(), platform, parent, options);
   if (!backend) return backend.error();
   window->backend_ = std::move(backend.value());
   return window;

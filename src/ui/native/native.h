@@ -24,7 +24,7 @@ struct Size {
 };
 
 class Window;
-class x11Window;
+class X11Window;
 
 // True when the event was used.
 using Handler = std::function<bool(Window&, const Event&)>;
@@ -86,7 +86,7 @@ class Window : public std::enable_shared_from_this<Window> {
   bool Closed() const { return closed_; }
 
  private:
-  friend class x11Window;
+  friend class X11Window;
   friend heddle::Result<std::shared_ptr<Window>> Open(heddle::editor::EditorPlatform, uintptr_t,
                                                       const Options&);
   Window(native::Handler handler, Window* owner);
@@ -94,7 +94,7 @@ class Window : public std::enable_shared_from_this<Window> {
   // Calls the handler unless the window is closed; keeps the window alive meanwhile.
   bool Deliver(const Event& event);
 
-  std::unique_ptr<x11Window> backend_;
+  std::unique_ptr<X11Window> backend_;
   native::Handler handler_;
   Window* owner_ = nullptr;  // the main window of a popup
   bool closed_ = false;

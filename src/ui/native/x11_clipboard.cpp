@@ -29,7 +29,7 @@ std::string Utf8FromLatin1(std::string_view latin1) {
 
 }  // namespace
 
-heddle::Error x11Window::SetClipboardText(std::string_view text) {
+heddle::Error X11Window::SetClipboardText(std::string_view text) {
   if (dead || d->conn == nullptr || text.empty() || text.size() > kMaxClipboardBytes) {
     return heddle::Error::Message("native: clipboard text empty or too long");
   }
@@ -45,7 +45,7 @@ heddle::Error x11Window::SetClipboardText(std::string_view text) {
   return {};
 }
 
-void x11Window::OnSelectionRequest(const xcb_selection_request_event_t* ev) {
+void X11Window::OnSelectionRequest(const xcb_selection_request_event_t* ev) {
   const xcb_atom_t property = ev->property != XCB_NONE ? ev->property : ev->target;
   xcb_atom_t answer = XCB_NONE;
   if (!copied.empty() && ev->selection == d->atoms.clipboard) {
@@ -76,19 +76,19 @@ void x11Window::OnSelectionRequest(const xcb_selection_request_event_t* ev) {
   xcb_flush(d->conn);
 }
 
-void x11Window::DropPasteRequestor() {
+void X11Window::DropPasteRequestor() {
   if (paste_requestor != 0 && d->conn != nullptr) xcb_destroy_window(d->conn, paste_requestor);
   paste_requestor = 0;
   paste_target = 0;
 }
 
-void x11Window::ConvertClipboard(uint32_t target) {
+void X11Window::ConvertClipboard(uint32_t target) {
   xcb_convert_selection(d->conn, paste_requestor, d->atoms.clipboard, target, d->atoms.paste,
                         XCB_CURRENT_TIME);
   xcb_flush(d->conn);
 }
 
-void x11Window::RequestClipboardText() {
+void X11Window::RequestClipboardText() {
   Event failed;
   failed.kind = kEventClipboard;
   if (dead || d->conn == nullptr) {
@@ -116,8 +116,8 @@ void x11Window::RequestClipboardText() {
   ConvertClipboard(paste_target);
 }
 
-void x11Window::OnSelectionNotify(xcb_selection_notify_event_t* ev) {
-  x11Window* target = nullptr;
+void X11Window::OnSelectionNotify(xcb_selection_notify_event_t* ev) {
+  X11Window* target = nullptr;
   for (const auto& [wid, xw] : d->windows) {
     if (xw->paste_requestor != 0 && xw->paste_requestor == ev->requestor) target = xw;
   }

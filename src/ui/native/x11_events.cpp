@@ -63,13 +63,13 @@ uint8_t TypeOf(const E* event) {
 }  // namespace
 
 template <typename E>
-void x11Window::Route(xcb_generic_event_t* event, xcb_window_t E::*window,
-                      void (x11Window::*on)(const E*)) {
+void X11Window::Route(xcb_generic_event_t* event, xcb_window_t E::*window,
+                      void (X11Window::*on)(const E*)) {
   const E* ev = As<E>(event);
-  if (x11Window* target = d->Find(ev->*window)) (target->*on)(ev);
+  if (X11Window* target = d->Find(ev->*window)) (target->*on)(ev);
 }
 
-void x11Window::Dispatch(xcb_generic_event_t* event) {
+void X11Window::Dispatch(xcb_generic_event_t* event) {
   switch (TypeOf(event)) {
     case XCB_MAPPING_NOTIFY:
       return OnMapping(As<xcb_mapping_notify_event_t>(event));
@@ -80,43 +80,43 @@ void x11Window::Dispatch(xcb_generic_event_t* event) {
     case XCB_BUTTON_RELEASE:
     case XCB_ENTER_NOTIFY:
     case XCB_LEAVE_NOTIFY:
-      return Route(event, &xcb_button_press_event_t::event, &x11Window::OnPointer);
+      return Route(event, &xcb_button_press_event_t::event, &X11Window::OnPointer);
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE:
-      return Route(event, &xcb_key_press_event_t::event, &x11Window::OnKey);
+      return Route(event, &xcb_key_press_event_t::event, &X11Window::OnKey);
     case XCB_EXPOSE:
-      return Route(event, &xcb_expose_event_t::window, &x11Window::OnExpose);
+      return Route(event, &xcb_expose_event_t::window, &X11Window::OnExpose);
     case XCB_FOCUS_IN:
     case XCB_FOCUS_OUT:
-      return Route(event, &xcb_focus_in_event_t::event, &x11Window::OnFocus);
+      return Route(event, &xcb_focus_in_event_t::event, &X11Window::OnFocus);
     case XCB_UNMAP_NOTIFY:
-      return Route(event, &xcb_unmap_notify_event_t::event, &x11Window::OnUnmap);
+      return Route(event, &xcb_unmap_notify_event_t::event, &X11Window::OnUnmap);
     case XCB_DESTROY_NOTIFY:
-      return Route(event, &xcb_destroy_notify_event_t::event, &x11Window::OnDestroy);
+      return Route(event, &xcb_destroy_notify_event_t::event, &X11Window::OnDestroy);
     case XCB_CLIENT_MESSAGE:
-      return Route(event, &xcb_client_message_event_t::window, &x11Window::OnClientMessage);
+      return Route(event, &xcb_client_message_event_t::window, &X11Window::OnClientMessage);
     case XCB_SELECTION_REQUEST:
-      return Route(event, &xcb_selection_request_event_t::owner, &x11Window::OnSelectionRequest);
+      return Route(event, &xcb_selection_request_event_t::owner, &X11Window::OnSelectionRequest);
     case XCB_SELECTION_CLEAR:
-      return Route(event, &xcb_selection_clear_event_t::owner, &x11Window::OnSelectionClear);
+      return Route(event, &xcb_selection_clear_event_t::owner, &X11Window::OnSelectionClear);
     default:
       return;  // ConfigureNotify, ReparentNotify and the rest are of no use here
   }
 }
 
-void x11Window::OnMapping(const xcb_mapping_notify_event_t* ev) {
+void X11Window::OnMapping(const xcb_mapping_notify_event_t* ev) {
   if (ev->request == XCB_MAPPING_MODIFIER || ev->request == XCB_MAPPING_KEYBOARD) {
     (void)d->LoadKeymap(xcb_get_setup(d->conn));  // a failure keeps the previous map
   }
 }
 
-void x11Window::Deliver(EventKind kind) {
+void X11Window::Deliver(EventKind kind) {
   Event e;
   e.kind = kind;
   Deliver(e);
 }
 
-void x11Window::OnPointer(const xcb_button_press_event_t* ev) {
+void X11Window::OnPointer(const xcb_button_press_event_t* ev) {
   const uint8_t type = TypeOf(ev);
   Event e;
   if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
@@ -151,7 +151,7 @@ void x11Window::OnPointer(const xcb_button_press_event_t* ev) {
   Deliver(e);
 }
 
-void x11Window::OnKey(const xcb_key_press_event_t* ev) {
+void X11Window::OnKey(const xcb_key_press_event_t* ev) {
   Event e;
   e.kind = TypeOf(ev) == XCB_KEY_PRESS ? kEventKeyDown : kEventKeyUp;
   const uint32_t sym = d->keymap.Lookup(ev->detail, ev->state);
@@ -164,7 +164,7 @@ void x11Window::OnKey(const xcb_key_press_event_t* ev) {
   Deliver(e);
 }
 
-void x11Window::OnExpose(const xcb_expose_event_t* ev) {
+void X11Window::OnExpose(const xcb_expose_event_t* ev) {
   if (ev->count != 0) return;  // only the last of a series repaints
   if (frame_ok) {
     Upload(0, height);
@@ -175,7 +175,7 @@ void x11Window::OnExpose(const xcb_expose_event_t* ev) {
 
 // Grab changes and focus moving within our own window (Inferior) are no change of focus; a window
 // that takes input also ignores what PointerRoot focus reports as it follows the pointer.
-void x11Window::OnFocus(const xcb_focus_in_event_t* ev) {
+void X11Window::OnFocus(const xcb_focus_in_event_t* ev) {
   const bool in = TypeOf(ev) == XCB_FOCUS_IN;
   if (ev->mode != XCB_NOTIFY_MODE_NORMAL || ev->detail == XCB_NOTIFY_DETAIL_INFERIOR) return;
   if (in && input != 0 && ev->detail != XCB_NOTIFY_DETAIL_POINTER) Deliver(kEventFocusIn);
@@ -184,22 +184,22 @@ void x11Window::OnFocus(const xcb_focus_in_event_t* ev) {
 
 // An XEMBED embedder hides the editor by unmapping it; the focus it lent through its own messages
 // then ends without any FocusOut from the server.
-void x11Window::OnUnmap(const xcb_unmap_notify_event_t* ev) {
+void X11Window::OnUnmap(const xcb_unmap_notify_event_t* ev) {
   if (ev->window == ev->event && !popup) Deliver(kEventFocusOut);
 }
 
-void x11Window::OnDestroy(const xcb_destroy_notify_event_t* ev) {
+void X11Window::OnDestroy(const xcb_destroy_notify_event_t* ev) {
   if (ev->window != ev->event) return;
   dead = true;
   d->windows.erase(id);
   Deliver(kEventDestroyed);
 }
 
-void x11Window::OnSelectionClear(const xcb_selection_clear_event_t* ev) {
+void X11Window::OnSelectionClear(const xcb_selection_clear_event_t* ev) {
   if (ev->selection == d->atoms.clipboard) copied.clear();
 }
 
-void x11Window::OnClientMessage(const xcb_client_message_event_t* ev) {
+void X11Window::OnClientMessage(const xcb_client_message_event_t* ev) {
   if (ev->type != d->atoms.embed || ev->format != 32 || d->atoms.embed == 0) return;
   switch (ev->data.data32[1]) {
     case kXembedEmbeddedNotify:

@@ -152,12 +152,12 @@ heddle::Error X11Display::AdoptVisual(const xcb_setup_t* setup, xcb_visualid_t i
   return {};
 }
 
-x11Window* X11Display::Find(xcb_window_t id) const {
+X11Window* X11Display::Find(xcb_window_t id) const {
   const auto found = windows.find(id);
   return found == windows.end() ? nullptr : found->second;
 }
 
-heddle::Result<std::unique_ptr<x11Window>> x11Window::Open(Window* w,
+heddle::Result<std::unique_ptr<X11Window>> X11Window::Open(Window* w,
                                                            heddle::editor::EditorPlatform platform,
                                                            uintptr_t parent,
                                                            const Options& options) {
@@ -175,13 +175,13 @@ heddle::Result<std::unique_ptr<x11Window>> x11Window::Open(Window* w,
   return CreateChild(std::move(d), w, parent_id, options);
 }
 
-heddle::Result<std::unique_ptr<x11Window>> x11Window::CreateChild(std::shared_ptr<X11Display> d,
+heddle::Result<std::unique_ptr<X11Window>> X11Window::CreateChild(std::shared_ptr<X11Display> d,
                                                                   Window* w, xcb_window_t parent,
                                                                   const Options& options) {
   xcb_connection_t* conn = d->conn;
   const uint32_t wid = xcb_generate_id(conn);
   if (wid == static_cast<uint32_t>(-1)) return X11Error("allocate window ID", nullptr);
-  auto xw = std::make_unique<x11Window>();
+  auto xw = std::make_unique<X11Window>();
   xw->d = d;
   xw->w = w;
   xw->id = wid;
@@ -216,13 +216,13 @@ heddle::Result<std::unique_ptr<x11Window>> x11Window::CreateChild(std::shared_pt
   return xw;
 }
 
-void x11Window::SetTitle(const std::string& title) {
+void X11Window::SetTitle(const std::string& title) {
   if (title.empty()) return;
   xcb_change_property(d->conn, XCB_PROP_MODE_REPLACE, id, d->atoms.wm_name, XCB_ATOM_STRING, 8,
                       static_cast<uint32_t>(title.size()), title.data());
 }
 
-heddle::Error x11Window::CreateGc() {
+heddle::Error X11Window::CreateGc() {
   const uint32_t gid = xcb_generate_id(d->conn);
   if (gid == static_cast<uint32_t>(-1)) return X11Error("allocate graphics context ID", nullptr);
   const uint32_t off[] = {0};
@@ -233,11 +233,11 @@ heddle::Error x11Window::CreateGc() {
   return {};
 }
 
-void x11Window::RoundTrip() {
+void X11Window::RoundTrip() {
   std::free(xcb_get_input_focus_reply(d->conn, xcb_get_input_focus(d->conn), nullptr));
 }
 
-bool x11Window::Alive() {
+bool X11Window::Alive() {
   if (dead || d->conn == nullptr) return false;
   xcb_generic_error_t* err = nullptr;
   Reply<xcb_get_window_attributes_reply_t> attrs(
@@ -246,7 +246,7 @@ bool x11Window::Alive() {
   return attrs != nullptr;
 }
 
-heddle::Error x11Window::resize(Size size) {
+heddle::Error X11Window::resize(Size size) {
   if (dead) return ParentGone();
   if (size.width == width && size.height == height) return {};
   width = size.width;
@@ -258,7 +258,7 @@ heddle::Error x11Window::resize(Size size) {
   return {};
 }
 
-heddle::Error x11Window::Present(pixels::ConstRgbaView image, pixels::Rect rectangle) {
+heddle::Error X11Window::Present(pixels::ConstRgbaView image, pixels::Rect rectangle) {
   if (dead) return ParentGone();
   const size_t stride = static_cast<size_t>(d->visual.Stride(width));
   if (frame.size() != static_cast<size_t>(height) * stride) {
@@ -281,7 +281,7 @@ heddle::Error x11Window::Present(pixels::ConstRgbaView image, pixels::Rect recta
   return {};
 }
 
-void x11Window::Upload(int y0, int y1) {
+void X11Window::Upload(int y0, int y1) {
   const int stride = d->visual.Stride(width);
   if (stride <= 0) return;
   const int per_request = std::max(1, d->max_rows / stride);
@@ -294,7 +294,7 @@ void x11Window::Upload(int y0, int y1) {
   }
 }
 
-int x11Window::Pump(int limit) {
+int X11Window::Pump(int limit) {
   if (popup || d->conn == nullptr) return 0;
   RoundTrip();
   int taken = 0;
@@ -309,7 +309,7 @@ int x11Window::Pump(int limit) {
   return taken;
 }
 
-bool x11Window::Capture() {
+bool X11Window::Capture() {
   if (d->conn == nullptr) return false;
   Reply<xcb_grab_pointer_reply_t> reply(xcb_grab_pointer_reply(
       d->conn,
@@ -320,13 +320,13 @@ bool x11Window::Capture() {
   return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
-void x11Window::ReleaseCapture() {
+void X11Window::ReleaseCapture() {
   if (d->conn == nullptr) return;
   xcb_ungrab_pointer(d->conn, XCB_CURRENT_TIME);
   xcb_flush(d->conn);
 }
 
-void x11Window::Focus() {
+void X11Window::Focus() {
   if (d->conn == nullptr) return;
   if (embedder == 0) {
     xcb_set_input_focus(d->conn, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
@@ -343,7 +343,7 @@ void x11Window::Focus() {
   xcb_flush(d->conn);
 }
 
-void x11Window::Close() {
+void X11Window::Close() {
   if (popup) {
     ClosePopup();
     return;

@@ -43,7 +43,7 @@ struct X11Atoms {
   xcb_atom_t wm_name = XCB_ATOM_WM_NAME;
 };
 
-class x11Window;
+class X11Window;
 
 // One X connection, shared by a main window and its popups.
 struct X11Display {
@@ -56,7 +56,7 @@ struct X11Display {
   int max_rows = 0;  // largest PutImage payload in bytes
   X11Keymap keymap;
   X11Atoms atoms;
-  std::map<uint32_t, x11Window*> windows;
+  std::map<uint32_t, X11Window*> windows;
 
   // A new connection to the server the environment names.
   static heddle::Result<std::shared_ptr<X11Display>> Connect();
@@ -68,7 +68,7 @@ struct X11Display {
   // An atom whose request fails stays 0.
   void InternAtoms();
   // The window the event was for, or null when it is none of ours.
-  x11Window* Find(xcb_window_t id) const;
+  X11Window* Find(xcb_window_t id) const;
 
  private:
   heddle::Error AdoptVisual(const xcb_setup_t* setup, xcb_visualid_t id, uint8_t parent_depth);
@@ -77,9 +77,9 @@ struct X11Display {
 // An X error reply as a framework error; takes ownership of err (null: connection lost).
 heddle::Error X11Error(std::string_view what, xcb_generic_error_t* err);
 
-class x11Window {
+class X11Window {
  public:
-  static heddle::Result<std::unique_ptr<x11Window>> Open(Window* w,
+  static heddle::Result<std::unique_ptr<X11Window>> Open(Window* w,
                                                          heddle::editor::EditorPlatform platform,
                                                          uintptr_t parent, const Options& options);
 
@@ -114,7 +114,7 @@ class x11Window {
 
  private:
   // The child window inside the host's, mapped at (0, 0).
-  static heddle::Result<std::unique_ptr<x11Window>> CreateChild(std::shared_ptr<X11Display> d,
+  static heddle::Result<std::unique_ptr<X11Window>> CreateChild(std::shared_ptr<X11Display> d,
                                                                 Window* w, xcb_window_t parent,
                                                                 const Options& options);
   void Dispatch(xcb_generic_event_t* event);
@@ -130,7 +130,7 @@ class x11Window {
 
   // Runs on on the window the record's field names, when that window is one of ours.
   template <typename E>
-  void Route(xcb_generic_event_t* event, xcb_window_t E::*window, void (x11Window::*on)(const E*));
+  void Route(xcb_generic_event_t* event, xcb_window_t E::*window, void (X11Window::*on)(const E*));
   void OnMapping(const xcb_mapping_notify_event_t* event);
   // Button, motion and crossing records share their layout up to the state word.
   void OnPointer(const xcb_button_press_event_t* event);

@@ -6,7 +6,7 @@
 
 namespace ui::native {
 
-heddle::Result<std::shared_ptr<Window>> x11Window::OpenPopup(const PopupOptions& options) {
+heddle::Result<std::shared_ptr<Window>> X11Window::OpenPopup(const PopupOptions& options) {
   if (popup) return heddle::Error::Message("native: unsupported");
   if (dead || d->conn == nullptr) return heddle::Error::Message("native: parent window is gone");
   xcb_connection_t* conn = d->conn;
@@ -37,7 +37,7 @@ heddle::Result<std::shared_ptr<Window>> x11Window::OpenPopup(const PopupOptions&
   const uint32_t pid = xcb_generate_id(conn);
   if (pid == static_cast<uint32_t>(-1)) return X11Error("allocate window ID", nullptr);
   std::shared_ptr<Window> window(new Window(options.handler, w));
-  auto xw = std::make_unique<x11Window>();
+  auto xw = std::make_unique<X11Window>();
   xw->d = d;
   xw->w = window.get();
   xw->id = pid;
@@ -59,7 +59,7 @@ heddle::Result<std::shared_ptr<Window>> x11Window::OpenPopup(const PopupOptions&
                                 values));
   if (err != nullptr) return X11Error("create popup window", err);
   window->backend_ = std::move(xw);
-  x11Window* p = window->backend_.get();
+  X11Window* p = window->backend_.get();
   d->windows[pid] = p;
   p->SetTitle(options.title);
   if (auto gc_err = p->CreateGc()) {
@@ -94,7 +94,7 @@ heddle::Result<std::shared_ptr<Window>> x11Window::OpenPopup(const PopupOptions&
   return window;
 }
 
-void x11Window::ClosePopup() {
+void X11Window::ClosePopup() {
   if (d->conn != nullptr) {
     xcb_ungrab_keyboard(d->conn, XCB_CURRENT_TIME);
     xcb_ungrab_pointer(d->conn, XCB_CURRENT_TIME);

@@ -30,7 +30,8 @@ class CapableProcessor : public heddle::Processor {
          bus::Info(bus::kAudio, bus::kOutput, 2, "Out", bus::kMain, true)},
         {bus::Info(bus::kEvent, bus::kInput, 16, "Notes In", bus::kMain, true),
          bus::Info(bus::kEvent, bus::kOutput, 16, "Notes Out", bus::kMain, true)});
-    (void)registry.Add({heddle::param::New(0, "A").Build(), heddle::param::New(1, "B").Build()});
+    (void)registry.Add(
+        {heddle::param::Continuous(0, "A").Build(), heddle::param::Continuous(1, "B").Build()});
   }
   heddle::Error Initialize(double, int32_t) override { return {}; }
   void ProcessAudio(heddle::process::Context& ctx) override {

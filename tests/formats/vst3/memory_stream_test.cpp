@@ -226,7 +226,8 @@ TEST(MemoryStream, ReadAllThroughTheHostStream) {
 
 TEST(MemoryStream, StateRoundTripThroughStreams) {
   auto reg = std::make_shared<heddle::param::Registry>();
-  ASSERT_FALSE(reg->Add({heddle::param::New(1, "A").Build(), heddle::param::New(2, "B").Build()}));
+  ASSERT_FALSE(reg->Add(
+      {heddle::param::Continuous(1, "A").Build(), heddle::param::Continuous(2, "B").Build()}));
   reg->Find(1)->SetNormalized(0.25);
   reg->Find(2)->SetNormalized(0.75);
   heddle::state::Manager m(reg.get());

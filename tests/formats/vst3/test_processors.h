@@ -41,7 +41,8 @@ class RecordingProcessor : public heddle::Processor {
     calls.reserve(100000);
     host_calls.reserve(100000);
     automation.reserve(100000);
-    (void)registry.Add({heddle::param::New(0, "A").Build(), heddle::param::New(1, "B").Build()});
+    (void)registry.Add(
+        {heddle::param::Continuous(0, "A").Build(), heddle::param::Continuous(1, "B").Build()});
   }
   heddle::Error Initialize(double rate, int32_t max_block) override {
     MaybeThrow("Initialize");

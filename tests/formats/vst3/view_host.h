@@ -281,7 +281,8 @@ class ResizableTestEditor : public TestEditor {
 class ViewProcessor : public heddle::Processor {
  public:
   ViewProcessor() : buses(heddle::bus::Stereo()) {
-    (void)registry.Add({heddle::param::New(0, "A").Build(), heddle::param::New(1, "B").Build()});
+    (void)registry.Add(
+        {heddle::param::Continuous(0, "A").Build(), heddle::param::Continuous(1, "B").Build()});
   }
   heddle::Error Initialize(double, int32_t) override { return {}; }
   void ProcessAudio(heddle::process::Context&) override {}
