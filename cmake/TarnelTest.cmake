@@ -4,7 +4,7 @@ include(GoogleTest)
 function(tarnel_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} PkgConfig::GTEST PkgConfig::GTEST_MAIN)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Test data is found from the source tree, the bundle under test from the environment.
   target_compile_definitions(${name} PRIVATE TARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -48,3 +48,5 @@ BENCHMARK(PluginBlocks)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}});
 
 }  // namespace
+
+BENCHMARK_MAIN();

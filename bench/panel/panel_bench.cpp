@@ -12,6 +12,7 @@
 #include "panel/knob_panel.h"  // from tests/
 #include "pixels/image.h"
 #include "raster/raster2d.h"
+#include "support/bench_support.h"
 
 namespace {
 
@@ -78,13 +79,6 @@ class EngineScene {
   std::vector<double> points_;
 };
 
-// CPU time of this thread, so that other load on the machine counts against neither.
-double ThreadSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
-
 void Repaint(benchmark::State& state, double scale) {
   knobpanel::KnobPanel knobs;
   pixels::RgbaImage frame(pixels::Rect{
@@ -95,11 +89,11 @@ void Repaint(benchmark::State& state, double scale) {
   engine.Draw();
   double panel_seconds = 0, engine_seconds = 0;
   for (auto _ : state) {
-    const double t0 = ThreadSeconds();
+    const double t0 = bench::ThreadSeconds();
     knobs.panel->Paint(frame, scale);
-    const double t1 = ThreadSeconds();
+    const double t1 = bench::ThreadSeconds();
     engine.Draw();
-    const double t2 = ThreadSeconds();
+    const double t2 = bench::ThreadSeconds();
     benchmark::DoNotOptimize(frame.At(0, 0));
     panel_seconds += t1 - t0;
     engine_seconds += t2 - t1;
@@ -120,8 +114,5 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRegistered(argc, argv);
 }

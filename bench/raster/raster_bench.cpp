@@ -11,6 +11,7 @@
 
 #include "pixels/image.h"
 #include "raster/raster2d.h"
+#include "support/bench_support.h"
 
 namespace {
 
@@ -235,13 +236,6 @@ class Cairo {
   cairo_t* cr_;
 };
 
-// CPU time of this thread: other work on a busy machine does not count against either engine.
-double ThreadSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
-
 void Compare(benchmark::State& state, Kind kind, int width, int height, double scale) {
   const Scene scene(scale);
   Ours ours(width, height);
@@ -251,11 +245,11 @@ void Compare(benchmark::State& state, Kind kind, int width, int height, double s
   cairo.Draw(scene, Kind::kFrame);
   double ours_seconds = 0, cairo_seconds = 0;
   for (auto _ : state) {
-    const double t0 = ThreadSeconds();
+    const double t0 = bench::ThreadSeconds();
     ours.Draw(scene, kind);
-    const double t1 = ThreadSeconds();
+    const double t1 = bench::ThreadSeconds();
     cairo.Draw(scene, kind);
-    const double t2 = ThreadSeconds();
+    const double t2 = bench::ThreadSeconds();
     ours_seconds += t1 - t0;
     cairo_seconds += t2 - t1;
     state.SetIterationTime(t1 - t0);
@@ -283,8 +277,5 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMicrosecond);
     }
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRegistered(argc, argv);
 }

@@ -49,3 +49,5 @@ BENCHMARK(AmpEngineBlocks)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}});
 
 }  // namespace
+
+BENCHMARK_MAIN();

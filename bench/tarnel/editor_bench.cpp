@@ -13,6 +13,7 @@
 
 #include "panel/panelkit/panel.h"
 #include "pixels/image.h"
+#include "support/bench_support.h"
 #include "tarnel/editor/layout.h"
 #include "tarnel/processor.h"
 #include "tarnel/response/curves.h"
@@ -20,13 +21,6 @@
 namespace {
 
 namespace pk = panel::panelkit;
-
-// CPU time of this thread: the figures are for one core whatever else the machine runs.
-double ThreadSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
 
 class ProcessorParams final : public ui::editorkit::Params {
  public:
@@ -119,9 +113,9 @@ void FullRepaint(benchmark::State& state, double scale, double goal_ms) {
   double total = 0;
   for (auto _ : state) {
     e.SetAll(second = !second);
-    const double t0 = ThreadSeconds();
+    const double t0 = bench::ThreadSeconds();
     e.Paint();
-    const double t1 = ThreadSeconds();
+    const double t1 = bench::ThreadSeconds();
     benchmark::DoNotOptimize(e.frame.At(0, 0));
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
@@ -142,9 +136,9 @@ void OneKnobRepaint(benchmark::State& state, double scale) {
     e.p.GetParameters()
         ->Get(tarnel::Id(tarnel::Control::kDrive))
         ->SetNormalized((second = !second) ? 0.4 : 0.6);
-    const double t0 = ThreadSeconds();
+    const double t0 = bench::ThreadSeconds();
     e.Paint();
-    const double t1 = ThreadSeconds();
+    const double t1 = bench::ThreadSeconds();
     benchmark::DoNotOptimize(e.frame.At(0, 0));
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
@@ -159,9 +153,9 @@ void FirstPaint(benchmark::State& state, double scale) {
     state.PauseTiming();
     auto e = std::make_unique<Editor>(scale);
     state.ResumeTiming();
-    const double t0 = ThreadSeconds();
+    const double t0 = bench::ThreadSeconds();
     e->Paint();
-    const double t1 = ThreadSeconds();
+    const double t1 = bench::ThreadSeconds();
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
   }
@@ -184,9 +178,9 @@ void CurvesUpdate(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     flip = !flip;
-    const double t0 = ThreadSeconds();
+    const double t0 = bench::ThreadSeconds();
     rebuilt += c.Update(flip ? b : a);
-    const double t1 = ThreadSeconds();
+    const double t1 = bench::ThreadSeconds();
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
   }
@@ -205,10 +199,10 @@ void IdleTick(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     const long asked = e.window.invalidations;
-    const double t0 = ThreadSeconds();
+    const double t0 = bench::ThreadSeconds();
     e.panel->Tick();
     if (e.window.invalidations != asked) e.Paint();
-    const double t1 = ThreadSeconds();
+    const double t1 = bench::ThreadSeconds();
     total += t1 - t0;
     state.SetIterationTime(t1 - t0);
   }
@@ -244,8 +238,5 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("amp_head/idle_tick", IdleTick)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRegistered(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bench_support.h"
 #include "support/xserver.h"  // from tests/
 #include "ui/native/native.h"
 
@@ -95,8 +96,5 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("x11_present/rows20_1536x1024", Present, 20)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRegistered(argc, argv);
 }

@@ -82,7 +82,9 @@ struct PFactoryInfo {
   char8 email[128];
   int32_t flags;
 };
-inline constexpr int32_t kFactoryUnicode = 1 << 4;
+inline constexpr int32_t kFactoryNoFlags = 0, kFactoryClassesDiscardable = 1 << 0,
+                         kFactoryLicenseCheck = 1 << 1, kFactoryComponentNonDiscardable = 1 << 3,
+                         kFactoryUnicode = 1 << 4;
 
 struct PClassInfo {
   TUID cid;
@@ -250,6 +252,8 @@ inline constexpr int32_t kInput = 0, kOutput = 1;
 inline constexpr int32_t kMain = 0, kAux = 1;
 inline constexpr uint32_t kDefaultActive = 1 << 0;
 inline constexpr int32_t kSample32 = 0, kSample64 = 1;
+inline constexpr int32_t kRealtime = 0, kPrefetch = 1, kOffline = 2;          // process modes
+inline constexpr int32_t kSimple = 0, kAdvanced = 1, kOfflineProcessing = 2;  // I/O modes
 inline constexpr int32_t kCanAutomate = 1 << 0, kIsReadOnly = 1 << 1, kIsWrapAround = 1 << 2,
                          kIsList = 1 << 3, kIsHidden = 1 << 4, kIsProgramChange = 1 << 15,
                          kIsBypass = 1 << 16;
@@ -257,7 +261,15 @@ inline constexpr ParamID kNoParamId = 0xFFFFFFFF;
 inline constexpr int32_t kRootUnitId = 0, kNoParentUnitId = -1, kNoProgramListId = -1;
 inline constexpr int32_t kLatencyChanged = 1 << 3, kParamValuesChanged = 1 << 2;
 inline constexpr uint32_t kNoTail = 0, kInfiniteTail = 0xFFFFFFFF;
-inline constexpr uint16_t kNoteOnEvent = 0, kNoteOffEvent = 1;
+inline constexpr uint16_t kNoteOnEvent = 0, kNoteOffEvent = 1, kDataEvent = 2,
+                          kPolyPressureEvent = 3, kNoteExpressionValueEvent = 4,
+                          kNoteExpressionTextEvent = 5, kChordEvent = 6, kScaleEvent = 7,
+                          kLegacyMidiCcOutEvent = 65535;
+inline constexpr uint32_t kMidiSysEx = 0;  // DataEvent::type
+
+// IEditController::createView's view type and IPlugView's X11 platform type.
+inline constexpr const char* kEditorViewType = "editor";
+inline constexpr const char* kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
 
 // IBStream::seek modes.
 inline constexpr int32_t kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2;

@@ -152,7 +152,7 @@ tresult SetComponentHandler(IEditController* self, IComponentHandler* handler) {
 }
 
 IPlugView* CreateView(IEditController* self, const char* name) {
-  if (!name || std::strcmp(name, "editor") != 0) return nullptr;
+  if (!name || std::strcmp(name, kEditorViewType) != 0) return nullptr;
   return Contain("bridgeEditControllerCreateView", static_cast<IPlugView*>(nullptr),
                  [&] { return PlugView::Create(Owner(self)); });
 }

@@ -81,24 +81,27 @@ Error Manager::Save(Writer& w) const {
   return {};
 }
 
-Error Manager::Load(Reader& r) const {
-  if (!registry_) return kErrNullRegistry;
+namespace {
 
+// "HEDDLE" and a version this code reads.
+Result<uint32_t> ReadHeader(Reader& r) {
   uint8_t magic[6];
   if (Error err = ReadExactly(r, magic)) return Errorf("read state header: %w", err);
   if (std::memcmp(magic, kMagic, sizeof magic) != 0)
     return Errorf("%w: bad magic header", kErrInvalidFormat);
-
   uint32_t version;
   if (Error err = ReadLe(r, version)) return Errorf("read state version: %w", err);
   if (version == 0 || version > kStateVersion)
     return Errorf("%w: %d (supported: 1..%d)", kErrUnsupportedVersion, version, kStateVersion);
+  return version;
+}
 
+// The parameter records, kept for the registry's parameters only.
+Result<std::vector<PendingValue>> ReadRecords(Reader& r, const param::Registry& registry) {
   uint32_t count_bits;
   if (Error err = ReadLe(r, count_bits)) return Errorf("read parameter count: %w", err);
   int32_t count = static_cast<int32_t>(count_bits);
   if (count < 0) return Errorf("%w: negative parameter count %d", kErrInvalidFormat, count);
-
   // Grows with the records actually present, never with the declared count.
   std::vector<PendingValue> pending;
   for (int32_t i = 0; i < count; ++i) {
@@ -106,41 +109,55 @@ Error Manager::Load(Reader& r) const {
     if (Error err = ReadLe(r, id)) return Errorf("read parameter id: %w", err);
     uint64_t value_bits;
     if (Error err = ReadLe(r, value_bits)) return Errorf("read parameter %d value: %w", id, err);
-    if (param::Parameter* p = registry_->Find(id))
+    if (param::Parameter* p = registry.Find(id))
       pending.push_back({p, std::bit_cast<double>(value_bits)});
   }
+  return pending;
+}
+
+// The custom chunk after its marker: to the end of the blob in version 1, length-prefixed
+// since. skip_step names the step in errors.
+Result<std::vector<uint8_t>> ReadCustomChunk(Reader& r, uint32_t version, const char* skip_step) {
+  if (version == 1) {
+    auto rest = ReadUpTo(r, std::numeric_limits<size_t>::max());
+    if (!rest) return Errorf(skip_step, rest.error());
+    return rest;
+  }
+  uint64_t length;
+  if (Error err = ReadLe(r, length)) return Errorf("read custom state length: %w", err);
+  if (length > kMaxCustomStateLength)
+    return Errorf("%w: custom state length %d exceeds limit %d", kErrInvalidFormat, length,
+                  kMaxCustomStateLength);
+  auto body = ReadChunk(r, length);
+  if (!body) return Errorf(skip_step, body.error());
+  return body;
+}
+
+}  // namespace
+
+Error Manager::Load(Reader& r) const {
+  if (!registry_) return kErrNullRegistry;
+  auto version = ReadHeader(r);
+  if (!version) return version.error();
+  auto pending = ReadRecords(r, *registry_);
+  if (!pending) return pending.error();
 
   uint32_t marker;
   if (Error err = ReadLe(r, marker)) return Errorf("read custom state marker: %w", err);
-
   Error result;
   if (marker != 0) {
-    std::vector<uint8_t> chunk;
     const char* skip_step = custom_load_ ? "load custom state: %w" : "skip custom state: %w";
-    if (version == 1) {
-      // The chunk runs to the end of the blob.
-      auto rest = ReadUpTo(r, std::numeric_limits<size_t>::max());
-      if (!rest) return Errorf(skip_step, rest.error());
-      chunk = std::move(*rest);
-    } else {
-      uint64_t length;
-      if (Error err = ReadLe(r, length)) return Errorf("read custom state length: %w", err);
-      if (length > kMaxCustomStateLength)
-        return Errorf("%w: custom state length %d exceeds limit %d", kErrInvalidFormat, length,
-                      kMaxCustomStateLength);
-      auto body = ReadChunk(r, length);
-      if (!body) return Errorf(skip_step, body.error());
-      chunk = std::move(*body);
-    }
+    auto chunk = ReadCustomChunk(r, *version, skip_step);
+    if (!chunk) return chunk.error();
     if (custom_load_) {
-      BytesReader custom(chunk);
+      BytesReader custom(*chunk);
       if (Error err = custom_load_(custom)) return Errorf("load custom state: %w", err);
     } else {
       result = kErrNoCustomLoader;
     }
   }
 
-  for (const PendingValue& v : pending) v.param->SetNormalized(v.value);
+  for (const PendingValue& v : *pending) v.param->SetNormalized(v.value);
   return result;
 }
 

@@ -6,16 +6,17 @@
 
 namespace ui::native {
 
-heddle::Result<std::shared_ptr<Window>> X11Window::OpenPopup(const PopupOptions& options) {
-  if (popup) return heddle::Error::Message("native: unsupported");
-  if (dead || d->conn == nullptr) return heddle::Error::Message("native: parent window is gone");
-  xcb_connection_t* conn = d->conn;
+namespace {
 
+// Where the popup's top-left corner goes on the root window: at the pointer or at a point of
+// the owner, moved so that the whole popup stays on the screen.
+heddle::Result<pixels::Point> PopupOrigin(xcb_connection_t* conn, xcb_window_t owner,
+                                          const xcb_screen_t* screen, const PopupOptions& options) {
   int x = 0;
   int y = 0;
   xcb_generic_error_t* err = nullptr;
   if (options.at_pointer) {
-    auto* reply = xcb_query_pointer_reply(conn, xcb_query_pointer(conn, id), &err);
+    auto* reply = xcb_query_pointer_reply(conn, xcb_query_pointer(conn, owner), &err);
     if (reply == nullptr) return X11Error("query pointer", err);
     x = reply->root_x;
     y = reply->root_y;
@@ -23,7 +24,7 @@ heddle::Result<std::shared_ptr<Window>> X11Window::OpenPopup(const PopupOptions&
   } else {
     auto* reply = xcb_translate_coordinates_reply(
         conn,
-        xcb_translate_coordinates(conn, id, d->screen->root, static_cast<int16_t>(options.at.x),
+        xcb_translate_coordinates(conn, owner, screen->root, static_cast<int16_t>(options.at.x),
                                   static_cast<int16_t>(options.at.y)),
         &err);
     if (reply == nullptr) return X11Error("translate coordinates", err);
@@ -31,8 +32,40 @@ heddle::Result<std::shared_ptr<Window>> X11Window::OpenPopup(const PopupOptions&
     y = reply->dst_y;
     std::free(reply);
   }
-  x = std::max(0, std::min(x, d->screen->width_in_pixels - options.size.width));
-  y = std::max(0, std::min(y, d->screen->height_in_pixels - options.size.height));
+  x = std::max(0, std::min(x, screen->width_in_pixels - options.size.width));
+  y = std::max(0, std::min(y, screen->height_in_pixels - options.size.height));
+  return pixels::Point{x, y};
+}
+
+// The pointer, then the keyboard; true when the popup holds both.
+bool GrabInput(xcb_connection_t* conn, xcb_window_t popup) {
+  auto pointer_cookie = xcb_grab_pointer(
+      conn, 0, popup,
+      XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
+      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+  auto* pointer = xcb_grab_pointer_reply(conn, pointer_cookie, nullptr);
+  const bool pointer_ok = pointer != nullptr && pointer->status == XCB_GRAB_STATUS_SUCCESS;
+  std::free(pointer);
+  if (!pointer_ok) return false;
+  auto* keyboard = xcb_grab_keyboard_reply(
+      conn,
+      xcb_grab_keyboard(conn, 0, popup, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+      nullptr);
+  const bool keyboard_ok = keyboard != nullptr && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
+  std::free(keyboard);
+  return keyboard_ok;
+}
+
+}  // namespace
+
+heddle::Result<std::shared_ptr<Window>> X11Window::OpenPopup(const PopupOptions& options) {
+  if (popup) return heddle::Error::Message("native: unsupported");
+  if (dead || d->conn == nullptr) return heddle::Error::Message("native: parent window is gone");
+  xcb_connection_t* conn = d->conn;
+
+  auto origin = PopupOrigin(conn, id, d->screen, options);
+  if (!origin) return origin.error();
+  const int x = origin->x, y = origin->y;
 
   const uint32_t pid = xcb_generate_id(conn);
   if (pid == static_cast<uint32_t>(-1)) return X11Error("allocate window ID", nullptr);
@@ -48,7 +81,7 @@ heddle::Result<std::shared_ptr<Window>> X11Window::OpenPopup(const PopupOptions&
   // The server refuses (BadMatch) a window whose visual differs from the root's unless it has a
   // border pixel and a colormap of its own.
   const uint32_t values[] = {0, 1, 1, kX11PopupEvents, d->colormap};
-  err = xcb_request_check(
+  xcb_generic_error_t* err = xcb_request_check(
       conn,
       xcb_create_window_checked(conn, d->depth, pid, d->screen->root, static_cast<int16_t>(x),
                                 static_cast<int16_t>(y), static_cast<uint16_t>(options.size.width),
@@ -70,23 +103,7 @@ heddle::Result<std::shared_ptr<Window>> X11Window::OpenPopup(const PopupOptions&
   xcb_configure_window(conn, pid, XCB_CONFIG_WINDOW_STACK_MODE, above);
   xcb_map_window(conn, pid);
 
-  auto pointer_cookie = xcb_grab_pointer(
-      conn, 0, pid,
-      XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
-      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
-  auto* pointer = xcb_grab_pointer_reply(conn, pointer_cookie, nullptr);
-  const bool pointer_ok = pointer != nullptr && pointer->status == XCB_GRAB_STATUS_SUCCESS;
-  std::free(pointer);
-  bool keyboard_ok = false;
-  if (pointer_ok) {
-    auto* keyboard = xcb_grab_keyboard_reply(
-        conn,
-        xcb_grab_keyboard(conn, 0, pid, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-        nullptr);
-    keyboard_ok = keyboard != nullptr && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
-    std::free(keyboard);
-  }
-  if (!pointer_ok || !keyboard_ok) {
+  if (!GrabInput(conn, pid)) {
     window->Close();
     return heddle::Error::Message("native: popup could not grab input");
   }

@@ -147,8 +147,10 @@ std::vector<std::string> ServeEditor(HostWindow& window, vst3::IPlugView* view,
   });
   frame.SetView(view);
   try {
-    if (view->vtbl->isPlatformTypeSupported(view, hostkit::kX11EmbedWindowId) != vst3::kResultTrue)
-      throw HostError(std::string("the editor does not support ") + hostkit::kX11EmbedWindowId);
+    if (view->vtbl->isPlatformTypeSupported(view, vst3::kPlatformTypeX11EmbedWindowID) !=
+        vst3::kResultTrue)
+      throw HostError(std::string("the editor does not support ") +
+                      vst3::kPlatformTypeX11EmbedWindowID);
     hostkit::Check(view->vtbl->setFrame(view, frame.Iface()), "IPlugView.setFrame");
     if (scale) SetScale(view, *scale);
     const WindowSize size = ViewSize(view);
@@ -156,7 +158,7 @@ std::vector<std::string> ServeEditor(HostWindow& window, vst3::IPlugView* view,
                 view->vtbl->canResize(view) != vst3::kResultTrue);
     shown = true;
     hostkit::Check(view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(window.Id())),
-                                        hostkit::kX11EmbedWindowId),
+                                        vst3::kPlatformTypeX11EmbedWindowID),
                    "IPlugView.attached");
     std::printf("editor open: %d x %d in window 0x%x\n", window.size().width, window.size().height,
                 window.Id());
@@ -202,7 +204,7 @@ int RunEditor(const Words& words) {
   if (args.Option("--state")) plugin.SetState(state);
   vst3::IEditController* controller = plugin.Controller();
   if (!controller) throw HostError("the plug-in serves no IEditController");
-  vst3::IPlugView* view = controller->vtbl->createView(controller, hostkit::kEditorViewType);
+  vst3::IPlugView* view = controller->vtbl->createView(controller, vst3::kEditorViewType);
   if (!view) throw HostError("the plug-in offers no editor (createView returned null)");
   const std::vector<std::string> problems =
       ServeEditor(*window, view, loaded.Module(), plugin.Handler(), scale, seconds);

@@ -17,9 +17,9 @@ std::string FactoryFlagsText(int32_t flags) {
   static const struct {
     int32_t bit;
     const char* name;
-  } kNames[] = {{1 << 0, "classes discardable"},
-                {1 << 1, "licence check"},
-                {1 << 3, "component non-discardable"},
+  } kNames[] = {{vst3::kFactoryClassesDiscardable, "classes discardable"},
+                {vst3::kFactoryLicenseCheck, "licence check"},
+                {vst3::kFactoryComponentNonDiscardable, "component non-discardable"},
                 {vst3::kFactoryUnicode, "unicode"}};
   std::string list;
   for (const auto& n : kNames)

@@ -125,7 +125,7 @@ tresult ParameterChanges::Add(vst3::ParamID id, int32_t sample_offset, vst3::Par
 
 void ParameterChanges::clear() {
   for (auto& q : queues_) {
-    q->id_ = kNoParamId;
+    q->id_ = vst3::kNoParamId;
     q->count_ = 0;
   }
   count_ = 0;

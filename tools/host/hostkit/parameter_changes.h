@@ -12,7 +12,6 @@
 namespace hostkit {
 
 // The ID of a queue that serves no parameter yet.
-inline constexpr vst3::ParamID kNoParamId = 0xFFFFFFFF;
 
 enum class PointOrder {
   kBySampleOffset,  // as hosts send them: ascending offsets, a second point at an offset replaces
@@ -47,7 +46,7 @@ class ParamValueQueue {
 
   Facet<vst3::IParamValueQueue, ParamValueQueue> facet_{{&kVtbl}, this};
   RefCount refs_;
-  vst3::ParamID id_ = kNoParamId;
+  vst3::ParamID id_ = vst3::kNoParamId;
   PointOrder order_;
   std::vector<Point> points_;  // capacity-sized, the first count_ in use
   int32_t count_ = 0;

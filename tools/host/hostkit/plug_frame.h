@@ -11,8 +11,6 @@
 namespace hostkit {
 
 // The view type of a plug-in's main editor, and the one platform type a Linux host embeds.
-inline constexpr const char* kEditorViewType = "editor";
-inline constexpr const char* kX11EmbedWindowId = "X11EmbedWindowID";
 
 class PlugFrame {
  public:

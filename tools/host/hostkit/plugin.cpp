@@ -13,7 +13,6 @@ namespace hostkit {
 namespace {
 
 // The process mode of a live host.
-constexpr int32_t kRealtime = 0;
 
 template <typename To, typename From>
 To* Query(From* object, const vst3::IID& iid) {
@@ -127,7 +126,7 @@ void Plugin::SetupProcessing(double sample_rate, int32_t max_block) {
     throw HostError(
         "the plug-in cannot process 32-bit float: IAudioProcessor.canProcessSampleSize returned " +
         ResultText(size_ok));
-  vst3::ProcessSetup setup{kRealtime, vst3::kSample32, max_block, sample_rate};
+  vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, max_block, sample_rate};
   Check(p.vtbl->setupProcessing(&p, &setup), "IAudioProcessor.setupProcessing");
   transport_.sampleRate = sample_rate;
 }
@@ -158,7 +157,7 @@ vst3::tresult Plugin::Process(const float* const* in, float* const* out, int32_t
                               ParameterChanges* changes, EventList* events) {
   if (!processor_) return vst3::kNoInterface;
   data_ = {};
-  data_.processMode = kRealtime;
+  data_.processMode = vst3::kRealtime;
   data_.symbolicSampleSize = vst3::kSample32;
   data_.numSamples = frames;
   if (in) {

@@ -99,9 +99,13 @@ void Caller::BusCalls(Instance& in) {
 void Caller::Arrangements(Instance& in) {
   vst3::IAudioProcessor* p = in.plugin->Processor();
   if (dice_.Chance(0.5)) {
-    // 0x7: left, right and centre.
-    static const vst3::SpeakerArrangement kKinds[] = {vst3::kStereo, vst3::kStereo, vst3::kMono,
-                                                      vst3::kEmpty,  0x7,           ~uint64_t(0)};
+    static const vst3::SpeakerArrangement kKinds[] = {
+        vst3::kStereo,
+        vst3::kStereo,
+        vst3::kMono,
+        vst3::kEmpty,
+        vst3::kSpeakerL | vst3::kSpeakerR | vst3::kSpeakerC,
+        ~uint64_t(0)};
     vst3::SpeakerArrangement ins[3], outs[3];
     const int32_t n_ins = dice_.Pick({0, 1, 1, 1, 2, 3}), n_outs = dice_.Pick({0, 1, 1, 1, 2, 3});
     for (auto& a : ins) a = dice_.Chance(0.9) ? dice_.Pick(kKinds) : dice_.Bits();

@@ -155,16 +155,16 @@ void Caller::ValueByStringCall(vst3::IEditController* e, uint32_t id, bool known
 
 void Caller::ViewCalls(Instance& in) {
   vst3::IEditController* e = in.plugin->Controller();
-  static const char* names[] = {hostkit::kEditorViewType, "Editor", "", nullptr, "editor2"};
+  static const char* names[] = {vst3::kEditorViewType, "Editor", "", nullptr, "editor2"};
   const char* name = dice_.Pick(names);
   Begin(std::string("IEditController.createView(") + (name ? name : "null") + ")");
   vst3::IPlugView* view = e->vtbl->createView(e, name);
-  const bool editor = name && std::strcmp(name, hostkit::kEditorViewType) == 0;
+  const bool editor = name && std::strcmp(name, vst3::kEditorViewType) == 0;
   Expect(editor || !view, "a view for a name other than \"editor\"");
   if (!view) return;
   vst3::ViewRect rect{};
   view->vtbl->getSize(view, &rect);
-  view->vtbl->isPlatformTypeSupported(view, hostkit::kX11EmbedWindowId);
+  view->vtbl->isPlatformTypeSupported(view, vst3::kPlatformTypeX11EmbedWindowID);
   const uint32_t left = view->vtbl->release(view);
   Expect(left == 0, "an unattached view still counts " + std::to_string(left) +
                         " references after its only release");

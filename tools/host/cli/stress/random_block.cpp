@@ -8,7 +8,6 @@ namespace {
 // The longest block sent, beyond-the-maximum blocks included.
 constexpr int32_t kMaxFrames = 1 << 17;
 // The event type whose body is a DataEvent.
-constexpr uint16_t kDataEvent = 2;
 
 // Mostly within the maximum the host set up, sometimes past it.
 int32_t BlockLength(Dice& dice, int32_t max) {
@@ -165,7 +164,8 @@ void RandomBlock::FillEvents(Dice& dice) {
     e.ppqPosition = dice.Unit() * 100;
     // Besides notes: data, poly pressure, a type that does not exist, legacy MIDI CC out.
     e.type = dice.Chance(0.85) ? dice.Pick({vst3::kNoteOnEvent, vst3::kNoteOffEvent})
-                               : dice.Pick({kDataEvent, uint16_t(3), uint16_t(9), uint16_t(65535)});
+                               : dice.Pick({vst3::kDataEvent, vst3::kPolyPressureEvent, uint16_t(9),
+                                            vst3::kLegacyMidiCcOutEvent});
     const int16_t channel = int16_t(dice.Chance(0.9) ? dice.Below(16) : int32_t(dice.Bits()));
     const int16_t pitch = int16_t(dice.Chance(0.9) ? dice.Below(128) : int32_t(dice.Bits()));
     const float velocity = float(dice.OddNormalized());
@@ -173,7 +173,7 @@ void RandomBlock::FillEvents(Dice& dice) {
       e.noteOn = {channel, pitch, 0.0f, velocity, dice.Below(1000), dice.Pick({-1, 3, kIntMax})};
     else if (e.type == vst3::kNoteOffEvent)
       e.noteOff = {channel, pitch, velocity, -1, 0.0f};
-    else if (e.type == kDataEvent)
+    else if (e.type == vst3::kDataEvent)
       e.data = {uint32_t(dice.Below(17)), 0, kSysex};
     else
       for (auto& b : e.body) b = uint8_t(dice.Bits());

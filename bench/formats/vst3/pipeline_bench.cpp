@@ -34,3 +34,5 @@ BENCHMARK(PipelineBlock)
     ->ArgsProduct({{32, 64, 256, 1024}, {0, 8}});
 
 }  // namespace
+
+BENCHMARK_MAIN();
