@@ -24,7 +24,7 @@ namespace pk = panel::panelkit;
 
 class ProcessorParams final : public ui::editorkit::Params {
  public:
-  explicit ProcessorParams(tarnel::Processor& p) : p_(p) {}
+  explicit ProcessorParams(tarnel::AmpProcessor& p) : p_(p) {}
   std::optional<double> Normalized(uint32_t id) const override {
     auto param = p_.GetParameters()->Get(id);
     if (!param) return std::nullopt;
@@ -38,7 +38,7 @@ class ProcessorParams final : public ui::editorkit::Params {
   heddle::Error EndEdit(uint32_t) override { return {}; }
 
  private:
-  tarnel::Processor& p_;
+  tarnel::AmpProcessor& p_;
 };
 
 // As the kit does: an invalidation asks for one paint at the next tick.
@@ -74,7 +74,7 @@ class CountingSkin final : public pk::Skin {
 };
 
 struct Editor {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   CountingWindow window;
   std::shared_ptr<CountingSkin> skin;
   std::unique_ptr<pk::Panel> panel;

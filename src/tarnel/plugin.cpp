@@ -6,7 +6,7 @@
 namespace tarnel {
 
 std::unique_ptr<heddle::Processor> TarnelPlugin::CreateProcessor() {
-  return std::make_unique<Processor>();
+  return std::make_unique<AmpProcessor>();
 }
 
 heddle::Info TarnelPlugin::GetInfo() {

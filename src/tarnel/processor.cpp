@@ -28,7 +28,7 @@ constexpr uint8_t kTag[4] = {'T', 'R', 'N', '1'};
 constexpr Control kTrimControls[] = {Control::kModel, Control::kDrive, Control::kOutput};
 }  // namespace
 
-Processor::Processor()
+AmpProcessor::AmpProcessor()
     : buses_(std::make_unique<heddle::bus::Configuration>(heddle::bus::Stereo())) {
   for (const ControlDefinition& d : kControlDefinitions) {
     auto control = MakeControl(d.control);
@@ -44,22 +44,22 @@ Processor::Processor()
       [this](int p, int c) { return preset_[p][c]; });
 }
 
-Processor::~Processor() = default;
+AmpProcessor::~AmpProcessor() = default;
 
-Error Processor::Initialize(double sample_rate, int32_t max_block_size) {
+Error AmpProcessor::Initialize(double sample_rate, int32_t max_block_size) {
   return core_.Initialize(sample_rate, max_block_size);
 }
 
-void Processor::ProcessAudio(heddle::process::Context& ctx) {
+void AmpProcessor::ProcessAudio(heddle::process::Context& ctx) {
   core_.ProcessAudio(ctx.input, ctx.output, ctx.NumSamples(), Settings());
 }
 
-Error Processor::SetActive(bool active) {
+Error AmpProcessor::SetActive(bool active) {
   if (!active) core_.reset.store(true);
   return {};
 }
 
-double Processor::PlainAt(Control c, double normalized) const {
+double AmpProcessor::PlainAt(Control c, double normalized) const {
   const uint32_t id = Id(c);
   for (int p = 0; p < kProgramCount; ++p)
     if (normalized == preset_[p][id]) return kPrograms[p][id];
@@ -71,22 +71,22 @@ double Processor::PlainAt(Control c, double normalized) const {
   return static_cast<float>(d.min + (d.max - d.min) * n);
 }
 
-double Processor::Plain(Control c) const {
+double AmpProcessor::Plain(Control c) const {
   return PlainAt(c, controls_[Id(c)]->GetNormalized());
 }
 
-dsp::Values Processor::Settings() const {
+dsp::Values AmpProcessor::Settings() const {
   dsp::Values v{};
   for (const ControlDefinition& d : kControlDefinitions) v[d.control] = Plain(d.control);
   return v;
 }
 
-response::Sounding Processor::Heard() const {
+response::Sounding AmpProcessor::Heard() const {
   const double rate = core_.SampleRate();
   return {Settings(), core_.flags.load(), rate == 0 ? 44100 : rate};
 }
 
-void Processor::UpdateTrim(Control c, bool stereo, double plain) {
+void AmpProcessor::UpdateTrim(Control c, bool stereo, double plain) {
   uint32_t old = core_.flags.load();
   for (;;) {
     uint32_t next = old & ~(dsp::kDriveWasSoft | dsp::kStereoTrim);
@@ -98,21 +98,21 @@ void Processor::UpdateTrim(Control c, bool stereo, double plain) {
   }
 }
 
-void Processor::AutomationParameterChanged(uint32_t id, double) {
+void AmpProcessor::AutomationParameterChanged(uint32_t id, double) {
   for (Control c : kTrimControls)
     if (id == Id(c)) UpdateTrim(c, Plain(Control::kProcess) > 0.5, Plain(c));
 }
 
-void Processor::ControllerParameterChanged(uint32_t id, double normalized) {
+void AmpProcessor::ControllerParameterChanged(uint32_t id, double normalized) {
   AutomationParameterChanged(id, normalized);
 }
 
-std::optional<heddle::programs::FactoryProgramList> Processor::FactoryPrograms() {
+std::optional<heddle::programs::FactoryProgramList> AmpProcessor::FactoryPrograms() {
   return heddle::programs::FactoryProgramList{
       0, "Factory Programs", kProgramParameterId, {kProgramNames.begin(), kProgramNames.end()}, 0};
 }
 
-void Processor::ApplyFactoryProgram(int32_t index) {
+void AmpProcessor::ApplyFactoryProgram(int32_t index) {
   bank_->BindSelector(parameters_.Find(kProgramParameterId));
   dsp::Values previous = Settings();
   bank_->Select(index);
@@ -122,14 +122,14 @@ void Processor::ApplyFactoryProgram(int32_t index) {
     if (previous[c] != current[c]) UpdateTrim(c, stereo, current[c]);
 }
 
-Error Processor::SaveCustomState(heddle::state::Writer& w) {
+Error AmpProcessor::SaveCustomState(heddle::state::Writer& w) {
   uint8_t header[5] = {kTag[0], kTag[1], kTag[2], kTag[3],
                        static_cast<uint8_t>(core_.flags.load() & 0xFF)};
   if (Error err = w.Write(header)) return err;
   return bank_->Save(w);
 }
 
-Error Processor::LoadCustomState(heddle::state::Reader& r) {
+Error AmpProcessor::LoadCustomState(heddle::state::Reader& r) {
   uint8_t header[5];
   if (Error err = heddle::state::ReadExactly(r, header)) return err;
   if (std::memcmp(header, kTag, 4) != 0 || header[4] >= 16) return kErrInvalidTarnelState;
@@ -138,7 +138,7 @@ Error Processor::LoadCustomState(heddle::state::Reader& r) {
   return {};
 }
 
-std::unique_ptr<heddle::editor::EditorView> Processor::CreateEditor(
+std::unique_ptr<heddle::editor::EditorView> AmpProcessor::CreateEditor(
     const heddle::editor::EditorContext& ctx) {
   return panel::panelkit::PanelEditor(ctx, panel::panelkit::RegistrySource(parameters_),
                                       editor::Layout(*this));

@@ -25,10 +25,10 @@ inline constexpr int kProgramCount = 2;
 extern const std::array<std::array<double, kControlCount>, kProgramCount> kPrograms;
 extern const std::array<const char*, kProgramCount> kProgramNames;
 
-class Processor : public heddle::Processor {
+class AmpProcessor : public heddle::Processor {
  public:
-  Processor();
-  ~Processor() override;
+  AmpProcessor();
+  ~AmpProcessor() override;
 
   heddle::Error Initialize(double sample_rate, int32_t max_block_size) override;
   void ProcessAudio(heddle::process::Context& ctx) override;

@@ -37,7 +37,7 @@ TEST(FormatPlain, FourSignificantDigitsOfTheSingle) {
   for (const Case& c : cases) EXPECT_EQ(FormatPlain(c.plain), c.text) << c.plain;
 }
 
-heddle::param::Parameter& ParameterOf(Processor& p, Control c) {
+heddle::param::Parameter& ParameterOf(AmpProcessor& p, Control c) {
   return *p.GetParameters()->Get(Id(c));
 }
 
@@ -62,7 +62,7 @@ TEST(HostText, NamesUnitsAndTextsAcrossTheRange) {
       {Control::kHpfResonance, "HPF Resonance", "%", "0", "0", "100"},
       {Control::kNoise, "Noise", "dB", "-120", "-75", "-20"},
   };
-  Processor p;
+  AmpProcessor p;
   for (const Case& c : cases) {
     const heddle::param::Parameter& param = ParameterOf(p, c.control);
     EXPECT_EQ(param.name, c.name);
@@ -75,7 +75,7 @@ TEST(HostText, NamesUnitsAndTextsAcrossTheRange) {
 }
 
 TEST(HostText, ChoicesNameTheirOptions) {
-  Processor p;
+  AmpProcessor p;
   heddle::param::Parameter& model = ParameterOf(p, Control::kModel);
   heddle::param::Parameter& process = ParameterOf(p, Control::kProcess);
   const char* names[] = {"D.I.", "Spkr Sim", "Radio", "MB 1\"", "MB 8\"", "4x12 ^", "4x12 >"};
@@ -86,7 +86,7 @@ TEST(HostText, ChoicesNameTheirOptions) {
 
 // A text the host shows, typed back in, is accepted and shows the same text again.
 TEST(HostText, EveryTextReadsBackAsItself) {
-  Processor p;
+  AmpProcessor p;
   for (uint32_t id = 0; id < kControlCount; ++id) {
     const heddle::param::Parameter& param = *p.GetParameters()->Get(id);
     for (int i = 0; i <= 200; ++i) {
@@ -110,7 +110,7 @@ TEST(ModelHalfSteps, NameAndSoundAgree) {
       {7.0 / 12, "MB 8\"", {7, 14}},
   };
   for (const Case& c : cases) {
-    Processor p;
+    AmpProcessor p;
     heddle::param::Parameter& model = ParameterOf(p, Control::kModel);
     model.SetNormalized(c.normalized);
     EXPECT_EQ(model.FormatValue(c.normalized), c.name);
@@ -123,7 +123,7 @@ TEST(ModelHalfSteps, NameAndSoundAgree) {
 }
 
 TEST(Parsers, ChoicesByNameThenNumber) {
-  Processor p;
+  AmpProcessor p;
   struct Case {
     Control control;
     const char* text;
@@ -145,7 +145,7 @@ TEST(Parsers, ChoicesByNameThenNumber) {
 }
 
 TEST(Parsers, SyntaxErrorsAreRefused) {
-  Processor p;
+  AmpProcessor p;
   struct Case {
     Control control;
     const char* text;
@@ -163,7 +163,7 @@ TEST(Parsers, SyntaxErrorsAreRefused) {
 }
 
 TEST(Settings, ProgramValuesReadBackExactly) {
-  Processor p;
+  AmpProcessor p;
   for (int prog = 0; prog < kProgramCount; ++prog) {
     for (const ControlDefinition& d : kControlDefinitions) {
       const double plain = kPrograms[prog][Id(d.control)];
@@ -175,7 +175,7 @@ TEST(Settings, ProgramValuesReadBackExactly) {
 
 // Off the program values the engine hears the value the host shows, rounded to float32.
 TEST(Settings, EngineHearsTheHostsPlainValueInSinglePrecision) {
-  Processor p;
+  AmpProcessor p;
   for (const ControlDefinition& d : kControlDefinitions) {
     const heddle::param::Parameter& param = ParameterOf(p, d.control);
     const double span = param.Denormalize(1) - param.Denormalize(0);

@@ -52,13 +52,13 @@ Bytes Concat(Bytes a, const Bytes& b) {
   return a;
 }
 
-Bytes Save(Processor& p) {
+Bytes Save(AmpProcessor& p) {
   heddle::state::BufferWriter w;
   EXPECT_FALSE(p.SaveCustomState(w));
   return w.bytes;
 }
 
-heddle::Error Load(Processor& p, const Bytes& chunk) {
+heddle::Error Load(AmpProcessor& p, const Bytes& chunk) {
   heddle::state::BytesReader r(chunk);
   return p.LoadCustomState(r);
 }
@@ -81,7 +81,7 @@ Bytes FreshChunk() {
 }
 
 TEST(CustomState, FreshInstanceSavesTheFactoryPrograms) {
-  Processor p;
+  AmpProcessor p;
   const Bytes saved = Save(p);
   ASSERT_EQ(saved.size(), 137u);
   const Bytes expected = FreshChunk();
@@ -92,7 +92,7 @@ TEST(CustomState, FreshInstanceSavesTheFactoryPrograms) {
     std::memcpy(&want, &expected[9 + 8 * i], 8);
     EXPECT_DOUBLE_EQ(got, want) << "slot " << i;
   }
-  Processor q;
+  AmpProcessor q;
   EXPECT_FALSE(Load(q, saved));
   EXPECT_EQ(Save(q), saved);
   EXPECT_EQ(q.Flags(), 0u);
@@ -115,7 +115,7 @@ TEST(CustomState, AcceptedChunksRestoreBankAndFlags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Processor p;
+    AmpProcessor p;
     // Flags no case restores, so that each case shows the byte replacing them.
     p.GetParameters()->Get(Id(Control::kModel))->SetNormalized(1);
     p.ControllerParameterChanged(Id(Control::kModel), 1);
@@ -140,7 +140,7 @@ TEST(CustomState, AcceptedChunksRestoreBankAndFlags) {
 }
 
 TEST(CustomState, LoadedBankFeedsTheNextSelection) {
-  Processor p;
+  AmpProcessor p;
   std::vector<double> slots = DistinctSlots();
   ASSERT_FALSE(Load(p, Concat(Header("TRN1", 0), BankBlock(slots))));
   p.ApplyFactoryProgram(1);
@@ -185,7 +185,7 @@ TEST(CustomState, RefusedChunksChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Processor p;
+    AmpProcessor p;
     p.GetParameters()->Get(Id(Control::kDrive))->SetNormalized(0);
     p.ControllerParameterChanged(Id(Control::kDrive), 0);
     const Bytes before = Save(p);
@@ -198,7 +198,7 @@ TEST(CustomState, RefusedChunksChangeNothing) {
 }
 
 TEST(CustomState, BankErrorIsTheBanksOwn) {
-  Processor p;
+  AmpProcessor p;
   std::vector<double> high = DistinctSlots();
   high[0] = 1.5;
   EXPECT_TRUE(
@@ -221,7 +221,7 @@ class FailingWriter : public heddle::state::Writer {
 
 TEST(CustomState, ShortWritesAreReported) {
   for (size_t accept : {0, 4, 5, 9, 136}) {
-    Processor p;
+    AmpProcessor p;
     FailingWriter w(accept);
     EXPECT_TRUE(p.SaveCustomState(w).Is(heddle::ErrorKind::kShortWrite)) << accept;
   }
@@ -231,8 +231,8 @@ TEST(CreateProcessor, InstancesShareNoState) {
   TarnelPlugin plugin;
   std::unique_ptr<heddle::Processor> a = plugin.CreateProcessor();
   std::unique_ptr<heddle::Processor> b = plugin.CreateProcessor();
-  auto& first = dynamic_cast<Processor&>(*a);
-  auto& second = dynamic_cast<Processor&>(*b);
+  auto& first = dynamic_cast<AmpProcessor&>(*a);
+  auto& second = dynamic_cast<AmpProcessor&>(*b);
   ASSERT_NE(first.GetParameters(), second.GetParameters());
   ASSERT_NE(first.GetBuses(), second.GetBuses());
   const Bytes untouched = Save(second);

@@ -21,7 +21,7 @@ struct Edit {
 
 class RegistryParams final : public ui::editorkit::Params {
  public:
-  explicit RegistryParams(tarnel::Processor& p) : p_(p) {}
+  explicit RegistryParams(tarnel::AmpProcessor& p) : p_(p) {}
 
   std::optional<double> Normalized(uint32_t id) const override {
     auto param = p_.GetParameters()->Get(id);
@@ -45,7 +45,7 @@ class RegistryParams final : public ui::editorkit::Params {
   std::vector<Edit> edits;
 
  private:
-  tarnel::Processor& p_;
+  tarnel::AmpProcessor& p_;
 };
 
 class GrantingWindow final : public panel::panelkit::Window {

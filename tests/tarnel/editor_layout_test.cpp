@@ -24,7 +24,7 @@ using ui::native::kEventPointerUp;
 
 // A panel over the processor's registry, attached to a window that grants everything.
 struct AttachedPanel {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   std::shared_ptr<editortest::RegistryParams> params =
       std::make_shared<editortest::RegistryParams>(p);
   editortest::GrantingWindow window;
@@ -61,7 +61,7 @@ struct AttachedPanel {
 };
 
 TEST(EditorLayout, TitleAndSizeOfTheWindow) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   const panelkit::Layout l = tarnel::editor::Layout(p);
   EXPECT_EQ(l.title, "Tarnel");
   EXPECT_EQ(l.width, 768);
@@ -72,7 +72,7 @@ TEST(EditorLayout, TitleAndSizeOfTheWindow) {
 // Every control appears once; each knob is labelled with its parameter's name (less the HPF of
 // the two filter controls) and the keys offer what the host texts name.
 TEST(EditorLayout, EachParameterHasOneControlThatNamesIt) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   const panelkit::Layout l = tarnel::editor::Layout(p);
   std::set<uint32_t> ids;
   for (const auto& control : l.controls) {
@@ -95,7 +95,7 @@ TEST(EditorLayout, EachParameterHasOneControlThatNamesIt) {
 }
 
 TEST(EditorLayout, SelectorsShowWholeModelsAndTheProcessSide) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   struct ValueCase {
     double normalized, shown;
   };

@@ -18,7 +18,7 @@ namespace {
 namespace panelkit = panel::panelkit;
 
 struct Scene {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   std::shared_ptr<editortest::RegistryParams> params =
       std::make_shared<editortest::RegistryParams>(p);
   editortest::GrantingWindow window;

@@ -20,14 +20,14 @@ using tarnel::Control;
 using tarnel::Id;
 using tarnel::editor::AmpHead;
 
-void Set(tarnel::Processor& p, Control c, double plain) {
+void Set(tarnel::AmpProcessor& p, Control c, double plain) {
   auto param = p.GetParameters()->Get(Id(c));
   param->SetNormalized(param->Normalize(plain));
   p.ControllerParameterChanged(Id(c), param->GetNormalized());
 }
 
 // The states the panel hands the skin for the processor's current values.
-std::vector<State> StatesOf(tarnel::Processor& p) {
+std::vector<State> StatesOf(tarnel::AmpProcessor& p) {
   std::vector<State> out;
   auto normalized = [&](Control c) { return p.GetParameters()->Get(Id(c))->GetNormalized(); };
   auto text = [&](Control c) { return tarnel::editor::ValueText(c, p.PlainAt(c, normalized(c))); };
@@ -92,7 +92,7 @@ int TraceRow(const pixels::RgbaImage& img, int x, int from, int to) {
 constexpr int kBelowX = 480, kBelowY = 152;
 
 TEST(EditorSkin, ResponseCurveFollowsTheToneAt48k) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   ASSERT_FALSE(p.Initialize(48000, 512));
   AmpHead skin(p);
   const pixels::RgbaImage img = Paint(skin, StatesOf(p));
@@ -104,7 +104,7 @@ TEST(EditorSkin, ResponseCurveFollowsTheToneAt48k) {
 }
 
 TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   ASSERT_FALSE(p.Initialize(44100, 512));
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
@@ -120,7 +120,7 @@ TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
   StateOf(states, Control::kModel) = {Id(Control::kModel), 0, "D.I."};
   const pixels::RgbaImage back = Paint(skin, states);
 
-  tarnel::Processor other;
+  tarnel::AmpProcessor other;
   ASSERT_FALSE(other.Initialize(48000, 512));
   AmpHead reference(other);
   const pixels::RgbaImage at48k = Paint(reference, StatesOf(other));
@@ -137,7 +137,7 @@ TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
 
 // A fresh instance at 44100 Hz with D.I. shows the bare screen outside its notice.
 pixels::RgbaImage BareScreen() {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   EXPECT_FALSE(p.Initialize(44100, 512));
   AmpHead skin(p);
   return Paint(skin, StatesOf(p));
@@ -153,7 +153,7 @@ TEST(EditorSkin, CurveStopsAtNyquistBelow20k) {
   // axis(16000) = 374 + 226·log1000(800) ≈ 592.7.
   const RateCase cases[] = {{32000, 591, 594}, {44100.5, 598, 0}, {48000, 598, 0}};
   for (const RateCase& c : cases) {
-    tarnel::Processor p;
+    tarnel::AmpProcessor p;
     ASSERT_FALSE(p.Initialize(c.rate, 512));
     AmpHead skin(p);
     const pixels::RgbaImage img = Paint(skin, StatesOf(p));
@@ -167,7 +167,7 @@ TEST(EditorSkin, CurveStopsAtNyquistBelow20k) {
 }
 
 TEST(EditorSkin, ModelValueLightsItsKey) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
   for (int model = 0; model < 7; ++model) {
@@ -186,7 +186,7 @@ TEST(EditorSkin, ModelValueLightsItsKey) {
 }
 
 TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
   StateOf(states, Control::kProcess) = {Id(Control::kProcess),
@@ -228,7 +228,7 @@ TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
 }
 
 TEST(EditorSkin, DrivePointerSweepsFromSoftToHard) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
   // 18 units from the pivot along -135° and +135° from straight up, on the chrome skirt
@@ -256,7 +256,7 @@ TEST(EditorSkin, DrivePointerSweepsFromSoftToHard) {
 }
 
 TEST(EditorSkin, FocusTurnsTheScaleRed) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
   const pixels::RgbaImage plain = Paint(skin, states);
@@ -272,7 +272,7 @@ TEST(EditorSkin, FocusTurnsTheScaleRed) {
 }
 
 TEST(EditorSkin, FocusedModelKeysOutlineOnlyTheLitKey) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
   StateOf(states, Control::kModel) = {Id(Control::kModel), 3 / 6.0, "MB 1\""};
@@ -286,7 +286,7 @@ TEST(EditorSkin, FocusedModelKeysOutlineOnlyTheLitKey) {
 }
 
 TEST(EditorSkin, TypingHidesThePrintedValue) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   AmpHead skin(p);
   std::vector<State> states = StatesOf(p);
   State& output = StateOf(states, Control::kOutput);
@@ -304,7 +304,7 @@ TEST(EditorSkin, TypingHidesThePrintedValue) {
 }
 
 TEST(EditorSkin, DoubleSizeWindowPaintsThePlateAtThePicturesOwnSize) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   AmpHead skin(p);
   const pixels::RgbaImage img = Paint(skin, StatesOf(p), 2);
   const pixels::RgbaImage& panel = tarnel::editor::LoadArtwork().panel;
@@ -319,7 +319,7 @@ TEST(EditorSkin, DoubleSizeWindowPaintsThePlateAtThePicturesOwnSize) {
 }
 
 TEST(EditorSkin, TickReportsChangedSettingsOnly) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   ASSERT_FALSE(p.Initialize(48000, 512));
   AmpHead skin(p);
   EXPECT_FALSE(skin.Tick()) << "nothing painted yet";
@@ -339,7 +339,7 @@ TEST(EditorSkin, TickReportsChangedSettingsOnly) {
 // The kept knob, key and switch bases and the kept still picture must not show through: a skin
 // that painted other states, focus and scales before paints what a new skin paints.
 TEST(EditorSkin, RepaintsMatchAFreshSkin) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   AmpHead used(p);
   std::vector<State> states = StatesOf(p);
   struct Step {

@@ -70,7 +70,7 @@ TEST(EditorValueText, RoundsHalvesAwayFromZeroInShortestFixedForm) {
 
 // What each control shows for a normalized value goes through the processor's plain mapping.
 TEST(EditorValueText, ControlsFormatTheProcessorsPlainValues) {
-  tarnel::Processor p;
+  tarnel::AmpProcessor p;
   const auto layout = tarnel::editor::Layout(p);
   auto format = [&](Control control, double normalized) {
     for (const auto& c : layout.controls)

@@ -27,7 +27,7 @@ double NormalizedOf(uint32_t id, double plain) {
 }
 
 struct Instance {
-  Processor proc;
+  AmpProcessor proc;
   std::unique_ptr<heddle::programs::FactoryPrograms> programs;
 
   Instance() {
@@ -64,7 +64,7 @@ struct Instance {
 };
 
 TEST(ProgramSelection, ListNamesBothPrograms) {
-  Processor p;
+  AmpProcessor p;
   const heddle::programs::FactoryProgramList list = p.FactoryPrograms().value();
   EXPECT_EQ(list.id, 0);
   EXPECT_EQ(list.name, "Factory Programs");
@@ -134,7 +134,7 @@ TEST(ProgramSelection, ProgramParameterNamesTheProgramLeft) {
 
 // Without a program parameter the bank remembers the last program it selected itself.
 TEST(ProgramSelection, WithoutProgramParameterTheLastSelectionCounts) {
-  Processor p;
+  AmpProcessor p;
   Parameter& bias = *p.GetParameters()->Get(Id(Control::kBias));
   p.ApplyFactoryProgram(1);
   EXPECT_EQ(p.Settings()[Control::kBias], 41);

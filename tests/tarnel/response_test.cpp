@@ -172,7 +172,7 @@ TEST(Tone, SilentOnlyForTheUnlatchedDirectInputAt44100) {
 }
 
 TEST(Tone, SilenceEndsOnceAnotherModelWasChosen) {
-  Processor p;
+  AmpProcessor p;
   ASSERT_FALSE(p.Initialize(44100, 256));
   EXPECT_TRUE(p.Heard().tone().Silent());
   heddle::param::Parameter& model = *p.GetParameters()->Get(Id(Control::kModel));
@@ -218,7 +218,7 @@ TEST(Shape, SineThroughDriveAndClipper) {
 }
 
 TEST(Heard, SnapshotOfTheProcessor) {
-  Processor p;
+  AmpProcessor p;
   const Sounding fresh = p.Heard();
   EXPECT_EQ(fresh.rate, 44100);  // not initialized yet
   EXPECT_EQ(fresh.values, kDefaults);
@@ -235,7 +235,7 @@ TEST(Heard, SnapshotOfTheProcessor) {
 }
 
 TEST(Heard, EveryFieldCountsAsAChange) {
-  Processor p;
+  AmpProcessor p;
   Sounding last = p.Heard();
   auto changed = [&] {
     const Sounding now = p.Heard();

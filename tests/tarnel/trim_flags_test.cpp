@@ -80,7 +80,7 @@ const History kHistories[] = {
 TEST(TrimFlags, Histories) {
   for (const History& h : kHistories) {
     SCOPED_TRACE(h.name);
-    Processor p;
+    AmpProcessor p;
     for (size_t i = 0; i < h.edits.size(); ++i) {
       const Edit& e = h.edits[i];
       if (auto* param = p.GetParameters()->Find(e.id)) param->SetNormalized(e.normalized);

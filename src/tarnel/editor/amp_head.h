@@ -17,7 +17,7 @@
 #include "tarnel/response/sounding.h"
 
 namespace tarnel {
-class Processor;
+class AmpProcessor;
 }
 
 namespace tarnel::editor {
@@ -46,7 +46,7 @@ double Level(double decibels);
 class AmpHead final : public panel::panelkit::Skin {
  public:
   // The processor must outlive the skin.
-  explicit AmpHead(const Processor& p) : p_(p) {}
+  explicit AmpHead(const AmpProcessor& p) : p_(p) {}
 
   void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states) override;
   // True when the processor's settings changed since the last paint.
@@ -79,7 +79,7 @@ class AmpHead final : public panel::panelkit::Skin {
   void Print(pixels::RgbaView img, std::string_view text, double x, double y, double size);
 
   panel::panelskin::Brush brush_;
-  const Processor& p_;
+  const AmpProcessor& p_;
   pixels::RgbaImage plate_;
   pixels::RgbaImage still_;
   std::optional<std::vector<State>> states_;

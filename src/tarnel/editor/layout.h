@@ -10,7 +10,7 @@
 #include "tarnel/editor/amp_head_geometry.h"
 
 namespace tarnel {
-class Processor;
+class AmpProcessor;
 }
 
 namespace tarnel::editor {
@@ -29,12 +29,12 @@ inline constexpr std::array<Knob, kKnobCount> kKnobs = {{{Control::kDrive, "Driv
                                                          {Control::kNoise, "Noise"}}};
 
 // The displayed value of the model keys: the model number over 6.
-double ModelValue(const Processor& p, double normalized);
+double ModelValue(const AmpProcessor& p, double normalized);
 // The displayed value of the stereo switch: 1 for stereo, else 0.
-double ProcessValue(const Processor& p, double normalized);
+double ProcessValue(const AmpProcessor& p, double normalized);
 
 // Title, size and the eight controls in order, with the amp head as skin. The processor
 // must outlive the layout and everything built from it.
-panel::panelkit::Layout Layout(const Processor& p);
+panel::panelkit::Layout Layout(const AmpProcessor& p);
 
 }  // namespace tarnel::editor
