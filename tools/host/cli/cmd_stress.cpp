@@ -130,6 +130,7 @@ std::string RunScenario(const std::string& name, std::shared_ptr<hostkit::Module
   if (name == "instances") return stress::RunInstancesScenario(subjects, o);
   if (name == "state") return stress::RunStateScenario(subjects, o);
   if (name == "silence") return stress::RunSilenceScenario(subjects, o);
+  if (name == "sessions") return stress::RunSessionsScenario(module, o);
   throw UsageError("--scenario is one of instances, editors, state, sessions, silence, hostile");
 }
 
