@@ -115,6 +115,7 @@ stress::ScenarioOptions ScenarioOptionsFrom(const Args& args, uint64_t seed) {
   stress::ScenarioOptions o;
   o.seed = seed;
   o.instances = int32_t(args.Integer("--instances", o.instances, 1, 1024));
+  o.editors = int32_t(args.Integer("--editors", o.editors, 1, 64));
   o.threads = int32_t(args.Integer("--workers", o.threads, 1, 256));
   o.blocks = int32_t(args.Integer("--blocks", o.blocks, 1, 1L << 30));
   o.cycles = int32_t(args.Integer("--cycles", o.cycles, 1, 1L << 30));
@@ -131,6 +132,7 @@ std::string RunScenario(const std::string& name, std::shared_ptr<hostkit::Module
   if (name == "state") return stress::RunStateScenario(subjects, o);
   if (name == "silence") return stress::RunSilenceScenario(subjects, o);
   if (name == "sessions") return stress::RunSessionsScenario(module, o);
+  if (name == "editors") return stress::RunEditorsScenario(module, o);
   throw UsageError("--scenario is one of instances, editors, state, sessions, silence, hostile");
 }
 
@@ -161,7 +163,7 @@ int RunScenarioCommand(const Args& args, uint64_t seed) {
 int RunStress(const Words& words) {
   const Args args = ParseArgs(words,
                               {"--calls", "--seed", "--output-bound", "--scenario", "--instances",
-                               "--workers", "--blocks", "--cycles", "--rounds", "--seconds"},
+                               "--editors", "--workers", "--blocks", "--cycles", "--rounds", "--seconds"},
                               {"--threads"});
   ExpectPositional(args, 1, "BUNDLE");
   const uint64_t seed = SeedFrom(args);

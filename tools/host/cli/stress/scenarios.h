@@ -16,7 +16,8 @@ namespace cli::stress {
 // What the command line sets; each scenario reads the figures it uses.
 struct ScenarioOptions {
   uint64_t seed = 0;
-  int32_t instances = 32;  // instances: instances; editors: editors open at once
+  int32_t instances = 32;  // instances: instances
+  int32_t editors = 3;     // editors: editors open at once
   int32_t threads = 8;     // instances: processing threads
   int32_t blocks = 200;    // instances: blocks per instance
   int32_t cycles = 20;     // editors: open-close cycles
