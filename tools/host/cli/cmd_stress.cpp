@@ -133,6 +133,7 @@ std::string RunScenario(const std::string& name, std::shared_ptr<hostkit::Module
   if (name == "silence") return stress::RunSilenceScenario(subjects, o);
   if (name == "sessions") return stress::RunSessionsScenario(module, o);
   if (name == "editors") return stress::RunEditorsScenario(module, o);
+  if (name == "hostile") return stress::RunHostileScenario(module, o);
   throw UsageError("--scenario is one of instances, editors, state, sessions, silence, hostile");
 }
 

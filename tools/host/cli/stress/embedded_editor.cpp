@@ -5,6 +5,13 @@
 #include "cli/stress/violation.h"
 
 namespace cli::stress {
+namespace {
+
+// Where the head's row of knobs runs, as fractions of the view: the first knob's centre,
+// the distance to the next, and the row's height.
+constexpr double kFirstKnob = 93.0 / 768, kKnobPitch = 116.0 / 768, kKnobRow = 270.0 / 512;
+
+}  // namespace
 
 EmbeddedEditor::EmbeddedEditor(vst3::IEditController* controller, XDisplay& x, uint32_t parent,
                                hostkit::RunLoop& loop, double scale, Resize resize)
@@ -47,7 +54,7 @@ EmbeddedEditor::~EmbeddedEditor() {
 
 void EmbeddedEditor::TakeDown() {
   if (!view_) return;
-  if (attached_) view_->vtbl->removed(view_);
+  Remove();
   view_->vtbl->setFrame(view_, nullptr);
   view_->vtbl->release(view_);
   view_ = nullptr;
@@ -77,10 +84,34 @@ vst3::tresult EmbeddedEditor::SetScale(double scale) {
   return r;
 }
 
+void EmbeddedEditor::PressKnob(int32_t knob) {
+  const auto [width, height] = ViewSize();
+  window_ = Window();
+  if (window_ == 0) throw Violation("the attached editor opened no window in the host's");
+  drag_x_ = int32_t(width * (kFirstKnob + knob * kKnobPitch));
+  drag_y_ = int32_t(height * kKnobRow);
+  x_.Press(window_, drag_x_, drag_y_);
+}
+
+void EmbeddedEditor::DragUp(int32_t pixels) {
+  drag_y_ -= pixels;
+  x_.Drag(window_, drag_x_, drag_y_);
+}
+
+void EmbeddedEditor::ReleaseButton() {
+  x_.Release(window_, drag_x_, drag_y_);
+}
+
+vst3::tresult EmbeddedEditor::Remove() {
+  if (!attached_) return vst3::kResultOk;
+  attached_ = false;
+  return view_->vtbl->removed(view_);
+}
+
 void EmbeddedEditor::Close() {
+  const vst3::tresult removed = Remove();
   vst3::IPlugView* view = view_;
   view_ = nullptr;
-  const vst3::tresult removed = view->vtbl->removed(view);
   view->vtbl->setFrame(view, nullptr);
   const uint32_t left = view->vtbl->release(view);
   if (removed != vst3::kResultOk) throw Violation("IPlugView.removed refused");
@@ -92,6 +123,28 @@ void EmbeddedEditor::Close() {
 
 void Tick(hostkit::RunLoop& loop) {
   loop.RunOnce({}, std::chrono::milliseconds(20));
+}
+
+
+int64_t AddGestures(const std::vector<hostkit::HandlerCall>& calls,
+                    std::map<uint32_t, int64_t>& open) {
+  int64_t begun = 0;
+  for (const hostkit::HandlerCall& call : calls) {
+    if (call.kind == hostkit::HandlerCall::kBeginEdit) {
+      ++open[call.id];
+      ++begun;
+    } else if (call.kind == hostkit::HandlerCall::kEndEdit) {
+      --open[call.id];
+    }
+  }
+  return begun;
+}
+
+void ExpectGesturesEnded(const std::map<uint32_t, int64_t>& open) {
+  for (const auto& [id, balance] : open)
+    if (balance != 0)
+      throw Violation("parameter " + std::to_string(id) + ": " + std::to_string(balance) +
+                      " edit gestures begun and never ended");
 }
 
 }  // namespace cli::stress

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 
 #include "cli/stress/x_display.h"
 #include "formats/vst3/abi.h"
+#include "hostkit/component_handler.h"
 #include "hostkit/plug_frame.h"
 #include "hostkit/run_loop.h"
 
@@ -34,8 +36,15 @@ class EmbeddedEditor {
   uint32_t Window();
   vst3::tresult SetScale(double scale);
 
-  // removed, setFrame(null) and the last release; a refused removal, a reference kept or
-  // the frame's references left unbalanced are violations.
+  // A drag with button 1 on knob `knob` (0 to 5) of the head, as the user makes it.
+  void PressKnob(int32_t knob);
+  void DragUp(int32_t pixels);
+  void ReleaseButton();
+
+  // IPlugView.removed, once.
+  vst3::tresult Remove();
+  // Remove, setFrame(null) and the last release; a refused removal, a reference kept or the
+  // frame's references left unbalanced are violations.
   void Close();
 
  private:
@@ -47,9 +56,18 @@ class EmbeddedEditor {
   vst3::IPlugView* view_ = nullptr;
   std::unique_ptr<hostkit::PlugFrame> frame_;
   bool attached_ = false;
+  uint32_t window_ = 0;  // of the drag
+  int32_t drag_x_ = 0, drag_y_ = 0;
 };
 
 // One round of the run loop: every timer due within 20 ms fires.
 void Tick(hostkit::RunLoop& loop);
+
+// Adds the calls' gesture begins (+1) and ends (-1) to `open` per parameter; returns the
+// gestures begun.
+int64_t AddGestures(const std::vector<hostkit::HandlerCall>& calls,
+                    std::map<uint32_t, int64_t>& open);
+// A Violation for the first parameter whose gestures did not all end.
+void ExpectGesturesEnded(const std::map<uint32_t, int64_t>& open);
 
 }  // namespace cli::stress

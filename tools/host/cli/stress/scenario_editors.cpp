@@ -24,9 +24,6 @@ namespace {
 
 constexpr double kScales[] = {1, 1.5, 2};
 constexpr int32_t kBlock = 256;
-// Where the head's row of knobs runs, as fractions of the view: the first knob's centre,
-// the distance to the next, and the row's height.
-constexpr double kFirstKnob = 93.0 / 768, kKnobPitch = 116.0 / 768, kKnobRow = 270.0 / 512;
 // Memory may grow this much over the cycles judged: less than one editor's frame buffer.
 constexpr long kMostGrowth = 1 << 20;
 
@@ -47,14 +44,7 @@ long ResidentBytes() {
 // Begins minus ends per parameter over both handlers; the gestures begun are counted.
 void CountGestures(Seat& seat, std::map<uint32_t, int64_t>& open, int64_t& begun) {
   for (hostkit::ComponentHandler* h : {&seat.plugin->Handler(), &seat.spare}) {
-    for (const hostkit::HandlerCall& call : h->Calls()) {
-      if (call.kind == hostkit::HandlerCall::kBeginEdit) {
-        ++open[call.id];
-        ++begun;
-      } else if (call.kind == hostkit::HandlerCall::kEndEdit) {
-        --open[call.id];
-      }
-    }
+    begun += AddGestures(h->Calls(), open);
     h->ClearCalls();
   }
 }
@@ -92,15 +82,8 @@ void EditAll(std::vector<Seat>& seats, Crew& crew, uint64_t seed) {
   }
 }
 
-// A drag on one editor's knob, from press to release.
-struct Drag {
-  uint32_t window;
-  int32_t x, y;
-  bool cut;  // the editor is closed before the button is released
-};
-
 // One cycle: every seat's editor opened at `scale`, ticked together with a drag on a knob
-// of each, and closed in turn. Returns the drags cut short.
+// of each, and closed in turn; some drags are cut short by the closing. Returns those.
 int32_t Cycle(std::vector<Seat>& seats, XDisplay& x, hostkit::RunLoop& loop, double scale,
               Dice& dice) {
   std::vector<std::unique_ptr<EmbeddedEditor>> editors;
@@ -109,24 +92,18 @@ int32_t Cycle(std::vector<Seat>& seats, XDisplay& x, hostkit::RunLoop& loop, dou
         std::make_unique<EmbeddedEditor>(s.plugin->Controller(), x, s.parent, loop, scale));
   Tick(loop);
   x.Sync();
-  std::vector<Drag> drags;
-  for (auto& e : editors) {
-    const auto [width, height] = e->ViewSize();
-    const uint32_t window = e->Window();
-    if (window == 0) throw Violation("an attached editor opened no window in the host's");
-    const int32_t knob = dice.Below(6);
-    drags.push_back({window, int32_t(width * (kFirstKnob + knob * kKnobPitch)),
-                     int32_t(height * kKnobRow), dice.Chance(0.3)});
-    x.Press(window, drags.back().x, drags.back().y);
-  }
+  for (auto& e : editors) e->PressKnob(dice.Below(6));
   for (int i = 0; i < 3; ++i) {
     Tick(loop);
-    for (Drag& d : drags) x.Drag(d.window, d.x, d.y -= int32_t(10 * scale));
+    for (auto& e : editors) e->DragUp(int32_t(10 * scale));
   }
   int32_t cut = 0;
-  for (const Drag& d : drags) {
-    if (!d.cut) x.Release(d.window, d.x, d.y);
-    cut += d.cut;
+  for (auto& e : editors) {
+    if (dice.Chance(0.3)) {
+      ++cut;
+    } else {
+      e->ReleaseButton();
+    }
   }
   Tick(loop);
   Tick(loop);
@@ -180,10 +157,7 @@ std::string RunEditorsScenario(std::shared_ptr<hostkit::Module> module, const Sc
   }
   crew.Stop();
   crew.Join();
-  for (const auto& [id, balance] : open)
-    if (balance != 0)
-      throw Violation("parameter " + std::to_string(id) + ": " + std::to_string(balance) +
-                      " edit gestures begun and never ended");
+  ExpectGesturesEnded(open);
   if (begun == 0) throw Violation("no drag on the editors became an edit gesture");
   if (!loop.Refs().Balanced()) throw Violation("the run loop was left with unbalanced references");
   for (Seat& s : seats) {

@@ -3,7 +3,7 @@
 // the blob last loaded (or, after a refused one, the one before it), and every block must
 // stay finite while the values move under it.
 #include <atomic>
-#include <mutex>
+#include <thread>
 
 #include "cli/stress/crew.h"
 #include "cli/stress/dice.h"
@@ -84,6 +84,9 @@ std::string RunStateScenario(const SubjectMaker& make, const ScenarioOptions& o)
       const bool good = dice.Chance(0.7);
       const std::vector<uint8_t> blob = good ? donor : Refusable(donor, dice);
       const std::string what = good ? "a blob another instance saved" : Describe(blob, donor.size());
+      // Each load lands between other blocks than the one before.
+      for (const int64_t seen = blocks.load(); blocks.load() < seen + 2 && !crew.Stopping();)
+        std::this_thread::yield();
       const bool took = subject->LoadState(blob);
       if (took != good)
         throw Violation("setState " + std::string(took ? "took " : "refused ") + what);
