@@ -98,10 +98,11 @@ class RunLoopTest : public ::testing::Test {
 
 TEST_F(RunLoopTest, TimerFiresAtItsIntervalAndHoldsOneReferenceWhileRegistered) {
   FakeHandler t;
+  // Taken first: a thread held up after registering must not make the timer look early.
+  const auto start = RunLoop::Clock::now();
   ASSERT_EQ(AddTimer(t, 30), vst3::kResultOk);
   EXPECT_EQ(t.refs.count(), 2u);
 
-  const auto start = RunLoop::Clock::now();
   while (t.calls == 0 && RunLoop::Clock::now() - start < 2s) loop_.RunOnce({}, 1s);
   EXPECT_EQ(t.calls, 1);
   EXPECT_GE(RunLoop::Clock::now() - start, 30ms) << "never early";

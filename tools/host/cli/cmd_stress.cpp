@@ -162,10 +162,11 @@ int RunScenarioCommand(const Args& args, uint64_t seed) {
 }  // namespace
 
 int RunStress(const Words& words) {
-  const Args args = ParseArgs(words,
-                              {"--calls", "--seed", "--output-bound", "--scenario", "--instances",
-                               "--editors", "--workers", "--blocks", "--cycles", "--rounds", "--seconds"},
-                              {"--threads"});
+  const Args args =
+      ParseArgs(words,
+                {"--calls", "--seed", "--output-bound", "--scenario", "--instances", "--editors",
+                 "--workers", "--blocks", "--cycles", "--rounds", "--seconds"},
+                {"--threads"});
   ExpectPositional(args, 1, "BUNDLE");
   const uint64_t seed = SeedFrom(args);
   if (args.Option("--scenario")) return RunScenarioCommand(args, seed);

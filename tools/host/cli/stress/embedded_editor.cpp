@@ -125,7 +125,6 @@ void Tick(hostkit::RunLoop& loop) {
   loop.RunOnce({}, std::chrono::milliseconds(20));
 }
 
-
 int64_t AddGestures(const std::vector<hostkit::HandlerCall>& calls,
                     std::map<uint32_t, int64_t>& open) {
   int64_t begun = 0;

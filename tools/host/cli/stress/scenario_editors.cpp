@@ -25,7 +25,14 @@ namespace {
 constexpr double kScales[] = {1, 1.5, 2};
 constexpr int32_t kBlock = 256;
 // Memory may grow this much over the cycles judged: less than one editor's frame buffer.
+// The address sanitizer's quarantine holds freed memory back, so there its own leak check
+// stands in.
 constexpr long kMostGrowth = 1 << 20;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryJudged = false;
+#else
+constexpr bool kMemoryJudged = true;
+#endif
 
 // One instance with the parent window of its editor and a second handler to swap in.
 struct Seat {
@@ -174,10 +181,12 @@ std::string RunEditorsScenario(std::shared_ptr<hostkit::Module> module, const Sc
   std::snprintf(summary, sizeof summary,
                 "%d cycles of %d editors at scales 1, 1.5 and 2 under audio and edits: %lld "
                 "gestures (%lld cut short by closing), every one ended; no window left; resident "
-                "memory %.1f MiB after cycle %zu, %+.1f MiB by the end",
+                "memory %.1f MiB after cycle %zu, %+.1f MiB by the end%s",
                 o.cycles, o.editors, static_cast<long long>(begun), static_cast<long long>(cut),
-                double(resident[from]) / (1 << 20), from + 1, double(growth) / (1 << 20));
-  if (growth > kMostGrowth) throw Violation(std::string(summary) + ": memory grows");
+                double(resident[from]) / (1 << 20), from + 1, double(growth) / (1 << 20),
+                kMemoryJudged ? "" : " (not judged under the address sanitizer)");
+  if (kMemoryJudged && growth > kMostGrowth)
+    throw Violation(std::string(summary) + ": memory grows");
   return summary;
 }
 

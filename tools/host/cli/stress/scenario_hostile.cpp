@@ -48,7 +48,8 @@ class Watchdog {
     std::unique_lock lock(mu_);
     while (!done_) {
       const uint64_t seen = serial_;
-      if (!wake_.wait_for(lock, std::chrono::seconds(60), [&] { return done_ || serial_ != seen; })) {
+      if (!wake_.wait_for(lock, std::chrono::seconds(60),
+                          [&] { return done_ || serial_ != seen; })) {
         std::fprintf(stderr, "tarnel-host stress: scenario hostile: no progress for 60 s in %s\n",
                      step_);
         std::_Exit(1);
@@ -150,21 +151,18 @@ int32_t FrameCase(std::shared_ptr<hostkit::Module> module, XDisplay& x,
 
 // onSize from inside resizeView: with the size asked (and the frame's own onSize after it),
 // with half of it instead, or not at all with the request refused.
-int32_t FrameCases(std::shared_ptr<hostkit::Module> module, XDisplay& x, uint32_t& parent) {
+int32_t FrameCases(std::shared_ptr<hostkit::Module> module, XDisplay& x) {
   auto nested = [&](vst3::IPlugView* view, int32_t width, int32_t height, int32_t divisor) {
     vst3::ViewRect r{0, 0, width / divisor, height / divisor};
     view->vtbl->onSize(view, &r);
     return divisor == 1;
   };
   int32_t moves = 0;
-  moves += FrameCase(module, x, [&](vst3::IPlugView* v, int32_t w, int32_t h) {
-    return nested(v, w, h, 1);
-  });
-  moves += FrameCase(module, x, [&](vst3::IPlugView* v, int32_t w, int32_t h) {
-    return nested(v, w, h, 2);
-  });
+  moves += FrameCase(module, x,
+                     [&](vst3::IPlugView* v, int32_t w, int32_t h) { return nested(v, w, h, 1); });
+  moves += FrameCase(module, x,
+                     [&](vst3::IPlugView* v, int32_t w, int32_t h) { return nested(v, w, h, 2); });
   moves += FrameCase(module, x, [](vst3::IPlugView*, int32_t, int32_t) { return false; });
-  (void)parent;
   return moves;
 }
 
@@ -215,8 +213,7 @@ std::string RunHostileScenario(std::shared_ptr<hostkit::Module> module, const Sc
       },
       gestures);
   watchdog.Step("plug frames that call onSize from inside resizeView");
-  uint32_t parent = 0;
-  const int32_t moves = FrameCases(module, *x, parent);
+  const int32_t moves = FrameCases(module, *x);
   return std::to_string(stream_calls) + " state calls over failing streams, " +
          std::to_string(gestures) + " gestures through hostile handlers and run loops, " +
          std::to_string(moves) + " scale changes under hostile frames: all defined";

@@ -111,6 +111,32 @@ std::vector<Run> MakeRuns(const std::vector<Plan>& plans) {
   return runs;
 }
 
+// The runs' blocks on a pool of threads; each claims an instance for a few blocks at a time.
+void RunTogether(std::vector<Run>& runs, const std::vector<uint32_t>& ids,
+                 const std::map<double, std::vector<float>>& signals, const ScenarioOptions& o) {
+  std::atomic<int32_t> finished{0};
+  Crew crew;
+  for (int32_t t = 0; t < o.threads; ++t) {
+    crew.Start([&, t] {
+      Dice dice(o.seed ^ (0x7417u + uint64_t(t)));
+      StereoBlock block(kLongestBlock);
+      while (!crew.Stopping() && finished.load() < int32_t(runs.size())) {
+        Run& run = runs[size_t(dice.Below(int32_t(runs.size())))];
+        if (run.claimed.exchange(true, std::memory_order_acquire)) continue;
+        const auto blocks = size_t(o.blocks);
+        if (run.hashes.size() < blocks) {
+          for (int32_t n = 1 + dice.Below(4); n > 0 && run.hashes.size() < blocks; --n)
+            Step(run, ids, signals.at(run.plan->rate), block);
+          if (run.hashes.size() == blocks) finished.fetch_add(1);
+        }
+        run.claimed.store(false, std::memory_order_release);
+        if (dice.Chance(0.1)) std::this_thread::yield();
+      }
+    });
+  }
+  crew.Join();
+}
+
 }  // namespace
 
 std::string RunInstancesScenario(const SubjectMaker& make, const ScenarioOptions& o) {
@@ -129,27 +155,7 @@ std::string RunInstancesScenario(const SubjectMaker& make, const ScenarioOptions
   std::vector<Run> together = MakeRuns(plans);
   for (Run& run : together) Prepare(run, make);
   const auto start = std::chrono::steady_clock::now();
-  std::atomic<int32_t> finished{0};
-  Crew crew;
-  for (int32_t t = 0; t < o.threads; ++t) {
-    crew.Start([&, t] {
-      Dice dice(o.seed ^ (0x7417u + uint64_t(t)));
-      StereoBlock block(kLongestBlock);
-      while (!crew.Stopping() && finished.load() < o.instances) {
-        Run& run = together[size_t(dice.Below(int32_t(together.size())))];
-        if (run.claimed.exchange(true, std::memory_order_acquire)) continue;
-        const auto blocks = size_t(o.blocks);
-        if (run.hashes.size() < blocks) {
-          for (int32_t n = 1 + dice.Below(4); n > 0 && run.hashes.size() < blocks; --n)
-            Step(run, ids, signals.at(run.plan->rate), block);
-          if (run.hashes.size() == blocks) finished.fetch_add(1);
-        }
-        run.claimed.store(false, std::memory_order_release);
-        if (dice.Chance(0.1)) std::this_thread::yield();
-      }
-    });
-  }
-  crew.Join();
+  RunTogether(together, ids, signals, o);
   const double together_seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (Run& run : together) run.subject->Close();
@@ -159,7 +165,8 @@ std::string RunInstancesScenario(const SubjectMaker& make, const ScenarioOptions
   StereoBlock block(kLongestBlock);
   for (size_t i = 0; i < alone.size(); ++i) {
     Prepare(alone[i], make);
-    while (alone[i].hashes.size() < size_t(o.blocks)) Step(alone[i], ids, signals.at(plans[i].rate), block);
+    while (alone[i].hashes.size() < size_t(o.blocks))
+      Step(alone[i], ids, signals.at(plans[i].rate), block);
     alone[i].subject->Close();
     for (size_t b = 0; b < alone[i].hashes.size(); ++b)
       if (alone[i].hashes[b] != together[i].hashes[b])
@@ -168,9 +175,9 @@ std::string RunInstancesScenario(const SubjectMaker& make, const ScenarioOptions
   }
   int64_t frames = 0;
   for (const Run& run : alone) frames += run.position;
-  return std::to_string(o.instances) + " instances on " + std::to_string(o.threads) +
-         " threads, " + std::to_string(o.blocks) + " blocks each (" + std::to_string(frames) +
-         " frames, " + std::to_string(int(together_seconds * 1000)) +
+  return std::to_string(o.instances) + " instances on " + std::to_string(o.threads) + " threads, " +
+         std::to_string(o.blocks) + " blocks each (" + std::to_string(frames) + " frames, " +
+         std::to_string(int(together_seconds * 1000)) +
          " ms together): every output bit-identical to its instance run alone";
 }
 

@@ -35,7 +35,8 @@ Round MakeRound(int32_t r, Dice& dice) {
   } else if (r > 1) {
     max_block = int32_t(std::lround(std::exp2(13 * dice.Unit())));  // 1 to 8192, log-uniform
   }
-  const int32_t mode = r % 3 == 1 ? vst3::kOffline : (r % 7 == 3 ? vst3::kPrefetch : vst3::kRealtime);
+  const int32_t mode =
+      r % 3 == 1 ? vst3::kOffline : (r % 7 == 3 ? vst3::kPrefetch : vst3::kRealtime);
   return {kRates[r % 5], max_block, mode, r % 2 == 1, r % 4 == 2};
 }
 
@@ -50,7 +51,7 @@ class Hosted {
     plugin_->Initialize();
     transport_.state = vst3::kPlaying;
   }
-  hostkit::Plugin& plugin() { return *plugin_; }
+  hostkit::Plugin& Plugin() { return *plugin_; }
 
   void Reconfigure(const Round& round) {
     plugin_->Deactivate();
@@ -140,18 +141,17 @@ class Hosted {
 };
 
 void SetBoth(Hosted& a, Hosted& b, Dice& dice) {
-  for (const hostkit::ParamInfo& p : a.plugin().Parameters()) {
+  for (const hostkit::ParamInfo& p : a.Plugin().Parameters()) {
     if (!(p.flags & vst3::kCanAutomate) || !dice.Chance(0.7)) continue;
     const double v = dice.Unit();
-    a.plugin().SetNormalized(p.id, v);
-    b.plugin().SetNormalized(p.id, v);
+    a.Plugin().SetNormalized(p.id, v);
+    b.Plugin().SetNormalized(p.id, v);
   }
 }
 
 }  // namespace
 
-std::string RunSessionsScenario(std::shared_ptr<hostkit::Module> module,
-                                const ScenarioOptions& o) {
+std::string RunSessionsScenario(std::shared_ptr<hostkit::Module> module, const ScenarioOptions& o) {
   Dice dice(o.seed);
   Hosted plain(module, false), twisted(module, true);
   const std::vector<float> signal = hostkit::GuitarSignal(2, 48000);
@@ -193,8 +193,8 @@ std::string RunSessionsScenario(std::shared_ptr<hostkit::Module> module,
     smallest = std::min(smallest, round.max_block);
     largest = std::max(largest, round.max_block);
   }
-  plain.plugin().Close();
-  twisted.plugin().Close();
+  plain.Plugin().Close();
+  twisted.Plugin().Close();
   return std::to_string(o.rounds) + " rounds over 44.1 to 192 kHz, largest blocks " +
          std::to_string(smallest) + " to " + std::to_string(largest) + ", " +
          std::to_string(offline) + " offline, " + std::to_string(in_place) + " in place, " +

@@ -32,8 +32,12 @@ constexpr double kMostRatio = 1.5;
 class DefaultFloatingPoint {
  public:
 #if defined(__SSE__)
-  DefaultFloatingPoint() : saved_(_mm_getcsr()) { _mm_setcsr(0x1F80); }  // all masked, no FTZ/DAZ
-  ~DefaultFloatingPoint() { _mm_setcsr(saved_); }
+  DefaultFloatingPoint() : saved_(_mm_getcsr()) {
+    _mm_setcsr(0x1F80);
+  }  // all masked, no FTZ/DAZ
+  ~DefaultFloatingPoint() {
+    _mm_setcsr(saved_);
+  }
 
  private:
   unsigned saved_;
@@ -51,6 +55,25 @@ struct Costs {
   int64_t signal_blocks = 0, silence_blocks = 0;
   double worst_second = 0;  // the mean block cost of the dearest second of silence
 };
+
+// The summary line; a Violation when silence costs too much.
+std::string Judged(const Costs& costs, double seconds, int64_t total) {
+  if (costs.signal_blocks == 0 || costs.silence_blocks == 0)
+    throw Violation("too short a run for both signal and silence: " + std::to_string(seconds) +
+                    " s");
+  const double signal_cost = costs.signal / double(costs.signal_blocks);
+  const double mean_ratio = costs.silence / double(costs.silence_blocks) / signal_cost;
+  const double worst_ratio = costs.worst_second / signal_cost;
+  char summary[256];
+  std::snprintf(summary, sizeof summary,
+                "%.0f s of audio (%lld blocks of %d): a block costs %.2f us with signal, silence "
+                "%.2f times that on average and %.2f times in its worst second",
+                seconds, static_cast<long long>(total), kBlock, signal_cost * 1e6, mean_ratio,
+                worst_ratio);
+  if (mean_ratio > kMostRatio)
+    throw Violation(std::string(summary) + ": more than " + std::to_string(kMostRatio));
+  return summary;
+}
 
 }  // namespace
 
@@ -103,21 +126,7 @@ std::string RunSilenceScenario(const SubjectMaker& make, const ScenarioOptions& 
     }
   }
   subject->Close();
-  if (costs.signal_blocks == 0 || costs.silence_blocks == 0)
-    throw Violation("too short a run for both signal and silence: " + std::to_string(o.seconds) +
-                    " s");
-  const double signal_cost = costs.signal / double(costs.signal_blocks);
-  const double mean_ratio = costs.silence / double(costs.silence_blocks) / signal_cost;
-  const double worst_ratio = costs.worst_second / signal_cost;
-  char summary[256];
-  std::snprintf(summary, sizeof summary,
-                "%.0f s of audio (%lld blocks of %d): a block costs %.2f us with signal, silence "
-                "%.2f times that on average and %.2f times in its worst second",
-                o.seconds, static_cast<long long>(total), kBlock, signal_cost * 1e6, mean_ratio,
-                worst_ratio);
-  if (mean_ratio > kMostRatio)
-    throw Violation(std::string(summary) + ": more than " + std::to_string(kMostRatio));
-  return summary;
+  return Judged(costs, o.seconds, total);
 }
 
 }  // namespace cli::stress

@@ -45,7 +45,8 @@ std::vector<uint8_t> Refusable(const std::vector<uint8_t>& blob, Dice& dice) {
 }
 
 std::string Describe(const std::vector<uint8_t>& blob, size_t full) {
-  if (blob.size() == full) return "a " + std::to_string(full) + "-byte blob with a wrong first byte";
+  if (blob.size() == full)
+    return "a " + std::to_string(full) + "-byte blob with a wrong first byte";
   return "a blob cut to " + std::to_string(blob.size()) + " of " + std::to_string(full) + " bytes";
 }
 
@@ -83,7 +84,8 @@ std::string RunStateScenario(const SubjectMaker& make, const ScenarioOptions& o)
       const auto& donor = blobs[size_t(dice.Below(kDonors))];
       const bool good = dice.Chance(0.7);
       const std::vector<uint8_t> blob = good ? donor : Refusable(donor, dice);
-      const std::string what = good ? "a blob another instance saved" : Describe(blob, donor.size());
+      const std::string what =
+          good ? "a blob another instance saved" : Describe(blob, donor.size());
       // Each load lands between other blocks than the one before.
       for (const int64_t seen = blocks.load(); blocks.load() < seen + 2 && !crew.Stopping();)
         std::this_thread::yield();

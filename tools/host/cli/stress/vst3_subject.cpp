@@ -56,7 +56,8 @@ class Vst3Subject : public Subject {
     for (const Change& c : changes)
       if (changes_.Add(c.id, c.offset, c.value) != vst3::kResultOk)
         throw Violation("a scenario block carries more changes than the host lists hold");
-    const vst3::tresult r = plugin_->Process(in, out, frames, changes.empty() ? nullptr : &changes_);
+    const vst3::tresult r =
+        plugin_->Process(in, out, frames, changes.empty() ? nullptr : &changes_);
     if (!changes_.Balanced())
       throw Violation("IAudioProcessor.process kept references to the parameter changes");
     return r == vst3::kResultOk;

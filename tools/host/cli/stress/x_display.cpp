@@ -70,13 +70,11 @@ void XDisplay::Press(uint32_t window, int32_t x, int32_t y) {
 }
 
 void XDisplay::Drag(uint32_t window, int32_t x, int32_t y) {
-  SendPointer(window, XCB_MOTION_NOTIFY, XCB_EVENT_MASK_POINTER_MOTION, x, y,
-              XCB_BUTTON_MASK_1);
+  SendPointer(window, XCB_MOTION_NOTIFY, XCB_EVENT_MASK_POINTER_MOTION, x, y, XCB_BUTTON_MASK_1);
 }
 
 void XDisplay::Release(uint32_t window, int32_t x, int32_t y) {
-  SendPointer(window, XCB_BUTTON_RELEASE, XCB_EVENT_MASK_BUTTON_RELEASE, x, y,
-              XCB_BUTTON_MASK_1);
+  SendPointer(window, XCB_BUTTON_RELEASE, XCB_EVENT_MASK_BUTTON_RELEASE, x, y, XCB_BUTTON_MASK_1);
 }
 
 // Press, release and motion records share their layout.
