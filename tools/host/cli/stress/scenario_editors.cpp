@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -40,6 +41,15 @@ struct Seat {
   hostkit::ComponentHandler spare;
   uint32_t parent = 0;
 };
+
+int32_t OpenDescriptors() {
+  int32_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
 
 long ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -99,7 +109,14 @@ int32_t Cycle(std::vector<Seat>& seats, XDisplay& x, hostkit::RunLoop& loop, dou
         std::make_unique<EmbeddedEditor>(s.plugin->Controller(), x, s.parent, loop, scale));
   Tick(loop);
   x.Sync();
-  for (auto& e : editors) e->PressKnob(dice.Below(6));
+  for (auto& e : editors) {
+    const auto has = x.Size(e->Window());
+    if (has != e->ViewSize())
+      throw Violation("at scale " + std::to_string(scale) + " the editor's window is " +
+                      std::to_string(has.first) + " x " + std::to_string(has.second) +
+                      ", not the size its view reports");
+    e->PressKnob(dice.Below(6));
+  }
   for (int i = 0; i < 3; ++i) {
     Tick(loop);
     for (auto& e : editors) e->DragUp(int32_t(10 * scale));
@@ -143,6 +160,7 @@ std::string RunEditorsScenario(std::shared_ptr<hostkit::Module> module, const Sc
   std::map<uint32_t, int64_t> open;
   int64_t begun = 0, cut = 0;
   std::vector<long> resident;
+  int32_t descriptors = 0;
   Crew crew;
   crew.Start([&] { ProcessAll(seats, crew); });
   crew.Start([&] { EditAll(seats, crew, o.seed ^ 0xED17); });
@@ -156,6 +174,12 @@ std::string RunEditorsScenario(std::shared_ptr<hostkit::Module> module, const Sc
                         std::to_string(loop.HandlerCount()) + " handlers registered");
       for (Seat& s : seats) CountGestures(s, open, begun);
       resident.push_back(ResidentBytes());
+      // The first cycle opens what stays open (the fonts, the editors' own X connections
+      // where they keep one); after it every cycle must close what it opened.
+      if (c == 0) descriptors = OpenDescriptors();
+      if (OpenDescriptors() != descriptors)
+        throw Violation("cycle " + std::to_string(c) + " left " +
+                        std::to_string(OpenDescriptors() - descriptors) + " descriptors open");
     }
   } catch (...) {
     crew.Stop();
@@ -175,7 +199,7 @@ std::string RunEditorsScenario(std::shared_ptr<hostkit::Module> module, const Sc
   // Judged over the last 100 cycles, or the second half of a shorter run, from a cycle at
   // the same scale as the last.
   size_t from = resident.size() > 200 ? resident.size() - 100 : resident.size() / 2;
-  from -= (resident.size() - 1 - from) % 3;
+  from += (resident.size() - 1 - from) % 3;
   const long growth = resident.back() - resident[from];
   char summary[320];
   std::snprintf(summary, sizeof summary,

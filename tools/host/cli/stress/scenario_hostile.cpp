@@ -193,6 +193,13 @@ std::string RunHostileScenario(std::shared_ptr<hostkit::Module> module, const Sc
           // Replaced and put back from inside its own call.
           c->vtbl->setComponentHandler(c, spare.Iface());
           c->vtbl->setComponentHandler(c, b.plugin->Handler().Iface());
+        } else if (call.kind == HandlerCall::kEndEdit) {
+          // The state saved and loaded again, as an undo step would.
+          vst3::IComponent* component = b.plugin->Component();
+          hostkit::MemoryStream saved;
+          component->vtbl->getState(component, saved.Iface());
+          hostkit::MemoryStream load(saved.Bytes());
+          component->vtbl->setState(component, load.Iface());
         }
       },
       gestures);
