@@ -1,7 +1,8 @@
 // instances: many instances with their own settings, state and automation, processed in
 // random interleavings by a pool of threads as a DAW's audio workers do (one thread at a
-// time per instance, but any thread). Afterwards each instance must have produced exactly
-// what the same instance produces alone on one thread.
+// time per instance, but any thread; the odd edit or state load between blocks too).
+// Afterwards each instance must have produced exactly what the same instance produces alone
+// on one thread.
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -82,6 +83,12 @@ void Prepare(Run& run, const SubjectMaker& make) {
 void Step(Run& run, const std::vector<uint32_t>& ids, const std::vector<float>& signal,
           StereoBlock& block) {
   Dice& dice = run.dice;
+  // Now and then the controller side between blocks, from whichever thread holds the
+  // instance: an edit, or the state it started from loaded again, as an undo would.
+  if (dice.Chance(0.02))
+    run.subject->SetValue(ids[size_t(dice.Below(int32_t(ids.size())))], dice.Unit());
+  if (dice.Chance(0.005) && !run.plan->state.empty() && !run.subject->LoadState(run.plan->state))
+    throw Violation("a state loaded before was refused");
   const int32_t max = run.plan->max_block;
   const int32_t frames = dice.Chance(0.6) ? max : 1 + dice.Below(max);
   std::vector<Change> changes;
