@@ -125,27 +125,40 @@ stress::ScenarioOptions ScenarioOptionsFrom(const Args& args, uint64_t seed) {
   return o;
 }
 
-std::string RunScenario(const std::string& name, std::shared_ptr<hostkit::Module> module,
-                        const stress::ScenarioOptions& o) {
-  const stress::SubjectMaker subjects = stress::Vst3Subjects(module);
-  if (name == "instances") return stress::RunInstancesScenario(subjects, o);
-  if (name == "state") return stress::RunStateScenario(subjects, o);
-  if (name == "silence") return stress::RunSilenceScenario(subjects, o);
-  if (name == "sessions") return stress::RunSessionsScenario(module, o);
-  if (name == "editors") return stress::RunEditorsScenario(module, o);
-  if (name == "hostile") return stress::RunHostileScenario(module, o);
+using ScenarioRun = std::string (*)(std::shared_ptr<hostkit::Module>,
+                                    const stress::ScenarioOptions&);
+
+// The format-neutral scenarios get the VST 3 driver; the others speak VST 3 themselves.
+const std::pair<const char*, ScenarioRun> kScenarios[] = {
+    {"instances",
+     [](auto m, const auto& o) {
+       return stress::RunInstancesScenario(stress::Vst3Subjects(m), o);
+     }},
+    {"editors", stress::RunEditorsScenario},
+    {"state",
+     [](auto m, const auto& o) { return stress::RunStateScenario(stress::Vst3Subjects(m), o); }},
+    {"sessions", stress::RunSessionsScenario},
+    {"silence",
+     [](auto m, const auto& o) { return stress::RunSilenceScenario(stress::Vst3Subjects(m), o); }},
+    {"hostile", stress::RunHostileScenario},
+};
+
+ScenarioRun FindScenario(const std::string& name) {
+  for (const auto& [known, run] : kScenarios)
+    if (name == known) return run;
   throw UsageError("--scenario is one of instances, editors, state, sessions, silence, hostile");
 }
 
 // One scenario, its summary line on success.
 int RunScenarioCommand(const Args& args, uint64_t seed) {
   const std::string name = *args.Option("--scenario");
+  const ScenarioRun run = FindScenario(name);
   const stress::ScenarioOptions options = ScenarioOptionsFrom(args, seed);
   std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
   std::fflush(stdout);
   auto module = hostkit::Module::Open(args.positional[0]);
   try {
-    const std::string summary = RunScenario(name, module, options);
+    const std::string summary = run(module, options);
     module->Close();
     std::printf("%s: %s\n", name.c_str(), summary.c_str());
     return 0;

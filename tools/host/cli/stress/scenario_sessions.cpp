@@ -158,6 +158,7 @@ std::string RunSessionsScenario(std::shared_ptr<hostkit::Module> module, const S
   std::vector<float> right(signal.rbegin(), signal.rend());
   int64_t frames = 0, position = 0;
   int32_t offline = 0, in_place = 0, refused_64 = 0, smallest = kMostBlock, largest = 1;
+  double lowest = kRates[4], highest = kRates[0];
   for (int32_t r = 0; r < o.rounds; ++r) {
     const Round round = MakeRound(r, dice);
     if (r % 10 == 0) SetBoth(plain, twisted, dice);
@@ -190,15 +191,18 @@ std::string RunSessionsScenario(std::shared_ptr<hostkit::Module> module, const S
     frames += round_frames_done;
     offline += round.mode == vst3::kOffline;
     in_place += round.in_place;
+    lowest = std::min(lowest, round.rate);
+    highest = std::max(highest, round.rate);
     smallest = std::min(smallest, round.max_block);
     largest = std::max(largest, round.max_block);
   }
   plain.Plugin().Close();
   twisted.Plugin().Close();
-  return std::to_string(o.rounds) + " rounds over 44.1 to 192 kHz, largest blocks " +
-         std::to_string(smallest) + " to " + std::to_string(largest) + ", " +
-         std::to_string(offline) + " offline, " + std::to_string(in_place) + " in place, " +
-         std::to_string(refused_64) + " 64-bit requests refused, " + std::to_string(frames) +
+  return std::to_string(o.rounds) + " rounds at " + std::to_string(int(lowest)) + " to " +
+         std::to_string(int(highest)) + " Hz, largest blocks " + std::to_string(smallest) + " to " +
+         std::to_string(largest) + ", " + std::to_string(offline) + " offline, " +
+         std::to_string(in_place) + " in place, " + std::to_string(refused_64) +
+         " 64-bit requests refused, " + std::to_string(frames) +
          " frames with silence flagged: both hosts' output bit-identical";
 }
 
