@@ -4,7 +4,8 @@
 // makes silence cost many times what signal costs, for seconds after each passage; here a
 // block of silence may cost at most 1.5 times a block of signal on average. The dearest
 // second of silence is reported as well; single seconds vary too much with the machine's
-// load to be judged.
+// load to be judged. Processors that take denormals at little cost hide them from the
+// clock, so no output sample may be subnormal either.
 #include <time.h>
 
 #include <algorithm>
@@ -111,6 +112,10 @@ std::string RunSilenceScenario(const SubjectMaker& make, const ScenarioOptions& 
     const double cost = ThreadSeconds() - start;
     if (block.FirstNonFinite(kBlock) >= 0)
       throw Violation("block " + std::to_string(b) + " has a non-finite sample");
+    if (block.Subnormals(kBlock) > 0)
+      throw Violation("block " + std::to_string(b) + " of " + (loud ? "signal" : "silence") +
+                      " has " + std::to_string(block.Subnormals(kBlock)) +
+                      " subnormal output samples");
     if (loud) {
       costs.signal += cost;
       ++costs.signal_blocks;

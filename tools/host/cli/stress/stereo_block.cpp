@@ -32,6 +32,13 @@ int64_t StereoBlock::FirstNonFinite(int32_t frames) const {
   return -1;
 }
 
+int64_t StereoBlock::Subnormals(int32_t frames) const {
+  int64_t n = 0;
+  for (const float* ch : out_)
+    for (int32_t i = 0; i < frames; ++i) n += std::fpclassify(ch[i]) == FP_SUBNORMAL;
+  return n;
+}
+
 uint64_t StereoBlock::OutputHash(int32_t frames) const {
   uint64_t h = 0xcbf29ce484222325u;
   for (const float* ch : out_) {

@@ -21,6 +21,9 @@ class StereoBlock {
 
   // The first non-finite output sample, or -1.
   int64_t FirstNonFinite(int32_t frames) const;
+  // Output samples below the smallest normal float, zero apart: what makes the next
+  // plug-in in the chain slow.
+  int64_t Subnormals(int32_t frames) const;
   // FNV-1a over the bits of both output channels: equal hashes stand for equal output.
   uint64_t OutputHash(int32_t frames) const;
 
