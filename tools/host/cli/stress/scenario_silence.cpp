@@ -3,9 +3,10 @@
 // sets no flush-to-zero). A decaying filter or delay line that reaches denormal numbers
 // makes silence cost many times what signal costs, for seconds after each passage; here a
 // block of silence may cost at most 1.5 times a block of signal on average. The dearest
-// second of silence is reported as well; single seconds vary too much with the machine's
-// load to be judged. Processors that take denormals at little cost hide them from the
-// clock, so no output sample may be subnormal either.
+// passage and second of silence are reported as well; on a shared machine they vary too
+// much with the load to be judged (even with flush-to-zero on, a passage can reach 1.5). Processors
+// that take denormals at little cost hide them from the clock, so no output sample may be subnormal
+// either.
 #include <time.h>
 
 #include <algorithm>
@@ -51,27 +52,70 @@ double ThreadSeconds() {
   return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
-struct Costs {
-  double signal = 0, silence = 0;  // summed block costs
-  int64_t signal_blocks = 0, silence_blocks = 0;
-  double worst_second = 0;  // the mean block cost of the dearest second of silence
+// Block costs by passage: the silence of a passage is set against the signal of the same
+// passage, played at the same settings (a stereo path costs twice a mono one).
+class CostBook {
+ public:
+  explicit CostBook(int64_t second_blocks) : second_blocks_(second_blocks) {}
+
+  void Signal(double cost) {
+    signal_ += cost;
+    ++signal_blocks_;
+    passage_signal_ += cost;
+    ++passage_signal_blocks_;
+  }
+  void Silence(double cost) {
+    silence_ += cost;
+    ++silence_blocks_;
+    passage_silence_ += cost;
+    ++passage_silence_blocks_;
+    second_.push_back(cost);
+    if (int64_t(second_.size()) < second_blocks_ || passage_signal_blocks_ == 0) return;
+    const auto middle = second_.begin() + second_blocks_ / 2;
+    std::nth_element(second_.begin(), middle, second_.end());
+    worst_second_ = std::max(worst_second_, *middle / PassageSignal());
+    second_.clear();
+  }
+  void EndPassage() {
+    if (passage_signal_blocks_ > 0 && passage_silence_blocks_ > 0)
+      worst_passage_ = std::max(
+          worst_passage_, passage_silence_ / double(passage_silence_blocks_) / PassageSignal());
+    passage_signal_ = passage_silence_ = 0;
+    passage_signal_blocks_ = passage_silence_blocks_ = 0;
+    second_.clear();
+  }
+
+  bool Complete() const { return signal_blocks_ > 0 && silence_blocks_ > 0; }
+  double SignalCost() const { return signal_ / double(signal_blocks_); }
+  double Ratio() const { return silence_ / double(silence_blocks_) / SignalCost(); }
+  double WorstPassage() const { return worst_passage_; }
+  // A second's median block of silence over its passage's signal.
+  double WorstSecond() const { return worst_second_; }
+
+ private:
+  double PassageSignal() const { return passage_signal_ / double(passage_signal_blocks_); }
+
+  int64_t second_blocks_;
+  double signal_ = 0, silence_ = 0, passage_signal_ = 0, passage_silence_ = 0;
+  int64_t signal_blocks_ = 0, silence_blocks_ = 0, passage_signal_blocks_ = 0,
+          passage_silence_blocks_ = 0;
+  std::vector<double> second_;
+  double worst_passage_ = 0, worst_second_ = 0;
 };
 
 // The summary line; a Violation when silence costs too much.
-std::string Judged(const Costs& costs, double seconds, int64_t total) {
-  if (costs.signal_blocks == 0 || costs.silence_blocks == 0)
+std::string Judged(const CostBook& costs, double seconds, int64_t total) {
+  if (!costs.Complete())
     throw Violation("too short a run for both signal and silence: " + std::to_string(seconds) +
                     " s");
-  const double signal_cost = costs.signal / double(costs.signal_blocks);
-  const double mean_ratio = costs.silence / double(costs.silence_blocks) / signal_cost;
-  const double worst_ratio = costs.worst_second / signal_cost;
-  char summary[256];
+  char summary[320];
   std::snprintf(summary, sizeof summary,
                 "%.0f s of audio (%lld blocks of %d): a block costs %.2f us with signal, silence "
-                "%.2f times that on average and %.2f times in its worst second",
-                seconds, static_cast<long long>(total), kBlock, signal_cost * 1e6, mean_ratio,
-                worst_ratio);
-  if (mean_ratio > kMostRatio)
+                "%.2f times that on average, %.2f in its dearest passage and %.2f in its dearest "
+                "second (median)",
+                seconds, static_cast<long long>(total), kBlock, costs.SignalCost() * 1e6,
+                costs.Ratio(), costs.WorstPassage(), costs.WorstSecond());
+  if (costs.Ratio() > kMostRatio)
     throw Violation(std::string(summary) + ": more than " + std::to_string(kMostRatio));
   return summary;
 }
@@ -88,12 +132,9 @@ std::string RunSilenceScenario(const SubjectMaker& make, const ScenarioOptions& 
   StereoBlock block(kBlock);
   const auto loud_blocks = int64_t(kLoudSeconds * kRate / kBlock);
   const auto quiet_blocks = int64_t(kQuietSeconds * kRate / kBlock);
-  const auto second_blocks = int64_t(kRate / kBlock);
   const auto total = int64_t(o.seconds * kRate / kBlock);
-  Costs costs;
+  CostBook costs(int64_t(kRate / kBlock));
   std::vector<Change> settings;
-  double window = 0;
-  int64_t window_blocks = 0;
   for (int64_t b = 0; b < total; ++b) {
     const int64_t in_cycle = b % (loud_blocks + quiet_blocks);
     const bool loud = in_cycle < loud_blocks;
@@ -117,18 +158,11 @@ std::string RunSilenceScenario(const SubjectMaker& make, const ScenarioOptions& 
                       " has " + std::to_string(block.Subnormals(kBlock)) +
                       " subnormal output samples");
     if (loud) {
-      costs.signal += cost;
-      ++costs.signal_blocks;
-      continue;
+      costs.Signal(cost);
+    } else {
+      costs.Silence(cost);
     }
-    costs.silence += cost;
-    ++costs.silence_blocks;
-    window += cost;
-    if (++window_blocks == second_blocks) {
-      costs.worst_second = std::max(costs.worst_second, window / double(window_blocks));
-      window = 0;
-      window_blocks = 0;
-    }
+    if (in_cycle == loud_blocks + quiet_blocks - 1) costs.EndPassage();
   }
   subject->Close();
   return Judged(costs, o.seconds, total);
