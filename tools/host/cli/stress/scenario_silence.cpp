@@ -4,9 +4,9 @@
 // makes silence cost many times what signal costs, for seconds after each passage; here a
 // block of silence may cost at most 1.5 times a block of signal on average. The dearest
 // passage and second of silence are reported as well; on a shared machine they vary too
-// much with the load to be judged (even with flush-to-zero on, a passage can reach 1.5). Processors
-// that take denormals at little cost hide them from the clock, so no output sample may be subnormal
-// either.
+// much with the load to be judged (even with flush-to-zero on, a passage can reach 1.5).
+// Processors that take denormals at little cost hide them from the clock, so no output
+// sample may be subnormal either.
 #include <time.h>
 
 #include <algorithm>
