@@ -56,9 +56,11 @@ std::vector<LoadCase> LoadCases(size_t length) {
     f.max_read_chunk = chunk;
     cases.push_back({std::to_string(chunk) + "-byte reads", f, Expect::kLoaded});
   }
-  hostkit::StreamFaults negative;
-  negative.reported_count = -1;
-  cases.push_back({"a negative read count", negative, Expect::kRefused});
+  for (int32_t lie : {-1, 0, 1 << 20}) {
+    hostkit::StreamFaults f;
+    f.reported_count = lie;
+    cases.push_back({"a read count of " + std::to_string(lie), f, Expect::kRefused});
+  }
   hostkit::StreamFaults no_seek;
   no_seek.fail_seek = true;
   cases.push_back({"no seek or tell", no_seek, Expect::kEither});
