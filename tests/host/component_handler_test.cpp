@@ -58,6 +58,29 @@ TEST(ComponentHandler, BothInterfacesShareOneObjectAndOneCount) {
   EXPECT_TRUE(h.Refs().Balanced());
 }
 
+// The callback sees each call already recorded, may re-enter the handler, and the call
+// answers what the hostile host was told to answer.
+TEST(ComponentHandler, MisbehavingHostRecordsThenCallsBackThenAnswersItsAnswer) {
+  ComponentHandler h;
+  vst3::IComponentHandler* i = h.Iface();
+  std::vector<std::pair<HandlerCall::Kind, size_t>> seen;
+  h.Misbehave(vst3::kResultFalse, [&](const HandlerCall& call) {
+    seen.emplace_back(call.kind, h.Calls().size());
+    if (call.kind == HandlerCall::kPerformEdit) i->vtbl->endEdit(i, call.id);
+  });
+  EXPECT_EQ(i->vtbl->beginEdit(i, 2), vst3::kResultFalse);
+  EXPECT_EQ(i->vtbl->performEdit(i, 2, 0.5), vst3::kResultFalse);
+  const std::vector<HandlerCall> expected = {
+      Call(HandlerCall::kBeginEdit, 2),
+      Call(HandlerCall::kPerformEdit, 2, 0.5),
+      Call(HandlerCall::kEndEdit, 2),
+  };
+  EXPECT_EQ(h.Calls(), expected);
+  const std::vector<std::pair<HandlerCall::Kind, size_t>> order = {
+      {HandlerCall::kBeginEdit, 1}, {HandlerCall::kPerformEdit, 2}, {HandlerCall::kEndEdit, 3}};
+  EXPECT_EQ(seen, order);
+}
+
 TEST(HostContext, TellsItsNameAndCreatesNothing) {
   HostContext c;
   vst3::IHostApplication* app = c.Iface();

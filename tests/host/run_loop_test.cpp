@@ -98,10 +98,11 @@ class RunLoopTest : public ::testing::Test {
 
 TEST_F(RunLoopTest, TimerFiresAtItsIntervalAndHoldsOneReferenceWhileRegistered) {
   FakeHandler t;
+  // Taken first: a thread held up after registering must not make the timer look early.
+  const auto start = RunLoop::Clock::now();
   ASSERT_EQ(AddTimer(t, 30), vst3::kResultOk);
   EXPECT_EQ(t.refs.count(), 2u);
 
-  const auto start = RunLoop::Clock::now();
   while (t.calls == 0 && RunLoop::Clock::now() - start < 2s) loop_.RunOnce({}, 1s);
   EXPECT_EQ(t.calls, 1);
   EXPECT_GE(RunLoop::Clock::now() - start, 30ms) << "never early";
@@ -150,6 +151,30 @@ TEST_F(RunLoopTest, TimerUnregisteredByAnEarlierCallbackOfTheSameRoundIsNotCalle
   EXPECT_EQ(count_in_call, 2u);
   EXPECT_TRUE(first.refs.Balanced());
   EXPECT_TRUE(second.refs.Balanced());
+}
+
+// A host that cancels the timers while one of them runs: the running one stays alive until
+// its callback returns, none fires again, and the plug-in's own unregistering finds none.
+TEST_F(RunLoopTest, TimersDroppedInsideATimerCallbackAreGoneAndGivenBack) {
+  FakeHandler running, other;
+  ASSERT_EQ(AddTimer(running, 5), vst3::kResultOk);
+  ASSERT_EQ(AddTimer(other, 500), vst3::kResultOk);
+  uint32_t count_in_call = 0;
+  running.on_call = [&] {
+    loop_.DropTimers();
+    count_in_call = running.refs.count();
+  };
+  std::this_thread::sleep_for(20ms);
+  loop_.RunOnce({}, 0ms);
+  EXPECT_EQ(running.calls, 1);
+  EXPECT_EQ(count_in_call, 2u) << "the loop's hold for the call outlives the registration";
+  EXPECT_EQ(loop_.TimerCount(), 0u);
+  EXPECT_TRUE(running.refs.Balanced());
+  EXPECT_TRUE(other.refs.Balanced());
+  std::this_thread::sleep_for(20ms);
+  loop_.RunOnce({}, 0ms);
+  EXPECT_EQ(running.calls, 1);
+  EXPECT_EQ(RemoveTimer(running), vst3::kInvalidArgument);
 }
 
 TEST_F(RunLoopTest, HandlerRunsWhenItsDescriptorIsReadableAndOwnDescriptorsAreReported) {

@@ -1,6 +1,7 @@
 // stress: random call sequences that some host could make, with every answer checked.
 // Only the plug-in knows how loud it may get: --output-bound B also fails a settled
-// instance whose output goes beyond B.
+// instance whose output goes beyond B. --scenario NAME runs one of the scenarios of real
+// sessions instead (stress/scenarios.h).
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/stress/caller.h"
+#include "cli/stress/scenarios.h"
+#include "cli/stress/vst3_subject.h"
 #include "hostkit/host_error.h"
 
 namespace cli {
@@ -108,12 +111,78 @@ void RunThreaded(uint64_t seed, std::shared_ptr<hostkit::Module> module, stress:
   }
 }
 
+stress::ScenarioOptions ScenarioOptionsFrom(const Args& args, uint64_t seed) {
+  stress::ScenarioOptions o;
+  o.seed = seed;
+  o.instances = int32_t(args.Integer("--instances", o.instances, 1, 1024));
+  o.editors = int32_t(args.Integer("--editors", o.editors, 1, 64));
+  o.threads = int32_t(args.Integer("--workers", o.threads, 1, 256));
+  o.blocks = int32_t(args.Integer("--blocks", o.blocks, 1, 1L << 30));
+  o.cycles = int32_t(args.Integer("--cycles", o.cycles, 1, 1L << 30));
+  o.rounds = int32_t(args.Integer("--rounds", o.rounds, 1, 1L << 30));
+  o.seconds = args.Number("--seconds", o.seconds);
+  if (!(o.seconds > 0 && o.seconds < 1e7)) throw UsageError("--seconds needs a positive number");
+  return o;
+}
+
+using ScenarioRun = std::string (*)(std::shared_ptr<hostkit::Module>,
+                                    const stress::ScenarioOptions&);
+
+// The format-neutral scenarios get the VST 3 driver; the others speak VST 3 themselves.
+const std::pair<const char*, ScenarioRun> kScenarios[] = {
+    {"instances",
+     [](auto m, const auto& o) {
+       return stress::RunInstancesScenario(stress::Vst3Subjects(m), o);
+     }},
+    {"editors", stress::RunEditorsScenario},
+    {"state",
+     [](auto m, const auto& o) { return stress::RunStateScenario(stress::Vst3Subjects(m), o); }},
+    {"sessions", stress::RunSessionsScenario},
+    {"silence",
+     [](auto m, const auto& o) { return stress::RunSilenceScenario(stress::Vst3Subjects(m), o); }},
+    {"hostile", stress::RunHostileScenario},
+};
+
+ScenarioRun FindScenario(const std::string& name) {
+  for (const auto& [known, run] : kScenarios)
+    if (name == known) return run;
+  throw UsageError("--scenario is one of instances, editors, state, sessions, silence, hostile");
+}
+
+// One scenario, its summary line on success.
+int RunScenarioCommand(const Args& args, uint64_t seed) {
+  const std::string name = *args.Option("--scenario");
+  const ScenarioRun run = FindScenario(name);
+  const stress::ScenarioOptions options = ScenarioOptionsFrom(args, seed);
+  std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
+  std::fflush(stdout);
+  auto module = hostkit::Module::Open(args.positional[0]);
+  try {
+    const std::string summary = run(module, options);
+    module->Close();
+    std::printf("%s: %s\n", name.c_str(), summary.c_str());
+    return 0;
+  } catch (const stress::Violation& v) {
+    std::fprintf(stderr, "tarnel-host stress: scenario %s failed (seed %llu): %s\n", name.c_str(),
+                 static_cast<unsigned long long>(seed), v.what());
+  } catch (const hostkit::HostError& e) {
+    std::fprintf(stderr, "tarnel-host stress: host failure in scenario %s (seed %llu): %s\n",
+                 name.c_str(), static_cast<unsigned long long>(seed), e.what());
+  }
+  return 1;
+}
+
 }  // namespace
 
 int RunStress(const Words& words) {
-  const Args args = ParseArgs(words, {"--calls", "--seed", "--output-bound"}, {"--threads"});
+  const Args args =
+      ParseArgs(words,
+                {"--calls", "--seed", "--output-bound", "--scenario", "--instances", "--editors",
+                 "--workers", "--blocks", "--cycles", "--rounds", "--seconds"},
+                {"--threads"});
   ExpectPositional(args, 1, "BUNDLE");
   const uint64_t seed = SeedFrom(args);
+  if (args.Option("--scenario")) return RunScenarioCommand(args, seed);
   const auto calls = uint64_t(args.Integer("--calls", 20000, 1, 1L << 40));
   const bool threaded = args.Flag("--threads");
   std::optional<double> output_bound;

@@ -21,6 +21,9 @@ const char* const kUsage =
     "  tarnel-host state load BUNDLE FILE\n"
     "  tarnel-host gen-guitar OUT.wav [--seconds S] [--rate R]\n"
     "  tarnel-host stress BUNDLE [--calls N] [--seed S] [--threads]\n"
+    "  tarnel-host stress BUNDLE --scenario instances|editors|state|sessions|silence|hostile\n"
+    "              [--seed S] [--instances N] [--workers N] [--blocks N] [--editors N]\n"
+    "              [--cycles N] [--rounds N] [--seconds S]\n"
     "  tarnel-host editor BUNDLE [--state FILE] [--save-state FILE] [--scale S] [--seconds N]\n";
 
 }  // namespace

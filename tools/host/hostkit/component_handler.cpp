@@ -55,13 +55,22 @@ tresult ComponentHandler::QueryInterface(const uint8_t* iid, void** obj) {
 
 tresult ComponentHandler::Record(HandlerCall::Kind kind, vst3::ParamID id, double value,
                                  int32_t flags, const char* name) {
+  HandlerCall call{kind, id, value, flags, ""};
   try {
+    if (name) call.name = name;
     std::lock_guard lock(mu_);
-    calls_.push_back({kind, id, value, flags, name ? name : ""});
+    calls_.push_back(call);
   } catch (...) {
     return vst3::kOutOfMemory;
   }
-  return vst3::kResultOk;
+  if (during_) during_(call);
+  return answer_;
+}
+
+void ComponentHandler::Misbehave(vst3::tresult answer,
+                                 std::function<void(const HandlerCall&)> during) {
+  answer_ = answer;
+  during_ = std::move(during);
 }
 
 std::vector<HandlerCall> ComponentHandler::Calls() const {

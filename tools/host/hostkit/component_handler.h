@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ class ComponentHandler {
   std::vector<HandlerCall> Calls() const;
   void ClearCalls();
 
+  // A hostile host: every later call is recorded, then `during` runs (on the plug-in's
+  // thread, outside the handler's lock; it may call back into the plug-in and must not
+  // throw), then the call answers `answer`. Set before the handler is installed.
+  void Misbehave(vst3::tresult answer, std::function<void(const HandlerCall&)> during = nullptr);
+
  private:
   vst3::tresult QueryInterface(const uint8_t* iid, void** obj);
   vst3::tresult Record(HandlerCall::Kind kind, vst3::ParamID id = 0, double value = 0,
@@ -56,6 +62,8 @@ class ComponentHandler {
   Facet<vst3::IComponentHandler2, ComponentHandler> handler2_{{&kVtbl2}, this};
   RefCount refs_;
   bool offer_handler2_;
+  vst3::tresult answer_ = vst3::kResultOk;
+  std::function<void(const HandlerCall&)> during_;
   mutable std::mutex mu_;  // edits may arrive from the plug-in's UI thread
   std::vector<HandlerCall> calls_;
 };

@@ -103,7 +103,7 @@ void Plugin::Initialize() {
           "IEditController.setComponentHandler");
 }
 
-void Plugin::SetupProcessing(double sample_rate, int32_t max_block) {
+void Plugin::SetupProcessing(double sample_rate, int32_t max_block, int32_t process_mode) {
   vst3::IAudioProcessor& p = NeedProcessor();
   const int32_t ins = component_->vtbl->getBusCount(component_, vst3::kAudio, vst3::kInput);
   const int32_t outs = component_->vtbl->getBusCount(component_, vst3::kAudio, vst3::kOutput);
@@ -126,7 +126,7 @@ void Plugin::SetupProcessing(double sample_rate, int32_t max_block) {
     throw HostError(
         "the plug-in cannot process 32-bit float: IAudioProcessor.canProcessSampleSize returned " +
         ResultText(size_ok));
-  vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, max_block, sample_rate};
+  vst3::ProcessSetup setup{process_mode, vst3::kSample32, max_block, sample_rate};
   Check(p.vtbl->setupProcessing(&p, &setup), "IAudioProcessor.setupProcessing");
   transport_.sampleRate = sample_rate;
 }

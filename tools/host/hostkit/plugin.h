@@ -54,8 +54,9 @@ class Plugin {
 
   // IComponent.initialize with the host context, then the component handler is installed.
   void Initialize();
-  // Stereo in/out arrangement, main buses on, 32-bit float check, realtime setupProcessing.
-  void SetupProcessing(double sample_rate, int32_t max_block);
+  // Stereo in/out arrangement, main buses on, 32-bit float check, setupProcessing.
+  void SetupProcessing(double sample_rate, int32_t max_block,
+                       int32_t process_mode = vst3::kRealtime);
   void Activate();    // setActive(true), setProcessing(true)
   void Deactivate();  // setProcessing(false), setActive(false)
 

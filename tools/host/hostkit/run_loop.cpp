@@ -94,6 +94,12 @@ tresult RunLoop::UnregisterTimer(vst3::ITimerHandler* handler) {
   return vst3::kResultOk;
 }
 
+void RunLoop::DropTimers() {
+  const std::vector<Timer> timers = std::move(timers_);
+  timers_.clear();
+  for (const Timer& t : timers) t.handler->vtbl->release(t.handler);
+}
+
 void RunLoop::RunOnce(std::span<pollfd> own, Clock::duration limit) {
   auto now = Clock::now();
   auto wait = std::max(limit, Clock::duration::zero());

@@ -28,6 +28,9 @@ class RunLoop {
   const RefCount& Refs() const { return refs_; }
 
   size_t TimerCount() const { return timers_.size(); }
+  // Unregisters every timer, as a host that cancels them on its own; safe inside a timer's
+  // callback. The plug-in's own unregistering then finds none.
+  void DropTimers();
   size_t HandlerCount() const { return handlers_.size(); }
 
   // Waits until a timer is due, a registered descriptor or one of `own` is ready, or

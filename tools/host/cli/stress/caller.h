@@ -10,23 +10,17 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/stress/blob_pool.h"
 #include "cli/stress/dice.h"
 #include "cli/stress/random_block.h"
+#include "cli/stress/violation.h"
 #include "hostkit/module.h"
 #include "hostkit/plugin.h"
 
 namespace cli::stress {
-
-// A broken invariant; the text names the call and what was wrong with its answer.
-class Violation : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // One plug-in instance and what the host knows about it from the answers it got.
 struct Instance {
