@@ -41,6 +41,17 @@ TEST_F(ComponentABI, AnswersItsFacetsAndRefusesTheRest) {
   Release(component_);
 }
 
+// The amplifier reads no transport, so a host may leave the process context's fields unfilled.
+TEST_F(ComponentABI, NeedsNoProcessContextFields) {
+  auto* needs = Query<IProcessContextRequirements>(Unknown(), IProcessContextRequirements_iid);
+  ASSERT_NE(needs, nullptr);
+  EXPECT_EQ(needs->vtbl->getProcessContextRequirements(needs), 0u);
+  EXPECT_EQ(Query<IComponent>(reinterpret_cast<FUnknown*>(needs), IComponent_iid), component_)
+      << "a facet of the same object";
+  EXPECT_EQ(Release(component_), 2u);
+  EXPECT_EQ(Release(needs), 1u) << "the facet shares the object's count";
+}
+
 TEST_F(ComponentABI, FacetsShareOneCountAndFindEachOther) {
   auto* audio = Query<IAudioProcessor>(Unknown(), IAudioProcessor_iid);
   ASSERT_NE(audio, nullptr);
@@ -68,11 +79,44 @@ TEST_F(ComponentABI, FixedAnswersOfTheSingleObjectModel) {
 
   auto* controller = Query<IEditController>(Unknown(), IEditController_iid);
   EXPECT_EQ(controller->vtbl->initialize(controller, nullptr), kResultOk);
-  for (const char* name : {"Editor", "", "editor2"})
+  for (const char* name : {"Editor", "", "editor2", "View", "views"})
     EXPECT_EQ(controller->vtbl->createView(controller, name), nullptr) << name;
+  // "view" as well, the name one host release asks for.
+  for (const char* name : {"editor", "view"}) {
+    IPlugView* view = controller->vtbl->createView(controller, name);
+    ASSERT_NE(view, nullptr) << name;
+    ViewRect size{};
+    EXPECT_EQ(view->vtbl->getSize(view, &size), kResultOk);
+    EXPECT_EQ(size.right - size.left, 768) << name;
+    EXPECT_EQ(Release(view), 0u) << name;
+  }
   EXPECT_EQ(controller->vtbl->createView(controller, nullptr), nullptr);
   EXPECT_EQ(controller->vtbl->terminate(controller), kResultOk);
   Release(controller);
+}
+
+// Hosts ask for buses before they initialize; they hear of the processor's own configuration.
+// Only activation waits for initialize, which takes the configuration over.
+TEST_F(ComponentABI, BusesBeforeInitializeAreTheProcessorsOwn) {
+  EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kInput), 1);
+  EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kOutput), 1);
+  EXPECT_EQ(component_->vtbl->getBusCount(component_, kEvent, kInput), 0);
+  BusInfo bus{};
+  ASSERT_EQ(component_->vtbl->getBusInfo(component_, kAudio, kInput, 0, &bus), kResultOk);
+  EXPECT_EQ(bus.channelCount, 2);
+  EXPECT_EQ(std::u16string(bus.name), u"Stereo In");
+  EXPECT_EQ(bus.flags, kDefaultActive);
+  auto* audio = Query<IAudioProcessor>(Unknown(), IAudioProcessor_iid);
+  SpeakerArrangement arr = 0, stereo = kStereo;
+  ASSERT_EQ(audio->vtbl->getBusArrangement(audio, kOutput, 0, &arr), kResultOk);
+  EXPECT_EQ(arr, kStereo);
+  EXPECT_EQ(audio->vtbl->setBusArrangements(audio, &stereo, 1, &stereo, 1), kResultOk);
+  Release(audio);
+  EXPECT_EQ(component_->vtbl->activateBus(component_, kAudio, kInput, 0, 1), kResultFalse);
+  ASSERT_EQ(component_->vtbl->initialize(component_, nullptr), kResultOk);
+  EXPECT_EQ(component_->vtbl->activateBus(component_, kAudio, kInput, 0, 1), kResultOk);
+  EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kInput), 1);
+  EXPECT_EQ(component_->vtbl->terminate(component_), kResultOk);
 }
 
 TEST_F(ComponentABI, BusesOfTheStereoAmplifier) {

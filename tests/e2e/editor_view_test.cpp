@@ -229,4 +229,52 @@ TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
   plugin->Close();
 }
 
+// A program the audio thread applied reaches the host at the editor's next tick, on the UI
+// thread, even when the host makes no controller call in between.
+TEST(EditorView, TickTellsTheHostOfAProgramTheAudioThreadApplied) {
+  if (!hostkit::FindTestBundle()) GTEST_SKIP() << "TARNEL_BUNDLE does not name a built bundle";
+  uitest::XServer& server = uitest::XServer::get();
+  if (!server.Running()) GTEST_SKIP() << "no Xvfb at " << uitest::kXvfb << " could be started";
+
+  auto plugin = hostkit::Plugin::Create(hostkit::OpenTestBundle());
+  plugin->Initialize();
+  plugin->SetupProcessing(48000, 2048);
+  plugin->Activate();
+  IEditController* c = plugin->Controller();
+  IPlugView* view = c->vtbl->createView(c, "editor");
+  ASSERT_NE(view, nullptr);
+  uitest::Client client;
+  const xcb_window_t parent = client.Parent(768, 512);
+  HostFrame frame;
+  ASSERT_EQ(view->vtbl->setFrame(view, frame.get()), kResultOk);
+  ASSERT_EQ(
+      view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(parent)), "X11EmbedWindowID"),
+      kResultOk);
+  frame.Fire();
+  plugin->Handler().ClearCalls();
+
+  std::thread audio([&] {
+    hostkit::ParameterChanges changes(1, 1);
+    changes.Add(8, 0, 1.0);
+    std::vector<float> in(2048), out_l(2048), out_r(2048);
+    const float* ins[2] = {in.data(), in.data()};
+    float* outs[2] = {out_l.data(), out_r.data()};
+    EXPECT_EQ(plugin->Process(ins, outs, 2048, &changes), kResultOk);
+  });
+  audio.join();
+  EXPECT_TRUE(plugin->Handler().Calls().empty()) << "the audio thread calls no host";
+  frame.Fire();
+  const auto calls = plugin->Handler().Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, hostkit::HandlerCall::kRestartComponent);
+  EXPECT_EQ(calls[0].flags, kParamValuesChanged);
+  EXPECT_EQ(plugin->Handler().CallThreads()[0], std::this_thread::get_id());
+  frame.Fire();
+  EXPECT_EQ(plugin->Handler().Calls().size(), 1u) << "told once";
+
+  EXPECT_EQ(view->vtbl->removed(view), kResultOk);
+  EXPECT_EQ(view->vtbl->release(view), 0u);
+  plugin->Close();
+}
+
 }  // namespace

@@ -58,6 +58,7 @@ tresult ComponentHandler::Record(HandlerCall::Kind kind, vst3::ParamID id, doubl
   try {
     std::lock_guard lock(mu_);
     calls_.push_back({kind, id, value, flags, name ? name : ""});
+    threads_.push_back(std::this_thread::get_id());
   } catch (...) {
     return vst3::kOutOfMemory;
   }
@@ -69,9 +70,15 @@ std::vector<HandlerCall> ComponentHandler::Calls() const {
   return calls_;
 }
 
+std::vector<std::thread::id> ComponentHandler::CallThreads() const {
+  std::lock_guard lock(mu_);
+  return threads_;
+}
+
 void ComponentHandler::ClearCalls() {
   std::lock_guard lock(mu_);
   calls_.clear();
+  threads_.clear();
 }
 
 }  // namespace hostkit

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formats/vst3/abi.h"
@@ -43,6 +44,8 @@ class ComponentHandler {
   const RefCount& Refs() const { return refs_; }
 
   std::vector<HandlerCall> Calls() const;
+  // The thread each of Calls() came from, in the same order.
+  std::vector<std::thread::id> CallThreads() const;
   void ClearCalls();
 
  private:
@@ -58,6 +61,7 @@ class ComponentHandler {
   bool offer_handler2_;
   mutable std::mutex mu_;  // edits may arrive from the plug-in's UI thread
   std::vector<HandlerCall> calls_;
+  std::vector<std::thread::id> threads_;
 };
 
 }  // namespace hostkit
