@@ -95,50 +95,38 @@ TEST_F(ComponentABI, FixedAnswersOfTheSingleObjectModel) {
   Release(controller);
 }
 
-// Hosts ask for buses before they initialize; they hear of the processor's own configuration.
-// Only activation waits for initialize, which takes the configuration over.
-TEST_F(ComponentABI, BusesBeforeInitializeAreTheProcessorsOwn) {
-  EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kInput), 1);
-  EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kOutput), 1);
-  EXPECT_EQ(component_->vtbl->getBusCount(component_, kEvent, kInput), 0);
-  BusInfo bus{};
-  ASSERT_EQ(component_->vtbl->getBusInfo(component_, kAudio, kInput, 0, &bus), kResultOk);
-  EXPECT_EQ(bus.channelCount, 2);
-  EXPECT_EQ(std::u16string(bus.name), u"Stereo In");
-  EXPECT_EQ(bus.flags, kDefaultActive);
+// Hosts ask for buses before they initialize as well, and hear of the processor's own
+// configuration; only activation waits for initialize, which takes the configuration over.
+TEST_F(ComponentABI, BusesOfTheStereoAmplifierBeforeAndAfterInitialize) {
   auto* audio = Query<IAudioProcessor>(Unknown(), IAudioProcessor_iid);
-  SpeakerArrangement arr = 0, stereo = kStereo;
-  ASSERT_EQ(audio->vtbl->getBusArrangement(audio, kOutput, 0, &arr), kResultOk);
-  EXPECT_EQ(arr, kStereo);
-  EXPECT_EQ(audio->vtbl->setBusArrangements(audio, &stereo, 1, &stereo, 1), kResultOk);
-  Release(audio);
-  EXPECT_EQ(component_->vtbl->activateBus(component_, kAudio, kInput, 0, 1), kResultFalse);
-  ASSERT_EQ(component_->vtbl->initialize(component_, nullptr), kResultOk);
-  EXPECT_EQ(component_->vtbl->activateBus(component_, kAudio, kInput, 0, 1), kResultOk);
-  EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kInput), 1);
-  EXPECT_EQ(component_->vtbl->terminate(component_), kResultOk);
-}
-
-TEST_F(ComponentABI, BusesOfTheStereoAmplifier) {
-  ASSERT_EQ(component_->vtbl->initialize(component_, nullptr), kResultOk);
-  EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kInput), 1);
-  EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kOutput), 1);
-  EXPECT_EQ(component_->vtbl->getBusCount(component_, kEvent, kInput), 0);
-  BusInfo bus{};
-  ASSERT_EQ(component_->vtbl->getBusInfo(component_, kAudio, kOutput, 0, &bus), kResultOk);
-  EXPECT_EQ(bus.channelCount, 2);
-  EXPECT_EQ(std::u16string(bus.name), u"Stereo Out");
-  EXPECT_EQ(component_->vtbl->getBusInfo(component_, kAudio, kOutput, 1, &bus), kResultFalse);
+  for (const bool initialized : {false, true}) {
+    SCOPED_TRACE(initialized ? "initialized" : "before initialize");
+    if (initialized) {
+      ASSERT_EQ(component_->vtbl->initialize(component_, nullptr), kResultOk);
+    }
+    EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kInput), 1);
+    EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kOutput), 1);
+    EXPECT_EQ(component_->vtbl->getBusCount(component_, kEvent, kInput), 0);
+    for (const int32_t dir : {kInput, kOutput}) {
+      BusInfo bus{};
+      ASSERT_EQ(component_->vtbl->getBusInfo(component_, kAudio, dir, 0, &bus), kResultOk);
+      EXPECT_EQ(bus.channelCount, 2);
+      EXPECT_EQ(std::u16string(bus.name), dir == kInput ? u"Stereo In" : u"Stereo Out");
+      EXPECT_EQ(bus.flags, kDefaultActive);
+      EXPECT_EQ(component_->vtbl->getBusInfo(component_, kAudio, dir, 1, &bus), kResultFalse);
+      SpeakerArrangement arr = 0;
+      ASSERT_EQ(audio->vtbl->getBusArrangement(audio, dir, 0, &arr), kResultOk);
+      EXPECT_EQ(arr, kStereo);
+      EXPECT_EQ(audio->vtbl->getBusArrangement(audio, dir, 3, &arr), kResultFalse);
+    }
+    SpeakerArrangement stereo = kStereo, mono = kMono;
+    EXPECT_EQ(audio->vtbl->setBusArrangements(audio, &stereo, 1, &stereo, 1), kResultOk);
+    EXPECT_EQ(audio->vtbl->setBusArrangements(audio, &mono, 1, &mono, 1), kResultFalse);
+    EXPECT_EQ(audio->vtbl->setBusArrangements(audio, nullptr, 1, &stereo, 1), kResultFalse);
+    EXPECT_EQ(component_->vtbl->activateBus(component_, kAudio, kInput, 0, 1),
+              initialized ? kResultOk : kResultFalse);
+  }
   EXPECT_EQ(component_->vtbl->getBusInfo(component_, kAudio, kOutput, 0, nullptr), kResultFalse);
-  auto* audio = Query<IAudioProcessor>(Unknown(), IAudioProcessor_iid);
-  SpeakerArrangement stereo = kStereo, mono = kMono;
-  EXPECT_EQ(audio->vtbl->setBusArrangements(audio, &stereo, 1, &stereo, 1), kResultOk);
-  EXPECT_EQ(audio->vtbl->setBusArrangements(audio, &mono, 1, &mono, 1), kResultFalse);
-  EXPECT_EQ(audio->vtbl->setBusArrangements(audio, nullptr, 1, &stereo, 1), kResultFalse);
-  SpeakerArrangement arr = 0;
-  ASSERT_EQ(audio->vtbl->getBusArrangement(audio, kInput, 0, &arr), kResultOk);
-  EXPECT_EQ(arr, kStereo);
-  EXPECT_EQ(audio->vtbl->getBusArrangement(audio, kInput, 3, &arr), kResultFalse);
   EXPECT_EQ(audio->vtbl->getLatencySamples(audio), 0u);
   EXPECT_EQ(audio->vtbl->getTailSamples(audio), 0u);
   Release(audio);

@@ -54,17 +54,23 @@ std::basic_string<Char> FieldText(const Char (&field)[N]) {
   return text;
 }
 
+// The fields both newer class records share, with the same contents.
+template <typename Record>
+void ExpectSharedClassFields(const Record& ci) {
+  EXPECT_EQ(std::memcmp(ci.cid, kTarnelCid, 16), 0);
+  EXPECT_EQ(ci.cardinality, 0x7FFFFFFF);
+  EXPECT_EQ(FieldText(ci.category), "Audio Module Class");
+  EXPECT_EQ(ci.classFlags, 0u);
+  EXPECT_EQ(FieldText(ci.subCategories), "Fx|Distortion");
+}
+
 TEST(FactoryABI, SecondGenerationClassRecord) {
   auto* f = reinterpret_cast<IPluginFactory2*>(Factory());
   PClassInfo2 ci;
   std::memset(&ci, 0x5a, sizeof ci);
   ASSERT_EQ(f->vtbl->getClassInfo2(f, 0, &ci), kResultOk);
-  EXPECT_EQ(std::memcmp(ci.cid, kTarnelCid, 16), 0);
-  EXPECT_EQ(ci.cardinality, 0x7FFFFFFF);
-  EXPECT_EQ(FieldText(ci.category), "Audio Module Class");
+  ExpectSharedClassFields(ci);
   EXPECT_EQ(FieldText(ci.name), "Tarnel");
-  EXPECT_EQ(ci.classFlags, 0u);
-  EXPECT_EQ(FieldText(ci.subCategories), "Fx|Distortion");
   EXPECT_EQ(FieldText(ci.vendor), "Quellmark");
   EXPECT_EQ(FieldText(ci.version), "1.0.0");
   EXPECT_EQ(FieldText(ci.sdkVersion).rfind("VST 3", 0), 0u);
@@ -84,11 +90,7 @@ TEST(FactoryABI, ThirdGenerationClassRecordHasTheSameTextsInUtf16) {
   PClassInfoW ci;
   std::memset(&ci, 0x5a, sizeof ci);
   ASSERT_EQ(f->vtbl->getClassInfoUnicode(f, 0, &ci), kResultOk);
-  EXPECT_EQ(std::memcmp(ci.cid, kTarnelCid, 16), 0);
-  EXPECT_EQ(ci.cardinality, 0x7FFFFFFF);
-  EXPECT_EQ(FieldText(ci.category), "Audio Module Class");
-  EXPECT_EQ(ci.classFlags, 0u);
-  EXPECT_EQ(FieldText(ci.subCategories), "Fx|Distortion");
+  ExpectSharedClassFields(ci);
   const auto wide = [](const char* ascii) { return std::u16string(ascii, ascii + strlen(ascii)); };
   EXPECT_EQ(FieldText(ci.name), u"Tarnel");
   EXPECT_EQ(FieldText(ci.vendor), u"Quellmark");

@@ -352,27 +352,30 @@ struct FUnknown {
   const FUnknownVtbl* vtbl;
 };
 
+// The factory's own slots, after FUnknown's; the later generations nest, each table beginning
+// with the whole table of the one before.
+#define TARNEL_PLUGIN_FACTORY(T)                                       \
+  tresult (*getFactoryInfo)(T * self, PFactoryInfo * info);            \
+  int32_t (*countClasses)(T * self);                                   \
+  tresult (*getClassInfo)(T * self, int32_t index, PClassInfo * info); \
+  tresult (*createInstance)(T * self, const char* cid, const char* iid, void** obj);
+#define TARNEL_PLUGIN_FACTORY2(T) \
+  TARNEL_PLUGIN_FACTORY(T)        \
+  tresult (*getClassInfo2)(T * self, int32_t index, PClassInfo2 * info);
+
 struct IPluginFactory;
 struct IPluginFactoryVtbl {
   TARNEL_FUNKNOWN(IPluginFactory)
-  tresult (*getFactoryInfo)(IPluginFactory* self, PFactoryInfo* info);
-  int32_t (*countClasses)(IPluginFactory* self);
-  tresult (*getClassInfo)(IPluginFactory* self, int32_t index, PClassInfo* info);
-  tresult (*createInstance)(IPluginFactory* self, const char* cid, const char* iid, void** obj);
+  TARNEL_PLUGIN_FACTORY(IPluginFactory)
 };
 struct IPluginFactory {
   const IPluginFactoryVtbl* vtbl;
 };
 
-// The later generations nest: each table begins with the whole table of the one before.
 struct IPluginFactory2;
 struct IPluginFactory2Vtbl {
   TARNEL_FUNKNOWN(IPluginFactory2)
-  tresult (*getFactoryInfo)(IPluginFactory2* self, PFactoryInfo* info);
-  int32_t (*countClasses)(IPluginFactory2* self);
-  tresult (*getClassInfo)(IPluginFactory2* self, int32_t index, PClassInfo* info);
-  tresult (*createInstance)(IPluginFactory2* self, const char* cid, const char* iid, void** obj);
-  tresult (*getClassInfo2)(IPluginFactory2* self, int32_t index, PClassInfo2* info);
+  TARNEL_PLUGIN_FACTORY2(IPluginFactory2)
 };
 struct IPluginFactory2 {
   const IPluginFactory2Vtbl* vtbl;
@@ -381,11 +384,7 @@ struct IPluginFactory2 {
 struct IPluginFactory3;
 struct IPluginFactory3Vtbl {
   TARNEL_FUNKNOWN(IPluginFactory3)
-  tresult (*getFactoryInfo)(IPluginFactory3* self, PFactoryInfo* info);
-  int32_t (*countClasses)(IPluginFactory3* self);
-  tresult (*getClassInfo)(IPluginFactory3* self, int32_t index, PClassInfo* info);
-  tresult (*createInstance)(IPluginFactory3* self, const char* cid, const char* iid, void** obj);
-  tresult (*getClassInfo2)(IPluginFactory3* self, int32_t index, PClassInfo2* info);
+  TARNEL_PLUGIN_FACTORY2(IPluginFactory3)
   tresult (*getClassInfoUnicode)(IPluginFactory3* self, int32_t index, PClassInfoW* info);
   tresult (*setHostContext)(IPluginFactory3* self, FUnknown* context);
 };
@@ -648,6 +647,8 @@ struct IHostApplication {
 };
 
 #undef TARNEL_FUNKNOWN
+#undef TARNEL_PLUGIN_FACTORY
+#undef TARNEL_PLUGIN_FACTORY2
 
 // The module's exports.
 using GetPluginFactoryProc = IPluginFactory* (*)();

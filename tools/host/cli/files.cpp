@@ -16,24 +16,22 @@ namespace cli {
 using hostkit::HostError;
 
 std::string FileError(const std::string& path, int error_number) {
-  switch (error_number) {
-    case ENOENT:
-      return path + ": no such file";
-    case EISDIR:
-      return path + ": is a directory";
-    case ENOTDIR:
-      return path + ": part of the path is a file, not a folder";
-    case EACCES:
-    case EPERM:
-      return path + ": permission denied";
-    case ENOSPC:
-    case EDQUOT:
-      return path + ": the disk is full";
-    case EROFS:
-      return path + ": the file system is read-only";
-    case EFBIG:
-      return path + ": the file would grow beyond the size allowed";
-  }
+  static const struct {
+    int error_number;
+    const char* words;
+  } kWords[] = {
+      {ENOENT, "no such file"},
+      {EISDIR, "is a directory"},
+      {ENOTDIR, "part of the path is a file, not a folder"},
+      {EACCES, "permission denied"},
+      {EPERM, "permission denied"},
+      {ENOSPC, "the disk is full"},
+      {EDQUOT, "the disk is full"},
+      {EROFS, "the file system is read-only"},
+      {EFBIG, "the file would grow beyond the size allowed"},
+  };
+  for (const auto& w : kWords)
+    if (w.error_number == error_number) return path + ": " + w.words;
   std::string what = std::strerror(error_number);
   if (!what.empty()) what[0] = char(std::tolower(static_cast<unsigned char>(what[0])));
   return path + ": " + what;
