@@ -21,16 +21,12 @@ heddle::param::Registry* Registry(Component& c) {
   return c.GetInstance().GetProcessor().GetParameters();
 }
 
-// One controller call. Afterwards the host hears of programs applied since the last call,
-// also by the audio thread, on the thread it uses for the controller.
-template <typename R, typename F>
-R OnController(const char* entry_point, R fault_value, IEditController* self, F&& body) {
-  return Contain(entry_point, fault_value, [&] {
-    Component& c = Owner(self);
-    const R r = body(c);
-    c.GetInstance().ReportAppliedPrograms();
-    return r;
-  });
+// The object behind the facet, for one controller call. The host first hears of programs
+// applied since the last call, also by the audio thread: this is the thread it wants that on.
+Component& ControllerCall(IEditController* self) {
+  Component& c = Owner(self);
+  c.GetInstance().ReportAppliedPrograms();
+  return c;
 }
 
 // The component's own initialize and terminate do the work.
@@ -42,29 +38,32 @@ tresult Terminate(IEditController*) {
 }
 
 tresult SetComponentState(IEditController* self, IBStream* stream) {
-  return OnController("bridgeEditControllerSetComponentState", kResultFalse, self,
-                      [&](Component& c) {
-                        c.Observe("IEditController.setComponentState");
-                        return c.SetState(stream);
-                      });
+  return Contain("bridgeEditControllerSetComponentState", kResultFalse, [&] {
+    Component& c = ControllerCall(self);
+    c.Observe("IEditController.setComponentState");
+    return c.SetState(stream);
+  });
 }
 
 tresult SetState(IEditController* self, IBStream* stream) {
-  return OnController("bridgeEditControllerSetState", kResultFalse, self, [&](Component& c) {
+  return Contain("bridgeEditControllerSetState", kResultFalse, [&] {
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.setState");
     return c.SetState(stream);
   });
 }
 
 tresult GetState(IEditController* self, IBStream* stream) {
-  return OnController("bridgeEditControllerGetState", kResultFalse, self, [&](Component& c) {
+  return Contain("bridgeEditControllerGetState", kResultFalse, [&] {
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.getState");
     return c.GetState(stream);
   });
 }
 
 int32_t GetParameterCount(IEditController* self) {
-  return OnController("bridgeEditControllerGetParameterCount", 0, self, [&](Component& c) {
+  return Contain("bridgeEditControllerGetParameterCount", 0, [&] {
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.getParameterCount");
     heddle::param::Registry* r = Registry(c);
     return r ? r->Count() : 0;
@@ -72,51 +71,52 @@ int32_t GetParameterCount(IEditController* self) {
 }
 
 tresult GetParameterInfo(IEditController* self, int32_t index, ParameterInfo* info) {
-  return OnController("bridgeEditControllerGetParameterInfo", kResultFalse, self,
-                      [&](Component& c) {
-                        c.Observe("IEditController.getParameterInfo", index);
-                        heddle::param::Registry* r = Registry(c);
-                        auto p = r ? r->GetByIndex(index) : nullptr;
-                        if (!p || !info) return kResultFalse;
-                        info->id = p->id;
-                        PutString128(info->title, p->name);
-                        PutString128(info->shortTitle, p->short_name);
-                        PutString128(info->units, p->unit);
-                        info->stepCount = p->step_count;
-                        info->defaultNormalizedValue = p->default_value;
-                        info->unitId = p->unit_id;
-                        info->flags = static_cast<int32_t>(p->flags);
-                        return kResultOk;
-                      });
+  return Contain("bridgeEditControllerGetParameterInfo", kResultFalse, [&] {
+    Component& c = ControllerCall(self);
+    c.Observe("IEditController.getParameterInfo", index);
+    heddle::param::Registry* r = Registry(c);
+    auto p = r ? r->GetByIndex(index) : nullptr;
+    if (!p || !info) return kResultFalse;
+    info->id = p->id;
+    PutString128(info->title, p->name);
+    PutString128(info->shortTitle, p->short_name);
+    PutString128(info->units, p->unit);
+    info->stepCount = p->step_count;
+    info->defaultNormalizedValue = p->default_value;
+    info->unitId = p->unit_id;
+    info->flags = static_cast<int32_t>(p->flags);
+    return kResultOk;
+  });
 }
 
 tresult GetParamStringByValue(IEditController* self, ParamID id, ParamValue value, char16* string) {
-  return OnController("bridgeEditControllerGetParamStringByValue", kResultFalse, self,
-                      [&](Component& c) {
-                        c.Observe("IEditController.getParamStringByValue", id, 0, 0, value);
-                        const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
-                        if (!p) return kResultFalse;
-                        PutString128(string, p->FormatValue(value));
-                        return kResultOk;
-                      });
+  return Contain("bridgeEditControllerGetParamStringByValue", kResultFalse, [&] {
+    Component& c = ControllerCall(self);
+    c.Observe("IEditController.getParamStringByValue", id, 0, 0, value);
+    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    if (!p) return kResultFalse;
+    PutString128(string, p->FormatValue(value));
+    return kResultOk;
+  });
 }
 
 tresult GetParamValueByString(IEditController* self, ParamID id, char16* string,
                               ParamValue* value) {
-  return OnController("bridgeEditControllerGetParamValueByString", kResultFalse, self,
-                      [&](Component& c) {
-                        c.Observe("IEditController.getParamValueByString", id);
-                        const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
-                        if (!p) return kResultFalse;
-                        auto parsed = p->ParseValue(TakeString128(string));
-                        if (!parsed || !value) return kResultFalse;
-                        *value = parsed.value();
-                        return kResultOk;
-                      });
+  return Contain("bridgeEditControllerGetParamValueByString", kResultFalse, [&] {
+    Component& c = ControllerCall(self);
+    c.Observe("IEditController.getParamValueByString", id);
+    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    if (!p) return kResultFalse;
+    auto parsed = p->ParseValue(TakeString128(string));
+    if (!parsed || !value) return kResultFalse;
+    *value = parsed.value();
+    return kResultOk;
+  });
 }
 
 ParamValue NormalizedParamToPlain(IEditController* self, ParamID id, ParamValue value) {
-  return OnController("bridgeEditControllerNormalizedParamToPlain", 0.0, self, [&](Component& c) {
+  return Contain("bridgeEditControllerNormalizedParamToPlain", 0.0, [&] {
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.normalizedParamToPlain", id, 0, 0, value);
     const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
     return p ? p->Denormalize(value) : value;
@@ -124,7 +124,8 @@ ParamValue NormalizedParamToPlain(IEditController* self, ParamID id, ParamValue 
 }
 
 ParamValue PlainParamToNormalized(IEditController* self, ParamID id, ParamValue plain) {
-  return OnController("bridgeEditControllerPlainParamToNormalized", 0.0, self, [&](Component& c) {
+  return Contain("bridgeEditControllerPlainParamToNormalized", 0.0, [&] {
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.plainParamToNormalized", id, 0, 0, plain);
     const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
     return p ? p->Normalize(plain) : plain;
@@ -132,7 +133,8 @@ ParamValue PlainParamToNormalized(IEditController* self, ParamID id, ParamValue 
 }
 
 ParamValue GetParamNormalized(IEditController* self, ParamID id) {
-  return OnController("bridgeEditControllerGetParamNormalized", 0.0, self, [&](Component& c) {
+  return Contain("bridgeEditControllerGetParamNormalized", 0.0, [&] {
+    Component& c = ControllerCall(self);
     const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
     const double value = p ? p->GetNormalized() : 0.0;
     c.Observe("IEditController.getParamNormalized", id, 0, 0, value);
@@ -141,20 +143,21 @@ ParamValue GetParamNormalized(IEditController* self, ParamID id) {
 }
 
 tresult SetParamNormalized(IEditController* self, ParamID id, ParamValue value) {
-  return OnController("bridgeEditControllerSetParamNormalized", kResultFalse, self,
-                      [&](Component& c) {
-                        c.Observe("IEditController.setParamNormalized", id, 0, 0, value);
-                        return ResultOf(c.GetInstance().SetParamNormalized(id, value));
-                      });
+  return Contain("bridgeEditControllerSetParamNormalized", kResultFalse, [&] {
+    Component& c = ControllerCall(self);
+    c.Observe("IEditController.setParamNormalized", id, 0, 0, value);
+    return ResultOf(c.GetInstance().SetParamNormalized(id, value));
+  });
 }
 
 tresult SetComponentHandler(IEditController* self, IComponentHandler* handler) {
-  return OnController("bridgeEditControllerSetComponentHandler", kResultFalse, self,
-                      [&](Component& c) {
-                        c.Observe("IEditController.setComponentHandler", handler ? 1 : 0);
-                        c.Handler().Set(handler);
-                        return kResultOk;
-                      });
+  return Contain("bridgeEditControllerSetComponentHandler", kResultFalse, [&] {
+    // Nothing is told before the new handler is in place.
+    Component& c = Owner(self);
+    c.Observe("IEditController.setComponentHandler", handler ? 1 : 0);
+    c.Handler().Set(handler);
+    return kResultOk;
+  });
 }
 
 // A widespread Linux host release asks for the editor under the name "view" instead of
@@ -165,8 +168,8 @@ bool NamesTheEditor(const char* name) {
 
 IPlugView* CreateView(IEditController* self, const char* name) {
   if (!NamesTheEditor(name)) return nullptr;
-  return OnController("bridgeEditControllerCreateView", static_cast<IPlugView*>(nullptr), self,
-                      [&](Component& c) { return PlugView::Create(c); });
+  return Contain("bridgeEditControllerCreateView", static_cast<IPlugView*>(nullptr),
+                 [&] { return PlugView::Create(ControllerCall(self)); });
 }
 
 // Only the 16 channels and the 130 controller numbers of an event input bus map.
