@@ -115,10 +115,4 @@ void OutputFile::Commit() {
   temp_.clear();
 }
 
-void WriteBytes(const std::string& path, std::span<const uint8_t> bytes) {
-  OutputFile out(path);
-  out.Write(bytes);
-  out.Commit();
-}
-
 }  // namespace cli

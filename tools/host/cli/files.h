@@ -39,7 +39,4 @@ class OutputFile {
   int fd_ = -1;
 };
 
-// The whole of `bytes` as the file `path`.
-void WriteBytes(const std::string& path, std::span<const uint8_t> bytes);
-
 }  // namespace cli
