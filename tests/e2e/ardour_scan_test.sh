@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A real host's scanner must find the class and report no error.
+# A real host's scanner must find the class, report no error, and put the plug-in into the
+# category and version its browser shows.
 set -u
 bundle="$1"
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
@@ -20,4 +21,7 @@ echo "$record"
 grep -q 'name="Tarnel"' <<<"$record" || fail "cache record lacks name Tarnel"
 grep -q 'vendor="Quellmark"' <<<"$record" || fail "cache record lacks vendor Quellmark"
 grep -q 'n_inputs="2" n_outputs="2"' <<<"$record" || fail "cache record lacks stereo buses"
+grep -q 'category="Fx|Distortion"' <<<"$record" || fail "cache record lacks category Fx|Distortion"
+grep -q 'version="1.0.0"' <<<"$record" || fail "cache record lacks version 1.0.0"
+grep -q 'sdk-version="VST 3[.]' <<<"$record" || fail "cache record lacks an SDK version"
 echo "PASS"

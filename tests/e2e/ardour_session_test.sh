@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A real host plays a session with the amplifier on a track, saves it, and restores its
-# settings when the session is opened again in a new process.
+# settings when the session is opened again in a new process; there a factory program shows
+# its values in the host.
 set -u
 bundle="$1"
 lua=$(command -v ardour7-lua)
@@ -54,6 +55,13 @@ print(string.format("playing peak=%.1f", track:peak_meter():meter_level(0, ARDOU
 print(string.format("restored model=%.3f drive=%.3f noise=%.3f",
   ARDOUR.LuaAPI.get_processor_param(p, 0, true), ARDOUR.LuaAPI.get_processor_param(p, 1, true),
   ARDOUR.LuaAPI.get_processor_param(p, 7, true)))
+-- A program changes every control while the host processes; it must show the new values.
+local plug = p:to_insert():plugin(0)
+assert(plug:load_preset(plug:preset_by_label("High Gain")), "no factory program High Gain")
+ARDOUR.LuaAPI.usleep(1000000)
+print(string.format("program model=%.3f drive=%.3f hpf=%.3f",
+  ARDOUR.LuaAPI.get_processor_param(p, 0, true), ARDOUR.LuaAPI.get_processor_param(p, 1, true),
+  ARDOUR.LuaAPI.get_processor_param(p, 5, true)))
 close_session()
 LUA
 # Audio ran through the plug-in: its noise reaches the track's meter at a sane level.
@@ -71,4 +79,7 @@ playing "$loaded" "no sound through the restored plug-in"
 line=$(grep "^restored" <<<"$loaded")
 echo "$line"
 [ "$line" = "restored model=3.000 drive=42.500 noise=-40.000" ] || { echo "$loaded"; echo "FAIL"; exit 1; }
+line=$(grep "^program" <<<"$loaded")
+echo "$line"
+[ "$line" = "program model=3.000 drive=43.500 hpf=565.000" ] || { echo "$loaded"; echo "FAIL"; exit 1; }
 echo "PASS"

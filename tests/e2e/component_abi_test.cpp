@@ -41,6 +41,17 @@ TEST_F(ComponentABI, AnswersItsFacetsAndRefusesTheRest) {
   Release(component_);
 }
 
+// The amplifier reads no transport, so a host may leave the process context's fields unfilled.
+TEST_F(ComponentABI, NeedsNoProcessContextFields) {
+  auto* needs = Query<IProcessContextRequirements>(Unknown(), IProcessContextRequirements_iid);
+  ASSERT_NE(needs, nullptr);
+  EXPECT_EQ(needs->vtbl->getProcessContextRequirements(needs), 0u);
+  EXPECT_EQ(Query<IComponent>(reinterpret_cast<FUnknown*>(needs), IComponent_iid), component_)
+      << "a facet of the same object";
+  EXPECT_EQ(Release(component_), 2u);
+  EXPECT_EQ(Release(needs), 1u) << "the facet shares the object's count";
+}
+
 TEST_F(ComponentABI, FacetsShareOneCountAndFindEachOther) {
   auto* audio = Query<IAudioProcessor>(Unknown(), IAudioProcessor_iid);
   ASSERT_NE(audio, nullptr);
@@ -68,33 +79,54 @@ TEST_F(ComponentABI, FixedAnswersOfTheSingleObjectModel) {
 
   auto* controller = Query<IEditController>(Unknown(), IEditController_iid);
   EXPECT_EQ(controller->vtbl->initialize(controller, nullptr), kResultOk);
-  for (const char* name : {"Editor", "", "editor2"})
+  for (const char* name : {"Editor", "", "editor2", "View", "views"})
     EXPECT_EQ(controller->vtbl->createView(controller, name), nullptr) << name;
+  // "view" as well, the name one host release asks for.
+  for (const char* name : {"editor", "view"}) {
+    IPlugView* view = controller->vtbl->createView(controller, name);
+    ASSERT_NE(view, nullptr) << name;
+    ViewRect size{};
+    EXPECT_EQ(view->vtbl->getSize(view, &size), kResultOk);
+    EXPECT_EQ(size.right - size.left, 768) << name;
+    EXPECT_EQ(Release(view), 0u) << name;
+  }
   EXPECT_EQ(controller->vtbl->createView(controller, nullptr), nullptr);
   EXPECT_EQ(controller->vtbl->terminate(controller), kResultOk);
   Release(controller);
 }
 
-TEST_F(ComponentABI, BusesOfTheStereoAmplifier) {
-  ASSERT_EQ(component_->vtbl->initialize(component_, nullptr), kResultOk);
-  EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kInput), 1);
-  EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kOutput), 1);
-  EXPECT_EQ(component_->vtbl->getBusCount(component_, kEvent, kInput), 0);
-  BusInfo bus{};
-  ASSERT_EQ(component_->vtbl->getBusInfo(component_, kAudio, kOutput, 0, &bus), kResultOk);
-  EXPECT_EQ(bus.channelCount, 2);
-  EXPECT_EQ(std::u16string(bus.name), u"Stereo Out");
-  EXPECT_EQ(component_->vtbl->getBusInfo(component_, kAudio, kOutput, 1, &bus), kResultFalse);
-  EXPECT_EQ(component_->vtbl->getBusInfo(component_, kAudio, kOutput, 0, nullptr), kResultFalse);
+// Hosts ask for buses before they initialize as well, and hear of the processor's own
+// configuration; only activation waits for initialize, which takes the configuration over.
+TEST_F(ComponentABI, BusesOfTheStereoAmplifierBeforeAndAfterInitialize) {
   auto* audio = Query<IAudioProcessor>(Unknown(), IAudioProcessor_iid);
-  SpeakerArrangement stereo = kStereo, mono = kMono;
-  EXPECT_EQ(audio->vtbl->setBusArrangements(audio, &stereo, 1, &stereo, 1), kResultOk);
-  EXPECT_EQ(audio->vtbl->setBusArrangements(audio, &mono, 1, &mono, 1), kResultFalse);
-  EXPECT_EQ(audio->vtbl->setBusArrangements(audio, nullptr, 1, &stereo, 1), kResultFalse);
-  SpeakerArrangement arr = 0;
-  ASSERT_EQ(audio->vtbl->getBusArrangement(audio, kInput, 0, &arr), kResultOk);
-  EXPECT_EQ(arr, kStereo);
-  EXPECT_EQ(audio->vtbl->getBusArrangement(audio, kInput, 3, &arr), kResultFalse);
+  for (const bool initialized : {false, true}) {
+    SCOPED_TRACE(initialized ? "initialized" : "before initialize");
+    if (initialized) {
+      ASSERT_EQ(component_->vtbl->initialize(component_, nullptr), kResultOk);
+    }
+    EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kInput), 1);
+    EXPECT_EQ(component_->vtbl->getBusCount(component_, kAudio, kOutput), 1);
+    EXPECT_EQ(component_->vtbl->getBusCount(component_, kEvent, kInput), 0);
+    for (const int32_t dir : {kInput, kOutput}) {
+      BusInfo bus{};
+      ASSERT_EQ(component_->vtbl->getBusInfo(component_, kAudio, dir, 0, &bus), kResultOk);
+      EXPECT_EQ(bus.channelCount, 2);
+      EXPECT_EQ(std::u16string(bus.name), dir == kInput ? u"Stereo In" : u"Stereo Out");
+      EXPECT_EQ(bus.flags, kDefaultActive);
+      EXPECT_EQ(component_->vtbl->getBusInfo(component_, kAudio, dir, 1, &bus), kResultFalse);
+      SpeakerArrangement arr = 0;
+      ASSERT_EQ(audio->vtbl->getBusArrangement(audio, dir, 0, &arr), kResultOk);
+      EXPECT_EQ(arr, kStereo);
+      EXPECT_EQ(audio->vtbl->getBusArrangement(audio, dir, 3, &arr), kResultFalse);
+    }
+    SpeakerArrangement stereo = kStereo, mono = kMono;
+    EXPECT_EQ(audio->vtbl->setBusArrangements(audio, &stereo, 1, &stereo, 1), kResultOk);
+    EXPECT_EQ(audio->vtbl->setBusArrangements(audio, &mono, 1, &mono, 1), kResultFalse);
+    EXPECT_EQ(audio->vtbl->setBusArrangements(audio, nullptr, 1, &stereo, 1), kResultFalse);
+    EXPECT_EQ(component_->vtbl->activateBus(component_, kAudio, kInput, 0, 1),
+              initialized ? kResultOk : kResultFalse);
+  }
+  EXPECT_EQ(component_->vtbl->getBusInfo(component_, kAudio, kOutput, 0, nullptr), kResultFalse);
   EXPECT_EQ(audio->vtbl->getLatencySamples(audio), 0u);
   EXPECT_EQ(audio->vtbl->getTailSamples(audio), 0u);
   Release(audio);

@@ -120,47 +120,64 @@ E PointerEvent(uint8_t type, xcb_window_t w, int x, int y, uint16_t state) {
   return e;
 }
 
-TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
-  if (!hostkit::FindTestBundle()) GTEST_SKIP() << "TARNEL_BUNDLE does not name a built bundle";
-  uitest::XServer& server = uitest::XServer::get();
-  if (!server.Running()) GTEST_SKIP() << "no Xvfb at " << uitest::kXvfb << " could be started";
+// The real editor over an active instance, embedded in a window of the private X server.
+class EditorView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!hostkit::FindTestBundle()) GTEST_SKIP() << "TARNEL_BUNDLE does not name a built bundle";
+    if (!uitest::XServer::get().Running())
+      GTEST_SKIP() << "no Xvfb at " << uitest::kXvfb << " could be started";
+    plugin_ = hostkit::Plugin::Create(hostkit::OpenTestBundle());
+    plugin_->Initialize();
+    plugin_->SetupProcessing(48000, 2048);
+    plugin_->Activate();
+    IEditController* c = plugin_->Controller();
+    ASSERT_NE(c, nullptr);
+    view_ = c->vtbl->createView(c, "editor");
+    ASSERT_NE(view_, nullptr) << "the processor offers no editor";
+    client_ = std::make_unique<uitest::Client>();
+    parent_ = client_->Parent(768, 512);
+    ASSERT_EQ(view_->vtbl->setFrame(view_, frame_.get()), kResultOk);
+    ASSERT_EQ(view_->vtbl->attached(view_, reinterpret_cast<void*>(uintptr_t(parent_)),
+                                    "X11EmbedWindowID"),
+              kResultOk);
+    ASSERT_FALSE(frame_.timers.empty()) << "the editor ticks on the host's run loop";
+  }
+  void TearDown() override {
+    if (view_) {
+      EXPECT_EQ(view_->vtbl->removed(view_), kResultOk);
+      EXPECT_TRUE(frame_.timers.empty());
+      EXPECT_EQ(view_->vtbl->release(view_), 0u);
+    }
+    if (plugin_) plugin_->Close();
+  }
 
-  auto plugin = hostkit::Plugin::Create(hostkit::OpenTestBundle());
-  plugin->Initialize();
-  plugin->SetupProcessing(48000, 2048);
-  plugin->Activate();
-  for (int i = 0; i < 4; ++i) Render(*plugin);  // past the start-up transient
-  const std::vector<float> before = Render(*plugin);
+  std::unique_ptr<hostkit::Plugin> plugin_;
+  IPlugView* view_ = nullptr;
+  HostFrame frame_;
+  std::unique_ptr<uitest::Client> client_;
+  xcb_window_t parent_ = 0;
+};
 
-  IEditController* c = plugin->Controller();
-  ASSERT_NE(c, nullptr);
-  IPlugView* view = c->vtbl->createView(c, "editor");
-  ASSERT_NE(view, nullptr) << "the processor offers no editor";
+TEST_F(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
+  for (int i = 0; i < 4; ++i) Render(*plugin_);  // past the start-up transient
+  const std::vector<float> before = Render(*plugin_);
   ViewRect size{};
-  ASSERT_EQ(view->vtbl->getSize(view, &size), kResultOk);
+  ASSERT_EQ(view_->vtbl->getSize(view_, &size), kResultOk);
   EXPECT_EQ(size.right - size.left, 768);
   EXPECT_EQ(size.bottom - size.top, 512);
 
-  uitest::Client client;
-  const xcb_window_t parent = client.Parent(768, 512);
-  HostFrame frame;
-  ASSERT_EQ(view->vtbl->setFrame(view, frame.get()), kResultOk);
-  ASSERT_EQ(
-      view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(parent)), "X11EmbedWindowID"),
-      kResultOk);
-  ASSERT_FALSE(frame.timers.empty()) << "the editor ticks on the host's run loop";
-
   auto pump = [&] {
-    frame.Fire();
-    client.Sync();
+    frame_.Fire();
+    client_->Sync();
   };
   // The painted head has the photographic plate's many colours.
   xcb_window_t child = 0;
   auto painted = [&] {
-    const auto children = client.Children(parent);
+    const auto children = client_->Children(parent_);
     if (children.empty()) return false;
     child = children.front();
-    const auto px = client.Pixels(child, 768, 512);
+    const auto px = client_->Pixels(child, 768, 512);
     if (px.empty()) return false;
     std::vector<uint32_t> sample;
     for (size_t i = 0; i < px.size(); i += 997) sample.push_back(px[i] & 0xFFFFFF);
@@ -169,28 +186,29 @@ TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
   };
   ASSERT_TRUE(uitest::Until(pump, painted)) << "the editor window was never painted";
 
-  plugin->Handler().ClearCalls();
+  plugin_->Handler().ClearCalls();
   // Drive sits at 93, 270; 40 units upward drag a fifth of the range.
   constexpr uint16_t kButton1 = XCB_BUTTON_MASK_1;
-  client.Send(child, XCB_EVENT_MASK_BUTTON_PRESS,
-              PointerEvent<xcb_button_press_event_t>(XCB_BUTTON_PRESS, child, 93, 270, 0));
+  client_->Send(child, XCB_EVENT_MASK_BUTTON_PRESS,
+                PointerEvent<xcb_button_press_event_t>(XCB_BUTTON_PRESS, child, 93, 270, 0));
   pump();
   for (int y = 265; y >= 230; y -= 5) {
-    client.Send(child, XCB_EVENT_MASK_POINTER_MOTION,
-                PointerEvent<xcb_motion_notify_event_t>(XCB_MOTION_NOTIFY, child, 93, y, kButton1));
+    client_->Send(
+        child, XCB_EVENT_MASK_POINTER_MOTION,
+        PointerEvent<xcb_motion_notify_event_t>(XCB_MOTION_NOTIFY, child, 93, y, kButton1));
     pump();
   }
-  client.Send(
+  client_->Send(
       child, XCB_EVENT_MASK_BUTTON_RELEASE,
       PointerEvent<xcb_button_release_event_t>(XCB_BUTTON_RELEASE, child, 93, 230, kButton1));
   auto ended = [&] {
-    for (const auto& call : plugin->Handler().Calls())
+    for (const auto& call : plugin_->Handler().Calls())
       if (call.kind == hostkit::HandlerCall::kEndEdit) return true;
     return false;
   };
   ASSERT_TRUE(uitest::Until(pump, ended)) << "no end of the gesture reached the host";
 
-  const auto calls = plugin->Handler().Calls();
+  const auto calls = plugin_->Handler().Calls();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls.front().kind, hostkit::HandlerCall::kBeginEdit);
   EXPECT_EQ(calls.front().id, 1u);
@@ -205,16 +223,17 @@ TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
   }
   // 40 of the 200 units that sweep the whole range, from the default 0.5.
   EXPECT_NEAR(last, 0.7, 1e-9);
-  EXPECT_NEAR(plugin->Normalized(1), 0.7, 1e-9);
+  EXPECT_NEAR(plugin_->Normalized(1), 0.7, 1e-9);
 
   if (const char* shot = std::getenv("TARNEL_SCREENSHOT")) {
     for (int i = 0; i < 10; ++i) pump();  // the repaint after the release
-    const std::string command = "import -display " + server.Display() + " -window root " + shot;
+    const std::string command =
+        "import -display " + uitest::XServer::get().Display() + " -window root " + shot;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
 
-  for (int i = 0; i < 4; ++i) Render(*plugin);
-  const std::vector<float> after = Render(*plugin);
+  for (int i = 0; i < 4; ++i) Render(*plugin_);
+  const std::vector<float> after = Render(*plugin_);
   double change = 0, energy = 0;
   for (size_t i = 0; i < before.size(); ++i) {
     change += std::fabs(after[i] - before[i]);
@@ -222,11 +241,32 @@ TEST(EditorView, DraggingDriveIsOneGestureThatChangesTheSound) {
   }
   EXPECT_GT(energy, 1) << "the default sound is not silent";
   EXPECT_GT(change, 0.05 * energy) << "more drive, a different sound";
+}
 
-  EXPECT_EQ(view->vtbl->removed(view), kResultOk);
-  EXPECT_TRUE(frame.timers.empty());
-  EXPECT_EQ(view->vtbl->release(view), 0u);
-  plugin->Close();
+// A program the audio thread applied reaches the host at the editor's next tick, on the UI
+// thread, even when the host makes no controller call in between.
+TEST_F(EditorView, TickTellsTheHostOfAProgramTheAudioThreadApplied) {
+  frame_.Fire();
+  plugin_->Handler().ClearCalls();
+
+  std::thread audio([&] {
+    hostkit::ParameterChanges changes(1, 1);
+    changes.Add(8, 0, 1.0);
+    std::vector<float> in(2048), out_l(2048), out_r(2048);
+    const float* ins[2] = {in.data(), in.data()};
+    float* outs[2] = {out_l.data(), out_r.data()};
+    EXPECT_EQ(plugin_->Process(ins, outs, 2048, &changes), kResultOk);
+  });
+  audio.join();
+  EXPECT_TRUE(plugin_->Handler().Calls().empty()) << "the audio thread calls no host";
+  frame_.Fire();
+  const auto calls = plugin_->Handler().Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, hostkit::HandlerCall::kRestartComponent);
+  EXPECT_EQ(calls[0].flags, kParamValuesChanged);
+  EXPECT_EQ(plugin_->Handler().CallThreads()[0], std::this_thread::get_id());
+  frame_.Fire();
+  EXPECT_EQ(plugin_->Handler().Calls().size(), 1u) << "told once";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "e2e/abi.h"
+#include "hostkit/host_context.h"
 
 namespace e2e {
 namespace {
@@ -24,17 +27,86 @@ TEST(FactoryABI, ExportsAnswerAndTheFactoryIsShared) {
   EXPECT_TRUE(Exported<ModuleExitProc>("ModuleExit")());
 }
 
-TEST(FactoryABI, OffersOnlyTheFirstGeneration) {
+// The tables nest, so one object and one table answer for every generation.
+TEST(FactoryABI, ServesEveryGenerationAsOneObject) {
   IPluginFactory* f = Factory();
   auto* unknown = reinterpret_cast<FUnknown*>(f);
-  EXPECT_EQ(Query<IPluginFactory>(unknown, IPluginFactory2_iid), nullptr);
-  EXPECT_EQ(Query<IPluginFactory>(unknown, IPluginFactory3_iid), nullptr);
-  IPluginFactory* same = Query<IPluginFactory>(unknown, IPluginFactory_iid);
-  EXPECT_EQ(same, f);
-  Release(same);
-  EXPECT_EQ(Query<IPluginFactory>(unknown, FUnknown_iid), f);
-  Release(f);
+  for (const IID* iid :
+       {&FUnknown_iid, &IPluginFactory_iid, &IPluginFactory2_iid, &IPluginFactory3_iid}) {
+    EXPECT_EQ(Query<IPluginFactory>(unknown, *iid), f);
+    EXPECT_EQ(Release(f), 1u) << "each query added one reference";
+  }
+  EXPECT_EQ(Query<IPluginFactory>(unknown, IComponent_iid), nullptr);
   EXPECT_EQ(Release(f), 0u);
+}
+
+bool AllZero(const void* record, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(record);
+  return std::all_of(bytes, bytes + size, [](uint8_t b) { return b == 0; });
+}
+
+// A fixed field holds the text, then zero bytes to its end.
+template <typename Char, size_t N>
+std::basic_string<Char> FieldText(const Char (&field)[N]) {
+  EXPECT_EQ(field[N - 1], Char{0});
+  const std::basic_string<Char> text(field);
+  EXPECT_TRUE(std::all_of(field + text.size(), field + N, [](Char c) { return c == 0; }));
+  return text;
+}
+
+// The fields both newer class records share, with the same contents.
+template <typename Record>
+void ExpectSharedClassFields(const Record& ci) {
+  EXPECT_EQ(std::memcmp(ci.cid, kTarnelCid, 16), 0);
+  EXPECT_EQ(ci.cardinality, 0x7FFFFFFF);
+  EXPECT_EQ(FieldText(ci.category), "Audio Module Class");
+  EXPECT_EQ(ci.classFlags, 0u);
+  EXPECT_EQ(FieldText(ci.subCategories), "Fx|Distortion");
+}
+
+TEST(FactoryABI, SecondGenerationClassRecord) {
+  auto* f = reinterpret_cast<IPluginFactory2*>(Factory());
+  PClassInfo2 ci;
+  std::memset(&ci, 0x5a, sizeof ci);
+  ASSERT_EQ(f->vtbl->getClassInfo2(f, 0, &ci), kResultOk);
+  ExpectSharedClassFields(ci);
+  EXPECT_EQ(FieldText(ci.name), "Tarnel");
+  EXPECT_EQ(FieldText(ci.vendor), "Quellmark");
+  EXPECT_EQ(FieldText(ci.version), "1.0.0");
+  EXPECT_EQ(FieldText(ci.sdkVersion).rfind("VST 3", 0), 0u);
+  for (int32_t bad : {1, -1}) {
+    std::memset(&ci, 0x5a, sizeof ci);
+    EXPECT_EQ(f->vtbl->getClassInfo2(f, bad, &ci), kResultFalse);
+    EXPECT_TRUE(AllZero(&ci, sizeof ci));
+  }
+  EXPECT_EQ(f->vtbl->getClassInfo2(f, 0, nullptr), kInvalidArgument);
+  f->vtbl->release(f);
+}
+
+TEST(FactoryABI, ThirdGenerationClassRecordHasTheSameTextsInUtf16) {
+  auto* f = reinterpret_cast<IPluginFactory3*>(Factory());
+  PClassInfo2 narrow{};
+  ASSERT_EQ(f->vtbl->getClassInfo2(f, 0, &narrow), kResultOk);
+  PClassInfoW ci;
+  std::memset(&ci, 0x5a, sizeof ci);
+  ASSERT_EQ(f->vtbl->getClassInfoUnicode(f, 0, &ci), kResultOk);
+  ExpectSharedClassFields(ci);
+  const auto wide = [](const char* ascii) { return std::u16string(ascii, ascii + strlen(ascii)); };
+  EXPECT_EQ(FieldText(ci.name), u"Tarnel");
+  EXPECT_EQ(FieldText(ci.vendor), u"Quellmark");
+  EXPECT_EQ(FieldText(ci.version), u"1.0.0");
+  EXPECT_EQ(FieldText(ci.sdkVersion), wide(narrow.sdkVersion));
+  std::memset(&ci, 0x5a, sizeof ci);
+  EXPECT_EQ(f->vtbl->getClassInfoUnicode(f, 1, &ci), kResultFalse);
+  EXPECT_TRUE(AllZero(&ci, sizeof ci));
+  EXPECT_EQ(f->vtbl->getClassInfoUnicode(f, 0, nullptr), kInvalidArgument);
+
+  // The host context is accepted, or none, and no reference to it is kept.
+  hostkit::HostContext context;
+  EXPECT_EQ(f->vtbl->setHostContext(f, context.Unknown()), kResultOk);
+  EXPECT_EQ(f->vtbl->setHostContext(f, nullptr), kResultOk);
+  EXPECT_TRUE(context.Refs().Balanced());
+  f->vtbl->release(f);
 }
 
 TEST(FactoryABI, FactoryAndClassInformation) {

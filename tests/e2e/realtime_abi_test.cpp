@@ -9,8 +9,9 @@
 
 namespace {
 
-// The amplifier through the whole C path: automation on every control, model switches and
-// notes, thousands of blocks, not one heap call or mutex.
+// The amplifier through the whole C path: automation on every control, program and model
+// switches and notes, thousands of blocks, not one heap call or mutex; the host is told of
+// the programs only afterwards, by a controller call.
 TEST(RealtimeABI, AmplifierProcessesWithoutHeapOrLocks) {
   auto plugin = hostkit::Plugin::Create(hostkit::OpenTestBundle());
   plugin->Initialize();
@@ -32,6 +33,7 @@ TEST(RealtimeABI, AmplifierProcessesWithoutHeapOrLocks) {
       events.clear();
       for (uint32_t id = 0; id < 8; ++id)
         changes.Add(id, (b * 13 + id * 29) % block, ((b + id) % 17) / 16.0);
+      changes.Add(8, b % block, (b / 100) % 2);  // the other program every 100 blocks
       events.AddNoteOn(b % block, 0, 64, 0.8f);
       plugin->Process(in, out, block, &changes, &events);
       for (float s : out_l) energy += s * s;
@@ -40,6 +42,9 @@ TEST(RealtimeABI, AmplifierProcessesWithoutHeapOrLocks) {
   }
   EXPECT_EQ(counts.allocations, 0u);
   EXPECT_EQ(counts.mutex_locks, 0u);
+  EXPECT_TRUE(plugin->Handler().Calls().empty());
+  plugin->Normalized(8);
+  EXPECT_EQ(plugin->Handler().Calls().size(), 1u);
   EXPECT_TRUE(std::isfinite(energy));
   EXPECT_GT(energy, 0) << "the amplifier made sound";
   plugin->Close();

@@ -50,7 +50,7 @@ TEST(RegisterClasses, RefusesBadListsAndKeepsThePublishedOne) {
   ASSERT_FALSE(RegisterClasses({std::make_shared<FakePlugin>("b.one", "One"),
                                 std::make_shared<FakePlugin>("b.two", "Two")}));
   ASSERT_EQ(FactoryClasses()->size(), 2u);
-  EXPECT_EQ((*FactoryClasses())[1].name, "Two");
+  EXPECT_EQ((*FactoryClasses())[1].info.name, "Two");
   EXPECT_EQ((*FactoryClasses())[1].cid, GenerateDeterministicUid("b.two"));
 }
 

@@ -26,9 +26,20 @@ TEST(Automation, ParsesTimesTitlesWithBlanksAndValues) {
 TEST(Automation, RejectsMalformedLinesNamingThem) {
   for (const char* bad : {"Drive 3", "-1 Drive 3", "1s Drive 3", "nan Drive 3", "inf Drive 3"}) {
     const std::string failure =
-        FailureOf([&] { ParseAutomation(std::string("0 Bias 1\n") + bad + "\n"); });
-    EXPECT_EQ(failure.rfind("automation line 2: ", 0), 0u) << bad << ": " << failure;
+        FailureOf([&] { ParseAutomation(std::string("0 Bias 1\r\n") + bad + "\r\n"); });
+    const std::string where = std::string("automation line 2 \"") + bad + "\": ";
+    EXPECT_EQ(failure.rfind(where, 0), 0u) << bad << ": " << failure;
   }
+}
+
+// The line is shown as written, with what a terminal would not show escaped.
+TEST(Automation, ErrorsQuoteTheLineWithControlBytesEscaped) {
+  EXPECT_EQ(FailureOf([] { ParseAutomation("0.5\tDrive\x01\"3\\\x7f\n"); }),
+            "automation line 1 \"0.5\\tDrive\\x01\\\"3\\\\\\x7f\": expected "
+            "\"time_seconds parameter value\"");
+  EXPECT_EQ(FailureOf([] { ParseAutomation("soon\x1b[2J Drive 3"); }),
+            "automation line 1 \"soon\\x1b[2J Drive 3\": time \"soon\\x1b[2J\" is not a number "
+            "of seconds >= 0");
 }
 
 TEST(Automation, TimesFallOnTheNearestFrame) {

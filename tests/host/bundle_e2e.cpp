@@ -24,12 +24,15 @@ TEST(Bundle, FactoryListsOneTarnelClass) {
   EXPECT_EQ(f.vendor, "Quellmark");
   EXPECT_EQ(f.email, "");
   EXPECT_EQ(f.flags, vst3::kFactoryUnicode);
-  EXPECT_FALSE(m->FactoryAnswers(vst3::IPluginFactory2_iid));
+  EXPECT_TRUE(m->FactoryAnswers(vst3::IPluginFactory2_iid));
   const auto classes = m->Classes();
   ASSERT_EQ(classes.size(), 1u);
   EXPECT_EQ(classes[0].name, "Tarnel");
   EXPECT_EQ(classes[0].category, "Audio Module Class");
   EXPECT_EQ(classes[0].cardinality, vst3::kManyInstances);
+  EXPECT_EQ(classes[0].sub_categories, "Fx|Distortion");
+  EXPECT_EQ(classes[0].vendor, "Quellmark");
+  EXPECT_EQ(classes[0].version, "1.0.0");
   EXPECT_NO_THROW(m->Close());
 }
 

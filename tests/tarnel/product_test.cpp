@@ -18,7 +18,7 @@ class NamelessPlugin : public heddle::Plugin {
 TEST(Product, RegistersTheAmplifier) {
   ASSERT_FALSE(Tarnel().Register());
   ASSERT_EQ(heddle::FactoryClasses()->size(), 1u);
-  EXPECT_EQ((*heddle::FactoryClasses())[0].name, "Tarnel");
+  EXPECT_EQ((*heddle::FactoryClasses())[0].info.name, "Tarnel");
   EXPECT_EQ(heddle::GlobalFactoryInfo().vendor, "Quellmark");
   EXPECT_EQ(heddle::GlobalFactoryInfo().email, "");
   auto a = TarnelPlugin().CreateProcessor(), b = TarnelPlugin().CreateProcessor();

@@ -65,6 +65,8 @@ inline constexpr IID IParameterChanges_iid =
 inline constexpr IID IParamValueQueue_iid = makeIID(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
 inline constexpr IID IEventList_iid = makeIID(0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44);
 inline constexpr IID IConnectionPoint_iid = makeIID(0x70A4156F, 0x6E6E4026, 0x989148BF, 0xAA60D8D1);
+inline constexpr IID IProcessContextRequirements_iid =
+    makeIID(0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0);
 inline constexpr IID IHostApplication_iid = makeIID(0x58E595CC, 0xDB2D4969, 0x8B6AAF8C, 0x36A664E5);
 inline constexpr IID IPlugView_iid = makeIID(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
 inline constexpr IID IPlugViewContentScaleSupport_iid =
@@ -93,6 +95,31 @@ struct PClassInfo {
   char8 name[64];
 };
 inline constexpr int32_t kManyInstances = 0x7FFFFFFF;
+
+struct PClassInfo2 {
+  TUID cid;
+  int32_t cardinality;
+  char8 category[32];
+  char8 name[64];
+  uint32_t classFlags;
+  char8 subCategories[128];
+  char8 vendor[64];
+  char8 version[64];
+  char8 sdkVersion[64];
+};
+
+struct PClassInfoW {
+  TUID cid;
+  int32_t cardinality;
+  char8 category[32];
+  char16 name[64];
+  uint32_t classFlags;
+  char8 subCategories[128];
+  char16 vendor[64];
+  char16 version[64];
+  char16 sdkVersion[64];
+};
+inline constexpr uint32_t kDistributable = 1 << 0, kSimpleModeSupported = 1 << 1;
 
 struct ProcessSetup {
   int32_t processMode;
@@ -325,16 +352,44 @@ struct FUnknown {
   const FUnknownVtbl* vtbl;
 };
 
+// The factory's own slots, after FUnknown's; the later generations nest, each table beginning
+// with the whole table of the one before.
+#define TARNEL_PLUGIN_FACTORY(T)                                       \
+  tresult (*getFactoryInfo)(T * self, PFactoryInfo * info);            \
+  int32_t (*countClasses)(T * self);                                   \
+  tresult (*getClassInfo)(T * self, int32_t index, PClassInfo * info); \
+  tresult (*createInstance)(T * self, const char* cid, const char* iid, void** obj);
+#define TARNEL_PLUGIN_FACTORY2(T) \
+  TARNEL_PLUGIN_FACTORY(T)        \
+  tresult (*getClassInfo2)(T * self, int32_t index, PClassInfo2 * info);
+
 struct IPluginFactory;
 struct IPluginFactoryVtbl {
   TARNEL_FUNKNOWN(IPluginFactory)
-  tresult (*getFactoryInfo)(IPluginFactory* self, PFactoryInfo* info);
-  int32_t (*countClasses)(IPluginFactory* self);
-  tresult (*getClassInfo)(IPluginFactory* self, int32_t index, PClassInfo* info);
-  tresult (*createInstance)(IPluginFactory* self, const char* cid, const char* iid, void** obj);
+  TARNEL_PLUGIN_FACTORY(IPluginFactory)
 };
 struct IPluginFactory {
   const IPluginFactoryVtbl* vtbl;
+};
+
+struct IPluginFactory2;
+struct IPluginFactory2Vtbl {
+  TARNEL_FUNKNOWN(IPluginFactory2)
+  TARNEL_PLUGIN_FACTORY2(IPluginFactory2)
+};
+struct IPluginFactory2 {
+  const IPluginFactory2Vtbl* vtbl;
+};
+
+struct IPluginFactory3;
+struct IPluginFactory3Vtbl {
+  TARNEL_FUNKNOWN(IPluginFactory3)
+  TARNEL_PLUGIN_FACTORY2(IPluginFactory3)
+  tresult (*getClassInfoUnicode)(IPluginFactory3* self, int32_t index, PClassInfoW* info);
+  tresult (*setHostContext)(IPluginFactory3* self, FUnknown* context);
+};
+struct IPluginFactory3 {
+  const IPluginFactory3Vtbl* vtbl;
 };
 
 struct IBStream;
@@ -384,6 +439,15 @@ struct IAudioProcessorVtbl {
 };
 struct IAudioProcessor {
   const IAudioProcessorVtbl* vtbl;
+};
+
+struct IProcessContextRequirements;
+struct IProcessContextRequirementsVtbl {
+  TARNEL_FUNKNOWN(IProcessContextRequirements)
+  uint32_t (*getProcessContextRequirements)(IProcessContextRequirements* self);
+};
+struct IProcessContextRequirements {
+  const IProcessContextRequirementsVtbl* vtbl;
 };
 
 struct IComponentHandler;
@@ -583,6 +647,8 @@ struct IHostApplication {
 };
 
 #undef TARNEL_FUNKNOWN
+#undef TARNEL_PLUGIN_FACTORY
+#undef TARNEL_PLUGIN_FACTORY2
 
 // The module's exports.
 using GetPluginFactoryProc = IPluginFactory* (*)();

@@ -1,6 +1,8 @@
 // The IAudioProcessor facet, and the adapter that hands one ProcessData to the instance:
 // transport, channel pointers, parameter changes and events in, applied changes and output
-// notes back. Nothing on the process path allocates or locks.
+// notes back. Nothing on the process path allocates or locks. Also the
+// IProcessContextRequirements facet, offered to processors that read no transport.
+#include <algorithm>
 #include <cstring>
 
 #include "formats/vst3/buses.h"
@@ -120,7 +122,7 @@ tresult SetBusArrangements(IAudioProcessor* self, SpeakerArrangement* inputs, in
     auto in = ArrangementList(inputs, num_ins);
     auto out = ArrangementList(outputs, num_outs);
     if (!in || !out) return kResultFalse;
-    return ResultOf(wrapper::SetBusArrangements(c.GetInstance().Buses(), *in, *out));
+    return ResultOf(wrapper::SetBusArrangements(c.GetInstance().DeclaredBuses(), *in, *out));
   });
 }
 
@@ -130,7 +132,7 @@ tresult GetBusArrangement(IAudioProcessor* self, int32_t dir, int32_t index,
     Component& c = Owner(self);
     c.Observe("IAudioProcessor.getBusArrangement", dir, index);
     if (!arr) return kResultFalse;
-    auto arrangement = BusArrangement(c.GetInstance().Buses(), dir, index);
+    auto arrangement = BusArrangement(c.GetInstance().DeclaredBuses(), dir, index);
     if (!arrangement) return kResultFalse;
     *arr = arrangement.value();
     return kResultOk;
@@ -170,8 +172,26 @@ tresult SetProcessing(IAudioProcessor* self, TBool state) {
   });
 }
 
+// Whatever a faulted block left in the host's buffers is no sound of ours.
+void SilenceOutputs(const ProcessData* data) {
+  if (!data || !data->outputs || data->numSamples <= 0 || data->symbolicSampleSize != kSample32)
+    return;
+  const size_t n = static_cast<size_t>(data->numSamples);
+  for (int32_t b = 0; b < data->numOutputs; ++b) {
+    const AudioBusBuffers& bus = data->outputs[b];
+    if (!bus.channelBuffers32) continue;
+    for (int32_t c = 0; c < bus.numChannels; ++c)
+      if (float* channel = bus.channelBuffers32[c]) std::fill_n(channel, n, 0.0f);
+  }
+}
+
 tresult Process(IAudioProcessor* self, ProcessData* data) {
-  return Contain("bridgeAudioProcess", kResultOk, [&] { return Process(Owner(self), data); });
+  Component& c = Owner(self);
+  return c.ProcessFaults().Contain([&] { return Process(c, data); },
+                                   [&] {
+                                     SilenceOutputs(data);
+                                     return kResultOk;
+                                   });
 }
 
 uint32_t GetTailSamples(IAudioProcessor* self) {
@@ -182,7 +202,21 @@ uint32_t GetTailSamples(IAudioProcessor* self) {
   });
 }
 
+using ContextNeedsFacet = Facet<IProcessContextRequirements, Component>;
+
+// Served only where no transport field is read, so none is needed.
+uint32_t GetProcessContextRequirements(IProcessContextRequirements*) {
+  return 0;
+}
+
 }  // namespace
+
+const IProcessContextRequirementsVtbl kProcessContextRequirementsVtbl = {
+    ContextNeedsFacet::QueryInterface,
+    ContextNeedsFacet::AddRef,
+    ContextNeedsFacet::Release,
+    GetProcessContextRequirements,
+};
 
 const IAudioProcessorVtbl kAudioProcessorVtbl = {
     AudioFacet::QueryInterface,

@@ -53,6 +53,8 @@ tresult Component::QueryInterface(const uint8_t* iid, void** obj) {
     found = &unit_info_;
   else if (sameIID(iid, IMidiMapping_iid) && MapsMidiControllers())
     found = &midi_mapping_;
+  else if (sameIID(iid, IProcessContextRequirements_iid) && !UsesTransport())
+    found = &context_needs_;
   if (!found) {
     *obj = nullptr;
     return kNoInterface;
@@ -65,6 +67,11 @@ tresult Component::QueryInterface(const uint8_t* iid, void** obj) {
 bool Component::MapsMidiControllers() const {
   return Contain("bridgeHasMIDIControllerMapping", false,
                  [&] { return instance_->GetProcessor().MapsMidiControllers(); });
+}
+
+bool Component::UsesTransport() const {
+  return Contain("bridgeUsesTransport", true,
+                 [&] { return instance_->GetProcessor().UsesTransport(); });
 }
 
 uint32_t Component::Release() {
@@ -81,6 +88,7 @@ void Component::FinalRelease() {
     ComponentHandler& handler;
     ~HandlerRelease() { handler.Drop(); }
   } release_on_every_path{*handler_};
+  process_faults_.Report();
   if (heddle::Error err = Terminate())
     std::fprintf(stderr, "heddle: terminate component on final release: %s\n", err.Text().c_str());
 }
@@ -95,7 +103,8 @@ namespace {
 using ComponentFacet = Facet<IComponent, Component>;
 
 tresult Initialize(IComponent* self, FUnknown*) {
-  return Contain("bridgeComponentInitialize", kResultOk, [&] {
+  // A host must not go on with an instance whose initialize faulted.
+  return Contain("bridgeComponentInitialize", kResultFalse, [&] {
     Component& c = Owner(self);
     c.Observe("IComponent.initialize");
     return ResultOf(c.GetInstance().Initialize());
@@ -123,7 +132,7 @@ int32_t GetBusCount(IComponent* self, int32_t type, int32_t dir) {
   return Contain("bridgeComponentGetBusCount", 0, [&] {
     Component& c = Owner(self);
     c.Observe("IComponent.getBusCount", type, dir);
-    const heddle::bus::Configuration* buses = c.GetInstance().Buses();
+    const heddle::bus::Configuration* buses = c.GetInstance().DeclaredBuses();
     return buses ? buses->GetBusCount(type, dir) : 0;
   });
 }
@@ -133,7 +142,8 @@ tresult GetBusInfo(IComponent* self, int32_t type, int32_t dir, int32_t index, B
     Component& c = Owner(self);
     c.Observe("IComponent.getBusInfo", type, dir, index);
     if (!bus) return kResultFalse;
-    return FillBusInfo(c.GetInstance().Buses(), type, dir, index, *bus) ? kResultOk : kResultFalse;
+    return FillBusInfo(c.GetInstance().DeclaredBuses(), type, dir, index, *bus) ? kResultOk
+                                                                                : kResultFalse;
   });
 }
 

@@ -1,7 +1,8 @@
 // One plug-in instance as the host sees it: one object that serves IComponent,
-// IAudioProcessor, IEditController, IMidiMapping and IUnitInfo, each through a facet that
-// knows the object, around a format-neutral instance. The tables and their slots live in
-// the file of their interface; every slot contains faults under its entry point's name.
+// IAudioProcessor, IEditController, IMidiMapping, IUnitInfo and IProcessContextRequirements,
+// each through a facet that knows the object, around a format-neutral instance. The tables and
+// their slots live in the file of their interface; every slot contains faults under its entry
+// point's name.
 #pragma once
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include "formats/vst3/abi.h"
 #include "formats/vst3/component_handler.h"
 #include "formats/vst3/facet.h"
+#include "heddle/core/contain.h"
 #include "heddle/plugin/instance.h"
 
 namespace vst3::wrapper {
@@ -21,6 +23,7 @@ extern const IAudioProcessorVtbl kAudioProcessorVtbl;
 extern const IEditControllerVtbl kEditControllerVtbl;
 extern const IMidiMappingVtbl kMidiMappingVtbl;
 extern const IUnitInfoVtbl kUnitInfoVtbl;
+extern const IProcessContextRequirementsVtbl kProcessContextRequirementsVtbl;
 
 class Component {
  public:
@@ -31,6 +34,8 @@ class Component {
   heddle::Instance& GetInstance() const { return *instance_; }
   std::shared_ptr<heddle::Instance> Shared() const { return instance_; }
   ComponentHandler& Handler() const { return *handler_; }
+  // Faults of process: the first is logged, the rest are counted until the final release.
+  heddle::RepeatedFaults& ProcessFaults() { return process_faults_; }
   IEditController* Controller() { return controller_.Iface(); }
 
   // Reports a host call to the processor; the integers not given are 0.
@@ -53,8 +58,9 @@ class Component {
 
  private:
   Component(std::shared_ptr<heddle::Instance> instance, ComponentHandler* handler);
-  // Whether hosts are offered IMidiMapping.
+  // Whether hosts are offered IMidiMapping, and IProcessContextRequirements.
   bool MapsMidiControllers() const;
+  bool UsesTransport() const;
   void FinalRelease();
 
   Facet<IComponent, Component> component_{&kComponentVtbl, this};
@@ -62,7 +68,10 @@ class Component {
   Facet<IEditController, Component> controller_{&kEditControllerVtbl, this};
   Facet<IMidiMapping, Component> midi_mapping_{&kMidiMappingVtbl, this};
   Facet<IUnitInfo, Component> unit_info_{&kUnitInfoVtbl, this};
+  Facet<IProcessContextRequirements, Component> context_needs_{&kProcessContextRequirementsVtbl,
+                                                               this};
   std::atomic<int32_t> refs_{1};
+  heddle::RepeatedFaults process_faults_{"bridgeAudioProcess"};
   std::shared_ptr<heddle::Instance> instance_;
   ComponentHandler* handler_;  // owned by the instance
 };

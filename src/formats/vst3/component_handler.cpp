@@ -66,10 +66,18 @@ void ComponentHandler::EndEdit(uint32_t id) {
   });
 }
 
-void ComponentHandler::LatencyChanged() {
+void ComponentHandler::Restart(int32_t flags) {
   WithRetained(Retain(), [&](IComponentHandler* h) {
-    if (h && h->vtbl && h->vtbl->restartComponent) h->vtbl->restartComponent(h, kLatencyChanged);
+    if (h && h->vtbl && h->vtbl->restartComponent) h->vtbl->restartComponent(h, flags);
   });
+}
+
+void ComponentHandler::LatencyChanged() {
+  Restart(kLatencyChanged);
+}
+
+void ComponentHandler::ParamValuesChanged() {
+  Restart(kParamValuesChanged);
 }
 
 heddle::Error ComponentHandler::MarkDirty() {

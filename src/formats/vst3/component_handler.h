@@ -26,6 +26,7 @@ class ComponentHandler final : public heddle::HostNotifier {
   void PerformEdit(uint32_t id, double value) override;
   void EndEdit(uint32_t id) override;
   void LatencyChanged() override;
+  void ParamValuesChanged() override;
   // Through IComponentHandler2's setDirty: "not implemented" without a handler, without that
   // interface, or when the host refuses.
   heddle::Error MarkDirty() override;
@@ -33,6 +34,7 @@ class ComponentHandler final : public heddle::HostNotifier {
  private:
   // The handler with one extra reference for the caller, or null.
   IComponentHandler* Retain();
+  void Restart(int32_t flags);
 
   std::shared_mutex mu_;  // a leaf lock, held only for the pointer
   IComponentHandler* handler_ = nullptr;

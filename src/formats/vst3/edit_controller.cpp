@@ -21,6 +21,14 @@ heddle::param::Registry* Registry(Component& c) {
   return c.GetInstance().GetProcessor().GetParameters();
 }
 
+// The object behind the facet, for one controller call. The host first hears of programs
+// applied since the last call, also by the audio thread: this is the thread it wants that on.
+Component& ControllerCall(IEditController* self) {
+  Component& c = Owner(self);
+  c.GetInstance().ReportAppliedPrograms();
+  return c;
+}
+
 // The component's own initialize and terminate do the work.
 tresult Initialize(IEditController*, FUnknown*) {
   return kResultOk;
@@ -31,7 +39,7 @@ tresult Terminate(IEditController*) {
 
 tresult SetComponentState(IEditController* self, IBStream* stream) {
   return Contain("bridgeEditControllerSetComponentState", kResultFalse, [&] {
-    Component& c = Owner(self);
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.setComponentState");
     return c.SetState(stream);
   });
@@ -39,7 +47,7 @@ tresult SetComponentState(IEditController* self, IBStream* stream) {
 
 tresult SetState(IEditController* self, IBStream* stream) {
   return Contain("bridgeEditControllerSetState", kResultFalse, [&] {
-    Component& c = Owner(self);
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.setState");
     return c.SetState(stream);
   });
@@ -47,7 +55,7 @@ tresult SetState(IEditController* self, IBStream* stream) {
 
 tresult GetState(IEditController* self, IBStream* stream) {
   return Contain("bridgeEditControllerGetState", kResultFalse, [&] {
-    Component& c = Owner(self);
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.getState");
     return c.GetState(stream);
   });
@@ -55,7 +63,7 @@ tresult GetState(IEditController* self, IBStream* stream) {
 
 int32_t GetParameterCount(IEditController* self) {
   return Contain("bridgeEditControllerGetParameterCount", 0, [&] {
-    Component& c = Owner(self);
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.getParameterCount");
     heddle::param::Registry* r = Registry(c);
     return r ? r->Count() : 0;
@@ -64,7 +72,7 @@ int32_t GetParameterCount(IEditController* self) {
 
 tresult GetParameterInfo(IEditController* self, int32_t index, ParameterInfo* info) {
   return Contain("bridgeEditControllerGetParameterInfo", kResultFalse, [&] {
-    Component& c = Owner(self);
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.getParameterInfo", index);
     heddle::param::Registry* r = Registry(c);
     auto p = r ? r->GetByIndex(index) : nullptr;
@@ -83,7 +91,7 @@ tresult GetParameterInfo(IEditController* self, int32_t index, ParameterInfo* in
 
 tresult GetParamStringByValue(IEditController* self, ParamID id, ParamValue value, char16* string) {
   return Contain("bridgeEditControllerGetParamStringByValue", kResultFalse, [&] {
-    Component& c = Owner(self);
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.getParamStringByValue", id, 0, 0, value);
     const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
     if (!p) return kResultFalse;
@@ -95,7 +103,7 @@ tresult GetParamStringByValue(IEditController* self, ParamID id, ParamValue valu
 tresult GetParamValueByString(IEditController* self, ParamID id, char16* string,
                               ParamValue* value) {
   return Contain("bridgeEditControllerGetParamValueByString", kResultFalse, [&] {
-    Component& c = Owner(self);
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.getParamValueByString", id);
     const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
     if (!p) return kResultFalse;
@@ -108,7 +116,7 @@ tresult GetParamValueByString(IEditController* self, ParamID id, char16* string,
 
 ParamValue NormalizedParamToPlain(IEditController* self, ParamID id, ParamValue value) {
   return Contain("bridgeEditControllerNormalizedParamToPlain", 0.0, [&] {
-    Component& c = Owner(self);
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.normalizedParamToPlain", id, 0, 0, value);
     const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
     return p ? p->Denormalize(value) : value;
@@ -117,7 +125,7 @@ ParamValue NormalizedParamToPlain(IEditController* self, ParamID id, ParamValue 
 
 ParamValue PlainParamToNormalized(IEditController* self, ParamID id, ParamValue plain) {
   return Contain("bridgeEditControllerPlainParamToNormalized", 0.0, [&] {
-    Component& c = Owner(self);
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.plainParamToNormalized", id, 0, 0, plain);
     const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
     return p ? p->Normalize(plain) : plain;
@@ -126,7 +134,7 @@ ParamValue PlainParamToNormalized(IEditController* self, ParamID id, ParamValue 
 
 ParamValue GetParamNormalized(IEditController* self, ParamID id) {
   return Contain("bridgeEditControllerGetParamNormalized", 0.0, [&] {
-    Component& c = Owner(self);
+    Component& c = ControllerCall(self);
     const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
     const double value = p ? p->GetNormalized() : 0.0;
     c.Observe("IEditController.getParamNormalized", id, 0, 0, value);
@@ -136,7 +144,7 @@ ParamValue GetParamNormalized(IEditController* self, ParamID id) {
 
 tresult SetParamNormalized(IEditController* self, ParamID id, ParamValue value) {
   return Contain("bridgeEditControllerSetParamNormalized", kResultFalse, [&] {
-    Component& c = Owner(self);
+    Component& c = ControllerCall(self);
     c.Observe("IEditController.setParamNormalized", id, 0, 0, value);
     return ResultOf(c.GetInstance().SetParamNormalized(id, value));
   });
@@ -144,6 +152,7 @@ tresult SetParamNormalized(IEditController* self, ParamID id, ParamValue value) 
 
 tresult SetComponentHandler(IEditController* self, IComponentHandler* handler) {
   return Contain("bridgeEditControllerSetComponentHandler", kResultFalse, [&] {
+    // Nothing is told before the new handler is in place.
     Component& c = Owner(self);
     c.Observe("IEditController.setComponentHandler", handler ? 1 : 0);
     c.Handler().Set(handler);
@@ -151,10 +160,16 @@ tresult SetComponentHandler(IEditController* self, IComponentHandler* handler) {
   });
 }
 
+// A widespread Linux host release asks for the editor under the name "view" instead of
+// "editor" and, when refused, shows no editor at all; both names get it.
+bool NamesTheEditor(const char* name) {
+  return name && (std::strcmp(name, kEditorViewType) == 0 || std::strcmp(name, "view") == 0);
+}
+
 IPlugView* CreateView(IEditController* self, const char* name) {
-  if (!name || std::strcmp(name, kEditorViewType) != 0) return nullptr;
+  if (!NamesTheEditor(name)) return nullptr;
   return Contain("bridgeEditControllerCreateView", static_cast<IPlugView*>(nullptr),
-                 [&] { return PlugView::Create(Owner(self)); });
+                 [&] { return PlugView::Create(ControllerCall(self)); });
 }
 
 // Only the 16 channels and the 130 controller numbers of an event input bus map.

@@ -105,12 +105,16 @@ heddle::Result<heddle::editor::StopFunc> EditorBridge::StartTimer(std::chrono::n
     return NotImplemented();
   const int64_t ns = interval.count();
   const uint64_t ms = uint64_t(ns / 1000000 + (ns % 1000000 != 0 ? 1 : 0));
-  // Timers stop before their view goes, so a tick always finds the view; the hold keeps it
-  // while the tick runs, since the host may drop its last reference from inside.
+  // Timers stop before their view goes, so a tick always finds the view and, through it, the
+  // instance; the hold keeps them while the tick runs, since the host may drop its last
+  // reference from inside. Ticks run on the host's UI thread, where it hears of programs the
+  // audio thread applied.
   PlugView* held = native;
-  auto held_tick = std::make_shared<const Timer::Tick>([held, tick = std::move(tick)] {
+  heddle::Instance* instance = instance_.get();
+  auto held_tick = std::make_shared<const Timer::Tick>([held, instance, tick = std::move(tick)] {
     const ViewHold hold(*held);
     tick();
+    instance->ReportAppliedPrograms();
   });
   Timer* timer = native->StartTimer(std::move(held_tick), ms);
   if (!timer) return NotImplemented();

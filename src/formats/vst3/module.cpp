@@ -2,11 +2,14 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <span>
+#include <string_view>
 
 #include "formats/vst3/abi_layout.h"
 #include "formats/vst3/component.h"
 #include "formats/vst3/text.h"
 #include "heddle/core/contain.h"
+#include "heddle/core/utf.h"
 #include "heddle/plugin/factory.h"
 #include "heddle/plugin/module_state.h"
 
@@ -16,21 +19,25 @@ using heddle::Contain;
 
 namespace {
 
+// Every generation is served by one table, since each begins with the one before it.
 struct FactoryObject {
-  const IPluginFactoryVtbl* vtbl;
+  const IPluginFactory3Vtbl* vtbl;
   std::atomic<uint32_t> ref_count;
 };
 
+// The interface generation these declarations follow.
+constexpr std::string_view kSdkVersion = "VST 3.7.14";
+
 std::atomic<FactoryObject*> global_factory{nullptr};
 
-FactoryObject* Self(IPluginFactory* f) {
+FactoryObject* Self(IPluginFactory3* f) {
   return reinterpret_cast<FactoryObject*>(f);
 }
 
-// Only the first generation is offered.
-tresult QueryInterface(IPluginFactory* f, const uint8_t* iid, void** obj) {
+tresult QueryInterface(IPluginFactory3* f, const uint8_t* iid, void** obj) {
   if (!obj) return kInvalidArgument;
-  if (sameIID(iid, FUnknown_iid) || sameIID(iid, IPluginFactory_iid)) {
+  if (sameIID(iid, FUnknown_iid) || sameIID(iid, IPluginFactory_iid) ||
+      sameIID(iid, IPluginFactory2_iid) || sameIID(iid, IPluginFactory3_iid)) {
     Self(f)->ref_count.fetch_add(1);
     *obj = f;
     return kResultOk;
@@ -39,11 +46,11 @@ tresult QueryInterface(IPluginFactory* f, const uint8_t* iid, void** obj) {
   return kNoInterface;
 }
 
-uint32_t AddRef(IPluginFactory* f) {
+uint32_t AddRef(IPluginFactory3* f) {
   return Self(f)->ref_count.fetch_add(1) + 1;
 }
 
-uint32_t Release(IPluginFactory* f) {
+uint32_t Release(IPluginFactory3* f) {
   FactoryObject* o = Self(f);
   const uint32_t left = o->ref_count.fetch_sub(1) - 1;
   if (left == 0) {
@@ -54,7 +61,7 @@ uint32_t Release(IPluginFactory* f) {
   return left;
 }
 
-tresult GetFactoryInfo(IPluginFactory*, PFactoryInfo* info) {
+tresult GetFactoryInfo(IPluginFactory3*, PFactoryInfo* info) {
   if (!info) return kInvalidArgument;
   Contain("bridgeGetFactoryInfo", [&] {
     const heddle::FactoryInfo& factory = heddle::GlobalFactoryInfo();
@@ -66,30 +73,65 @@ tresult GetFactoryInfo(IPluginFactory*, PFactoryInfo* info) {
   return kResultOk;
 }
 
-int32_t CountClasses(IPluginFactory*) {
+int32_t CountClasses(IPluginFactory3*) {
   return Contain("bridgeCountClasses", 0, [] {
     const auto* classes = heddle::FactoryClasses();
     return classes ? static_cast<int32_t>(classes->size()) : 0;
   });
 }
 
-tresult GetClassInfo(IPluginFactory*, int32_t index, PClassInfo* info) {
+// The class record of one generation, cleared first: kResultFalse, with the record all zero,
+// for an index outside the published list. `fill` writes the generation's own fields.
+template <typename Record, typename Fill>
+tresult ClassRecord(const char* entry_point, int32_t index, Record* info, Fill&& fill) {
   if (!info) return kInvalidArgument;
   std::memset(info, 0, sizeof *info);
-  return Contain("bridgeGetClassInfo", kResultFalse, [&] {
+  return Contain(entry_point, kResultFalse, [&] {
     const auto* classes = heddle::FactoryClasses();
     if (!classes || index < 0 || static_cast<size_t>(index) >= classes->size()) return kResultFalse;
     const heddle::FactoryClass& c = (*classes)[index];
     std::memcpy(info->cid, c.cid.data(), sizeof info->cid);
     info->cardinality = kManyInstances;
     CopyStringToChar8(info->category, sizeof info->category, "Audio Module Class");
-    CopyStringToChar8(info->name, sizeof info->name, c.name);
+    fill(c.info, *info);
     return kResultOk;
   });
 }
 
+tresult GetClassInfo(IPluginFactory3*, int32_t index, PClassInfo* info) {
+  return ClassRecord("bridgeGetClassInfo", index, info, [](const heddle::Info& c, PClassInfo& r) {
+    CopyStringToChar8(r.name, sizeof r.name, c.name);
+  });
+}
+
+tresult GetClassInfo2(IPluginFactory3*, int32_t index, PClassInfo2* info) {
+  return ClassRecord("bridgeGetClassInfo2", index, info, [](const heddle::Info& c, PClassInfo2& r) {
+    CopyStringToChar8(r.name, sizeof r.name, c.name);
+    CopyStringToChar8(r.subCategories, sizeof r.subCategories, c.category);
+    CopyStringToChar8(r.vendor, sizeof r.vendor, c.vendor);
+    CopyStringToChar8(r.version, sizeof r.version, c.version);
+    CopyStringToChar8(r.sdkVersion, sizeof r.sdkVersion, kSdkVersion);
+  });
+}
+
+tresult GetClassInfoUnicode(IPluginFactory3*, int32_t index, PClassInfoW* info) {
+  return ClassRecord("bridgeGetClassInfoUnicode", index, info,
+                     [](const heddle::Info& c, PClassInfoW& r) {
+                       heddle::utf::PutUtf16(std::span(r.name), c.name);
+                       CopyStringToChar8(r.subCategories, sizeof r.subCategories, c.category);
+                       heddle::utf::PutUtf16(std::span(r.vendor), c.vendor);
+                       heddle::utf::PutUtf16(std::span(r.version), c.version);
+                       heddle::utf::PutUtf16(std::span(r.sdkVersion), kSdkVersion);
+                     });
+}
+
+// Nothing of the host's context is needed, so none is kept.
+tresult SetHostContext(IPluginFactory3*, FUnknown*) {
+  return kResultOk;
+}
+
 // The caller gets the only reference; a refused interface destroys the new object again.
-tresult CreateInstance(IPluginFactory*, const char* cid, const char* iid, void** obj) {
+tresult CreateInstance(IPluginFactory3*, const char* cid, const char* iid, void** obj) {
   if (!obj) return kInvalidArgument;
   *obj = nullptr;
   if (!cid || !iid) return kInvalidArgument;
@@ -104,8 +146,9 @@ tresult CreateInstance(IPluginFactory*, const char* cid, const char* iid, void**
   return kNoInterface;
 }
 
-constexpr IPluginFactoryVtbl kFactoryVtbl = {
-    QueryInterface, AddRef, Release, GetFactoryInfo, CountClasses, GetClassInfo, CreateInstance,
+constexpr IPluginFactory3Vtbl kFactoryVtbl = {
+    QueryInterface, AddRef,         Release,       GetFactoryInfo,      CountClasses,
+    GetClassInfo,   CreateInstance, GetClassInfo2, GetClassInfoUnicode, SetHostContext,
 };
 
 IPluginFactory* Factory() {

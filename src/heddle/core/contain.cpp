@@ -17,4 +17,16 @@ void LogPanic(const char* entry_point, const char* what) noexcept {
   std::fflush(stderr);
 }
 
+void RepeatedFaults::Record(const char* what) noexcept {
+  if (faults_.fetch_add(1) == 0) LogPanic(entry_point_, what);
+}
+
+void RepeatedFaults::Report() const noexcept {
+  const uint64_t faults = faults_.load();
+  if (faults < 2) return;
+  std::fprintf(stderr, "heddle: %llu more panics in %s were not logged\n",
+               static_cast<unsigned long long>(faults - 1), entry_point_);
+  std::fflush(stderr);
+}
+
 }  // namespace heddle

@@ -43,7 +43,7 @@ Error RegisterClasses(const std::vector<std::shared_ptr<Plugin>>& plugins) {
     for (const FactoryClass& earlier : *list)
       if (earlier.cid == cid)
         return Errorf("register class %d: duplicate class ID for %q", i, info.id);
-    list->push_back({plugins[i], cid, info.name});
+    list->push_back({plugins[i], cid, std::move(info)});
   }
   std::lock_guard lock(lists_mu);
   published_classes.store(list.get(), std::memory_order_release);

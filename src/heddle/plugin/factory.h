@@ -19,7 +19,7 @@ struct FactoryInfo {
 struct FactoryClass {
   std::shared_ptr<Plugin> plugin;
   ClassID cid;
-  std::string name;
+  Info info;  // as the plug-in described itself at registration
 };
 
 void SetFactoryInfo(FactoryInfo info);

@@ -173,8 +173,11 @@ Error Instance::SetState(std::span<const uint8_t> bytes) {
 }
 
 Error Instance::SetParamNormalized(uint32_t id, double value) {
-  if (programs_ && id == programs_->List().parameter_id)
-    return programs_->SelectFromController(value);
+  if (programs_ && id == programs_->List().parameter_id) {
+    Error err = programs_->SelectFromController(value);
+    ReportAppliedPrograms();
+    return err;
+  }
   param::Parameter* p = FindParameter(id);
   if (!p) return Error::OfKind(ErrorKind::kInvalidArgument);
   if (!std::isfinite(value)) return {};
@@ -182,6 +185,10 @@ Error Instance::SetParamNormalized(uint32_t id, double value) {
   p->SetNormalized(value);
   processor_->ControllerParameterChanged(id, value);
   return {};
+}
+
+void Instance::ReportAppliedPrograms() {
+  if (programs_ && programs_->TakeApplied()) host_->ParamValuesChanged();
 }
 
 std::unique_ptr<editor::EditorView> Instance::CreateEditor(editor::ResizeFunc resize,

@@ -56,6 +56,9 @@ class Instance : public std::enable_shared_from_this<Instance> {
   param::Parameter* FindParameter(uint32_t id) const;
   // Null until Initialize (or SetupProcessing) took the processor's buses.
   bus::Configuration* Buses() const { return buses_; }
+  // What the host is told about buses: Buses(), and before they are taken the processor's
+  // own configuration; null when neither exists.
+  bus::Configuration* DeclaredBuses() const { return buses_ ? buses_ : processor_->GetBuses(); }
   // Null without factory programs.
   programs::FactoryPrograms* Programs() const { return programs_.get(); }
 
@@ -90,8 +93,12 @@ class Instance : public std::enable_shared_from_this<Instance> {
   // Drops a pending program choice and tells the host when the latency changed.
   Error SetState(std::span<const uint8_t> bytes);
   // The controller's setter: program selection for the program parameter, else the value
-  // clamped; "invalid argument" for an unknown parameter, non-finite values ignored.
+  // clamped; "invalid argument" for an unknown parameter, non-finite values ignored. A program
+  // applied at once is reported at once.
   Error SetParamNormalized(uint32_t id, double value);
+  // On the controller's thread: tells the host of new parameter values when a program was
+  // applied since the last call, also by the audio thread, which must not call the host.
+  void ReportAppliedPrograms();
 
   // The processor's editor, or null. Its context reaches this instance's parameters and dirty
   // mark weakly, so a context kept past the instance answers as for no instance; resizing and

@@ -68,6 +68,10 @@ class Processor {
   // The host's controller set a value, clamped to [0, 1].
   virtual void ControllerParameterChanged(uint32_t /*id*/, double /*normalized*/) {}
 
+  // Whether ProcessAudio reads the context's transport; without it a host may be told that it
+  // need not fill the transport in.
+  virtual bool UsesTransport() const { return false; }
+
   // Hosts are offered MIDI controller mapping only when this answers true.
   virtual bool MapsMidiControllers() const { return false; }
   // The parameter a MIDI controller drives, if any.

@@ -45,6 +45,7 @@ void FactoryPrograms::ApplyIndex(int32_t index) {
   if (index == static_cast<int32_t>(parameter_->GetPlain())) return;
   processor_->ApplyFactoryProgram(index);
   parameter_->SetPlain(index);
+  applied_.store(true);
 }
 
 Error FactoryPrograms::SelectFromController(double normalized) {

@@ -34,6 +34,8 @@ class FactoryPrograms {
   void SetProcessing(bool on);
   // A state load drops a pending choice.
   void DropPending();
+  // Whether a program was applied since the last call, on any thread.
+  bool TakeApplied() { return applied_.exchange(false); }
 
   const FactoryProgramList& List() const { return list_; }
   param::Parameter* Parameter() const { return parameter_; }
@@ -46,6 +48,7 @@ class FactoryPrograms {
   param::Parameter* parameter_ = nullptr;
   Processor* processor_ = nullptr;
   std::atomic<uint32_t> selection_{0};
+  std::atomic<bool> applied_{false};
 };
 
 // Checks the list and registers its program parameter after the processor's own ones;

@@ -1,6 +1,6 @@
 // What the framework offers beyond what the amplifier uses, through the C tables: the
-// processing-state hook, output event room, MIDI controller mapping, latency changes and the
-// host-visible presence of each.
+// processing-state hook, output event room, MIDI controller mapping, latency changes, the
+// transport a host need not fill in and the host-visible presence of each.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -109,6 +109,17 @@ TEST(Capabilities, MidiMappingIsOfferedOnlyByAMapper) {
   EXPECT_EQ(plain.Query(IUnitInfo_iid), nullptr) << "no factory programs";
   Capable capable;
   EXPECT_NE(capable.Query(IMidiMapping_iid), nullptr);
+}
+
+// A host may skip filling the transport only for a processor that reads none.
+TEST(Capabilities, ContextRequirementsAreOfferedOnlyWithoutTransport) {
+  Instance<> reads_transport;
+  EXPECT_EQ(reads_transport.Query(IProcessContextRequirements_iid), nullptr);
+  Capable capable;
+  auto* needs =
+      static_cast<IProcessContextRequirements*>(capable.Query(IProcessContextRequirements_iid));
+  ASSERT_NE(needs, nullptr);
+  EXPECT_EQ(needs->vtbl->getProcessContextRequirements(needs), 0u);
 }
 
 TEST(Capabilities, MidiControllerAssignmentThroughTheTable) {

@@ -25,7 +25,7 @@ TEST(Fault, ContainedAtEveryEntryPointWithItsNameAndFaultValue) {
          Buffers buf(64);
          return in.audio->vtbl->process(in.audio, &buf.data);
        }},
-      {"Initialize", "bridgeComponentInitialize", kResultOk,
+      {"Initialize", "bridgeComponentInitialize", kResultFalse,
        [](Instance<>& in) { return in.component->vtbl->initialize(in.component, nullptr); }},
       {"SaveCustomState", "bridgeComponentGetState", kResultFalse,
        [](Instance<>& in) {
@@ -45,7 +45,9 @@ TEST(Fault, ContainedAtEveryEntryPointWithItsNameAndFaultValue) {
          return in.component->vtbl->setState(in.component, blob.Iface());
        }},
       {"ControllerParameterChanged", "bridgeEditControllerSetParamNormalized", kResultFalse,
-       [](Instance<>& in) { return in.controller->vtbl->setParamNormalized(in.controller, 1, 0.5); }},
+       [](Instance<>& in) {
+         return in.controller->vtbl->setParamNormalized(in.controller, 1, 0.5);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry_point);
@@ -65,6 +67,31 @@ TEST(Fault, ContainedAtEveryEntryPointWithItsNameAndFaultValue) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(c.call(inst), kResultOk) << "the instance keeps working";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+}
+
+// A block that faults is silence, not what the host's buffers held. Its panic line is
+// written once per instance, however many blocks fault; the rest are counted at the release.
+TEST(Fault, InProcessSilencesTheBlockAndIsLoggedOncePerInstance) {
+  for (int instance = 0; instance < 2; ++instance) {
+    testing::internal::CaptureStderr();
+    {
+      Instance inst;
+      inst.Start();
+      inst.processor->throw_in = "ProcessAudio";
+      for (int block = 0; block < 3; ++block) {
+        Buffers buf(64);
+        EXPECT_EQ(inst.audio->vtbl->process(inst.audio, &buf.data), kResultOk);
+        for (const auto& channel : buf.out)
+          for (float v : channel) ASSERT_EQ(v, 0.0f) << "block " << block;
+      }
+      const std::string log = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(log.rfind("heddle: panic in bridgeAudioProcess: boom\n", 0), 0u) << log;
+      EXPECT_EQ(log.find("panic", 10), std::string::npos) << "one panic line: " << log;
+      testing::internal::CaptureStderr();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "heddle: 2 more panics in bridgeAudioProcess were not logged\n");
   }
 }
 

@@ -71,6 +71,7 @@ class RecordingProcessor : public heddle::Processor {
   }
   heddle::bus::Configuration* GetBuses() override { return &buses; }
   heddle::param::Registry* GetParameters() override { return &registry; }
+  bool UsesTransport() const override { return true; }
   heddle::Error Terminate() override {
     ++terminations;
     ++total_terminations;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,9 +12,9 @@
 #include "cli/commands.h"
 #include "cli/files.h"
 #include "cli/host_window.h"
+#include "cli/interrupts.h"
 #include "cli/loaded_plugin.h"
 #include "hostkit/host_error.h"
-#include "hostkit/module.h"
 #include "hostkit/plug_frame.h"
 #include "hostkit/plugin.h"
 #include "hostkit/run_loop.h"
@@ -25,18 +24,6 @@ namespace {
 
 using hostkit::HostError;
 using hostkit::RunLoop;
-
-volatile std::sig_atomic_t interrupted = 0;
-
-// Ctrl-C and SIGTERM end the session the same way closing the window does, so the state is
-// still saved.
-void CatchInterrupts() {
-  struct sigaction action = {};
-  action.sa_handler = [](int) { interrupted = 1; };
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
 
 // "edit begin 1", "edit perform 1 0.7", "edit end 1"; values in the shortest text that
 // reads back as the same double.
@@ -63,12 +50,6 @@ void PrintEdits(hostkit::ComponentHandler& handler) {
     }
   }
   std::fflush(stdout);
-}
-
-std::string PlugInName(const hostkit::Module& module) {
-  for (const hostkit::ClassInfo& c : module.Classes())
-    if (c.category == hostkit::kAudioModuleClass) return c.name;
-  return "plug-in";
 }
 
 WindowSize ViewSize(vst3::IPlugView* view) {
@@ -114,7 +95,7 @@ void Serve(HostWindow& window, RunLoop& loop, vst3::IPlugView* view,
   const auto start = RunLoop::Clock::now();
   const auto end = start + std::chrono::duration_cast<RunLoop::Clock::duration>(
                                std::chrono::duration<double>(seconds));
-  while (!interrupted) {
+  while (!Interrupted()) {
     const WindowEvents events = window.TakeEvents();
     if (events.close_requested) break;
     if (events.resized) FollowWindow(window, view, *events.resized);
@@ -135,8 +116,7 @@ void Serve(HostWindow& window, RunLoop& loop, vst3::IPlugView* view,
 // Embeds the view in the window and serves it until the session ends; the view is released
 // in any case. Returns what the view and the host objects were left with.
 std::vector<std::string> ServeEditor(HostWindow& window, vst3::IPlugView* view,
-                                     const hostkit::Module& module,
-                                     hostkit::ComponentHandler& handler,
+                                     const std::string& name, hostkit::ComponentHandler& handler,
                                      std::optional<double> scale, double seconds) {
   std::vector<std::string> problems;
   RunLoop loop;
@@ -154,7 +134,7 @@ std::vector<std::string> ServeEditor(HostWindow& window, vst3::IPlugView* view,
     hostkit::Check(view->vtbl->setFrame(view, frame.Iface()), "IPlugView.setFrame");
     if (scale) SetScale(view, *scale);
     const WindowSize size = ViewSize(view);
-    window.Show(size, PlugInName(module) + " \u2014 " + hostkit::kHostName,
+    window.Show(size, name + " \u2014 " + hostkit::kHostName,
                 view->vtbl->canResize(view) != vst3::kResultTrue);
     shown = true;
     hostkit::Check(view->vtbl->attached(view, reinterpret_cast<void*>(uintptr_t(window.Id())),
@@ -163,6 +143,7 @@ std::vector<std::string> ServeEditor(HostWindow& window, vst3::IPlugView* view,
     std::printf("editor open: %d x %d in window 0x%x\n", window.size().width, window.size().height,
                 window.Id());
     std::fflush(stdout);
+    // Ctrl-C ends the session the way closing the window does, so the state is still saved.
     CatchInterrupts();
     Serve(window, loop, view, handler, seconds);
     if (view->vtbl->removed(view) != vst3::kResultOk)
@@ -186,6 +167,9 @@ std::vector<std::string> ServeEditor(HostWindow& window, vst3::IPlugView* view,
   return problems;
 }
 
+// The editor kit's range of content scales.
+constexpr double kMinScale = 0.5, kMaxScale = 8;
+
 }  // namespace
 
 int RunEditor(const Words& words) {
@@ -193,27 +177,36 @@ int RunEditor(const Words& words) {
   ExpectPositional(args, 1, "BUNDLE");
   const double seconds = args.Number("--seconds", 0);
   std::optional<double> scale;
-  if (args.Option("--scale")) scale = args.Number("--scale", 1);
+  if (args.Option("--scale")) {
+    scale = args.Number("--scale", 1);
+    if (*scale < kMinScale || *scale > kMaxScale)
+      throw UsageError("--scale must be between 0.5 and 8");
+  }
+  const auto state_path = args.Option("--state");
   std::vector<uint8_t> state;
-  if (const auto path = args.Option("--state")) state = ReadBytes(*path);
+  if (state_path) state = ReadBytes(*state_path);
+  // Where the session's tweaks go must be writable before the session starts.
+  std::optional<OutputFile> save;
+  if (const auto path = args.Option("--save-state")) save.emplace(*path);
 
-  // Before anything is loaded, so a missing X server is the only complaint.
+  // Before anything is loaded, so a missing X server is the only complaint about the session.
   auto window = HostWindow::Connect();
   LoadedPlugin loaded(args.positional[0]);
   hostkit::Plugin& plugin = loaded.Instance();
-  if (args.Option("--state")) plugin.SetState(state);
+  if (state_path) loaded.LoadState(*state_path, state);
   vst3::IEditController* controller = plugin.Controller();
   if (!controller) throw HostError("the plug-in serves no IEditController");
   vst3::IPlugView* view = controller->vtbl->createView(controller, vst3::kEditorViewType);
   if (!view) throw HostError("the plug-in offers no editor (createView returned null)");
   const std::vector<std::string> problems =
-      ServeEditor(*window, view, loaded.Module(), plugin.Handler(), scale, seconds);
+      ServeEditor(*window, view, loaded.Name(), plugin.Handler(), scale, seconds);
   window.reset();
 
-  if (const auto path = args.Option("--save-state")) {
+  if (save) {
     const std::vector<uint8_t> blob = plugin.GetState();
-    WriteBytes(*path, blob);
-    std::printf("saved %zu bytes of state to %s\n", blob.size(), path->c_str());
+    save->Write(blob);
+    save->Commit();
+    std::printf("saved %zu bytes of state to %s\n", blob.size(), save->Path().c_str());
   }
   loaded.Close();
   for (const std::string& p : problems) std::fprintf(stderr, "tarnel-host: %s\n", p.c_str());

@@ -84,8 +84,8 @@ int RunInfo(const Words& words) {
   std::printf("library      %s\n", module->Library().c_str());
   std::printf("vendor       %s\nurl          %s\nemail        %s\nflags        %s\n",
               f.vendor.c_str(), f.url.c_str(), f.email.c_str(), FactoryFlagsText(f.flags).c_str());
-  std::printf("factory      IPluginFactory%s%s\n",
-              module->FactoryAnswers(vst3::IPluginFactory2_iid) ? ", IPluginFactory2" : "",
+  const bool second = module->FactoryAnswers(vst3::IPluginFactory2_iid);
+  std::printf("factory      IPluginFactory%s%s\n", second ? ", IPluginFactory2" : "",
               module->FactoryAnswers(vst3::IPluginFactory3_iid) ? ", IPluginFactory3" : "");
   const auto classes = module->Classes();
   std::printf("classes      %zu\n", classes.size());
@@ -96,6 +96,12 @@ int RunInfo(const Words& words) {
         i, hostkit::HexId(c.cid).c_str(), c.cardinality,
         c.cardinality == vst3::kManyInstances ? " (many instances)" : "", c.category.c_str(),
         c.name.c_str());
+    if (second)
+      std::printf(
+          "  subcategory  %s\n  vendor       %s\n  version      %s\n  sdk          %s\n"
+          "  class flags  0x%X\n",
+          c.sub_categories.c_str(), c.vendor.c_str(), c.version.c_str(), c.sdk_version.c_str(),
+          c.class_flags);
   }
   module->Close();
   return 0;

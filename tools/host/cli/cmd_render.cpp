@@ -7,6 +7,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/files.h"
+#include "cli/interrupts.h"
 #include "cli/loaded_plugin.h"
 #include "cli/param_values.h"
 #include "cli/wav_file.h"
@@ -34,11 +35,17 @@ std::string DbText(double linear) {
   return s;
 }
 
-Audio ReadInput(const std::string& path) {
+// Its header's rate is the rate played at unless --rate sets one, so it is checked the same.
+Audio ReadInput(const std::string& path, bool rate_given) {
   Audio input = ReadWav(path);
   if (input.channels != 1 && input.channels != 2)
     throw HostError(path + " has " + std::to_string(input.channels) +
                     " channels; only mono and stereo are rendered");
+  if (!rate_given && (input.sample_rate < kMinSampleRate || input.sample_rate > kMaxSampleRate))
+    throw HostError(path + ": its header gives a sample rate of " +
+                    std::to_string(input.sample_rate) + " Hz; rates from " +
+                    std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) +
+                    " Hz are rendered (--rate R plays it at another)");
   return input;
 }
 
@@ -46,20 +53,24 @@ std::vector<hostkit::AutomationPoint> AutomationPoints(
     hostkit::Plugin& plugin, const std::vector<hostkit::ParamInfo>& params, const std::string& path,
     double rate, int64_t frames, bool normalized) {
   std::vector<hostkit::AutomationPoint> points;
-  for (const auto& line : hostkit::ParseAutomation(ReadText(path))) {
+  const std::string text = ReadText(path);
+  std::vector<hostkit::AutomationLine> lines;
+  try {
+    lines = hostkit::ParseAutomation(text);
+  } catch (const HostError& e) {
+    throw HostError(path + ": " + e.what());
+  }
+  for (const auto& line : lines) {
     ParamValue v;
     try {
       v = ResolveValue(plugin, params, line.parameter, line.value, normalized);
     } catch (const HostError& e) {
-      throw HostError(path + ": automation line " + std::to_string(line.line_number) + ": " +
-                      e.what());
+      throw HostError(path + ": " + line.Where() + ": " + e.what());
     }
     const int64_t frame = hostkit::FrameAt(line.seconds, rate);
     if (frame >= frames) {
-      std::fprintf(
-          stderr,
-          "tarnel-host: %s: automation line %d at %g s lies past the end of the input; ignored\n",
-          path.c_str(), line.line_number, line.seconds);
+      std::fprintf(stderr, "tarnel-host: %s: %s at %g s lies past the end of the input; ignored\n",
+                   path.c_str(), line.Where().c_str(), line.seconds);
       continue;
     }
     points.push_back({frame, v.id, v.normalized});
@@ -128,13 +139,19 @@ class StereoBlock {
 class Progress {
  public:
   Progress(int64_t total, double rate) : total_(total), show_(double(total) > 10 * rate) {}
+  // A render cut short leaves the line for the message that says why.
+  ~Progress() {
+    if (show_) std::fprintf(stderr, "\n");
+  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
   void Update(int64_t done) {
     if (!show_) return;
     const auto now = std::chrono::steady_clock::now();
     if (done < total_ && now - last_ < std::chrono::milliseconds(250)) return;
     last_ = now;
     std::fprintf(stderr, "\rrendering %3d%%", int(100 * done / std::max<int64_t>(total_, 1)));
-    if (done >= total_) std::fprintf(stderr, "\n");
   }
 
  private:
@@ -169,6 +186,7 @@ Audio Render(hostkit::Plugin& plugin, const Audio& input, double rate, int32_t b
   output.samples.resize(size_t(frames) * 2);
   Progress progress(frames, rate);
   for (int64_t start = 0; start < frames; start += block) {
+    if (Interrupted()) throw HostError("interrupted; nothing was written");
     const int32_t n = int32_t(std::min<int64_t>(block, frames - start));
     FillChanges(changes, score, start, n);
     buffers.Load(input, start, n);
@@ -220,16 +238,20 @@ int RunRender(const Words& words) {
       ParseArgs(words, {"--set", "--program", "--rate", "--block", "--automation", "--state"},
                 {"--normalized", "--float"});
   ExpectPositional(args, 3, "BUNDLE IN.wav OUT.wav");
-  const Audio input = ReadInput(args.positional[1]);
+  const Audio input = ReadInput(args.positional[1], args.Option("--rate").has_value());
   // No resampling: --rate only changes the rate the plug-in runs at and the output is labelled
   // with.
-  const double rate = double(args.Integer("--rate", input.sample_rate, 8000, 384000));
+  const double rate =
+      double(args.Integer("--rate", input.sample_rate, kMinSampleRate, kMaxSampleRate));
   const int32_t block = int32_t(args.Integer("--block", 512, 1, 65536));
   const SampleFormat format = args.Flag("--float") ? SampleFormat::kFloat32 : input.format;
+  // From here a stop request ends the render early, and the output is not written.
+  CatchInterrupts();
+  OutputFile out(args.positional[2]);
 
   LoadedPlugin loaded(args.positional[0]);
   hostkit::Plugin& plugin = loaded.Instance();
-  if (const auto state = args.Option("--state")) plugin.SetState(ReadBytes(*state));
+  if (const auto state = args.Option("--state")) loaded.LoadState(*state, ReadBytes(*state));
   Score score = ReadScore(plugin, args, rate, input.Frames());
   plugin.SetupProcessing(rate, block);
   plugin.Activate();
@@ -237,9 +259,10 @@ int RunRender(const Words& words) {
   plugin.Deactivate();
   loaded.Close();
 
-  const int64_t clipped = WriteWav(args.positional[2], output);
+  const int64_t clipped = WriteWav(out, output);
+  out.Commit();
   std::printf("rendered %lld frames at %g Hz, blocks of %d, to %s (%s)\n",
-              static_cast<long long>(output.Frames()), rate, block, args.positional[2].c_str(),
+              static_cast<long long>(output.Frames()), rate, block, out.Path().c_str(),
               FormatName(output.format));
   return ReportLevels(output, clipped);
 }

@@ -15,6 +15,7 @@ namespace {
 int Save(const Words& words) {
   const Args args = ParseArgs(words, {"--set"}, {"--normalized"});
   ExpectPositional(args, 2, "BUNDLE FILE");
+  OutputFile out(args.positional[1]);
   LoadedPlugin loaded(args.positional[0]);
   hostkit::Plugin& plugin = loaded.Instance();
   if (!args.sets.empty()) {
@@ -23,8 +24,9 @@ int Save(const Words& words) {
                       ResolveSettings(plugin, params, args.sets, args.Flag("--normalized")));
   }
   const std::vector<uint8_t> blob = plugin.GetState();
-  WriteBytes(args.positional[1], blob);
-  std::printf("saved %zu bytes to %s\n", blob.size(), args.positional[1].c_str());
+  out.Write(blob);
+  out.Commit();
+  std::printf("saved %zu bytes to %s\n", blob.size(), out.Path().c_str());
   loaded.Close();
   return 0;
 }
@@ -34,7 +36,7 @@ int Load(const Words& words) {
   ExpectPositional(args, 2, "BUNDLE FILE");
   const std::vector<uint8_t> blob = ReadBytes(args.positional[1]);
   LoadedPlugin loaded(args.positional[0]);
-  loaded.Instance().SetState(blob);
+  loaded.LoadState(args.positional[1], blob);
   std::printf("loaded %zu bytes from %s\n", blob.size(), args.positional[1].c_str());
   PrintParameterTable(loaded.Instance());
   loaded.Close();

@@ -2,7 +2,9 @@
 // an instance begins.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "hostkit/module.h"
@@ -17,6 +19,10 @@ class LoadedPlugin {
 
   hostkit::Plugin& Instance() { return *plugin_; }
   const hostkit::Module& Module() const { return *module_; }
+  // The class name the factory lists, "plug-in" when it lists none.
+  std::string Name() const;
+  // The state blob read from `path`; a refusal is told as a fault of that file.
+  void LoadState(const std::string& path, std::span<const uint8_t> bytes);
 
   // Closes the instance, then the module; throws HostError for the references either was
   // left with.

@@ -1,6 +1,7 @@
 // tarnel-host: loads a VST 3 bundle the way a DAW does and drives it from the command line.
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "cli/args.h"
@@ -20,7 +21,7 @@ const char* const kUsage =
     "  tarnel-host state save BUNDLE FILE [--set NAME_OR_ID=VALUE ...] [--normalized]\n"
     "  tarnel-host state load BUNDLE FILE\n"
     "  tarnel-host gen-guitar OUT.wav [--seconds S] [--rate R]\n"
-    "  tarnel-host stress BUNDLE [--calls N] [--seed S] [--threads]\n"
+    "  tarnel-host stress BUNDLE [--calls N] [--seed S] [--threads] [--output-bound B]\n"
     "  tarnel-host stress BUNDLE --scenario instances|editors|state|sessions|silence|hostile\n"
     "              [--seed S] [--instances N] [--workers N] [--blocks N] [--editors N]\n"
     "              [--cycles N] [--rounds N] [--seconds S]\n"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
   } catch (const cli::UsageError& e) {
     std::fprintf(stderr, "tarnel-host: %s\n%s", e.what(), kUsage);
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "tarnel-host: not enough memory\n");
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tarnel-host: %s\n", e.what());
     return 1;

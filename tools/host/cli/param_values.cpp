@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/report.h"
 #include "hostkit/host_error.h"
 
 namespace cli {
@@ -14,20 +15,10 @@ using hostkit::HostError;
 
 namespace {
 
-std::string InQuotes(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
-
 std::string ServedList(const std::vector<hostkit::ParamInfo>& params) {
   if (params.empty()) return "it serves no parameters yet";
   std::string s = "it serves:";
-  for (const auto& p : params) s += " " + std::to_string(p.id) + " " + InQuotes(p.title);
-  return s;
-}
-
-std::string ShortNumber(double v) {
-  char s[32];
-  std::snprintf(s, sizeof s, "%g", v);
+  for (const auto& p : params) s += " " + std::to_string(p.id) + " " + hostkit::Quoted(p.title);
   return s;
 }
 
@@ -37,9 +28,10 @@ ParamValue ResolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::Para
                         std::string_view name, std::string_view value, bool normalized) {
   const hostkit::ParamInfo* p = hostkit::FindParameter(params, name);
   if (!p)
-    throw HostError("the plug-in has no parameter " + InQuotes(name) + "; " + ServedList(params));
+    throw HostError("the plug-in has no parameter " + hostkit::Quoted(name) + "; " +
+                    ServedList(params));
   if (p->flags & vst3::kIsReadOnly)
-    throw HostError("parameter " + InQuotes(p->title) + " is read-only");
+    throw HostError("parameter " + hostkit::Quoted(p->title) + " is read-only");
   const std::string text(value);
   char* end = nullptr;
   errno = 0;
@@ -51,21 +43,21 @@ ParamValue ResolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::Para
     const double a = plugin.NormalizedToPlain(p->id, 0.0), b = plugin.NormalizedToPlain(p->id, 1.0);
     const double lo = std::min(a, b), hi = std::max(a, b), slack = 1e-9 * std::max(1.0, hi - lo);
     if (!(number >= lo - slack && number <= hi + slack))
-      throw HostError("value " + text + " is outside the range of " + InQuotes(p->title) + " (" +
-                      ShortNumber(lo) + " to " + ShortNumber(hi) + ")");
+      throw HostError("value " + text + " is outside the range of " + hostkit::Quoted(p->title) +
+                      " (" + NumberText(lo) + " to " + NumberText(hi) + ")");
     v = plugin.PlainToNormalized(p->id, number);
   } else if (numeric) {
     v = number;
   } else {
     const auto parsed = plugin.ValueFromText(p->id, text);
     if (!parsed)
-      throw HostError("parameter " + InQuotes(p->title) + " does not accept the text " +
-                      InQuotes(text));
+      throw HostError("parameter " + hostkit::Quoted(p->title) + " does not accept the text " +
+                      hostkit::Quoted(text));
     v = *parsed;
   }
   if (!std::isfinite(v) || v < 0 || v > 1)
-    throw HostError("value " + text + " is outside the range of " + InQuotes(p->title) +
-                    " (normalized " + ShortNumber(v) + ")");
+    throw HostError("value " + text + " is outside the range of " + hostkit::Quoted(p->title) +
+                    " (normalized " + NumberText(v) + ")");
   return {p->id, p->title, v};
 }
 
@@ -76,7 +68,7 @@ std::vector<ParamValue> ResolveSettings(hostkit::Plugin& plugin,
   for (const auto& s : sets) {
     const size_t eq = s.find('=');
     if (eq == std::string::npos || eq == 0)
-      throw HostError("--set " + InQuotes(s) + ": expected NAME=VALUE");
+      throw HostError("--set " + hostkit::Quoted(s) + ": expected NAME=VALUE");
     out.push_back(ResolveValue(plugin, params, std::string_view(s).substr(0, eq),
                                std::string_view(s).substr(eq + 1), normalized));
   }

@@ -8,6 +8,12 @@
 
 namespace cli {
 
+std::string NumberText(double v) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%g", v);
+  return s;
+}
+
 std::string ParamFlagsText(int32_t flags) {
   static const struct {
     int32_t bit;
@@ -39,8 +45,9 @@ size_t DisplayWidth(const std::string& s) {
 
 void PrintParameterTable(hostkit::Plugin& plugin) {
   const std::vector<hostkit::ParamInfo> params = plugin.Parameters();
-  std::vector<std::vector<std::string>> rows = {
-      {"id", "title", "short title", "units", "steps", "default", "flags", "unit", "current"}};
+  std::vector<std::vector<std::string>> rows = {{"id", "title", "short title", "units", "steps",
+                                                 "min", "max", "default", "default (0..1)", "flags",
+                                                 "unit", "current"}};
   for (const auto& p : params) {
     std::string current;
     try {
@@ -48,10 +55,11 @@ void PrintParameterTable(hostkit::Plugin& plugin) {
     } catch (const hostkit::HostError& e) {
       current = std::string("(") + e.what() + ")";
     }
-    char def[32];
-    std::snprintf(def, sizeof def, "%.6g", p.default_normalized);
     rows.push_back({std::to_string(p.id), p.title, p.short_title, p.units,
-                    std::to_string(p.step_count), def, ParamFlagsText(p.flags),
+                    std::to_string(p.step_count), NumberText(plugin.NormalizedToPlain(p.id, 0)),
+                    NumberText(plugin.NormalizedToPlain(p.id, 1)),
+                    NumberText(plugin.NormalizedToPlain(p.id, p.default_normalized)),
+                    NumberText(p.default_normalized), ParamFlagsText(p.flags),
                     std::to_string(p.unit_id), current});
   }
   std::vector<size_t> widths(rows[0].size(), 0);

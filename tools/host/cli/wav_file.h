@@ -1,4 +1,5 @@
-// WAV files through libsndfile: 16/24/32-bit PCM and 32-bit float.
+// WAV files of 16/24/32-bit PCM and 32-bit float, read through libsndfile; float is written
+// with an 18-byte fmt chunk and a fact chunk, the form common tools read without a warning.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,9 @@
 #include <vector>
 
 namespace cli {
+
+// The sample rates tarnel-host plays and writes.
+inline constexpr int kMinSampleRate = 8000, kMaxSampleRate = 384000;
 
 enum class SampleFormat { kPcm16, kPcm24, kPcm32, kFloat32 };
 const char* FormatName(SampleFormat f);
@@ -18,9 +22,12 @@ struct Audio {
   int64_t Frames() const { return channels ? int64_t(samples.size()) / channels : 0; }
 };
 
+class OutputFile;
+
 // Throws HostError for a missing file, another container or another sample format.
 Audio ReadWav(const std::string& path);
-// Returns how many samples lay outside [-1, 1] and were clipped (PCM only).
-int64_t WriteWav(const std::string& path, const Audio& audio);
+// Into the output file, which the caller commits. Returns how many samples lay outside
+// [-1, 1] and were clipped (PCM only).
+int64_t WriteWav(OutputFile& out, const Audio& audio);
 
 }  // namespace cli

@@ -21,6 +21,10 @@ std::vector<std::string> Fields(std::string_view line) {
 
 }  // namespace
 
+std::string AutomationLine::Where() const {
+  return "automation line " + std::to_string(line_number) + " " + Quoted(text);
+}
+
 std::vector<AutomationLine> ParseAutomation(std::string_view text) {
   std::vector<AutomationLine> out;
   int number = 0;
@@ -28,23 +32,26 @@ std::vector<AutomationLine> ParseAutomation(std::string_view text) {
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
+    std::string_view written = text.substr(pos, end - pos);
+    if (!written.empty() && written.back() == '\r') written.remove_suffix(1);  // CR LF
+    AutomationLine line;
+    line.line_number = ++number;
+    line.text = written;
     pos = end + 1;
-    ++number;
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
-      line = line.substr(0, hash);
-    const std::vector<std::string> f = Fields(line);
+    const std::vector<std::string> f =
+        Fields(std::string_view(line.text).substr(0, line.text.find('#')));
     if (f.empty()) continue;
-    const std::string where = "automation line " + std::to_string(number) + ": ";
+    const std::string where = line.Where() + ": ";
     if (f.size() < 3) throw HostError(where + "expected \"time_seconds parameter value\"");
     char* stop = nullptr;
     errno = 0;
-    const double seconds = std::strtod(f[0].c_str(), &stop);
-    if (*stop != '\0' || errno != 0 || !std::isfinite(seconds) || seconds < 0)
-      throw HostError(where + "time \"" + f[0] + "\" is not a number of seconds >= 0");
-    std::string parameter = f[1];
-    for (size_t i = 2; i + 1 < f.size(); ++i) parameter += " " + f[i];
-    out.push_back({number, seconds, parameter, f.back()});
+    line.seconds = std::strtod(f[0].c_str(), &stop);
+    if (*stop != '\0' || errno != 0 || !std::isfinite(line.seconds) || line.seconds < 0)
+      throw HostError(where + "time " + Quoted(f[0]) + " is not a number of seconds >= 0");
+    line.parameter = f[1];
+    for (size_t i = 2; i + 1 < f.size(); ++i) line.parameter += " " + f[i];
+    line.value = f.back();
+    out.push_back(std::move(line));
     if (end == text.size()) break;
   }
   return out;

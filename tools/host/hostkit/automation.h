@@ -15,13 +15,17 @@ namespace hostkit {
 // One line "time_seconds parameter value" of an automation file.
 struct AutomationLine {
   int line_number = 0;
+  std::string text;  // as written, without its line end
   double seconds = 0;
   std::string parameter;  // everything between the first and last field: titles may hold blanks
   std::string value;
+
+  // Where a problem lies: automation line 3 "0.5 Drvie 20".
+  std::string Where() const;
 };
 
-// Blank lines and text after '#' are ignored. Throws HostError "automation line N: ..."
-// for a line with fewer than three fields or a time that is not a number of seconds >= 0.
+// Blank lines and text after '#' are ignored. Throws HostError "<Where()>: ..." for a line
+// with fewer than three fields or a time that is not a number of seconds >= 0.
 std::vector<AutomationLine> ParseAutomation(std::string_view text);
 
 // The frame a time falls on, rounded to the nearest frame.

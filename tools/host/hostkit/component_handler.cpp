@@ -60,6 +60,7 @@ tresult ComponentHandler::Record(HandlerCall::Kind kind, vst3::ParamID id, doubl
     if (name) call.name = name;
     std::lock_guard lock(mu_);
     calls_.push_back(call);
+    threads_.push_back(std::this_thread::get_id());
   } catch (...) {
     return vst3::kOutOfMemory;
   }
@@ -78,9 +79,15 @@ std::vector<HandlerCall> ComponentHandler::Calls() const {
   return calls_;
 }
 
+std::vector<std::thread::id> ComponentHandler::CallThreads() const {
+  std::lock_guard lock(mu_);
+  return threads_;
+}
+
 void ComponentHandler::ClearCalls() {
   std::lock_guard lock(mu_);
   calls_.clear();
+  threads_.clear();
 }
 
 }  // namespace hostkit

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formats/vst3/abi.h"
@@ -44,6 +45,8 @@ class ComponentHandler {
   const RefCount& Refs() const { return refs_; }
 
   std::vector<HandlerCall> Calls() const;
+  // The thread each of Calls() came from, in the same order.
+  std::vector<std::thread::id> CallThreads() const;
   void ClearCalls();
 
   // A hostile host: every later call is recorded, then `during` runs (on the plug-in's
@@ -66,6 +69,7 @@ class ComponentHandler {
   std::function<void(const HandlerCall&)> during_;
   mutable std::mutex mu_;  // edits may arrive from the plug-in's UI thread
   std::vector<HandlerCall> calls_;
+  std::vector<std::thread::id> threads_;
 };
 
 }  // namespace hostkit

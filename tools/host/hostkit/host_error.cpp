@@ -35,6 +35,29 @@ std::string ResultText(vst3::tresult result) {
   return std::string(name) + " (" + std::to_string(result) + ")";
 }
 
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 void Check(vst3::tresult result, std::string_view call) {
   if (result != vst3::kResultOk)
     throw HostError(std::string(call) + " returned " + ResultText(result));

@@ -21,6 +21,17 @@ void* Symbol(void* handle, const char* name, const std::filesystem::path& librar
   return s;
 }
 
+void AddSecondGeneration(vst3::IPluginFactory2* f, int32_t index, ClassInfo& c) {
+  vst3::PClassInfo2 raw{};
+  Check(f->vtbl->getClassInfo2(f, index, &raw),
+        "IPluginFactory2.getClassInfo2(" + std::to_string(index) + ")");
+  c.sub_categories = FieldText(raw.subCategories, sizeof raw.subCategories);
+  c.vendor = FieldText(raw.vendor, sizeof raw.vendor);
+  c.version = FieldText(raw.version, sizeof raw.version);
+  c.sdk_version = FieldText(raw.sdkVersion, sizeof raw.sdkVersion);
+  c.class_flags = raw.classFlags;
+}
+
 }  // namespace
 
 std::string HexId(const ClassID& id) {
@@ -107,6 +118,17 @@ FactoryInfo Module::factory_info() const {
 }
 
 std::vector<ClassInfo> Module::Classes() const {
+  void* second = nullptr;
+  if (factory_->vtbl->queryInterface(factory_, vst3::IPluginFactory2_iid.bytes, &second) !=
+      vst3::kResultOk)
+    second = nullptr;
+  auto* f2 = static_cast<vst3::IPluginFactory2*>(second);
+  struct Released {
+    vst3::IPluginFactory2* f;
+    ~Released() {
+      if (f) f->vtbl->release(f);
+    }
+  } release_on_every_path{f2};
   std::vector<ClassInfo> out;
   const int32_t n = factory_->vtbl->countClasses(factory_);
   for (int32_t i = 0; i < n; ++i) {
@@ -118,6 +140,7 @@ std::vector<ClassInfo> Module::Classes() const {
     c.cardinality = raw.cardinality;
     c.category = FieldText(raw.category, sizeof raw.category);
     c.name = FieldText(raw.name, sizeof raw.name);
+    if (f2) AddSecondGeneration(f2, i, c);
     out.push_back(std::move(c));
   }
   return out;

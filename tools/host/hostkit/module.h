@@ -25,6 +25,9 @@ struct ClassInfo {
   int32_t cardinality = 0;
   std::string category;
   std::string name;
+  // From IPluginFactory2's record; empty when the factory does not serve it.
+  std::string sub_categories, vendor, version, sdk_version;
+  uint32_t class_flags = 0;
 };
 
 inline constexpr const char* kAudioModuleClass = "Audio Module Class";
@@ -52,6 +55,7 @@ class Module : public std::enable_shared_from_this<Module> {
   vst3::IPluginFactory* Factory() const { return factory_; }
   const std::filesystem::path& Library() const { return library_; }
   hostkit::FactoryInfo factory_info() const;
+  // The first generation's records, completed by the second generation's where served.
   std::vector<ClassInfo> Classes() const;
   // Whether the factory answers queryInterface for `iid` (the answer is released again).
   bool FactoryAnswers(const vst3::IID& iid) const;

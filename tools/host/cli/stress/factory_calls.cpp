@@ -60,7 +60,7 @@ void Caller::FactoryQueryCall(vst3::IPluginFactory* f) {
   Begin("IPluginFactory.queryInterface");
   void* obj = reinterpret_cast<void*>(1);
   const auto r = f->vtbl->queryInterface(f, iid->bytes, &obj);
-  const bool ours = iid == &vst3::FUnknown_iid || iid == &vst3::IPluginFactory_iid;
+  const bool ours = iid != &vst3::IComponent_iid;
   ExpectResult(r, {ours ? kResultOk : kNoInterface});
   Expect(ours ? obj == f : obj == nullptr, "wrong object handed out");
   if (ours) {

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# tarnel-host given bad input on purpose, as a user would: each case must fail with its
+# message in the user's words and leave no output file, not even a partial or temporary one.
+#
+#   host_cli_test.sh TARNEL_HOST BUNDLE
+set -u
+host=$1
+bundle=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+unset DISPLAY  # a case that reached the editor's window would complain about X instead
+
+"$host" gen-guitar g.wav --seconds 0.5 >/dev/null || { echo "FAIL: gen-guitar"; exit 1; }
+# Copies of it whose header claims another sample rate (bytes 24..27, little-endian).
+cp g.wav rate2g.wav && printf '\x00\x94\x35\x77' | dd of=rate2g.wav bs=1 seek=24 conv=notrunc 2>/dev/null
+cp g.wav rate1.wav && printf '\x01\x00\x00\x00' | dd of=rate1.wav bs=1 seek=24 conv=notrunc 2>/dev/null
+echo "some notes" >notes.txt
+echo "not a state" >preset.bin
+printf '0 Drive 20\n0.1 Drvie\t20\001\n' >typo.txt
+mkdir out
+
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+# No output file and no temporary one anywhere under the work folder.
+check_nothing_written() {
+  local name=$1 target=$2
+  [ -z "$target" ] || [ ! -e "$target" ] || [ -d "$target" ] || fail "$name: $target was written"
+  local left
+  left=$(find . -name '.*.part-*')
+  [ -z "$left" ] || fail "$name: temporary files left: $left"
+}
+
+# name | exit status | message on stderr | path that must not be written | arguments
+cases=(
+  "missing input|1|tarnel-host: missing.wav: no such file|out.wav|render $bundle missing.wav out.wav"
+  "input is a folder|1|tarnel-host: out: is a directory|o.wav|render $bundle out o.wav"
+  "input is not a WAV|1|tarnel-host: notes.txt: not a WAV file, or it is damaged|o.wav|render $bundle notes.txt o.wav"
+  "header rate 2 GHz|1|tarnel-host: rate2g.wav: its header gives a sample rate of 2000000000 Hz; rates from 8000 to 384000 Hz are rendered|o.wav|render $bundle rate2g.wav o.wav"
+  "header rate 1 Hz|1|tarnel-host: rate1.wav: its header gives a sample rate of 1 Hz|o.wav|render $bundle rate1.wav o.wav"
+  "output is a folder|1|tarnel-host: out/: is a directory||render $bundle g.wav out/"
+  "output folder missing|1|tarnel-host: nowhere/o.wav: no such folder|nowhere/o.wav|render $bundle g.wav nowhere/o.wav"
+  "state not a state|1|tarnel-host: preset.bin is not a Tarnel state, or it is damaged (the plug-in refused it)|o.wav|render $bundle g.wav o.wav --state preset.bin"
+  "state missing|1|tarnel-host: tone.bin: no such file|o.wav|render $bundle g.wav o.wav --state tone.bin"
+  "automation typo|1|tarnel-host: typo.txt: automation line 2 \"0.1 Drvie\\t20\\x01\": the plug-in has no parameter \"Drvie\"|o.wav|render $bundle g.wav o.wav --automation typo.txt"
+  "automation missing|1|tarnel-host: moves.txt: no such file|o.wav|render $bundle g.wav o.wav --automation moves.txt"
+  "rate out of range|2|tarnel-host: --rate needs a whole number from 8000 to 384000, not \"1\"|o.wav|render $bundle g.wav o.wav --rate 1"
+  "state load not a state|1|tarnel-host: preset.bin is not a Tarnel state, or it is damaged (the plug-in refused it)||state load $bundle preset.bin"
+  "state save to a folder|1|tarnel-host: out: is a directory||state save $bundle out"
+  "gen-guitar folder missing|1|tarnel-host: nowhere/g.wav: no such folder|nowhere/g.wav|gen-guitar nowhere/g.wav"
+  "editor scale|2|tarnel-host: --scale must be between 0.5 and 8||editor $bundle --scale 100"
+  "editor save-state folder missing|1|tarnel-host: nowhere/tone.bin: no such folder|nowhere/tone.bin|editor $bundle --save-state nowhere/tone.bin"
+  "editor save-state to a folder|1|tarnel-host: out: is a directory||editor $bundle --save-state out"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r name status message target arguments <<<"$c"
+  read -r -a argv <<<"$arguments"
+  "$host" "${argv[@]}" >stdout 2>stderr
+  got=$?
+  [ "$got" = "$status" ] || fail "$name: exit $got, not $status"
+  grep -qF -- "$message" stderr || fail "$name: stderr lacks '$message':$(printf '\n')$(cat stderr)"
+  if grep -qE "System error|basic_filebuf" stderr; then fail "$name: library wording: $(cat stderr)"; fi
+  check_nothing_written "$name" "$target"
+done
+
+# A write that fails half-way: the file size limit stands in for a full disk everywhere.
+(
+  trap '' XFSZ
+  ulimit -f 64
+  "$host" render "$bundle" g.wav big.wav >stdout 2>stderr
+) && fail "a write past the size limit succeeded"
+grep -qF "tarnel-host: big.wav: the file would grow beyond the size allowed" stderr ||
+  fail "size limit: $(cat stderr)"
+check_nothing_written "size limit" big.wav
+
+# A disk that is really full, where a private mount is allowed.
+if unshare --mount true 2>/dev/null; then
+  mkdir small
+  unshare --mount bash -c '
+    mount -t tmpfs -o size=64k tmpfs small || exit 77
+    "$1" render "$2" g.wav small/full.wav >stdout 2>stderr
+    echo $? >status
+    ls -A small >left' _ "$host" "$bundle"
+  if [ -f status ]; then
+    [ "$(cat status)" = 1 ] || fail "full disk: exit $(cat status)"
+    grep -qF "tarnel-host: small/full.wav: the disk is full" stderr || fail "full disk: $(cat stderr)"
+    [ ! -s left ] || fail "full disk: left $(cat left)"
+  else
+    echo "note: no tmpfs could be mounted; the full disk case was skipped"
+  fi
+fi
+
+# Interrupted: the render stops at its next block and writes nothing.
+"$host" gen-guitar long.wav --seconds 120 >/dev/null
+"$host" render "$bundle" long.wav long-out.wav --block 1 >stdout 2>stderr &
+pid=$!
+for _ in $(seq 200); do  # until its progress line shows that the blocks run
+  grep -q rendering stderr && break
+  sleep 0.05
+done
+kill -INT "$pid"
+wait "$pid"
+status=$?
+[ "$status" = 1 ] || fail "interrupt: exit $status"
+grep -qF "tarnel-host: interrupted; nothing was written" stderr || fail "interrupt: $(cat stderr)"
+check_nothing_written "interrupt" long-out.wav
+
+[ "$failed" = 0 ] && echo "PASS"
+exit "$failed"
