@@ -245,6 +245,10 @@ bool AllZero(const std::vector<float>& v) {
   return std::all_of(v.begin(), v.end(), [](float x) { return x == 0.0f; });
 }
 
+bool RingClear(const AmpEngine& e, int ch) {
+  return std::all_of(e.ring.begin(), e.ring.end(), [ch](const RingSlot& s) { return s[ch] == 0; });
+}
+
 TEST(ProcessAudio, DirectInputAt44100IsSilentUntilLatched) {
   AmpCore core;
   ASSERT_FALSE(core.Initialize(44100, 512));
@@ -327,8 +331,7 @@ TEST(ProcessAudio, MonoFeedsTheSumToBothOutputs) {
     const auto& right = core.engine.channels[1];
     EXPECT_TRUE(
         std::all_of(right.filter.begin(), right.filter.end(), [](double f) { return f == 0; }));
-    EXPECT_TRUE(
-        std::all_of(right.delay.begin(), right.delay.end(), [](float d) { return d == 0; }));
+    EXPECT_TRUE(RingClear(core.engine, 1));
   }
 }
 
@@ -343,7 +346,7 @@ TEST(ProcessAudio, ResetClearsRingsAndFiltersOnly) {
   EXPECT_FALSE(core.reset.load());
   for (int ch = 0; ch < 2; ++ch) {
     const AmpChannel& c = core.engine.channels[ch];
-    EXPECT_TRUE(std::all_of(c.delay.begin(), c.delay.end(), [](float d) { return d == 0; }));
+    EXPECT_TRUE(RingClear(core.engine, ch));
     EXPECT_TRUE(std::all_of(c.filter.begin(), c.filter.end(), [](double f) { return f == 0; }));
     EXPECT_EQ(c.highpass.d0, before.channels[ch].highpass.d0);
     EXPECT_EQ(c.highpass.d1, before.channels[ch].highpass.d1);

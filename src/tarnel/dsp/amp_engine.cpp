@@ -1,5 +1,6 @@
 #include "tarnel/dsp/amp_engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tarnel/dsp/amp_coefficients.h"
@@ -89,50 +90,143 @@ void AmpEngine::Configure(double new_rate, const Values& new_values, uint32_t ne
 }
 
 double AmpEngine::Distort(double sample) const {
-  if (is_soft) return sample / (std::fabs(sample) + 1);
-  if (sample < -clip) return -clip;
-  if (sample > clip) return clip;
-  return sample;
+  return is_soft ? Saturate(sample) : Clamp(sample, clip, -clip);
 }
 
-float AmpEngine::Next(int ch, double input) {
-  seed = seed * 134775813u + 1u;
-  const double random = seed;
-  // Uniform in [0, noise): the noise is deliberately not centred.
-  const double u = (random * 0x1p-32 * noise + input + bias) * drive;
+namespace {
 
-  AmpChannel& c = channels[ch];
-  double y = Distort(c.highpass.ProcessSample(u));
+constexpr uint32_t kNoiseMultiplier = 134775813u;
+// Two generator steps from one state: x2 = a^2 x + a + 1, modulo 2^32 like each step.
+constexpr uint32_t kTwoStepMultiplier = kNoiseMultiplier * kNoiseMultiplier;
+constexpr uint32_t kTwoStepIncrement = kNoiseMultiplier + 1u;
 
-  c.delay[position] = static_cast<float>(y);
-  for (int i = 0; i < 2; ++i) {
-    y = y + static_cast<double>(mix[i]) *
-                static_cast<double>(c.delay[(position + taps[i]) % kRingLength]);
+// Frames per pass; the drive inputs of a pass sit on the stack.
+constexpr std::size_t kChunk = 128;
+
+// The drive stage's output for count frames, in lane order (count * Ch::kSteps values). It
+// depends on nothing the recursive part computes, so it runs in a loop of its own ahead of
+// that part, taking two generator steps at a time.
+template <class Ch>
+void DriveInputs(const AmpEngine& e, uint32_t& seed, const float* left, const float* right,
+                 std::size_t count, double* u) {
+  const __m128d scale = _mm_set1_pd(0x1p-32), noise = _mm_set1_pd(e.noise);
+  const __m128d bias = _mm_set1_pd(e.bias), drive = _mm_set1_pd(e.drive);
+  const std::size_t pairs = count * Ch::kSteps / 2;
+  for (std::size_t k = 0; k < pairs; ++k) {
+    const uint32_t first = seed * kNoiseMultiplier + 1u;
+    seed = seed * kTwoStepMultiplier + kTwoStepIncrement;
+    const __m128d random = _mm_set_pd(static_cast<double>(seed), static_cast<double>(first));
+    // Uniform in [0, noise): the noise is deliberately not centred.
+    _mm_store_pd(u + 2 * k,
+                 (random * scale * noise + Ch::PairInput(left, right, k) + bias) * drive);
+  }
+  if (2 * pairs < count * Ch::kSteps) {  // an odd mono count ends with a frame of its own
+    seed = seed * kNoiseMultiplier + 1u;
+    u[count - 1] = (static_cast<double>(seed) * 0x1p-32 * e.noise +
+                    Mono::Input(left, right, count - 1) + e.bias) *
+                   e.drive;
+  }
+}
+
+// The recursive states of one channel or both, held in lanes while a block runs.
+template <class Ch>
+struct Chain {
+  using Lanes = typename Ch::Lanes;
+
+  explicit Chain(const AmpEngine& e)
+      : d0(Lane(e, [](const AmpChannel& c) { return c.highpass.d0; })),
+        d1(Lane(e, [](const AmpChannel& c) { return c.highpass.d1; })),
+        f0(Ch::Load(e.channels[0].filter[0], e.channels[1].filter[0])),
+        f1(Ch::Load(e.channels[0].filter[1], e.channels[1].filter[1])),
+        f2(Ch::Load(e.channels[0].filter[2], e.channels[1].filter[2])),
+        f3(Ch::Load(e.channels[0].filter[3], e.channels[1].filter[3])),
+        f4(Ch::Load(e.channels[0].filter[4], e.channels[1].filter[4])) {}
+
+  void StoreTo(AmpEngine& e) const {
+    AmpChannel& l = e.channels[0];
+    AmpChannel& r = e.channels[1];
+    Ch::Store(d0, l.highpass.d0, r.highpass.d0);
+    Ch::Store(d1, l.highpass.d1, r.highpass.d1);
+    const Lanes f[] = {f0, f1, f2, f3, f4};
+    for (int j = 0; j < 5; ++j) Ch::Store(f[j], l.filter[j], r.filter[j]);
   }
 
-  std::array<double, 5>& f = c.filter;
-  f[0] = f[0] * lowpass + y * trim;
-  f[1] = lowpass * f[1] + f[0];
-  f[2] = lowpass * f[2] + f[1];
-  f[3] = lowpass * f[3] + f[2];
-  f[4] = (f[4] - f[3]) * highpass + f[3];
-  return static_cast<float>(f[3] - f[4]);
+  template <class Field>
+  static Lanes Lane(const AmpEngine& e, Field field) {
+    return Ch::Load(field(e.channels[0]), field(e.channels[1]));
+  }
+
+  Lanes d0, d1;              // input high-pass
+  Lanes f0, f1, f2, f3, f4;  // low-pass sections and final high-pass
+};
+
+// The block's frames with the engine's state in locals, so that nothing but the ring, the
+// drive inputs and the buffers goes through memory per frame.
+template <class Ch, bool kSoft>
+void RunFrames(AmpEngine& e, const float* left, const float* right, float* out_left,
+               float* out_right, std::size_t count) {
+  using Lanes = typename Ch::Lanes;
+  const Coefficients& k = e.channels[0].highpass.coefficients;
+  const Lanes b0 = Ch::Splat(k.b0), b1 = Ch::Splat(k.b1), b2 = Ch::Splat(k.b2);
+  const Lanes a1 = Ch::Splat(k.a1), a2 = Ch::Splat(k.a2);
+  const Lanes clip = Ch::Splat(e.clip), floor = Ch::Splat(-e.clip);
+  const Lanes mix0 = Ch::Splat(e.mix[0]), mix1 = Ch::Splat(e.mix[1]);
+  const Lanes trim = Ch::Splat(e.trim), lowpass = Ch::Splat(e.lowpass);
+  const Lanes highpass = Ch::Splat(e.highpass);
+  const int tap0 = e.taps[0], tap1 = e.taps[1];
+  Chain<Ch> s(e);
+  uint32_t seed = e.seed;
+  int position = e.position;
+
+  alignas(16) double drive_inputs[2 * kChunk];
+  for (std::size_t first = 0; first < count; first += kChunk) {
+    const std::size_t n = std::min(kChunk, count - first);
+    DriveInputs<Ch>(e, seed, left + first, right + first, n, drive_inputs);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Lanes u = Ch::At(drive_inputs, i);
+      Lanes y = b0 * u + s.d0;
+      s.d0 = b1 * u - a1 * y + s.d1;
+      s.d1 = b2 * u - a2 * y;
+      if constexpr (kSoft) {
+        y = Saturate(y);
+      } else {
+        y = Clamp(y, clip, floor);
+      }
+
+      Ch::Write(e.ring[position], y);
+      const int read0 = position + tap0, read1 = position + tap1;
+      y = y + mix0 * Ch::Read(e.ring[read0 < kRingLength ? read0 : read0 - kRingLength]);
+      y = y + mix1 * Ch::Read(e.ring[read1 < kRingLength ? read1 : read1 - kRingLength]);
+      position = position == 0 ? kRingLength - 1 : position - 1;
+
+      s.f0 = s.f0 * lowpass + y * trim;
+      s.f1 = lowpass * s.f1 + s.f0;
+      s.f2 = lowpass * s.f2 + s.f1;
+      s.f3 = lowpass * s.f3 + s.f2;
+      s.f4 = (s.f4 - s.f3) * highpass + s.f3;
+      Ch::Output(out_left + first, out_right + first, i, s.f3 - s.f4);
+    }
+  }
+
+  s.StoreTo(e);
+  e.seed = seed;
+  e.position = position;
 }
+
+}  // namespace
 
 void AmpEngine::Process(const float* left, const float* right, float* out_left, float* out_right,
                         std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const double l = left[i];
-    const double r = right[i];
-    if (is_stereo) {
-      out_left[i] = Next(0, l);
-      out_right[i] = Next(1, r);
-    } else {
-      const float s = Next(0, l + r);
-      out_left[i] = s;
-      out_right[i] = s;
-    }
-    position = (position + kRingLength - 1) % kRingLength;
+  if (is_stereo) {
+    if (is_soft)
+      RunFrames<Stereo, true>(*this, left, right, out_left, out_right, count);
+    else
+      RunFrames<Stereo, false>(*this, left, right, out_left, out_right, count);
+  } else {
+    if (is_soft)
+      RunFrames<Mono, true>(*this, left, right, out_left, out_right, count);
+    else
+      RunFrames<Mono, false>(*this, left, right, out_left, out_right, count);
   }
 
   // Keeps decayed chains out of denormals; mono leaves the right chain unused, held at 0.
@@ -143,19 +237,18 @@ void AmpEngine::Process(const float* left, const float* right, float* out_left, 
 }
 
 void AmpEngine::ClearRingsAndFilters() {
-  for (AmpChannel& c : channels) {
-    c.delay.fill(0);
-    c.filter.fill(0);
-  }
+  ring.fill({});
+  for (AmpChannel& c : channels) c.filter.fill(0);
 }
 
 void AmpEngine::RecoverNonFinite() {
-  for (AmpChannel& c : channels) {
+  for (int ch = 0; ch < 2; ++ch) {
+    AmpChannel& c = channels[ch];
     if (IsFinite(c)) continue;
     // A non-finite clipped sample also poisons the high-pass state, so this check sees
     // every poisoned ring too.
     c.highpass.Reset();
-    c.delay.fill(0);
+    for (RingSlot& slot : ring) slot[ch] = 0;
     c.filter.fill(0);
   }
 }
