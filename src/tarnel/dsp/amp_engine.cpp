@@ -96,36 +96,62 @@ double AmpEngine::Distort(double sample) const {
 namespace {
 
 constexpr uint32_t kNoiseMultiplier = 134775813u;
-// Two generator steps from one state: x2 = a^2 x + a + 1, modulo 2^32 like each step.
-constexpr uint32_t kTwoStepMultiplier = kNoiseMultiplier * kNoiseMultiplier;
-constexpr uint32_t kTwoStepIncrement = kNoiseMultiplier + 1u;
+
+// n steps of the noise generator in one: x -> a^n x + a^(n-1) + ... + a + 1, modulo 2^32
+// like each step, so that steps need not wait for each other.
+struct Jump {
+  uint32_t multiplier = 1, increment = 0;
+  uint32_t From(uint32_t seed) const { return seed * multiplier + increment; }
+};
+
+constexpr Jump Steps(int n) {
+  Jump j;
+  for (int i = 0; i < n; ++i) {
+    j = {j.multiplier * kNoiseMultiplier, j.increment * kNoiseMultiplier + 1u};
+  }
+  return j;
+}
+
+constexpr Jump kOne = Steps(1), kTwo = Steps(2), kThree = Steps(3), kFour = Steps(4);
+
+// The generator's outputs `low` and `high` steps after seed, in the lanes of a pair.
+__m128d Random(uint32_t seed, Jump low, Jump high) {
+  return _mm_set_pd(static_cast<double>(high.From(seed)), static_cast<double>(low.From(seed)));
+}
 
 // Frames per pass; the drive inputs of a pass sit on the stack.
 constexpr std::size_t kChunk = 128;
 
-// The drive stage's output for count frames, in lane order (count * Ch::kSteps values). It
-// depends on nothing the recursive part computes, so it runs in a loop of its own ahead of
-// that part, taking two generator steps at a time.
+// The drive stage's output for count frames, in lane order (count * Ch::kSteps values), and
+// the generator's state after them. It depends on nothing the recursive part computes, so
+// it runs in a loop of its own ahead of that part.
 template <class Ch>
-void DriveInputs(const AmpEngine& e, uint32_t& seed, const float* left, const float* right,
-                 std::size_t count, double* u) {
+uint32_t DriveInputs(const AmpEngine& e, uint32_t seed, const float* left, const float* right,
+                     std::size_t count, double* u) {
   const __m128d scale = _mm_set1_pd(0x1p-32), noise = _mm_set1_pd(e.noise);
   const __m128d bias = _mm_set1_pd(e.bias), drive = _mm_set1_pd(e.drive);
+  // Uniform in [0, noise): the noise is deliberately not centred.
+  auto driven = [&](__m128d random, __m128d input) {
+    return (random * scale * noise + input + bias) * drive;
+  };
   const std::size_t pairs = count * Ch::kSteps / 2;
-  for (std::size_t k = 0; k < pairs; ++k) {
-    const uint32_t first = seed * kNoiseMultiplier + 1u;
-    seed = seed * kTwoStepMultiplier + kTwoStepIncrement;
-    const __m128d random = _mm_set_pd(static_cast<double>(seed), static_cast<double>(first));
-    // Uniform in [0, noise): the noise is deliberately not centred.
-    _mm_store_pd(u + 2 * k,
-                 (random * scale * noise + Ch::PairInput(left, right, k) + bias) * drive);
+  std::size_t k = 0;
+  for (; k + 2 <= pairs; k += 2) {
+    _mm_store_pd(u + 2 * k, driven(Random(seed, kOne, kTwo), Ch::PairInput(left, right, k)));
+    _mm_store_pd(u + 2 * k + 2,
+                 driven(Random(seed, kThree, kFour), Ch::PairInput(left, right, k + 1)));
+    seed = kFour.From(seed);
+  }
+  if (k < pairs) {
+    _mm_store_pd(u + 2 * k, driven(Random(seed, kOne, kTwo), Ch::PairInput(left, right, k)));
+    seed = kTwo.From(seed);
   }
   if (2 * pairs < count * Ch::kSteps) {  // an odd mono count ends with a frame of its own
-    seed = seed * kNoiseMultiplier + 1u;
-    u[count - 1] = (static_cast<double>(seed) * 0x1p-32 * e.noise +
-                    Mono::Input(left, right, count - 1) + e.bias) *
-                   e.drive;
+    const __m128d input = _mm_set_sd(Mono::Input(left, right, count - 1));
+    _mm_store_sd(u + count - 1, driven(Random(seed, kOne, kOne), input));
+    seed = kOne.From(seed);
   }
+  return seed;
 }
 
 // The recursive states of one channel or both, held in lanes while a block runs.
@@ -133,27 +159,28 @@ template <class Ch>
 struct Chain {
   using Lanes = typename Ch::Lanes;
 
-  explicit Chain(const AmpEngine& e)
-      : d0(Lane(e, [](const AmpChannel& c) { return c.highpass.d0; })),
-        d1(Lane(e, [](const AmpChannel& c) { return c.highpass.d1; })),
-        f0(Ch::Load(e.channels[0].filter[0], e.channels[1].filter[0])),
-        f1(Ch::Load(e.channels[0].filter[1], e.channels[1].filter[1])),
-        f2(Ch::Load(e.channels[0].filter[2], e.channels[1].filter[2])),
-        f3(Ch::Load(e.channels[0].filter[3], e.channels[1].filter[3])),
-        f4(Ch::Load(e.channels[0].filter[4], e.channels[1].filter[4])) {}
+  explicit Chain(const AmpEngine& e) {
+    const AmpChannel& l = e.channels[0];
+    const AmpChannel& r = e.channels[1];
+    d0 = Ch::Load(l.highpass.d0, r.highpass.d0);
+    d1 = Ch::Load(l.highpass.d1, r.highpass.d1);
+    f0 = Ch::Load(l.filter[0], r.filter[0]);
+    f1 = Ch::Load(l.filter[1], r.filter[1]);
+    f2 = Ch::Load(l.filter[2], r.filter[2]);
+    f3 = Ch::Load(l.filter[3], r.filter[3]);
+    f4 = Ch::Load(l.filter[4], r.filter[4]);
+  }
 
   void StoreTo(AmpEngine& e) const {
     AmpChannel& l = e.channels[0];
     AmpChannel& r = e.channels[1];
     Ch::Store(d0, l.highpass.d0, r.highpass.d0);
     Ch::Store(d1, l.highpass.d1, r.highpass.d1);
-    const Lanes f[] = {f0, f1, f2, f3, f4};
-    for (int j = 0; j < 5; ++j) Ch::Store(f[j], l.filter[j], r.filter[j]);
-  }
-
-  template <class Field>
-  static Lanes Lane(const AmpEngine& e, Field field) {
-    return Ch::Load(field(e.channels[0]), field(e.channels[1]));
+    Ch::Store(f0, l.filter[0], r.filter[0]);
+    Ch::Store(f1, l.filter[1], r.filter[1]);
+    Ch::Store(f2, l.filter[2], r.filter[2]);
+    Ch::Store(f3, l.filter[3], r.filter[3]);
+    Ch::Store(f4, l.filter[4], r.filter[4]);
   }
 
   Lanes d0, d1;              // input high-pass
@@ -181,7 +208,7 @@ void RunFrames(AmpEngine& e, const float* left, const float* right, float* out_l
   alignas(16) double drive_inputs[2 * kChunk];
   for (std::size_t first = 0; first < count; first += kChunk) {
     const std::size_t n = std::min(kChunk, count - first);
-    DriveInputs<Ch>(e, seed, left + first, right + first, n, drive_inputs);
+    seed = DriveInputs<Ch>(e, seed, left + first, right + first, n, drive_inputs);
     for (std::size_t i = 0; i < n; ++i) {
       const Lanes u = Ch::At(drive_inputs, i);
       Lanes y = b0 * u + s.d0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tarnel::dsp {
 
@@ -37,6 +38,12 @@ inline __m128d Saturate(__m128d sample) {
 inline __m128d Widen(const float* low, const float* high) {
   return _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(low), _mm_load_ss(high)));
 }
+// Two adjacent floats, which need not be 8-byte aligned, widened into a pair.
+inline __m128d WidenTwo(const float* two) {
+  int64_t bits;
+  std::memcpy(&bits, two, sizeof bits);
+  return _mm_cvtps_pd(_mm_castsi128_ps(_mm_cvtsi64_si128(bits)));
+}
 
 // Each policy also says how a pair of generator steps maps onto frames: Stereo spends
 // both on one frame (left first), Mono one on each of two frames.
@@ -51,7 +58,7 @@ struct Mono {
   // The inputs of frames 2k and 2k + 1.
   static __m128d PairInput(const float* left, const float* right, std::size_t k) {
     const std::size_t i = 2 * k;
-    return Widen(left + i, left + i + 1) + Widen(right + i, right + i + 1);
+    return WidenTwo(left + i) + WidenTwo(right + i);
   }
   static Lanes At(const double* lanes, std::size_t i) { return lanes[i]; }
   static Lanes Load(double left, double /*right*/) { return left; }
@@ -80,12 +87,10 @@ struct Stereo {
     _mm_storeh_pd(&right, lanes);
   }
   static void Write(RingSlot& slot, Lanes sample) {
-    _mm_storel_pi(reinterpret_cast<__m64*>(slot.data()), _mm_cvtpd_ps(sample));
+    const int64_t bits = _mm_cvtsi128_si64(_mm_castps_si128(_mm_cvtpd_ps(sample)));
+    std::memcpy(slot.data(), &bits, sizeof bits);
   }
-  static Lanes Read(const RingSlot& slot) {
-    return _mm_cvtps_pd(
-        _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(slot.data())));
-  }
+  static Lanes Read(const RingSlot& slot) { return WidenTwo(slot.data()); }
   static void Output(float* out_left, float* out_right, std::size_t i, Lanes sample) {
     const __m128 s = _mm_cvtpd_ps(sample);
     _mm_store_ss(out_left + i, s);
