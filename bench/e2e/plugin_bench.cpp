@@ -2,7 +2,8 @@
 // every model, mono and stereo, 64- and 256-sample blocks. PluginBlocks counts sample frames
 // per CPU second and the real-time factor (audio seconds per CPU second). AgainstBundle runs
 // this build's bundle and the one TARNEL_BASELINE_BUNDLE names by turns on the same blocks
-// and reports both costs per frame and their ratio; both must give the same bits.
+// and reports both costs per frame (before_ns/frame is the baseline) and their ratio;
+// both must give the same bits.
 //
 //   export TARNEL_BASELINE_BUNDLE=/path/to/old/Tarnel.vst3
 //   taskset -c 2 build/bench/e2e/tarnel_plugin_bench --benchmark_filter=AgainstBundle
@@ -79,7 +80,6 @@ BENCHMARK(PluginBlocks)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}});
 
 void AgainstBundle(benchmark::State& state) {
-  constexpr int kBatch = 16;
   const char* baseline_path = std::getenv("TARNEL_BASELINE_BUNDLE");
   if (!baseline_path) {
     state.SkipWithError("TARNEL_BASELINE_BUNDLE names no bundle to compare with");
@@ -91,26 +91,9 @@ void AgainstBundle(benchmark::State& state) {
   const int block = static_cast<int>(state.range(2));
   Running ours(Bundle(), model, stereo, block);
   Running baseline(baseline_module, model, stereo, block);
-
-  double ours_seconds = 0, baseline_seconds = 0;
-  for (auto _ : state) {
-    const double t0 = bench::ThreadSeconds();
-    for (int b = 0; b < kBatch; ++b) ours.Process();
-    const double t1 = bench::ThreadSeconds();
-    for (int b = 0; b < kBatch; ++b) baseline.Process();
-    const double t2 = bench::ThreadSeconds();
-    ours_seconds += t1 - t0;
-    baseline_seconds += t2 - t1;
-    state.SetIterationTime(t1 - t0);
-    if (!ours.SameOutputs(baseline)) {
-      state.SkipWithError("the two bundles' outputs differ");
-      return;
-    }
-  }
-  const double frames = static_cast<double>(state.iterations()) * kBatch * block;
-  state.counters["ns/frame"] = 1e9 * ours_seconds / frames;
-  state.counters["baseline_ns/frame"] = 1e9 * baseline_seconds / frames;
-  state.counters["speedup"] = ours_seconds > 0 ? baseline_seconds / ours_seconds : 0;
+  bench::RunByTurns(
+      state, 16, block, [&] { ours.Process(); }, [&] { baseline.Process(); },
+      [&] { return ours.SameOutputs(baseline); });
 }
 
 BENCHMARK(AgainstBundle)

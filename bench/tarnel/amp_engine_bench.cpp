@@ -68,7 +68,6 @@ BENCHMARK(AmpEngineBlocks)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}});
 
 void AgainstSampleLoop(benchmark::State& state) {
-  constexpr int kBatch = 16;
   const int model = static_cast<int>(state.range(0));
   const bool stereo = state.range(1) != 0;
   const auto block = static_cast<size_t>(state.range(2));
@@ -82,29 +81,13 @@ void AgainstSampleLoop(benchmark::State& state) {
   const std::vector<std::span<const float>> in{ours.left, ours.right};
   const std::vector<std::span<float>> out{ours.out_l, ours.out_r};
 
-  double ours_seconds = 0, before_seconds = 0;
-  for (auto _ : state) {
-    const double t0 = bench::ThreadSeconds();
-    for (int b = 0; b < kBatch; ++b) core.ProcessAudio(in, out, block, values);
-    const double t1 = bench::ThreadSeconds();
-    for (int b = 0; b < kBatch; ++b) {
-      before.ProcessBlock(kRate, values, flags, theirs.left.data(), theirs.right.data(),
-                          theirs.out_l.data(), theirs.out_r.data(), block);
-    }
-    const double t2 = bench::ThreadSeconds();
-    ours_seconds += t1 - t0;
-    before_seconds += t2 - t1;
-    state.SetIterationTime(t1 - t0);
-    if (!SameBits(ours.out_l, theirs.out_l) || !SameBits(ours.out_r, theirs.out_r)) {
-      state.SkipWithError("the two engines' outputs differ");
-      return;
-    }
-  }
-  const double frames =
-      static_cast<double>(state.iterations()) * kBatch * static_cast<double>(block);
-  state.counters["ns/frame"] = 1e9 * ours_seconds / frames;
-  state.counters["before_ns/frame"] = 1e9 * before_seconds / frames;
-  state.counters["speedup"] = ours_seconds > 0 ? before_seconds / ours_seconds : 0;
+  bench::RunByTurns(
+      state, 16, static_cast<double>(block), [&] { core.ProcessAudio(in, out, block, values); },
+      [&] {
+        before.ProcessBlock(kRate, values, flags, theirs.left.data(), theirs.right.data(),
+                            theirs.out_l.data(), theirs.out_r.data(), block);
+      },
+      [&] { return SameBits(ours.out_l, theirs.out_l) && SameBits(ours.out_r, theirs.out_r); });
 }
 
 BENCHMARK(AgainstSampleLoop)

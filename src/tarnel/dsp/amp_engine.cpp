@@ -189,7 +189,7 @@ struct Chain {
 
 // The block's frames with the engine's state in locals, so that nothing but the ring, the
 // drive inputs and the buffers goes through memory per frame.
-template <class Ch, bool kSoft>
+template <class Ch, bool Soft>
 void RunFrames(AmpEngine& e, const float* left, const float* right, float* out_left,
                float* out_right, std::size_t count) {
   using Lanes = typename Ch::Lanes;
@@ -214,7 +214,7 @@ void RunFrames(AmpEngine& e, const float* left, const float* right, float* out_l
       Lanes y = b0 * u + s.d0;
       s.d0 = b1 * u - a1 * y + s.d1;
       s.d1 = b2 * u - a2 * y;
-      if constexpr (kSoft) {
+      if constexpr (Soft) {
         y = Saturate(y);
       } else {
         y = Clamp(y, clip, floor);
