@@ -39,7 +39,7 @@ inline __m128d Widen(const float* low, const float* high) {
   return _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(low), _mm_load_ss(high)));
 }
 // Two adjacent floats, which need not be 8-byte aligned, widened into a pair.
-inline __m128d WidenTwo(const float* two) {
+inline __m128d WidenAdjacent(const float* two) {
   int64_t bits;
   std::memcpy(&bits, two, sizeof bits);
   return _mm_cvtps_pd(_mm_castsi128_ps(_mm_cvtsi64_si128(bits)));
@@ -58,7 +58,7 @@ struct Mono {
   // The inputs of frames 2k and 2k + 1.
   static __m128d PairInput(const float* left, const float* right, std::size_t k) {
     const std::size_t i = 2 * k;
-    return WidenTwo(left + i) + WidenTwo(right + i);
+    return WidenAdjacent(left + i) + WidenAdjacent(right + i);
   }
   static Lanes At(const double* lanes, std::size_t i) { return lanes[i]; }
   static Lanes Load(double left, double /*right*/) { return left; }
@@ -77,8 +77,9 @@ struct Stereo {
   static constexpr std::size_t kSteps = 2;
 
   static Lanes Splat(double x) { return _mm_set1_pd(x); }
-  static __m128d PairInput(const float* left, const float* right, std::size_t i) {
-    return Widen(left + i, right + i);
+  // The inputs of frame k.
+  static __m128d PairInput(const float* left, const float* right, std::size_t k) {
+    return Widen(left + k, right + k);
   }
   static Lanes At(const double* lanes, std::size_t i) { return _mm_load_pd(lanes + 2 * i); }
   static Lanes Load(double left, double right) { return _mm_set_pd(right, left); }
@@ -90,7 +91,7 @@ struct Stereo {
     const int64_t bits = _mm_cvtsi128_si64(_mm_castps_si128(_mm_cvtpd_ps(sample)));
     std::memcpy(slot.data(), &bits, sizeof bits);
   }
-  static Lanes Read(const RingSlot& slot) { return WidenTwo(slot.data()); }
+  static Lanes Read(const RingSlot& slot) { return WidenAdjacent(slot.data()); }
   static void Output(float* out_left, float* out_right, std::size_t i, Lanes sample) {
     const __m128 s = _mm_cvtpd_ps(sample);
     _mm_store_ss(out_left + i, s);
