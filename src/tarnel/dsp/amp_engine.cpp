@@ -188,8 +188,9 @@ struct Chain {
 };
 
 // The block's frames with the engine's state in locals, so that nothing but the ring, the
-// drive inputs and the buffers goes through memory per frame.
-template <class Ch, bool Soft>
+// drive inputs and the buffers goes through memory per frame. Delayed is false when both
+// comb taps are 0.
+template <class Ch, bool Soft, bool Delayed>
 void RunFrames(AmpEngine& e, const float* left, const float* right, float* out_left,
                float* out_right, std::size_t count) {
   using Lanes = typename Ch::Lanes;
@@ -221,9 +222,16 @@ void RunFrames(AmpEngine& e, const float* left, const float* right, float* out_l
       }
 
       Ch::Write(e.ring[position], y);
-      const int read0 = position + tap0, read1 = position + tap1;
-      y = y + mix0 * Ch::Read(e.ring[read0 < kRingLength ? read0 : read0 - kRingLength]);
-      y = y + mix1 * Ch::Read(e.ring[read1 < kRingLength ? read1 : read1 - kRingLength]);
+      if constexpr (Delayed) {
+        const int read0 = position + tap0, read1 = position + tap1;
+        y = y + mix0 * Ch::Read(e.ring[read0 < kRingLength ? read0 : read0 - kRingLength]);
+        y = y + mix1 * Ch::Read(e.ring[read1 < kRingLength ? read1 : read1 - kRingLength]);
+      } else {
+        // Both taps read the sample just written; the register still holds it.
+        const Lanes now = Ch::Rounded(y);
+        y = y + mix0 * now;
+        y = y + mix1 * now;
+      }
       position = position == 0 ? kRingLength - 1 : position - 1;
 
       s.f0 = s.f0 * lowpass + y * trim;
@@ -240,21 +248,22 @@ void RunFrames(AmpEngine& e, const float* left, const float* right, float* out_l
   e.position = position;
 }
 
+using Frames = void (*)(AmpEngine&, const float*, const float*, float*, float*, std::size_t);
+
+template <class Ch>
+Frames FramesOf(bool soft, bool delayed) {
+  if (soft) return delayed ? RunFrames<Ch, true, true> : RunFrames<Ch, true, false>;
+  return delayed ? RunFrames<Ch, false, true> : RunFrames<Ch, false, false>;
+}
+
 }  // namespace
 
 void AmpEngine::Process(const float* left, const float* right, float* out_left, float* out_right,
                         std::size_t count) {
-  if (is_stereo) {
-    if (is_soft)
-      RunFrames<Stereo, true>(*this, left, right, out_left, out_right, count);
-    else
-      RunFrames<Stereo, false>(*this, left, right, out_left, out_right, count);
-  } else {
-    if (is_soft)
-      RunFrames<Mono, true>(*this, left, right, out_left, out_right, count);
-    else
-      RunFrames<Mono, false>(*this, left, right, out_left, out_right, count);
-  }
+  const bool delayed = taps[0] != 0 || taps[1] != 0;
+  const Frames run =
+      is_stereo ? FramesOf<Stereo>(is_soft, delayed) : FramesOf<Mono>(is_soft, delayed);
+  run(*this, left, right, out_left, out_right, count);
 
   // Keeps decayed chains out of denormals; mono leaves the right chain unused, held at 0.
   for (int ch = 0; ch < 2; ++ch) {

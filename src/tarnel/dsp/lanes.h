@@ -64,6 +64,8 @@ struct Mono {
   static Lanes Load(double left, double /*right*/) { return left; }
   static void Store(Lanes lanes, double& left, double& /*right*/) { left = lanes; }
   static void Write(RingSlot& slot, Lanes sample) { slot[0] = static_cast<float>(sample); }
+  // The sample as the ring holds it.
+  static Lanes Rounded(Lanes sample) { return static_cast<float>(sample); }
   static Lanes Read(const RingSlot& slot) { return slot[0]; }
   static void Output(float* out_left, float* out_right, std::size_t i, Lanes sample) {
     const float s = static_cast<float>(sample);
@@ -92,6 +94,7 @@ struct Stereo {
     std::memcpy(slot.data(), &bits, sizeof bits);
   }
   static Lanes Read(const RingSlot& slot) { return WidenAdjacent(slot.data()); }
+  static Lanes Rounded(Lanes sample) { return _mm_cvtps_pd(_mm_cvtpd_ps(sample)); }
   static void Output(float* out_left, float* out_right, std::size_t i, Lanes sample) {
     const __m128 s = _mm_cvtpd_ps(sample);
     _mm_store_ss(out_left + i, s);
