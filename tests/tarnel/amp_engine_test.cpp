@@ -185,6 +185,46 @@ TEST(Distort, SoftSaturatesHardClamps) {
   EXPECT_EQ(hard.Distort(1.25), 1.25);
 }
 
+// Both taps of a model wrap round to 0 only at rates of hundreds of MHz; they then read the
+// clipped sample just written, as the ring holds it: rounded to float32. The stages around
+// the comb are set so that the comb's output stays visible: with a mix of -1 on one tap it
+// is the rounding error of the clipped sample.
+TEST(Process, TapsOfZeroReadTheSampleJustWrittenAsStored) {
+  const float left = 0.7f, right = -0.2f;
+  for (bool stereo : {false, true}) {
+    for (int tap : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "stereo " << stereo << " mix on tap " << tap);
+      AmpEngine e = Configured(48000, With(kDefaults, Control::kProcess, stereo ? 1 : 0), 0);
+      for (AmpChannel& c : e.channels) c.highpass = Section{{1, 0, 0, 0, 0}, 0, 0};
+      e.noise = 0;
+      e.bias = 0;
+      e.drive = 1.0 / 3;
+      e.clip = 100;
+      e.mix = {0, 0};
+      e.mix[tap] = -1;
+      e.taps = {0, 0};
+      e.lowpass = 0;
+      e.trim = 1;
+      e.highpass = 0.5;  // the output is half the comb's output
+      const int position = e.position;
+      float out_l = 7, out_r = 7;
+      e.Process(&left, &right, &out_l, &out_r, 1);
+
+      auto clipped = [](double input) { return input * (1.0 / 3); };
+      auto heard = [&](double input) {
+        const double y = clipped(input);
+        return static_cast<float>(0.5 * (y - static_cast<float>(y)));
+      };
+      const double in_l = stereo ? left : static_cast<double>(left) + right;
+      EXPECT_NE(heard(in_l), 0);
+      EXPECT_EQ(out_l, heard(in_l));
+      EXPECT_EQ(out_r, stereo ? heard(right) : heard(in_l));
+      EXPECT_EQ(e.ring[position][0], static_cast<float>(clipped(in_l)));
+      EXPECT_EQ(e.ring[position][1], stereo ? static_cast<float>(clipped(right)) : 0);
+    }
+  }
+}
+
 TEST(Initialize, RefusesRatesOutsideFloatRange) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
@@ -243,6 +283,10 @@ struct Block {
 
 bool AllZero(const std::vector<float>& v) {
   return std::all_of(v.begin(), v.end(), [](float x) { return x == 0.0f; });
+}
+
+bool RingClear(const AmpEngine& e, int ch) {
+  return std::all_of(e.ring.begin(), e.ring.end(), [ch](const RingSlot& s) { return s[ch] == 0; });
 }
 
 TEST(ProcessAudio, DirectInputAt44100IsSilentUntilLatched) {
@@ -327,8 +371,7 @@ TEST(ProcessAudio, MonoFeedsTheSumToBothOutputs) {
     const auto& right = core.engine.channels[1];
     EXPECT_TRUE(
         std::all_of(right.filter.begin(), right.filter.end(), [](double f) { return f == 0; }));
-    EXPECT_TRUE(
-        std::all_of(right.delay.begin(), right.delay.end(), [](float d) { return d == 0; }));
+    EXPECT_TRUE(RingClear(core.engine, 1));
   }
 }
 
@@ -343,7 +386,7 @@ TEST(ProcessAudio, ResetClearsRingsAndFiltersOnly) {
   EXPECT_FALSE(core.reset.load());
   for (int ch = 0; ch < 2; ++ch) {
     const AmpChannel& c = core.engine.channels[ch];
-    EXPECT_TRUE(std::all_of(c.delay.begin(), c.delay.end(), [](float d) { return d == 0; }));
+    EXPECT_TRUE(RingClear(core.engine, ch));
     EXPECT_TRUE(std::all_of(c.filter.begin(), c.filter.end(), [](double f) { return f == 0; }));
     EXPECT_EQ(c.highpass.d0, before.channels[ch].highpass.d0);
     EXPECT_EQ(c.highpass.d1, before.channels[ch].highpass.d1);

@@ -391,7 +391,9 @@ TEST_P(GoldenAutomation, MatchesReferenceAcrossChanges) {
   EXPECT_TRUE(CompareRun(GetParam(), steps));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, GoldenAutomation, testing::Values(44100.0, 48000.0, 96000.0),
+// At 356 kHz the first tap of model 6 wraps round to 0 and reads the sample just written.
+INSTANTIATE_TEST_SUITE_P(Rates, GoldenAutomation,
+                         testing::Values(44100.0, 48000.0, 96000.0, 356000.0),
                          [](const testing::TestParamInfo<double>& info) {
                            return std::to_string(static_cast<int>(info.param));
                          });

@@ -23,7 +23,8 @@ double AmpCore::SampleRate() const {
 void AmpCore::ProcessFrames(double block_rate, const float* left, const float* right,
                             float* out_left, float* out_right, std::size_t count,
                             const Values& values) {
-  if (reset.exchange(false)) engine.ClearRingsAndFilters();
+  // Loads before exchanging: the exchange is a locked instruction, costly on every block.
+  if (reset.load() && reset.exchange(false)) engine.ClearRingsAndFilters();
   engine.RecoverNonFinite();
   engine.Configure(block_rate, values, flags.load());
   engine.Process(left, right, out_left, out_right, count);

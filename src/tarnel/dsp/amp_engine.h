@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "tarnel/dsp/amp_values.h"
+#include "tarnel/dsp/lanes.h"
 #include "tarnel/dsp/section.h"
 
 namespace tarnel::dsp {
@@ -15,8 +16,7 @@ namespace tarnel::dsp {
 inline constexpr int kRingLength = 1000;
 
 struct AmpChannel {
-  Section highpass;  // coefficients equal in both channels, state per channel
-  std::array<float, kRingLength> delay{};
+  Section highpass;                // coefficients equal in both channels, state per channel
   std::array<double, 5> filter{};  // [0..3] low-pass sections, [4] final high-pass
 };
 
@@ -24,6 +24,8 @@ struct AmpChannel {
 // The fields documented "single precision" hold float32-rounded values as doubles.
 struct AmpEngine {
   std::array<AmpChannel, 2> channels{};
+  // Both channels' rings of clipped samples for the cabinet comb, one slot per frame.
+  std::array<RingSlot, kRingLength> ring{};
   double rate = 0;  // 0 = never configured
   Values values{};
   uint32_t flags = 0;
@@ -43,13 +45,12 @@ struct AmpEngine {
 
   // Derives every coefficient; returns at once when nothing differs from the last call.
   void Configure(double new_rate, const Values& new_values, uint32_t new_flags);
-  // One sample of channel ch (0 or 1); every call advances the shared noise generator.
-  float Next(int ch, double input);
   // The clipper: soft saturation or clamping to +-clip.
   double Distort(double sample) const;
 
   // One block of frames: stereo runs both channels, mono feeds channel 0 with the sum and
-  // writes it to both outputs. Inputs may alias outputs.
+  // writes it to both outputs. Every sample advances the shared noise generator, the left
+  // one first. Inputs may alias outputs.
   void Process(const float* left, const float* right, float* out_left, float* out_right,
                std::size_t count);
   // Clears both rings and all filter states; the input high-pass state, position and
