@@ -41,7 +41,7 @@ TEST(RealtimeABI, AmplifierProcessesWithoutHeapOrLocks) {
     counts = probe.Counts();
   }
   EXPECT_EQ(counts.allocations, 0u);
-  EXPECT_EQ(counts.mutex_locks, 0u);
+  EXPECT_EQ(counts.locks, 0u);
   EXPECT_TRUE(plugin->Handler().Calls().empty());
   plugin->Normalized(8);
   EXPECT_EQ(plugin->Handler().Calls().size(), 1u);

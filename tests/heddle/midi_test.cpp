@@ -10,7 +10,6 @@
 #include <limits>
 #include <new>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "heddle/midi/dispatch.h"
@@ -265,30 +264,6 @@ TEST(EventQueue, AppendStopsAtFullDestination) {
 }
 
 // Readers always see a sorted queue while another thread inserts and clears.
-TEST(EventQueue, ReaderSeesConsistentQueueUnderConcurrentWrites) {
-  EventQueue q;
-  std::atomic<bool> done{false};
-  std::thread writer([&] {
-    for (int round = 0; round < 500; ++round) {
-      for (int i = 0; i < 64; ++i)
-        q.Add(MakeEvent(EventType::kNoteOn, (i * 37 + round) % 50, 0, i));
-      q.Clear();
-    }
-    done = true;
-  });
-  EventList snapshot(128);
-  bool sorted = true;
-  while (!done) {
-    snapshot.clear();
-    q.AppendAllEvents(snapshot);
-    sorted = sorted &&
-             std::is_sorted(snapshot.begin(), snapshot.end(),
-                            [](const Event& a, const Event& b) { return a.offset < b.offset; });
-  }
-  writer.join();
-  EXPECT_TRUE(sorted);
-}
-
 TEST(EventBuffer, QueuesAreSeparate) {
   EventBuffer buffer;
   buffer.AddInputEvent(MakeEvent(EventType::kNoteOn, 1, 0, 1));

@@ -62,17 +62,17 @@ void* aligned_alloc(size_t align, size_t n) {
 extern "C" {
 int pthread_mutex_lock(pthread_mutex_t* m) {
   static auto real = Next<int (*)(pthread_mutex_t*)>("pthread_mutex_lock");
-  if (probing) ++counted.mutex_locks;
+  if (probing) ++counted.locks;
   return real(m);
 }
 int pthread_rwlock_rdlock(pthread_rwlock_t* l) {
   static auto real = Next<int (*)(pthread_rwlock_t*)>("pthread_rwlock_rdlock");
-  if (probing) ++counted.rw_locks;
+  if (probing) ++counted.locks;
   return real(l);
 }
 int pthread_rwlock_wrlock(pthread_rwlock_t* l) {
   static auto real = Next<int (*)(pthread_rwlock_t*)>("pthread_rwlock_wrlock");
-  if (probing) ++counted.rw_locks;
+  if (probing) ++counted.locks;
   return real(l);
 }
 }

@@ -1,6 +1,6 @@
-// Counts heap allocations and mutex acquisitions made by the calling thread while a probe
-// is open. Linking this into a test replaces malloc and pthread_mutex_lock for the whole
-// process, plug-in libraries loaded with dlopen included.
+// Counts heap allocations and lock acquisitions made by the calling thread while a probe
+// is open. Linking this into a test replaces malloc and the pthread mutex and reader-writer
+// locks for the whole process, plug-in libraries loaded with dlopen included.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,7 @@ namespace testsupport {
 
 struct RealtimeCounts {
   uint64_t allocations = 0;
-  uint64_t mutex_locks = 0;
-  uint64_t rw_locks = 0;  // reader-writer locks, which only the event queues may take
+  uint64_t locks = 0;  // mutexes and reader-writer locks, shared or exclusive
 };
 
 class RealtimeProbe {

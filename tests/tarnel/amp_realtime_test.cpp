@@ -28,7 +28,7 @@ TEST(AudioPath, AllocatesNothingPerBlock) {
     core.ProcessAudio(in, out, 256, values);
   }
   EXPECT_EQ(probe.Counts().allocations, 0u);
-  EXPECT_EQ(probe.Counts().mutex_locks, 0u);
+  EXPECT_EQ(probe.Counts().locks, 0u);
 }
 
 }  // namespace

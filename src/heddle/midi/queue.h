@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <shared_mutex>
 
 #include "heddle/midi/event.h"
 #include "heddle/midi/event_list.h"
@@ -10,7 +9,9 @@
 namespace heddle::midi {
 
 // Events kept sorted by offset. Add and the readers never allocate: a full queue drops the
-// new event. Reserve grows the room and belongs to setup, not to the audio thread.
+// new event. Reserve grows the room and belongs to setup, not to the audio thread. No lock:
+// a context's queues are filled at setup before the context is published, and afterwards
+// only the audio thread touches them.
 class EventQueue {
  public:
   static constexpr size_t kDefaultCapacity = 128;
@@ -25,14 +26,13 @@ class EventQueue {
   // Appends all events in order; returns false if dst filled up before the last one.
   bool AppendAllEvents(EventList& dst) const;
   // Empties the queue, keeping its capacity.
-  void Clear();
-  void Reserve(size_t n);
+  void Clear() { events_.clear(); }
+  void Reserve(size_t n) { events_.reserve(n); }
 
-  size_t Size() const;
-  size_t Capacity() const;
+  size_t Size() const { return events_.size(); }
+  size_t Capacity() const { return events_.capacity(); }
 
  private:
-  mutable std::shared_mutex mu_;
   EventList events_;
 };
 

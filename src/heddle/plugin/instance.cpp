@@ -122,11 +122,9 @@ void Instance::ReserveBlockRoom(process::Context& context) {
 
 Error Instance::SetActive(bool active) {
   std::lock_guard lock(mu_);
+  // The event queues are the audio thread's alone; every block empties them first.
   if (!active)
-    if (process::Context* context = context_.load()) {
-      context->ResetParameterChanges();
-      context->ClearAllEvents();
-    }
+    if (process::Context* context = context_.load()) context->ResetParameterChanges();
   return processor_->SetActive(active);
 }
 

@@ -139,7 +139,7 @@ TEST(MidiPipeline, ManyEventsPerBlockAllocateNothing) {
       counts = probe.Counts();
     }
     EXPECT_EQ(counts.allocations, 0u) << count;
-    EXPECT_EQ(counts.mutex_locks, 0u) << count;
+    EXPECT_EQ(counts.locks, 0u) << count;
     EXPECT_EQ(inst.processor->seen.size(), 20u * count) << "every event delivered";
     // The output side keeps its 128-note room; the rest is dropped, nothing corrupted.
     EXPECT_EQ(out.EventCount(), std::min(count, 128));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 #include "formats/vst3/harness.h"
@@ -190,8 +191,13 @@ TEST(RealtimeProbe, SeesHeapAndLockCalls) {
   std::mutex m;
   m.lock();
   m.unlock();
+  std::shared_mutex rw;
+  rw.lock_shared();
+  rw.unlock_shared();
+  rw.lock();
+  rw.unlock();
   EXPECT_GE(probe.Counts().allocations, 2u);
-  EXPECT_EQ(probe.Counts().mutex_locks, 1u);
+  EXPECT_EQ(probe.Counts().locks, 3u);
 }
 
 TEST(Pipeline, SteadyStateTakesNoLockAndAllocatesNothing) {
@@ -216,7 +222,7 @@ TEST(Pipeline, SteadyStateTakesNoLockAndAllocatesNothing) {
     counts = probe.Counts();
   }
   EXPECT_EQ(counts.allocations, 0u);
-  EXPECT_EQ(counts.mutex_locks, 0u);
+  EXPECT_EQ(counts.locks, 0u);
   EXPECT_GT(inst.processor->calls.size(), 5000u) << "blocks were split";
 }
 
