@@ -13,6 +13,7 @@ tarnel_require(LIBJPEG libjpeg)
 tarnel_require(FREETYPE freetype2)
 tarnel_require(PIXMAN pixman-1)
 tarnel_require(SNDFILE sndfile)
+tarnel_require(LV2 lv2)
 
 if(BUILD_TESTING)
   tarnel_require(GTEST gtest)

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "tarnel/control_table.h"
+#include "tarnel/dsp/amp_values.h"
 #include "tarnel/program_table.h"
 
 namespace tarnel {
@@ -15,6 +16,14 @@ class PlainValues {
   PlainValues();
 
   double At(Control c, double normalized) const;
+  // The plain values of the controls, given in ID order as pointers to their parameters.
+  template <typename Controls>
+  dsp::Values Settings(const Controls& controls) const {
+    dsp::Values v{};
+    for (const ControlDefinition& d : kControlDefinitions)
+      v[d.control] = At(d.control, controls[Id(d.control)]->GetNormalized());
+    return v;
+  }
   // The normalized value of control c in factory program p.
   double Preset(int p, Control c) const { return preset_[p][Id(c)]; }
 

@@ -51,9 +51,7 @@ double AmpProcessor::Plain(Control c) const {
 }
 
 dsp::Values AmpProcessor::Settings() const {
-  dsp::Values v{};
-  for (const ControlDefinition& d : kControlDefinitions) v[d.control] = Plain(d.control);
-  return v;
+  return plain_.Settings(controls_);
 }
 
 response::Sounding AmpProcessor::Heard() const {
