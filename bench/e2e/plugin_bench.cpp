@@ -87,26 +87,26 @@ class Lv2Amp {
 };
 
 void Lv2PluginBlocks(benchmark::State& state) {
-  static const Lv2Amp amp;
-  if (!amp.Plugin()) {
+  static const Lv2Amp kAmp;
+  if (!kAmp.Plugin()) {
     state.SkipWithError("Tarnel.lv2 is not built");
     return;
   }
   const int block = static_cast<int>(state.range(2));
-  LilvInstance* instance = lilv_plugin_instantiate(amp.Plugin(), 48000, nullptr);
-  std::vector<float> controls(lilv_plugin_get_num_ports(amp.Plugin()), 0.0f);
+  LilvInstance* instance = lilv_plugin_instantiate(kAmp.Plugin(), 48000, nullptr);
+  std::vector<float> controls(lilv_plugin_get_num_ports(kAmp.Plugin()), 0.0f);
   for (uint32_t i = 0; i < controls.size(); ++i)
     lilv_instance_connect_port(instance, i, &controls[i]);
-  controls[amp.Index("hpf_frequency")] = 100;
-  controls[amp.Index("noise")] = -75;
-  controls[amp.Index("model")] = static_cast<float>(state.range(0));
-  controls[amp.Index("drive")] = 35;
-  controls[amp.Index("process")] = state.range(1) != 0 ? 1.0f : 0.0f;
+  controls[kAmp.Index("hpf_frequency")] = 100;
+  controls[kAmp.Index("noise")] = -75;
+  controls[kAmp.Index("model")] = static_cast<float>(state.range(0));
+  controls[kAmp.Index("drive")] = 35;
+  controls[kAmp.Index("process")] = state.range(1) != 0 ? 1.0f : 0.0f;
   Signal s(block);
-  lilv_instance_connect_port(instance, amp.Index("stereo_in_left"), s.in_l.data());
-  lilv_instance_connect_port(instance, amp.Index("stereo_in_right"), s.in_r.data());
-  lilv_instance_connect_port(instance, amp.Index("stereo_out_left"), s.out_l.data());
-  lilv_instance_connect_port(instance, amp.Index("stereo_out_right"), s.out_r.data());
+  lilv_instance_connect_port(instance, kAmp.Index("stereo_in_left"), s.in_l.data());
+  lilv_instance_connect_port(instance, kAmp.Index("stereo_in_right"), s.in_r.data());
+  lilv_instance_connect_port(instance, kAmp.Index("stereo_out_left"), s.out_l.data());
+  lilv_instance_connect_port(instance, kAmp.Index("stereo_out_right"), s.out_r.data());
   lilv_instance_activate(instance);
   for (auto _ : state) {
     lilv_instance_run(instance, static_cast<uint32_t>(block));

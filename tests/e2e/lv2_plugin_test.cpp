@@ -23,8 +23,8 @@ constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 class Lv2Plugin : public testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(lv2test::Descriptor(), nullptr) << "Tarnel.lv2 is not built"; }
-  lv2test::UridMap map;
-  lv2test::Log log{map};
+  lv2test::UridMap map_;
+  lv2test::Log log_{map_};
 };
 
 // frames of a sine into both inputs, then the run; the left output's samples.
@@ -61,13 +61,13 @@ TEST_F(Lv2Plugin, RefusesSampleRatesThatAreNotPositiveInFloat32) {
   for (const Case& c :
        {Case{0, "0"}, Case{-48000, "-48000"}, Case{std::numeric_limits<double>::quiet_NaN(), "NaN"},
         Case{1e39, "+Inf"}, Case{INFINITY, "+Inf"}}) {
-    log.errors.clear();
-    Instance p(c.rate, {map.Feature(), log.Feature()});
+    log_.errors.clear();
+    Instance p(c.rate, {map_.Feature(), log_.Feature()});
     EXPECT_FALSE(p) << c.rate;
-    ASSERT_EQ(log.errors.size(), 1u) << c.rate;
-    EXPECT_EQ(log.errors[0], std::string("heddle: instantiate: setup processing: initialize "
-                                         "processor: invalid Tarnel sample rate ") +
-                                 c.shown + "\n");
+    ASSERT_EQ(log_.errors.size(), 1u) << c.rate;
+    EXPECT_EQ(log_.errors[0], std::string("heddle: instantiate: setup processing: initialize "
+                                          "processor: invalid Tarnel sample rate ") +
+                                  c.shown + "\n");
   }
   // Without a log the line goes to the standard error stream.
   testing::internal::CaptureStderr();
@@ -167,13 +167,13 @@ TEST_F(Lv2Plugin, TheTrimFlagsMonitorFollowsTheOrderOfEdits) {
 }
 
 TEST_F(Lv2Plugin, RefusesBadStatesWithALineAndChangesNothing) {
-  Instance source(48000, {map.Feature()});
+  Instance source(48000, {map_.Feature()});
   source.Activate();
   source.controls[1] = -30;
   source.Run(16);
   lv2test::Properties good;
   ASSERT_EQ(source.Save(good), LV2_STATE_SUCCESS);
-  const uint32_t key = map.Map(lv2test::kStateKey);
+  const uint32_t key = map_.Map(lv2test::kStateKey);
   const std::vector<uint8_t> blob = good[key].bytes;
   ASSERT_EQ(blob.size(), 271u) << "the VST 3 edition's state blob";
 
@@ -189,13 +189,13 @@ TEST_F(Lv2Plugin, RefusesBadStatesWithALineAndChangesNothing) {
   std::vector<uint8_t> bad_flags = blob, cut(blob.begin(), blob.end() - 1), newer = blob;
   bad_flags[138] = 16;
   newer[6] = 3;
-  const uint32_t chunk = map.Map(LV2_ATOM__Chunk);
+  const uint32_t chunk = map_.Map(LV2_ATOM__Chunk);
   const std::vector<Case> cases = {
       {"missing",
        {},
        LV2_STATE_ERR_NO_PROPERTY,
        "heddle: restore state: the state holds no https://quellmark.audio/plugins/tarnel#state\n"},
-      {"string", with(map.Map(LV2_ATOM__String), blob), LV2_STATE_ERR_BAD_TYPE,
+      {"string", with(map_.Map(LV2_ATOM__String), blob), LV2_STATE_ERR_BAD_TYPE,
        "heddle: restore state: https://quellmark.audio/plugins/tarnel#state is not a chunk\n"},
       {"foreign", with(chunk, {'n', 'o', 't', ' ', 'o', 'u', 'r', 's'}), LV2_STATE_ERR_UNKNOWN,
        "heddle: restore state: set component state: invalid state format: bad magic header\n"},
@@ -208,16 +208,16 @@ TEST_F(Lv2Plugin, RefusesBadStatesWithALineAndChangesNothing) {
        "heddle: restore state: set component state: load custom state: invalid Tarnel state\n"},
   };
   for (const Case& c : cases) {
-    Instance target(48000, {map.Feature(), log.Feature()}), untouched(48000, {});
+    Instance target(48000, {map_.Feature(), log_.Feature()}), untouched(48000, {});
     for (Instance* p : {&target, &untouched}) {
       p->controls[3] = 6;
       p->Activate();
       p->Run(16);
     }
-    log.errors.clear();
+    log_.errors.clear();
     lv2test::Properties props = c.props;
     EXPECT_EQ(target.Restore(props), c.status) << c.name;
-    EXPECT_EQ(log.errors, std::vector<std::string>{c.line}) << c.name;
+    EXPECT_EQ(log_.errors, std::vector<std::string>{c.line}) << c.name;
     EXPECT_TRUE(SameBits(Play(target, 512, 3), Play(untouched, 512, 3))) << c.name;
     EXPECT_EQ(target.monitors[0], untouched.monitors[0]) << c.name;
   }
@@ -252,7 +252,7 @@ TEST_F(Lv2Plugin, ANullHandleDoesNothing) {
 // Every control moving on every run, runs of changing lengths (none among them), thousands of
 // them: not one heap call or mutex.
 TEST_F(Lv2Plugin, RunsWithoutHeapOrLocks) {
-  Instance p(48000, {map.Feature(), log.Feature()});
+  Instance p(48000, {map_.Feature(), log_.Feature()});
   p.Activate();
   Play(p, 256);
   testsupport::RealtimeCounts counts;

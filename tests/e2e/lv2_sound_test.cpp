@@ -29,8 +29,8 @@ struct Block {
 };
 
 const std::vector<float>& Guitar() {
-  static const std::vector<float> g = hostkit::GuitarSignal(2.5, kRate);
-  return g;
+  static const std::vector<float> kGuitar = hostkit::GuitarSignal(2.5, kRate);
+  return kGuitar;
 }
 
 // The right channel plays the guitar a little later, so that stereo differs from mono.

@@ -101,7 +101,7 @@ class Lv2Ui : public testing::Test {
     ASSERT_NE(lv2test::Library("Tarnel_ui.so"), nullptr) << "Tarnel.lv2 is not built";
     if (!uitest::XServer::get().Running()) GTEST_SKIP() << "no Xvfb could be started";
   }
-  uitest::Client client;
+  uitest::Client client_;
 };
 
 using Pixels = std::vector<uint32_t>;
@@ -135,24 +135,24 @@ TEST_F(Lv2Ui, WithoutAParentWindowTheEditorIsRefused) {
 }
 
 TEST_F(Lv2Ui, EmbedsItselfFollowsPortsAndSendsADragAsOneTouchedGesture) {
-  const xcb_window_t parent = client.Parent(768, 512);
+  const xcb_window_t parent = client_.Parent(768, 512);
   Host host(parent);
   ASSERT_NE(host.Instantiate(), nullptr) << (host.Errors().empty() ? "" : host.Errors()[0]);
   const auto child = xcb_window_t(uintptr_t(host.widget));
-  EXPECT_EQ(client.Children(parent), std::vector<xcb_window_t>{child})
+  EXPECT_EQ(client_.Children(parent), std::vector<xcb_window_t>{child})
       << "the widget is its window";
   EXPECT_EQ(host.sizes, (std::vector<std::pair<int, int>>{{768, 512}}));
   auto painted = [&] {
-    Pixels sample = client.Pixels(child, 768, 512);
+    Pixels sample = client_.Pixels(child, 768, 512);
     std::sort(sample.begin(), sample.end());
     return std::unique(sample.begin(), sample.end()) - sample.begin() > 500;
   };
   ASSERT_TRUE(uitest::Until([&] { EXPECT_EQ(host.Idle(), 0); }, painted));
 
-  const Pixels knob = Area(client, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]);
+  const Pixels knob = Area(client_, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]);
   host.Port(1, 100);
-  EXPECT_TRUE(ChangesFrom(host, client, knob, kDrive[0], kDrive[1], kDrive[2], kDrive[3]));
-  const Pixels turned = Area(client, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]);
+  EXPECT_TRUE(ChangesFrom(host, client_, knob, kDrive[0], kDrive[1], kDrive[2], kDrive[3]));
+  const Pixels turned = Area(client_, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]);
   // Values of another size or protocol are not float port values.
   const double wide = 0;
   const float zero = 0;
@@ -163,39 +163,39 @@ TEST_F(Lv2Ui, EmbedsItselfFollowsPortsAndSendsADragAsOneTouchedGesture) {
     host.Idle();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  client.Sync();
-  EXPECT_EQ(Area(client, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]), turned);
+  client_.Sync();
+  EXPECT_EQ(Area(client_, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]), turned);
   host.Port(1, 0);
-  EXPECT_TRUE(ChangesFrom(host, client, turned, kDrive[0], kDrive[1], kDrive[2], kDrive[3]));
+  EXPECT_TRUE(ChangesFrom(host, client_, turned, kDrive[0], kDrive[1], kDrive[2], kDrive[3]));
   EXPECT_TRUE(uitest::Until(
       [&] { host.Idle(); },
-      [&] { return Area(client, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]) == knob; }))
+      [&] { return Area(client_, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]) == knob; }))
       << "back at 0, the knob looks as it did";
 
   // No model latch at 44100 Hz with D.I.: the amplifier is silent, and the screen says so.
-  const Pixels screen = Area(client, child, kScreen[0], kScreen[1], kScreen[2], kScreen[3]);
+  const Pixels screen = Area(client_, child, kScreen[0], kScreen[1], kScreen[2], kScreen[3]);
   host.Port(lv2test::kRatePort, 44100);
   host.Port(lv2test::kTrimFlagsPort, 0);
-  EXPECT_TRUE(ChangesFrom(host, client, screen, kScreen[0], kScreen[1], kScreen[2], kScreen[3]));
+  EXPECT_TRUE(ChangesFrom(host, client_, screen, kScreen[0], kScreen[1], kScreen[2], kScreen[3]));
   host.Port(lv2test::kTrimFlagsPort, 8);
   EXPECT_TRUE(uitest::Until([&] { host.Idle(); },
                             [&] {
-                              return Area(client, child, kScreen[0], kScreen[1], kScreen[2],
+                              return Area(client_, child, kScreen[0], kScreen[1], kScreen[2],
                                           kScreen[3]) == screen;
                             }))
       << "with the model latch back, the curves are back";
 
   // Drive sits at 93, 270; 40 units upward drag a fifth of its 200.
   constexpr uint16_t kButton1 = XCB_BUTTON_MASK_1;
-  client.Send(child, XCB_EVENT_MASK_BUTTON_PRESS,
-              uitest::ButtonEvent(XCB_BUTTON_PRESS, child, 1, 93, 270));
+  client_.Send(child, XCB_EVENT_MASK_BUTTON_PRESS,
+               uitest::ButtonEvent(XCB_BUTTON_PRESS, child, 1, 93, 270));
   host.Idle();
   for (int y = 265; y >= 230; y -= 5) {
-    client.Send(child, XCB_EVENT_MASK_POINTER_MOTION, uitest::MotionEvent(child, 93, y, kButton1));
+    client_.Send(child, XCB_EVENT_MASK_POINTER_MOTION, uitest::MotionEvent(child, 93, y, kButton1));
     host.Idle();
   }
-  client.Send(child, XCB_EVENT_MASK_BUTTON_RELEASE,
-              uitest::ButtonEvent(XCB_BUTTON_RELEASE, child, 1, 93, 230, kButton1));
+  client_.Send(child, XCB_EVENT_MASK_BUTTON_RELEASE,
+               uitest::ButtonEvent(XCB_BUTTON_RELEASE, child, 1, 93, 230, kButton1));
   ASSERT_TRUE(uitest::Until([&] { host.Idle(); },
                             [&] { return !host.touches.empty() && !host.touches.back().second; }));
   EXPECT_EQ(host.touches, (std::vector<std::pair<uint32_t, bool>>{{1, true}, {1, false}}));
@@ -209,17 +209,17 @@ TEST_F(Lv2Ui, EmbedsItselfFollowsPortsAndSendsADragAsOneTouchedGesture) {
   EXPECT_NEAR(last, 40, 1e-4);
   EXPECT_EQ(host.Idle(), 0);
   host.Cleanup();
-  client.Sync();
-  EXPECT_TRUE(client.Children(parent).empty()) << "cleanup closes the editor's window";
+  client_.Sync();
+  EXPECT_TRUE(client_.Children(parent).empty()) << "cleanup closes the editor's window";
 }
 
 TEST_F(Lv2Ui, AVanishedParentClosesTheEditor) {
-  const xcb_window_t parent = client.Parent(768, 512);
+  const xcb_window_t parent = client_.Parent(768, 512);
   Host host(parent);
   ASSERT_NE(host.Instantiate(), nullptr);
   EXPECT_EQ(host.Idle(), 0);
-  xcb_destroy_window(client.c, parent);
-  client.Sync();
+  xcb_destroy_window(client_.c, parent);
+  client_.Sync();
   EXPECT_TRUE(uitest::Until([] {}, [&] { return host.Idle() == 1; }))
       << "idle reports the editor closed";
   EXPECT_EQ(host.Idle(), 1);

@@ -21,9 +21,9 @@ void ReadMonitors(const heddle::Processor& processor, std::span<float> values) {
 }  // namespace
 
 extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
-  static const std::string uri(tarnel::kIdentity.plugin_uri);
+  static const std::string kUri(tarnel::kIdentity.plugin_uri);
   static tarnel::TarnelPlugin plugin;
-  static const lv2::wrapper::PluginClass amp =
-      lv2::wrapper::Describe(uri.c_str(), plugin, tarnel::lv2edition::kMonitors, ReadMonitors);
-  return index == 0 ? &amp.descriptor : nullptr;
+  static const lv2::wrapper::PluginClass kAmp =
+      lv2::wrapper::Describe(kUri.c_str(), plugin, tarnel::lv2edition::kMonitors, ReadMonitors);
+  return index == 0 ? &kAmp.descriptor : nullptr;
 }

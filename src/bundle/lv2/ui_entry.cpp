@@ -17,7 +17,7 @@ std::unique_ptr<lv2::wrapper::EditorModel> MakeModel() {
 }  // namespace
 
 extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
-  static const std::string uri(tarnel::kIdentity.ui_uri);
-  static const lv2::wrapper::UiClass amp_head = lv2::wrapper::DescribeUi(uri.c_str(), MakeModel);
-  return index == 0 ? &amp_head.descriptor : nullptr;
+  static const std::string kUri(tarnel::kIdentity.ui_uri);
+  static const lv2::wrapper::UiClass kAmpHead = lv2::wrapper::DescribeUi(kUri.c_str(), MakeModel);
+  return index == 0 ? &kAmpHead.descriptor : nullptr;
 }
