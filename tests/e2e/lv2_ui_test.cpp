@@ -6,8 +6,10 @@
 #include <lv2/ui/ui.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -106,26 +108,50 @@ class Lv2Ui : public testing::Test {
 
 using Pixels = std::vector<uint32_t>;
 
-// A rectangle of the editor's window.
-Pixels Area(const uitest::Client& client, xcb_window_t w, int x, int y, int width, int height) {
-  const Pixels all = client.Pixels(w, 768, 512);
-  Pixels out;
-  for (int row = y; row < y + height && !all.empty(); ++row)
-    out.insert(out.end(), all.begin() + row * 768 + x, all.begin() + row * 768 + x + width);
-  return out;
-}
-
-// Idles the editor until the area shows something else than `from`.
-bool ChangesFrom(Host& host, const uitest::Client& client, const Pixels& from, int x, int y, int w,
-                 int h) {
-  return uitest::Until(
-      [&] { host.Idle(); },
-      [&] { return Area(client, xcb_window_t(uintptr_t(host.widget)), x, y, w, h) != from; });
-}
+// A rectangle of a window: x, y, width, height.
+using Rect = std::array<int, 4>;
 
 // The Drive knob's tile, and the screen with its curves.
-constexpr int kDrive[4] = {36, 210, 114, 149};
-constexpr int kScreen[4] = {338, 60, 378, 120};
+constexpr Rect kDrive = {36, 210, 114, 149};
+constexpr Rect kScreen = {338, 60, 378, 120};
+
+// An editor embedded in a parent window and painted.
+class Lv2UiEmbedded : public Lv2Ui {
+ protected:
+  void SetUp() override {
+    Lv2Ui::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    parent_ = client_.Parent(768, 512);
+    host_ = std::make_unique<Host>(parent_);
+    ASSERT_NE(host_->Instantiate(), nullptr) << (host_->Errors().empty() ? "" : host_->Errors()[0]);
+    child_ = xcb_window_t(uintptr_t(host_->widget));
+    auto painted = [&] {
+      Pixels sample = client_.Pixels(child_, 768, 512);
+      std::sort(sample.begin(), sample.end());
+      return std::unique(sample.begin(), sample.end()) - sample.begin() > 500;
+    };
+    ASSERT_TRUE(uitest::Until([&] { EXPECT_EQ(host_->Idle(), 0); }, painted));
+  }
+
+  Pixels Area(const Rect& r) const {
+    const Pixels all = client_.Pixels(child_, 768, 512);
+    Pixels out;
+    for (int row = r[1]; row < r[1] + r[3] && !all.empty(); ++row)
+      out.insert(out.end(), all.begin() + row * 768 + r[0], all.begin() + row * 768 + r[0] + r[2]);
+    return out;
+  }
+  // Idles the editor until the area shows something else than `from`.
+  bool ChangesFrom(const Pixels& from, const Rect& r) {
+    return uitest::Until([&] { host_->Idle(); }, [&] { return Area(r) != from; });
+  }
+  // Idles the editor until the area shows `to`.
+  bool Shows(const Pixels& to, const Rect& r) {
+    return uitest::Until([&] { host_->Idle(); }, [&] { return Area(r) == to; });
+  }
+
+  xcb_window_t parent_ = 0, child_ = 0;
+  std::unique_ptr<Host> host_;
+};
 
 TEST_F(Lv2Ui, WithoutAParentWindowTheEditorIsRefused) {
   Host host(0);
@@ -134,96 +160,82 @@ TEST_F(Lv2Ui, WithoutAParentWindowTheEditorIsRefused) {
                                "heddle: instantiate editor: the host gives no parent window\n"});
 }
 
-TEST_F(Lv2Ui, EmbedsItselfFollowsPortsAndSendsADragAsOneTouchedGesture) {
-  const xcb_window_t parent = client_.Parent(768, 512);
-  Host host(parent);
-  ASSERT_NE(host.Instantiate(), nullptr) << (host.Errors().empty() ? "" : host.Errors()[0]);
-  const auto child = xcb_window_t(uintptr_t(host.widget));
-  EXPECT_EQ(client_.Children(parent), std::vector<xcb_window_t>{child})
+TEST_F(Lv2UiEmbedded, IsItsHostsWidgetAndClosesOnCleanup) {
+  EXPECT_EQ(client_.Children(parent_), std::vector<xcb_window_t>{child_})
       << "the widget is its window";
-  EXPECT_EQ(host.sizes, (std::vector<std::pair<int, int>>{{768, 512}}));
-  auto painted = [&] {
-    Pixels sample = client_.Pixels(child, 768, 512);
-    std::sort(sample.begin(), sample.end());
-    return std::unique(sample.begin(), sample.end()) - sample.begin() > 500;
-  };
-  ASSERT_TRUE(uitest::Until([&] { EXPECT_EQ(host.Idle(), 0); }, painted));
+  EXPECT_EQ(host_->sizes, (std::vector<std::pair<int, int>>{{768, 512}}));
+  host_->Cleanup();
+  client_.Sync();
+  EXPECT_TRUE(client_.Children(parent_).empty()) << "cleanup closes the editor's window";
+}
 
-  const Pixels knob = Area(client_, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]);
-  host.Port(1, 100);
-  EXPECT_TRUE(ChangesFrom(host, client_, knob, kDrive[0], kDrive[1], kDrive[2], kDrive[3]));
-  const Pixels turned = Area(client_, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]);
+TEST_F(Lv2UiEmbedded, KnobsFollowFloatPortEventsOnly) {
+  const Pixels knob = Area(kDrive);
+  host_->Port(1, 100);
+  EXPECT_TRUE(ChangesFrom(knob, kDrive));
+  const Pixels turned = Area(kDrive);
   // Values of another size or protocol are not float port values.
   const double wide = 0;
   const float zero = 0;
-  host.RawPort(1, sizeof wide, 0, &wide);
-  host.RawPort(1, sizeof zero, 7, &zero);
-  host.RawPort(1, sizeof zero, 0, nullptr);
+  host_->RawPort(1, sizeof wide, 0, &wide);
+  host_->RawPort(1, sizeof zero, 7, &zero);
+  host_->RawPort(1, sizeof zero, 0, nullptr);
   for (int i = 0; i < 5; ++i) {
-    host.Idle();
+    host_->Idle();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   client_.Sync();
-  EXPECT_EQ(Area(client_, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]), turned);
-  host.Port(1, 0);
-  EXPECT_TRUE(ChangesFrom(host, client_, turned, kDrive[0], kDrive[1], kDrive[2], kDrive[3]));
-  EXPECT_TRUE(uitest::Until(
-      [&] { host.Idle(); },
-      [&] { return Area(client_, child, kDrive[0], kDrive[1], kDrive[2], kDrive[3]) == knob; }))
-      << "back at 0, the knob looks as it did";
+  EXPECT_EQ(Area(kDrive), turned);
+  host_->Port(1, 0);
+  EXPECT_TRUE(ChangesFrom(turned, kDrive));
+  EXPECT_TRUE(Shows(knob, kDrive)) << "back at 0, the knob looks as it did";
+}
 
+TEST_F(Lv2UiEmbedded, TheScreenFollowsTheMonitorPorts) {
   // No model latch at 44100 Hz with D.I.: the amplifier is silent, and the screen says so.
-  const Pixels screen = Area(client_, child, kScreen[0], kScreen[1], kScreen[2], kScreen[3]);
-  host.Port(lv2test::kRatePort, 44100);
-  host.Port(lv2test::kTrimFlagsPort, 0);
-  EXPECT_TRUE(ChangesFrom(host, client_, screen, kScreen[0], kScreen[1], kScreen[2], kScreen[3]));
-  host.Port(lv2test::kTrimFlagsPort, 8);
-  EXPECT_TRUE(uitest::Until([&] { host.Idle(); },
-                            [&] {
-                              return Area(client_, child, kScreen[0], kScreen[1], kScreen[2],
-                                          kScreen[3]) == screen;
-                            }))
-      << "with the model latch back, the curves are back";
+  const Pixels screen = Area(kScreen);
+  host_->Port(lv2test::kRatePort, 44100);
+  host_->Port(lv2test::kTrimFlagsPort, 0);
+  EXPECT_TRUE(ChangesFrom(screen, kScreen));
+  host_->Port(lv2test::kTrimFlagsPort, 8);
+  EXPECT_TRUE(Shows(screen, kScreen)) << "with the model latch back, the curves are back";
+}
 
+TEST_F(Lv2UiEmbedded, SendsADragAsOneTouchedGesture) {
   // Drive sits at 93, 270; 40 units upward drag a fifth of its 200.
   constexpr uint16_t kButton1 = XCB_BUTTON_MASK_1;
-  client_.Send(child, XCB_EVENT_MASK_BUTTON_PRESS,
-               uitest::ButtonEvent(XCB_BUTTON_PRESS, child, 1, 93, 270));
-  host.Idle();
+  client_.Send(child_, XCB_EVENT_MASK_BUTTON_PRESS,
+               uitest::ButtonEvent(XCB_BUTTON_PRESS, child_, 1, 93, 270));
+  host_->Idle();
   for (int y = 265; y >= 230; y -= 5) {
-    client_.Send(child, XCB_EVENT_MASK_POINTER_MOTION, uitest::MotionEvent(child, 93, y, kButton1));
-    host.Idle();
+    client_.Send(child_, XCB_EVENT_MASK_POINTER_MOTION,
+                 uitest::MotionEvent(child_, 93, y, kButton1));
+    host_->Idle();
   }
-  client_.Send(child, XCB_EVENT_MASK_BUTTON_RELEASE,
-               uitest::ButtonEvent(XCB_BUTTON_RELEASE, child, 1, 93, 230, kButton1));
-  ASSERT_TRUE(uitest::Until([&] { host.Idle(); },
-                            [&] { return !host.touches.empty() && !host.touches.back().second; }));
-  EXPECT_EQ(host.touches, (std::vector<std::pair<uint32_t, bool>>{{1, true}, {1, false}}));
-  ASSERT_FALSE(host.writes.empty());
+  client_.Send(child_, XCB_EVENT_MASK_BUTTON_RELEASE,
+               uitest::ButtonEvent(XCB_BUTTON_RELEASE, child_, 1, 93, 230, kButton1));
+  ASSERT_TRUE(
+      uitest::Until([&] { host_->Idle(); },
+                    [&] { return !host_->touches.empty() && !host_->touches.back().second; }));
+  EXPECT_EQ(host_->touches, (std::vector<std::pair<uint32_t, bool>>{{1, true}, {1, false}}));
+  ASSERT_FALSE(host_->writes.empty());
   float last = 0;
-  for (const Write& w : host.writes) {
+  for (const Write& w : host_->writes) {
     EXPECT_EQ(w.port, 1u);
     EXPECT_GE(w.value, last) << "an upward drag only raises Drive";
     last = w.value;
   }
   EXPECT_NEAR(last, 40, 1e-4);
-  EXPECT_EQ(host.Idle(), 0);
-  host.Cleanup();
-  client_.Sync();
-  EXPECT_TRUE(client_.Children(parent).empty()) << "cleanup closes the editor's window";
+  EXPECT_EQ(host_->Idle(), 0);
 }
 
-TEST_F(Lv2Ui, AVanishedParentClosesTheEditor) {
-  const xcb_window_t parent = client_.Parent(768, 512);
-  Host host(parent);
-  ASSERT_NE(host.Instantiate(), nullptr);
-  EXPECT_EQ(host.Idle(), 0);
-  xcb_destroy_window(client_.c, parent);
+TEST_F(Lv2UiEmbedded, AVanishedParentClosesTheEditor) {
+  xcb_destroy_window(client_.c, parent_);
   client_.Sync();
-  EXPECT_TRUE(uitest::Until([] {}, [&] { return host.Idle() == 1; }))
+  EXPECT_TRUE(uitest::Until([] {}, [&] { return host_->Idle() == 1; }))
       << "idle reports the editor closed";
-  EXPECT_EQ(host.Idle(), 1);
-  host.Port(1, 50);
+  EXPECT_EQ(host_->Idle(), 1);
+  host_->Port(1, 50);
 }
 
 }  // namespace
