@@ -29,9 +29,13 @@ for model in 0 1 2 3 4 5 6; do
     lv2apply -i "$work/guitar.wav" -o "$work/lv2.wav" -c model $model -c process $process \
       -c drive 35 -c bias -20 -c output -3 -c hpf_frequency 250 https://quellmark.audio/plugins/tarnel \
       || { echo "FAIL: lv2apply"; exit 1; }
-    "$host" render "$vst3" "$work/guitar.wav" "$work/vst3.wav" --block 1 --set Model=$model \
-      --set Process=$process --set Drive=35 --set Bias=-20 --set Output=-3 \
-      --set "HPF Frequency=250" >/dev/null || { echo "FAIL: tarnel-host render"; exit 1; }
+    # Out of ID order (Process before the trim controls) and with Drive twice: render sends
+    # each setting once, with its last value, in ID order, as lv2apply's first run hands over
+    # its ports.
+    "$host" render "$vst3" "$work/guitar.wav" "$work/vst3.wav" --block 1 \
+      --set Process=$process --set Output=-3 --set "HPF Frequency=250" --set Drive=10 \
+      --set Model=$model --set Bias=-20 --set Drive=35 >/dev/null \
+      || { echo "FAIL: tarnel-host render"; exit 1; }
     unstamped "$work/lv2.wav" "$work/lv2.raw"
     unstamped "$work/vst3.wav" "$work/vst3.raw"
     if cmp "$work/lv2.raw" "$work/vst3.raw"; then
