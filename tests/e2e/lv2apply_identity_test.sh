@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The LV2 edition sounds exactly as the VST 3 edition: lv2apply renders the demo guitar with
 # -c settings for every model, mono and stereo, and tarnel-host renders it through the VST 3
-# bundle in lv2apply's blocks of one frame; the files are the same bytes, but for the second
-# each was written in, which libsndfile stamps into its PEAK chunk.
+# bundle in lv2apply's blocks of one frame; each preset, read from presets.ttl, against its
+# factory program. The files are the same bytes, but for the second each was written in,
+# which libsndfile stamps into its PEAK chunk.
 set -u
 host="$1"
 vst3="$2"
@@ -46,5 +47,38 @@ for model in 0 1 2 3 4 5 6; do
     fi
   done
 done
+
+# A preset's settings as an LV2 host reads them from the bundle's presets.ttl, as -c options.
+preset_settings() {
+  sordi "$lv2/presets.ttl" | awk -v preset="<https://quellmark.audio/plugins/tarnel#$1>" '
+    $1 == preset && $2 ~ /#port>$/ { port[$3] = 1 }
+    $2 ~ /presets#value>$/ { split($3, v, "\""); value[$1] = v[2] }
+    $2 ~ /#symbol>$/ { split($3, s, "\""); symbol[$1] = s[2] }
+    END { for (b in port) printf "-c %s %s\n", symbol[b], value[b] }'
+}
+# Each preset sounds as the factory program it was made from.
+if command -v sordi >/dev/null; then
+  program=0
+  for preset in preset_tarnel preset_high_gain; do
+    settings=$(preset_settings $preset)
+    [ "$(wc -l <<<"$settings")" = 8 ] || { echo "FAIL: $preset sets: $settings"; exit 1; }
+    # shellcheck disable=SC2086 # one word per option and value
+    lv2apply -i "$work/guitar.wav" -o "$work/lv2.wav" $settings \
+      https://quellmark.audio/plugins/tarnel || { echo "FAIL: lv2apply"; exit 1; }
+    "$host" render "$vst3" "$work/guitar.wav" "$work/vst3.wav" --block 1 --program $program \
+      >/dev/null || { echo "FAIL: tarnel-host render"; exit 1; }
+    unstamped "$work/lv2.wav" "$work/lv2.raw"
+    unstamped "$work/vst3.wav" "$work/vst3.raw"
+    if cmp "$work/lv2.raw" "$work/vst3.raw"; then
+      echo "$preset and program $program: identical"
+    else
+      echo "$preset and program $program: DIFFERENT"
+      failed=1
+    fi
+    program=$((program + 1))
+  done
+else
+  echo "sordi (Debian sordi) is not installed: the presets are not compared"
+fi
 [ "$failed" = 0 ] || { echo "FAIL"; exit 1; }
 echo "PASS"
