@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # lilv's tools see the LV2 bundle as every lilv-based host does: lv2ls lists the plug-in,
 # lv2info its ports, presets and editor; sord_validate finds nothing wrong in the generated
-# Turtle against the schemas of the LV2 specification (Debian lv2-dev).
+# Turtle against the LV2 schemas that Debian lv2-dev ships.
 set -u
 bundle="$1"
 for tool in lv2ls lv2info sord_validate dpkg; do
