@@ -13,6 +13,7 @@ tarnel_require(LIBJPEG libjpeg)
 tarnel_require(FREETYPE freetype2)
 tarnel_require(PIXMAN pixman-1)
 tarnel_require(SNDFILE sndfile)
+tarnel_require(LV2 lv2)
 
 if(BUILD_TESTING)
   tarnel_require(GTEST gtest)
@@ -21,9 +22,10 @@ if(BUILD_TESTING)
   tarnel_require(ZLIB zlib)
 
   # Benchmarks are built with the tests where the library is installed; cairo is what the
-  # drawing engine is measured against.
+  # drawing engine is measured against, lilv the host that loads the LV2 edition.
   pkg_check_modules(BENCHMARK IMPORTED_TARGET GLOBAL benchmark)
   if(BENCHMARK_FOUND)
     tarnel_require(CAIRO cairo)
+    tarnel_require(LILV lilv-0)
   endif()
 endif()

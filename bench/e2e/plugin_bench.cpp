@@ -1,13 +1,15 @@
-// The plug-in as a host runs it: dlopen, factory, process through the C tables, at 48 kHz,
-// every model, mono and stereo, 64- and 256-sample blocks. PluginBlocks counts sample frames
-// per CPU second and the real-time factor (audio seconds per CPU second). AgainstBundle runs
-// this build's bundle and the one TARNEL_BASELINE_BUNDLE names by turns on the same blocks
-// and reports both costs per frame (before_ns/frame is the baseline) and their ratio;
-// both must give the same bits.
+// The plug-in as hosts run it, both editions in one run: the VST 3 bundle through dlopen, its
+// factory and the C tables, and the LV2 bundle through lilv, at 48 kHz, every model, mono and
+// stereo, 64- and 256-sample blocks. PluginBlocks and Lv2PluginBlocks count sample frames per
+// CPU second and the real-time factor (audio seconds per CPU second). Lv2AgainstVst3 runs the
+// two editions by turns on the same blocks and reports both costs per frame (before_ns/frame
+// is the VST 3 edition's) and their ratio; both must give the same bits. AgainstBundle does
+// the same with this build's VST 3 bundle and the one TARNEL_BASELINE_BUNDLE names.
 //
 //   export TARNEL_BASELINE_BUNDLE=/path/to/old/Tarnel.vst3
-//   taskset -c 2 build/bench/e2e/tarnel_plugin_bench --benchmark_filter=AgainstBundle
+//   taskset -c 2 build/bench/e2e/tarnel_plugin_bench --benchmark_filter='Against'
 #include <benchmark/benchmark.h>
+#include <lilv/lilv.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +20,12 @@
 #include "support/bench_support.h"
 
 namespace {
+
+void Count(benchmark::State& state, int block) {
+  const double frames = static_cast<double>(state.iterations()) * block;
+  state.counters["samples/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["realtime"] = benchmark::Counter(frames / 48000.0, benchmark::Counter::kIsRate);
+}
 
 std::shared_ptr<hostkit::Module> Bundle() {
   static auto module = hostkit::Module::Open(TARNEL_BUNDLE_PATH);
@@ -70,14 +78,132 @@ void PluginBlocks(benchmark::State& state) {
     run.Process();
     benchmark::DoNotOptimize(run.out_l.data());
   }
-  const double frames = static_cast<double>(state.iterations()) * block;
-  state.counters["samples/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["realtime"] = benchmark::Counter(frames / 48000.0, benchmark::Counter::kIsRate);
+  Count(state, block);
 }
 
 BENCHMARK(PluginBlocks)
     ->ArgNames({"model", "stereo", "block"})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}});
+
+// The LV2 bundle as lilv finds and instantiates it for a host.
+class Lv2Amp {
+ public:
+  Lv2Amp() : world_(lilv_world_new()) {
+    LilvNode* bundle = lilv_new_file_uri(world_, nullptr, TARNEL_LV2_BUNDLE_PATH "/");
+    lilv_world_load_bundle(world_, bundle);
+    lilv_node_free(bundle);
+    LilvNode* uri = lilv_new_uri(world_, "https://quellmark.audio/plugins/tarnel");
+    plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri);
+    lilv_node_free(uri);
+  }
+  ~Lv2Amp() { lilv_world_free(world_); }
+  Lv2Amp(const Lv2Amp&) = delete;
+  Lv2Amp& operator=(const Lv2Amp&) = delete;
+
+  const LilvPlugin* Plugin() const { return plugin_; }
+  uint32_t Index(const char* symbol) const {
+    LilvNode* s = lilv_new_string(world_, symbol);
+    const LilvPort* port = lilv_plugin_get_port_by_symbol(plugin_, s);
+    lilv_node_free(s);
+    return lilv_port_get_index(plugin_, port);
+  }
+
+ private:
+  LilvWorld* world_;
+  const LilvPlugin* plugin_ = nullptr;
+};
+
+// One LV2 instance at 48 kHz with the settings and signal of a Running.
+class Lv2Running {
+ public:
+  Lv2Running(const Lv2Amp& amp, double model, bool stereo, int block)
+      : instance_(lilv_plugin_instantiate(amp.Plugin(), 48000, nullptr)),
+        controls_(lilv_plugin_get_num_ports(amp.Plugin()), 0.0f),
+        block_(block),
+        in_l(block),
+        in_r(block),
+        out_l(block),
+        out_r(block) {
+    for (uint32_t i = 0; i < controls_.size(); ++i)
+      lilv_instance_connect_port(instance_, i, &controls_[i]);
+    controls_[amp.Index("hpf_frequency")] = 100;
+    controls_[amp.Index("noise")] = -75;
+    controls_[amp.Index("model")] = static_cast<float>(model);
+    controls_[amp.Index("drive")] = 35;
+    controls_[amp.Index("process")] = stereo ? 1.0f : 0.0f;
+    for (int i = 0; i < block; ++i) {
+      in_l[i] = 0.5f * std::sin(0.03f * i);
+      in_r[i] = 0.4f * std::sin(0.05f * i);
+    }
+    lilv_instance_connect_port(instance_, amp.Index("stereo_in_left"), in_l.data());
+    lilv_instance_connect_port(instance_, amp.Index("stereo_in_right"), in_r.data());
+    lilv_instance_connect_port(instance_, amp.Index("stereo_out_left"), out_l.data());
+    lilv_instance_connect_port(instance_, amp.Index("stereo_out_right"), out_r.data());
+    lilv_instance_activate(instance_);
+  }
+  ~Lv2Running() {
+    lilv_instance_deactivate(instance_);
+    lilv_instance_free(instance_);
+  }
+  Lv2Running(const Lv2Running&) = delete;
+  Lv2Running& operator=(const Lv2Running&) = delete;
+
+  void Process() { lilv_instance_run(instance_, static_cast<uint32_t>(block_)); }
+  bool SameOutputs(const Running& other) const {
+    const std::size_t bytes = out_l.size() * sizeof(float);
+    return std::memcmp(out_l.data(), other.out_l.data(), bytes) == 0 &&
+           std::memcmp(out_r.data(), other.out_r.data(), bytes) == 0;
+  }
+
+ private:
+  LilvInstance* instance_;
+  std::vector<float> controls_;
+  int block_;
+
+ public:
+  std::vector<float> in_l, in_r, out_l, out_r;
+};
+
+const Lv2Amp* Lv2Bundle(benchmark::State& state) {
+  static const Lv2Amp kAmp;
+  if (kAmp.Plugin()) return &kAmp;
+  state.SkipWithError("Tarnel.lv2 is not built");
+  return nullptr;
+}
+
+void Lv2PluginBlocks(benchmark::State& state) {
+  const Lv2Amp* amp = Lv2Bundle(state);
+  if (!amp) return;
+  const int block = static_cast<int>(state.range(2));
+  Lv2Running run(*amp, static_cast<double>(state.range(0)), state.range(1) != 0, block);
+  for (auto _ : state) {
+    run.Process();
+    benchmark::DoNotOptimize(run.out_l.data());
+  }
+  Count(state, block);
+}
+
+BENCHMARK(Lv2PluginBlocks)
+    ->ArgNames({"model", "stereo", "block"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}});
+
+void Lv2AgainstVst3(benchmark::State& state) {
+  const Lv2Amp* amp = Lv2Bundle(state);
+  if (!amp) return;
+  const double model = static_cast<double>(state.range(0));
+  const bool stereo = state.range(1) != 0;
+  const int block = static_cast<int>(state.range(2));
+  Lv2Running lv2(*amp, model, stereo, block);
+  Running vst3(Bundle(), model, stereo, block);
+  bench::RunByTurns(
+      state, 16, block, [&] { lv2.Process(); }, [&] { vst3.Process(); },
+      [&] { return lv2.SameOutputs(vst3); });
+}
+
+BENCHMARK(Lv2AgainstVst3)
+    ->ArgNames({"model", "stereo", "block"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}})
+    ->UseManualTime();
 
 void AgainstBundle(benchmark::State& state) {
   const char* baseline_path = std::getenv("TARNEL_BASELINE_BUNDLE");

@@ -15,7 +15,9 @@ struct Identity {
   std::string_view email;             // none is given
   std::string_view class_identifier;  // reverse-domain; the class ID derives from it
   std::string_view version;
-  std::string_view category;  // effect, distortion
+  std::string_view category;    // effect, distortion
+  std::string_view plugin_uri;  // the LV2 edition's plug-in
+  std::string_view ui_uri;      // and its editor
 };
 
 inline constexpr Identity kIdentity = {
@@ -26,6 +28,8 @@ inline constexpr Identity kIdentity = {
     .class_identifier = "audio.quellmark.tarnel",
     .version = kProjectVersion,
     .category = "Fx|Distortion",
+    .plugin_uri = "https://quellmark.audio/plugins/tarnel",
+    .ui_uri = "https://quellmark.audio/plugins/tarnel#ui",
 };
 
 }  // namespace tarnel

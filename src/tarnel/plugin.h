@@ -1,4 +1,4 @@
-// The amplifier's class: its identity and a fresh processor per instance.
+// The amplifier's class: its identity and a fresh processor per instance, without an editor.
 #pragma once
 
 #include "heddle/plugin/info.h"

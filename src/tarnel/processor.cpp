@@ -1,25 +1,15 @@
 #include "tarnel/processor.h"
 
-#include <bit>
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
 #include "heddle/bus/configuration.h"
 #include "heddle/process/context.h"
-#include "panel/panelkit/view.h"
 #include "tarnel/dsp/amp_coefficients.h"
-#include "tarnel/editor/layout.h"
 
 namespace tarnel {
 
 using heddle::Error;
-
-const std::array<std::array<double, kControlCount>, kProgramCount> kPrograms = {{
-    {0, 0, 0, 0, 0, 100, 0, -75},
-    {3, 43.5, 41, static_cast<double>(3.9f), 0, 565, 9, -75},
-}};
-const std::array<const char*, kProgramCount> kProgramNames = {"Tarnel", "High Gain"};
 
 namespace {
 const Error kErrInvalidTarnelState = Error::Message("invalid Tarnel state");
@@ -36,12 +26,9 @@ AmpProcessor::AmpProcessor()
     if (Error err = parameters_.Add({control}))
       throw std::runtime_error("register control: " + err.Text());
   }
-  for (int p = 0; p < kProgramCount; ++p)
-    for (int c = 0; c < kControlCount; ++c)
-      preset_[p][c] = controls_[c]->Normalize(kPrograms[p][c]);
   bank_ = std::make_unique<programbank::Bank>(
       std::vector<heddle::param::Parameter*>(controls_.begin(), controls_.end()), kProgramCount,
-      [this](int p, int c) { return preset_[p][c]; });
+      [this](int p, int c) { return plain_.Preset(p, static_cast<Control>(c)); });
 }
 
 AmpProcessor::~AmpProcessor() = default;
@@ -59,26 +46,12 @@ Error AmpProcessor::SetActive(bool active) {
   return {};
 }
 
-double AmpProcessor::PlainAt(Control c, double normalized) const {
-  const uint32_t id = Id(c);
-  for (int p = 0; p < kProgramCount; ++p)
-    if (normalized == preset_[p][id]) return kPrograms[p][id];
-  const ControlDefinition& d = Definition(c);
-  double n = static_cast<float>(normalized);
-  // The parameter's logarithmic curve, without its clamping.
-  if (d.log_factor > 0)
-    n = static_cast<float>(std::expm1(std::log1p(d.log_factor) * n) / d.log_factor);
-  return static_cast<float>(d.min + (d.max - d.min) * n);
-}
-
 double AmpProcessor::Plain(Control c) const {
   return PlainAt(c, controls_[Id(c)]->GetNormalized());
 }
 
 dsp::Values AmpProcessor::Settings() const {
-  dsp::Values v{};
-  for (const ControlDefinition& d : kControlDefinitions) v[d.control] = Plain(d.control);
-  return v;
+  return plain_.Settings(controls_);
 }
 
 response::Sounding AmpProcessor::Heard() const {
@@ -136,12 +109,6 @@ Error AmpProcessor::LoadCustomState(heddle::state::Reader& r) {
   if (Error err = bank_->Load(r)) return err;
   core_.flags.store(header[4]);
   return {};
-}
-
-std::unique_ptr<heddle::editor::EditorView> AmpProcessor::CreateEditor(
-    const heddle::editor::EditorContext& ctx) {
-  return panel::panelkit::PanelEditor(ctx, panel::panelkit::RegistrySource(parameters_),
-                                      editor::Layout(*this));
 }
 
 }  // namespace tarnel

@@ -11,7 +11,10 @@
 #include "heddle/programs/program_list.h"
 #include "tarnel/controls.h"
 #include "tarnel/dsp/amp_core.h"
+#include "tarnel/plain_values.h"
+#include "tarnel/program_table.h"
 #include "tarnel/programbank/bank.h"
+#include "tarnel/readout.h"
 #include "tarnel/response/sounding.h"
 
 namespace heddle::bus {
@@ -20,12 +23,7 @@ class Configuration;
 
 namespace tarnel {
 
-inline constexpr int kProgramCount = 2;
-// Plain values of the factory programs in control order.
-extern const std::array<std::array<double, kControlCount>, kProgramCount> kPrograms;
-extern const std::array<const char*, kProgramCount> kProgramNames;
-
-class AmpProcessor : public heddle::Processor {
+class AmpProcessor : public heddle::Processor, public AmpReadout {
  public:
   AmpProcessor();
   ~AmpProcessor() override;
@@ -43,17 +41,14 @@ class AmpProcessor : public heddle::Processor {
   bool HasCustomState() const override { return true; }
   heddle::Error SaveCustomState(heddle::state::Writer& w) override;
   heddle::Error LoadCustomState(heddle::state::Reader& r) override;
-  // The amp head over this instance's parameters; null when the panel cannot be built.
-  std::unique_ptr<heddle::editor::EditorView> CreateEditor(
-      const heddle::editor::EditorContext& ctx) override;
 
   // Plain value of control c for a normalized value, exactly as the engine sees it.
-  double PlainAt(Control c, double normalized) const;
+  double PlainAt(Control c, double normalized) const override { return plain_.At(c, normalized); }
   dsp::Values Settings() const;
   uint32_t Flags() const { return core_.flags.load(); }
   double SampleRate() const { return core_.SampleRate(); }
   // The snapshot the editor's screen compares and draws; reads only atomics.
-  response::Sounding Heard() const;
+  response::Sounding Heard() const override;
 
  private:
   // Plain value of control c at its current normalized value.
@@ -63,8 +58,8 @@ class AmpProcessor : public heddle::Processor {
   heddle::param::Registry parameters_;
   std::unique_ptr<heddle::bus::Configuration> buses_;
   std::array<heddle::param::Parameter*, kControlCount> controls_{};
+  PlainValues plain_;
   std::unique_ptr<programbank::Bank> bank_;
-  std::array<std::array<double, kControlCount>, kProgramCount> preset_{};
   dsp::AmpCore core_;
 };
 

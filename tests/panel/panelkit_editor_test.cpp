@@ -20,7 +20,7 @@ struct Host {
   heddle::editor::TickFunc tick;
   EditorContext Context() {
     return EditorContext(
-        heddle::editor::EditorParameters(),
+        std::make_shared<heddle::editor::EditorParameters>(),
         [](heddle::editor::EditorSize) { return heddle::Error(); },
         [this](std::chrono::nanoseconds,
                heddle::editor::TickFunc t) -> heddle::Result<heddle::editor::StopFunc> {

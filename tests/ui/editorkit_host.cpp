@@ -21,8 +21,9 @@ namespace native = ui::native;
 // A vertical fader for parameter 0: drag up to raise it, 100 logical units for the range.
 class Fader : public kit::Content {
  public:
-  explicit Fader(heddle::editor::EditorParameters params) : params_(params) {
-    drag_.params = &params_;
+  explicit Fader(std::shared_ptr<heddle::editor::ParameterAccess> params)
+      : params_(std::move(params)) {
+    drag_.params = params_.get();
     drag_.range = 100;
   }
   EditorSize LogicalSize() override { return {200, 100}; }
@@ -49,14 +50,14 @@ class Fader : public kit::Content {
         return false;
     }
   }
-  void Attached(kit::Kit&) override { start_ = params_.Normalized(0).value_or(0); }
+  void Attached(kit::Kit&) override { start_ = params_->Normalized(0).value_or(0); }
   void Detached(kit::Kit&) override {}
 
   int paints = 0;
   pixels::Rect last_frame;
 
  private:
-  heddle::editor::EditorParameters params_;
+  std::shared_ptr<heddle::editor::ParameterAccess> params_;
   kit::ParamDrag drag_;
   double start_ = 0;
 };

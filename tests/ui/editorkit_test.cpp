@@ -96,7 +96,7 @@ struct Services {
 
   EditorContext Context() {
     return EditorContext(
-        heddle::editor::EditorParameters(),
+        std::make_shared<heddle::editor::EditorParameters>(),
         [this](EditorSize s) {
           resizes.push_back(s);
           return resize_error;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "heddle/core/error.h"
 #include "heddle/editor/editor.h"
@@ -20,9 +21,9 @@ using MarkDirtyFunc = std::function<Error()>;
 
 struct EditorContext {
   EditorContext() = default;
-  EditorContext(EditorParameters parameters, ResizeFunc resize, StartTimerFunc start_timer,
-                MarkDirtyFunc mark_dirty)
-      : parameters(parameters),
+  EditorContext(std::shared_ptr<ParameterAccess> parameters, ResizeFunc resize,
+                StartTimerFunc start_timer, MarkDirtyFunc mark_dirty)
+      : parameters(std::move(parameters)),
         resize_(std::move(resize)),
         start_timer_(std::move(start_timer)),
         mark_dirty_(std::move(mark_dirty)) {}
@@ -33,7 +34,8 @@ struct EditorContext {
   Result<StopFunc> StartTimer(std::chrono::nanoseconds interval, TickFunc tick) const;
   Error MarkDirty() const;
 
-  EditorParameters parameters;
+  // Never null; the default answers as for no instance.
+  std::shared_ptr<ParameterAccess> parameters = std::make_shared<EditorParameters>();
 
  private:
   ResizeFunc resize_;

@@ -71,6 +71,9 @@ class EditorView {
   virtual EditorSize InitialSize() = 0;
   virtual Error Resize(EditorSize size) = 0;
   virtual void Remove() = 0;
+  // The native window the view opened inside the parent, 0 while it has none; some formats
+  // hand it to their host.
+  virtual uintptr_t NativeWindow() const { return 0; }
 
   // A resizable view passes every size the host proposes through ConstrainSize.
   virtual bool Resizable() const { return false; }

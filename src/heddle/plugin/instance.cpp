@@ -192,11 +192,12 @@ void Instance::ReportAppliedPrograms() {
 std::unique_ptr<editor::EditorView> Instance::CreateEditor(editor::ResizeFunc resize,
                                                            editor::StartTimerFunc start_timer) {
   const std::weak_ptr<Instance> self = weak_from_this();
-  const editor::EditorContext context(
-      editor::EditorParameters(self), std::move(resize), std::move(start_timer), [self] {
-        const std::shared_ptr<Instance> live = self.lock();
-        return live ? live->Host().MarkDirty() : Error::OfKind(ErrorKind::kNotImplemented);
-      });
+  auto mark_dirty = [self] {
+    const std::shared_ptr<Instance> live = self.lock();
+    return live ? live->Host().MarkDirty() : Error::OfKind(ErrorKind::kNotImplemented);
+  };
+  const editor::EditorContext context(std::make_shared<editor::EditorParameters>(self),
+                                      std::move(resize), std::move(start_timer), mark_dirty);
   return processor_->CreateEditor(context);
 }
 

@@ -61,8 +61,7 @@ native::Key HostKey(int code) {
 
 std::unique_ptr<heddle::editor::EditorView> PanelEditor(heddle::editor::EditorContext context,
                                                         const Source& source, Layout layout) {
-  auto params = std::make_shared<heddle::editor::EditorParameters>(context.parameters);
-  auto panel = BuildPanel(std::move(params), source, std::move(layout));
+  auto panel = BuildPanel(context.parameters, source, std::move(layout));
   if (!panel) {
     LogLine(panel.error().Text());
     return nullptr;

@@ -6,7 +6,7 @@
 #include "panel/gfx/compose.h"
 #include "tarnel/editor/artwork.h"
 #include "tarnel/editor/layout.h"
-#include "tarnel/processor.h"
+#include "tarnel/readout.h"
 
 namespace tarnel::editor {
 

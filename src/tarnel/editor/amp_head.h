@@ -17,7 +17,7 @@
 #include "tarnel/response/sounding.h"
 
 namespace tarnel {
-class AmpProcessor;
+class AmpReadout;
 }
 
 namespace tarnel::editor {
@@ -45,11 +45,11 @@ double Level(double decibels);
 
 class AmpHead final : public panel::panelkit::Skin {
  public:
-  // The processor must outlive the skin.
-  explicit AmpHead(const AmpProcessor& p) : p_(p) {}
+  // The readout must outlive the skin.
+  explicit AmpHead(const AmpReadout& p) : p_(p) {}
 
   void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states) override;
-  // True when the processor's settings changed since the last paint.
+  // True when what the readout hears changed since the last paint.
   bool Tick() override;
 
  private:
@@ -79,7 +79,7 @@ class AmpHead final : public panel::panelkit::Skin {
   void Print(pixels::RgbaView img, std::string_view text, double x, double y, double size);
 
   panel::panelskin::Brush brush_;
-  const AmpProcessor& p_;
+  const AmpReadout& p_;
   pixels::RgbaImage plate_;
   pixels::RgbaImage still_;
   std::optional<std::vector<State>> states_;

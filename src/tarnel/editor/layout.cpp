@@ -7,29 +7,29 @@
 #include "tarnel/editor/amp_head.h"
 #include "tarnel/editor/value_text.h"
 #include "tarnel/identity.h"
-#include "tarnel/processor.h"
+#include "tarnel/readout.h"
 
 namespace tarnel::editor {
 
 namespace panelkit = panel::panelkit;
 
-double ModelValue(const AmpProcessor& p, double normalized) {
+double ModelValue(const AmpReadout& p, double normalized) {
   return dsp::ModelNumber(p.PlainAt(Control::kModel, normalized)) / 6.0;
 }
 
-double ProcessValue(const AmpProcessor& p, double normalized) {
+double ProcessValue(const AmpReadout& p, double normalized) {
   return p.PlainAt(Control::kProcess, normalized) > 0.5 ? 1 : 0;
 }
 
 namespace {
 
-std::function<std::string(double)> Formatter(const AmpProcessor& p, Control c) {
+std::function<std::string(double)> Formatter(const AmpReadout& p, Control c) {
   return [&p, c](double v) { return ValueText(c, p.PlainAt(c, v)); };
 }
 
 }  // namespace
 
-panelkit::Layout Layout(const AmpProcessor& p) {
+panelkit::Layout Layout(const AmpReadout& p) {
   panelkit::Layout l;
   l.title = std::string(kIdentity.name);
   l.width = kEditorWidth;

@@ -10,7 +10,7 @@
 #include "tarnel/editor/amp_head_geometry.h"
 
 namespace tarnel {
-class AmpProcessor;
+class AmpReadout;
 }
 
 namespace tarnel::editor {
@@ -29,12 +29,12 @@ inline constexpr std::array<Knob, kKnobCount> kKnobs = {{{Control::kDrive, "Driv
                                                          {Control::kNoise, "Noise"}}};
 
 // The displayed value of the model keys: the model number over 6.
-double ModelValue(const AmpProcessor& p, double normalized);
+double ModelValue(const AmpReadout& p, double normalized);
 // The displayed value of the stereo switch: 1 for stereo, else 0.
-double ProcessValue(const AmpProcessor& p, double normalized);
+double ProcessValue(const AmpReadout& p, double normalized);
 
-// Title, size and the eight controls in order, with the amp head as skin. The processor
+// Title, size and the eight controls in order, with the amp head as skin. The readout
 // must outlive the layout and everything built from it.
-panel::panelkit::Layout Layout(const AmpProcessor& p);
+panel::panelkit::Layout Layout(const AmpReadout& p);
 
 }  // namespace tarnel::editor

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "heddle/plugin/module_state.h"
+#include "tarnel/editor/amp_head_plugin.h"
 #include "tarnel/identity.h"
-#include "tarnel/plugin.h"
 
 namespace tarnel::product {
 
@@ -28,7 +28,7 @@ void Product::MustRegister() const {
 Product Tarnel() {
   return {std::string(kIdentity.name),
           {std::string(kIdentity.vendor), std::string(kIdentity.url), std::string(kIdentity.email)},
-          {std::make_shared<TarnelPlugin>()}};
+          {std::make_shared<editor::AmpHeadPlugin>()}};
 }
 
 }  // namespace tarnel::product

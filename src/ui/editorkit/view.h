@@ -23,6 +23,7 @@ class View final : public heddle::editor::EditorView {
   EditorSize InitialSize() override { return target_; }
   heddle::Error Resize(EditorSize size) override;
   void Remove() override;
+  uintptr_t NativeWindow() const override { return win_ ? win_->Id() : 0; }
 
   bool Resizable() const override { return static_cast<bool>(opts_.constrain); }
   EditorSize ConstrainSize(EditorSize size) override;

@@ -50,6 +50,10 @@ native::Size Window::Size() const {
   return {static_cast<int32_t>(backend_->width), static_cast<int32_t>(backend_->height)};
 }
 
+uintptr_t Window::Id() const {
+  return closed_ ? 0 : backend_->id;
+}
+
 pixels::Point Window::BackingSize() const {
   const native::Size s = Size();
   return {s.width, s.height};

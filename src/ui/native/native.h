@@ -84,6 +84,8 @@ class Window : public std::enable_shared_from_this<Window> {
   heddle::Result<std::shared_ptr<Window>> OpenPopup(const PopupOptions& options);
 
   bool Closed() const { return closed_; }
+  // The X window ID, 0 once closed.
+  uintptr_t Id() const;
 
  private:
   friend class X11Window;

@@ -488,7 +488,7 @@ TEST_F(Edits, GestureReachesTheHandlerClampedAndChangesTheValueAtOnce) {
   IPlugView* v = Create();
   ASSERT_EQ(instance.controller->vtbl->setComponentHandler(instance.controller, handler.get()),
             kResultOk);
-  heddle::editor::EditorParameters& params = Log().ctx.parameters;
+  heddle::editor::ParameterAccess& params = *Log().ctx.parameters;
   EXPECT_FALSE(params.BeginEdit(1));
   EXPECT_FALSE(params.PerformEdit(1, 1.7));
   EXPECT_DOUBLE_EQ(processor->registry.Find(1)->GetNormalized(), 1.0);
@@ -530,7 +530,7 @@ TEST_F(Edits, AContextKeptPastTheReleasesAnswersDefinedResults) {
   // The host lets go of the component first; the view keeps it alive.
   instance.ReleaseAll();
   EXPECT_EQ(handler.refs, 2) << "still installed";
-  heddle::editor::EditorParameters params = ctx.parameters;
+  heddle::editor::ParameterAccess& params = *ctx.parameters;
   EXPECT_FALSE(params.PerformEdit(0, 0.25));
   EXPECT_EQ(handler.calls.size(), 1u);
 
@@ -554,7 +554,7 @@ TEST(EditorContext, WithoutHostServicesAnswersNotImplemented) {
   EXPECT_TRUE(
       ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().Is(ErrorKind::kNotImplemented));
   EXPECT_TRUE(ctx.MarkDirty().Is(ErrorKind::kNotImplemented));
-  EXPECT_EQ(ctx.parameters.Normalized(0), std::nullopt);
+  EXPECT_EQ(ctx.parameters->Normalized(0), std::nullopt);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 using hostkit::HostError;
 
 // What the plug-in plays from: start values sent with the first block (the program first,
-// then each --set) and automation points sent with the blocks that hold them.
+// then the --set values) and automation points sent with the blocks that hold them.
 struct Score {
   std::vector<hostkit::ParamInfo> params;
   std::vector<ParamValue> start_values;
@@ -78,7 +78,20 @@ std::vector<hostkit::AutomationPoint> AutomationPoints(
   return points;
 }
 
-// The start values also go to the controller at once, as a DAW sends them both ways.
+// The --set values as an LV2 host's first run hands over its control ports: only those that
+// move their parameter, each once with its last value, in ID order.
+std::vector<ParamValue> MovingSettings(hostkit::Plugin& plugin, std::vector<ParamValue> sets) {
+  std::stable_sort(sets.begin(), sets.end(),
+                   [](const ParamValue& a, const ParamValue& b) { return a.id < b.id; });
+  std::vector<ParamValue> moving;
+  for (size_t i = 0; i < sets.size(); ++i) {
+    const bool last_of_id = i + 1 == sets.size() || sets[i + 1].id != sets[i].id;
+    if (last_of_id && sets[i].normalized != plugin.Normalized(sets[i].id))
+      moving.push_back(sets[i]);
+  }
+  return moving;
+}
+
 Score ReadScore(hostkit::Plugin& plugin, const Args& args, double rate, int64_t frames) {
   Score score;
   const bool normalized = args.Flag("--normalized");
@@ -88,9 +101,9 @@ Score ReadScore(hostkit::Plugin& plugin, const Args& args, double rate, int64_t 
   if (program)
     score.start_values.push_back(
         ProgramValue(score.params, args.Integer("--program", 0, 0, 1 << 30)));
-  for (const auto& v : ResolveSettings(plugin, score.params, args.sets, normalized))
+  for (const auto& v :
+       MovingSettings(plugin, ResolveSettings(plugin, score.params, args.sets, normalized)))
     score.start_values.push_back(v);
-  ApplyToController(plugin, score.start_values);
   if (automation)
     score.automation = hostkit::AutomationSchedule(
         AutomationPoints(plugin, score.params, *automation, rate, frames, normalized));

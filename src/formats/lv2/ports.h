@@ -1,0 +1,58 @@
+// The ports of a plug-in as its LV2 edition numbers them: one control input per automatable
+// parameter in registration order (the program selector left out), then the monitors, then
+// every channel of the audio input buses and of the audio output buses, bus by bus. The
+// plug-in, its editor and the Turtle generator all number them with this one function.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace heddle::param {
+class Parameter;
+class Registry;
+}  // namespace heddle::param
+
+namespace heddle::bus {
+class Configuration;
+}
+
+namespace lv2::wrapper {
+
+// A value the processor shows its editor that no parameter carries, as a control output.
+struct Monitor {
+  std::string_view name;
+  double min = 0, max = 0;
+  bool integer = false;
+};
+
+enum class PortKind { kControlInput, kMonitor, kAudioInput, kAudioOutput };
+
+struct Port {
+  PortKind kind = PortKind::kControlInput;
+  uint32_t index = 0;
+  std::string symbol;
+  std::string name;
+  const heddle::param::Parameter* parameter = nullptr;  // control inputs
+  size_t monitor = 0;                                   // monitors: position in the list
+  std::string group;                                    // audio: the bus name
+  int32_t channel = 0;                                  // audio: within its bus
+  int32_t channel_count = 0;                            // audio: of its bus
+};
+
+// The parameters that become control inputs, in port order.
+std::vector<heddle::param::Parameter*> ControlParameters(const heddle::param::Registry& registry);
+
+// Every port in index order; no buses give no audio ports.
+std::vector<Port> Ports(const heddle::param::Registry& registry,
+                        const heddle::bus::Configuration* buses, std::span<const Monitor> monitors);
+
+// A port symbol from a name: lower case, each run of other characters one underscore.
+std::string Symbol(std::string_view name);
+
+// "Left" and "Right" for the two channels of a stereo bus, else the channel's number from 1.
+std::string ChannelName(int32_t channel, int32_t channel_count);
+
+}  // namespace lv2::wrapper

@@ -1,0 +1,216 @@
+#include "formats/lv2/turtle.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "heddle/param/parameter.h"
+
+namespace lv2::wrapper {
+
+namespace {
+
+constexpr std::string_view kPrefixes =
+    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix log: <http://lv2plug.in/ns/ext/log#> .\n"
+    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
+    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+    "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+    "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
+
+std::string Iri(std::string_view iri) {
+  return "<" + std::string(iri) + ">";
+}
+
+std::string GroupIri(const Description& d, const Port& p) {
+  return Iri(d.uri + "#" + Symbol(p.group));
+}
+
+std::string PresetIri(const Description& d, const Preset& p) {
+  return Iri(d.uri + "#preset_" + Symbol(p.name));
+}
+
+// The units vocabulary's own unit where it has one, else a unit of the plug-in's text.
+std::string Unit(std::string_view unit) {
+  if (unit == "dB") return "units:db";
+  if (unit == "Hz") return "units:hz";
+  if (unit == "%") return "units:pc";
+  return "[ a units:Unit ; rdfs:label " + Quoted(unit) + " ; units:symbol " + Quoted(unit) +
+         " ; units:render " + Quoted("%f " + std::string(unit)) + " ]";
+}
+
+// "X.Y.Z" gives minor Y and micro Z.
+void Version(std::string& out, std::string_view version) {
+  int major = 0, minor = 0, micro = 0;
+  std::sscanf(std::string(version).c_str(), "%d.%d.%d", &major, &minor, &micro);
+  out += "    lv2:minorVersion " + std::to_string(minor) + " ;\n";
+  out += "    lv2:microVersion " + std::to_string(micro) + " ;\n";
+}
+
+void ControlInput(std::string& out, const Description& d, const Port& p) {
+  const heddle::param::Parameter& param = *p.parameter;
+  const ControlHints hints = d.hints ? d.hints(param) : ControlHints{};
+  out += "        a lv2:InputPort, lv2:ControlPort ;\n";
+  out += "        lv2:default " +
+         Decimal(static_cast<float>(param.Denormalize(param.default_value))) + " ;\n";
+  out += "        lv2:minimum " + Decimal(static_cast<float>(param.min)) + " ;\n";
+  out += "        lv2:maximum " + Decimal(static_cast<float>(param.max)) + " ;\n";
+  if (!param.unit.empty()) out += "        units:unit " + Unit(param.unit) + " ;\n";
+  if (hints.logarithmic) out += "        lv2:portProperty pprops:logarithmic ;\n";
+  if (hints.options.empty()) return;
+  out += "        lv2:portProperty lv2:integer, lv2:enumeration ;\n";
+  for (size_t i = 0; i < hints.options.size(); ++i)
+    out += std::string(i ? ", " : "        lv2:scalePoint ") + "[ rdfs:label " +
+           Quoted(hints.options[i]) + " ; rdf:value " + Decimal(static_cast<float>(i)) + " ]";
+  out += " ;\n";
+}
+
+void MonitorOutput(std::string& out, const Monitor& m) {
+  out += "        a lv2:OutputPort, lv2:ControlPort ;\n";
+  out += "        lv2:minimum " + Decimal(static_cast<float>(m.min)) + " ;\n";
+  out += "        lv2:maximum " + Decimal(static_cast<float>(m.max)) + " ;\n";
+  out += std::string("        lv2:portProperty pprops:notOnGUI") +
+         (m.integer ? ", lv2:integer" : "") + " ;\n";
+}
+
+void AudioPort(std::string& out, const Description& d, const Port& p) {
+  const bool input = p.kind == PortKind::kAudioInput;
+  out +=
+      std::string("        a lv2:") + (input ? "InputPort" : "OutputPort") + ", lv2:AudioPort ;\n";
+  out += "        pg:group " + GroupIri(d, p) + " ;\n";
+  if (p.channel_count == 2)
+    out +=
+        std::string("        lv2:designation pg:") + (p.channel == 0 ? "left" : "right") + " ;\n";
+}
+
+void PortList(std::string& out, const Description& d) {
+  for (size_t i = 0; i < d.ports.size(); ++i) {
+    const Port& p = d.ports[i];
+    out += i ? " , [\n" : "    lv2:port [\n";
+    switch (p.kind) {
+      case PortKind::kControlInput:
+        ControlInput(out, d, p);
+        break;
+      case PortKind::kMonitor:
+        MonitorOutput(out, d.monitors[p.monitor]);
+        break;
+      case PortKind::kAudioInput:
+      case PortKind::kAudioOutput:
+        AudioPort(out, d, p);
+        break;
+    }
+    out += "        lv2:index " + std::to_string(p.index) + " ;\n";
+    out += "        lv2:symbol " + Quoted(p.symbol) + " ;\n";
+    out += "        lv2:name " + Quoted(p.name) + "\n    ]";
+  }
+  out += " .\n";
+}
+
+// Each audio bus once, as the group its ports belong to; the first of each direction is main.
+void Groups(std::string& out, std::string& mains, const Description& d) {
+  bool main_taken[2] = {false, false};
+  for (const Port& p : d.ports) {
+    const bool input = p.kind == PortKind::kAudioInput;
+    if ((!input && p.kind != PortKind::kAudioOutput) || p.channel != 0) continue;
+    out += GroupIri(d, p) + "\n    a pg:" + (input ? "InputGroup" : "OutputGroup") +
+           (p.channel_count == 2 ? ", pg:StereoGroup" : "") + " ;\n";
+    out += "    lv2:name " + Quoted(p.group) + " ;\n    lv2:symbol " + Quoted(Symbol(p.group)) +
+           " .\n\n";
+    if (!main_taken[!input]) {
+      mains +=
+          std::string("    pg:") + (input ? "mainInput " : "mainOutput ") + GroupIri(d, p) + " ;\n";
+      main_taken[!input] = true;
+    }
+  }
+}
+
+}  // namespace
+
+std::string Decimal(float value) {
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed).ptr;
+  std::string s(buf, end);
+  if (s.find('.') == std::string::npos) s += ".0";
+  return s;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string s = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') s += '\\';
+    if (c == '\n') {
+      s += "\\n";
+      continue;
+    }
+    s += c;
+  }
+  return s + "\"";
+}
+
+std::string ManifestTurtle(const Description& d) {
+  std::string out(kPrefixes);
+  out += Iri(d.uri) + "\n    a lv2:Plugin ;\n    lv2:binary " + Iri(d.binary) +
+         " ;\n    rdfs:seeAlso " + Iri(d.plugin_file) + " .\n\n";
+  if (!d.ui_uri.empty())
+    out += Iri(d.ui_uri) + "\n    a ui:X11UI ;\n    lv2:binary " + Iri(d.ui_binary) +
+           " ;\n    rdfs:seeAlso " + Iri(d.ui_file) + " .\n\n";
+  for (const Preset& p : d.presets)
+    out += PresetIri(d, p) + "\n    a pset:Preset ;\n    lv2:appliesTo " + Iri(d.uri) +
+           " ;\n    rdfs:seeAlso " + Iri(d.presets_file) + " .\n\n";
+  return out;
+}
+
+std::string PluginTurtle(const Description& d) {
+  std::string out(kPrefixes), mains;
+  Groups(out, mains, d);
+  out += Iri(d.uri) + "\n    a lv2:Plugin, lv2:" + d.lv2_class + ", doap:Project ;\n";
+  out += "    doap:name " + Quoted(d.info.name) + " ;\n";
+  out += "    doap:maintainer [ foaf:name " + Quoted(d.info.vendor) + " ; foaf:homepage " +
+         Iri(d.vendor_url) + " ] ;\n";
+  Version(out, d.info.version);
+  out += "    lv2:optionalFeature lv2:hardRTCapable, urid:map, log:log ;\n";
+  out += "    lv2:extensionData state:interface ;\n";
+  if (!d.ui_uri.empty()) out += "    ui:ui " + Iri(d.ui_uri) + " ;\n";
+  out += mains;
+  PortList(out, d);
+  return out;
+}
+
+std::string UiTurtle(const Description& d) {
+  std::string out(kPrefixes);
+  out += Iri(d.ui_uri) + "\n    a ui:X11UI ;\n";
+  out += "    lv2:requiredFeature ui:parent, ui:idleInterface ;\n";
+  out += "    lv2:optionalFeature ui:resize, ui:noUserResize, ui:touch, urid:map, log:log ;\n";
+  out += "    lv2:extensionData ui:idleInterface";
+  for (const Port& p : d.ports)
+    if (p.kind == PortKind::kMonitor)
+      out += " ;\n    ui:portNotification [ ui:plugin " + Iri(d.uri) + " ; lv2:symbol " +
+             Quoted(p.symbol) + " ; ui:protocol ui:floatProtocol ]";
+  return out + " .\n";
+}
+
+std::string PresetsTurtle(const Description& d) {
+  std::string out(kPrefixes);
+  for (const Preset& preset : d.presets) {
+    out += PresetIri(d, preset) + "\n    a pset:Preset ;\n    lv2:appliesTo " + Iri(d.uri) +
+           " ;\n    rdfs:label " + Quoted(preset.name);
+    size_t control = 0;
+    for (const Port& p : d.ports) {
+      if (p.kind != PortKind::kControlInput || control >= preset.plain.size()) continue;
+      out += control ? " , [\n" : " ;\n    lv2:port [\n";
+      out += "        lv2:symbol " + Quoted(p.symbol) + " ;\n        pset:value " +
+             Decimal(static_cast<float>(preset.plain[control])) + "\n    ]";
+      ++control;
+    }
+    out += " .\n\n";
+  }
+  return out;
+}
+
+}  // namespace lv2::wrapper

@@ -1,0 +1,173 @@
+// A small LV2 host for the tests: the bundle's libraries opened with dlopen, a URID map, a log
+// that keeps its lines, and one plug-in instance with its ports as plain arrays, its state as
+// a property list.
+#pragma once
+
+#include <dlfcn.h>
+#include <lv2/atom/atom.h>
+#include <lv2/core/lv2.h>
+#include <lv2/log/log.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lv2test {
+
+inline constexpr const char* kPluginUri = "https://quellmark.audio/plugins/tarnel";
+inline constexpr const char* kUiUri = "https://quellmark.audio/plugins/tarnel#ui";
+inline constexpr const char* kStateKey = "https://quellmark.audio/plugins/tarnel#state";
+inline constexpr uint32_t kControls = 8, kTrimFlagsPort = 8, kRatePort = 9, kFirstAudioPort = 10;
+
+inline std::string BundlePath(const char* file) {
+  return std::string(TARNEL_LV2_BUNDLE) + "/" + file;
+}
+
+// A library of the bundle, opened once for the whole test program.
+inline void* Library(const char* file) {
+  static std::map<std::string, void*> opened;
+  void*& handle = opened[file];
+  if (!handle) handle = dlopen(BundlePath(file).c_str(), RTLD_NOW | RTLD_LOCAL);
+  return handle;
+}
+
+inline const LV2_Descriptor* Descriptor(uint32_t index = 0) {
+  auto entry =
+      reinterpret_cast<LV2_Descriptor_Function>(dlsym(Library("Tarnel.so"), "lv2_descriptor"));
+  return entry ? entry(index) : nullptr;
+}
+
+class UridMap {
+ public:
+  LV2_URID Map(const char* uri) {
+    for (size_t i = 0; i < uris_.size(); ++i)
+      if (uris_[i] == uri) return static_cast<LV2_URID>(i + 1);
+    uris_.emplace_back(uri);
+    return static_cast<LV2_URID>(uris_.size());
+  }
+  LV2_Feature* Feature() { return &feature_; }
+
+ private:
+  static LV2_URID MapFn(LV2_URID_Map_Handle h, const char* uri) {
+    return static_cast<UridMap*>(h)->Map(uri);
+  }
+  std::vector<std::string> uris_;
+  LV2_URID_Map map_{this, MapFn};
+  LV2_Feature feature_{LV2_URID__map, &map_};
+};
+
+// Keeps every line with its type's URI.
+class Log {
+ public:
+  explicit Log(UridMap& map) : error_(map.Map(LV2_LOG__Error)) {}
+  LV2_Feature* Feature() { return &feature_; }
+  std::vector<std::string> errors;
+
+ private:
+  static int VPrintf(LV2_Log_Handle h, LV2_URID type, const char* fmt, va_list args) {
+    char line[1024];
+    const int n = std::vsnprintf(line, sizeof line, fmt, args);
+    auto* self = static_cast<Log*>(h);
+    if (type == self->error_) self->errors.emplace_back(line);
+    return n;
+  }
+  static int Printf(LV2_Log_Handle h, LV2_URID type, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const int n = VPrintf(h, type, fmt, args);
+    va_end(args);
+    return n;
+  }
+  LV2_URID error_;
+  LV2_Log_Log log_{this, Printf, VPrintf};
+  LV2_Feature feature_{LV2_LOG__log, &log_};
+};
+
+// State properties as a host's state store keeps them.
+struct Property {
+  uint32_t type = 0;
+  std::vector<uint8_t> bytes;
+};
+using Properties = std::map<uint32_t, Property>;
+
+// One instance with every port connected to arrays of this object.
+class Instance {
+ public:
+  // With the given features, which the class ends with null. Runs hold at most kFrames.
+  static constexpr uint32_t kFrames = 16384;
+  Instance(double rate, std::vector<LV2_Feature*> features) : features_(std::move(features)) {
+    features_.push_back(nullptr);
+    d_ = Descriptor();
+    if (!d_) return;
+    handle_ = d_->instantiate(d_, rate, TARNEL_LV2_BUNDLE "/", features_.data());
+    if (!handle_) return;
+    for (uint32_t i = 0; i < kControls; ++i) d_->connect_port(handle_, i, &controls[i]);
+    d_->connect_port(handle_, kTrimFlagsPort, &monitors[0]);
+    d_->connect_port(handle_, kRatePort, &monitors[1]);
+    float* audio[4] = {in_l.data(), in_r.data(), out_l.data(), out_r.data()};
+    for (uint32_t i = 0; i < 4; ++i) d_->connect_port(handle_, kFirstAudioPort + i, audio[i]);
+  }
+  ~Instance() {
+    if (!handle_) return;
+    if (active_) d_->deactivate(handle_);
+    d_->cleanup(handle_);
+  }
+  Instance(const Instance&) = delete;
+  Instance& operator=(const Instance&) = delete;
+
+  explicit operator bool() const { return handle_ != nullptr; }
+  LV2_Handle Handle() const { return handle_; }
+  const LV2_Descriptor& Desc() const { return *d_; }
+  void Activate() {
+    d_->activate(handle_);
+    active_ = true;
+  }
+  void Connect(uint32_t port, void* data) { d_->connect_port(handle_, port, data); }
+  void Run(uint32_t frames) { d_->run(handle_, frames); }
+
+  const LV2_State_Interface* State() const {
+    return static_cast<const LV2_State_Interface*>(d_->extension_data(LV2_STATE__interface));
+  }
+  LV2_State_Status Save(Properties& out) const {
+    return State()->save(handle_, Store, &out, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr);
+  }
+  LV2_State_Status Restore(Properties& in) const {
+    return State()->restore(handle_, Retrieve, &in, 0, nullptr);
+  }
+
+  // The plug-in's defaults.
+  std::array<float, kControls> controls = {0, 0, 0, 0, 0, 100, 0, -75};
+  std::array<float, 2> monitors = {-1, -1};
+  std::vector<float> in_l = std::vector<float>(kFrames), in_r = in_l, out_l = in_l, out_r = in_l;
+
+ private:
+  static LV2_State_Status Store(LV2_State_Handle h, uint32_t key, const void* value, size_t size,
+                                uint32_t type, uint32_t) {
+    const auto* bytes = static_cast<const uint8_t*>(value);
+    (*static_cast<Properties*>(h))[key] = {type, {bytes, bytes + size}};
+    return LV2_STATE_SUCCESS;
+  }
+  static const void* Retrieve(LV2_State_Handle h, uint32_t key, size_t* size, uint32_t* type,
+                              uint32_t* flags) {
+    auto& props = *static_cast<Properties*>(h);
+    auto it = props.find(key);
+    if (it == props.end()) return nullptr;
+    *size = it->second.bytes.size();
+    *type = it->second.type;
+    *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+    return it->second.bytes.data();
+  }
+
+  std::vector<LV2_Feature*> features_;
+  const LV2_Descriptor* d_ = nullptr;
+  LV2_Handle handle_ = nullptr;
+  bool active_ = false;
+};
+
+}  // namespace lv2test
