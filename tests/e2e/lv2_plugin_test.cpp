@@ -273,8 +273,7 @@ TEST_F(Lv2Plugin, RunsWithoutHeapOrLocks) {
     counts = probe.Counts();
   }
   EXPECT_EQ(counts.allocations, 0u);
-  EXPECT_EQ(counts.mutex_locks, 0u);
-  EXPECT_EQ(counts.rw_locks, 0u);
+  EXPECT_EQ(counts.locks, 0u);
   EXPECT_TRUE(std::isfinite(energy));
   EXPECT_GT(energy, 0);
 }

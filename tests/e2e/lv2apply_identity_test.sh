@@ -2,8 +2,8 @@
 # The LV2 edition sounds exactly as the VST 3 edition: lv2apply renders the demo guitar with
 # -c settings for every model, mono and stereo, and tarnel-host renders it through the VST 3
 # bundle in lv2apply's blocks of one frame; each preset, read from presets.ttl, against its
-# factory program. The files are the same bytes, but for the second each was written in,
-# which libsndfile stamps into its PEAK chunk.
+# factory program. The two hosts lay out their WAV headers differently; the sound (format and
+# samples) must be the same bytes.
 set -u
 host="$1"
 vst3="$2"
@@ -16,13 +16,8 @@ ln -s "$(realpath "$lv2")" "$work/lv2/Tarnel.lv2"
 export LV2_PATH="$work/lv2"
 "$host" gen-guitar "$work/guitar.wav" --seconds 6 >/dev/null || { echo "FAIL: gen-guitar"; exit 1; }
 
-# A copy whose PEAK timestamp (12 bytes into the chunk) is zero.
-unstamped() {
-  local at
-  at=$(grep -obUa PEAK "$1" | head -n 1 | cut -d: -f1)
-  cp "$1" "$2"
-  [ -n "$at" ] && printf '\0\0\0\0' | dd of="$2" bs=1 seek=$((at + 12)) conv=notrunc 2>/dev/null
-}
+sound="$(dirname "$0")/../../tools/wav-sound"
+same_sound() { cmp <("$sound" "$work/lv2.wav") <("$sound" "$work/vst3.wav"); }
 
 failed=0
 for model in 0 1 2 3 4 5 6; do
@@ -37,9 +32,7 @@ for model in 0 1 2 3 4 5 6; do
       --set Process=$process --set Output=-3 --set "HPF Frequency=250" --set Drive=10 \
       --set Model=$model --set Bias=-20 --set Drive=35 >/dev/null \
       || { echo "FAIL: tarnel-host render"; exit 1; }
-    unstamped "$work/lv2.wav" "$work/lv2.raw"
-    unstamped "$work/vst3.wav" "$work/vst3.raw"
-    if cmp "$work/lv2.raw" "$work/vst3.raw"; then
+    if same_sound; then
       echo "model $model process $process: identical ($(stat -c %s "$work/lv2.wav") bytes)"
     else
       echo "model $model process $process: DIFFERENT"
@@ -67,9 +60,7 @@ if command -v sordi >/dev/null; then
       https://quellmark.audio/plugins/tarnel || { echo "FAIL: lv2apply"; exit 1; }
     "$host" render "$vst3" "$work/guitar.wav" "$work/vst3.wav" --block 1 --program $program \
       >/dev/null || { echo "FAIL: tarnel-host render"; exit 1; }
-    unstamped "$work/lv2.wav" "$work/lv2.raw"
-    unstamped "$work/vst3.wav" "$work/vst3.raw"
-    if cmp "$work/lv2.raw" "$work/vst3.raw"; then
+    if same_sound; then
       echo "$preset and program $program: identical"
     else
       echo "$preset and program $program: DIFFERENT"
