@@ -13,6 +13,8 @@ tarnel_require(LIBJPEG libjpeg)
 tarnel_require(FREETYPE freetype2)
 tarnel_require(PIXMAN pixman-1)
 tarnel_require(SNDFILE sndfile)
+# The command-line host loads the LV2 edition as an LV2 host does.
+tarnel_require(LILV lilv-0)
 
 if(BUILD_TESTING)
   tarnel_require(GTEST gtest)
