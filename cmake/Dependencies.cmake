@@ -14,6 +14,8 @@ tarnel_require(FREETYPE freetype2)
 tarnel_require(PIXMAN pixman-1)
 tarnel_require(SNDFILE sndfile)
 tarnel_require(LV2 lv2)
+# The command-line host loads the LV2 edition as an LV2 host does.
+tarnel_require(LILV lilv-0)
 
 if(BUILD_TESTING)
   tarnel_require(GTEST gtest)
@@ -22,10 +24,9 @@ if(BUILD_TESTING)
   tarnel_require(ZLIB zlib)
 
   # Benchmarks are built with the tests where the library is installed; cairo is what the
-  # drawing engine is measured against, lilv the host that loads the LV2 edition.
+  # drawing engine is measured against.
   pkg_check_modules(BENCHMARK IMPORTED_TARGET GLOBAL benchmark)
   if(BENCHMARK_FOUND)
     tarnel_require(CAIRO cairo)
-    tarnel_require(LILV lilv-0)
   endif()
 endif()

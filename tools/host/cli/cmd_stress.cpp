@@ -14,6 +14,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/stress/caller.h"
+#include "cli/stress/lv2_subject.h"
 #include "cli/stress/scenarios.h"
 #include "cli/stress/vst3_subject.h"
 #include "hostkit/host_error.h"
@@ -125,41 +126,52 @@ stress::ScenarioOptions ScenarioOptionsFrom(const Args& args, uint64_t seed) {
   return o;
 }
 
-using ScenarioRun = std::string (*)(std::shared_ptr<hostkit::Module>,
-                                    const stress::ScenarioOptions&);
-
-// The format-neutral scenarios get the VST 3 driver; the others speak VST 3 themselves.
-const std::pair<const char*, ScenarioRun> kScenarios[] = {
-    {"instances",
-     [](auto m, const auto& o) {
-       return stress::RunInstancesScenario(stress::Vst3Subjects(m), o);
-     }},
-    {"editors", stress::RunEditorsScenario},
-    {"state",
-     [](auto m, const auto& o) { return stress::RunStateScenario(stress::Vst3Subjects(m), o); }},
-    {"sessions", stress::RunSessionsScenario},
-    {"silence",
-     [](auto m, const auto& o) { return stress::RunSilenceScenario(stress::Vst3Subjects(m), o); }},
-    {"hostile", stress::RunHostileScenario},
+// The format-neutral scenarios run against either edition; the others speak VST 3 themselves.
+struct Scenario {
+  const char* name;
+  std::string (*on_subjects)(const stress::SubjectMaker&, const stress::ScenarioOptions&);
+  std::string (*on_vst3)(std::shared_ptr<hostkit::Module>, const stress::ScenarioOptions&);
 };
 
-ScenarioRun FindScenario(const std::string& name) {
-  for (const auto& [known, run] : kScenarios)
-    if (name == known) return run;
+const Scenario kScenarios[] = {
+    {"instances", stress::RunInstancesScenario, nullptr},
+    {"editors", nullptr, stress::RunEditorsScenario},
+    {"state", stress::RunStateScenario, nullptr},
+    {"sessions", nullptr, stress::RunSessionsScenario},
+    {"silence", stress::RunSilenceScenario, nullptr},
+    {"hostile", nullptr, stress::RunHostileScenario},
+};
+
+const Scenario& FindScenario(const std::string& name) {
+  for (const Scenario& s : kScenarios)
+    if (name == s.name) return s;
   throw UsageError("--scenario is one of instances, editors, state, sessions, silence, hostile");
+}
+
+std::string RunScenario(const Scenario& scenario, const std::string& bundle,
+                        const stress::ScenarioOptions& options) {
+  if (stress::IsLv2Bundle(bundle)) {
+    if (!scenario.on_subjects)
+      throw UsageError(std::string("--scenario ") + scenario.name + " needs a VST 3 bundle");
+    return scenario.on_subjects(stress::Lv2Subjects(bundle), options);
+  }
+  auto module = hostkit::Module::Open(bundle);
+  const std::string summary = scenario.on_subjects
+                                  ? scenario.on_subjects(stress::Vst3Subjects(module), options)
+                                  : scenario.on_vst3(module, options);
+  module->Close();
+  return summary;
 }
 
 // One scenario, its summary line on success.
 int RunScenarioCommand(const Args& args, uint64_t seed) {
   const std::string name = *args.Option("--scenario");
-  const ScenarioRun run = FindScenario(name);
+  const Scenario& scenario = FindScenario(name);
   const stress::ScenarioOptions options = ScenarioOptionsFrom(args, seed);
   std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
   std::fflush(stdout);
-  auto module = hostkit::Module::Open(args.positional[0]);
   try {
-    const std::string summary = run(module, options);
-    module->Close();
+    const std::string summary = RunScenario(scenario, args.positional[0], options);
     std::printf("%s: %s\n", name.c_str(), summary.c_str());
     return 0;
   } catch (const stress::Violation& v) {

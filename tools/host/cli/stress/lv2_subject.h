@@ -1,0 +1,16 @@
+// The LV2 driver of the format-neutral scenarios: a Subject over lilv, as an LV2 host loads
+// the bundle.
+#pragma once
+
+#include <string>
+
+#include "cli/stress/subject.h"
+
+namespace cli::stress {
+
+// True for a folder that holds an LV2 bundle's manifest.
+bool IsLv2Bundle(const std::string& path);
+
+SubjectMaker Lv2Subjects(const std::string& bundle);
+
+}  // namespace cli::stress
