@@ -61,9 +61,10 @@ class CountingWindow final : public pk::Window {
 class CountingSkin final : public pk::Skin {
  public:
   explicit CountingSkin(std::shared_ptr<pk::Skin> inner) : inner_(std::move(inner)) {}
-  void Paint(pixels::RgbaView image, double scale, const std::vector<pk::State>& states) override {
+  void Paint(pixels::RgbaView image, double scale, const std::vector<pk::State>& states,
+             std::vector<pixels::Rect>* changed) override {
     ++paints;
-    inner_->Paint(image, scale, states);
+    inner_->Paint(image, scale, states, changed);
   }
   bool Tick() override { return inner_->Tick(); }
 

@@ -144,7 +144,8 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
     // Paint one device pixel in the target's own coordinates.
     std::memcpy(tile.At(6, 6), "\xFF\xFF\xFF\xFF", 4);
   };
-  b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
+  EXPECT_EQ(b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint), (pixels::Rect{{5, 5}, {15, 15}}))
+      << "a repainted tile names its rectangle";
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(painted, (pixels::Rect{{5, 5}, {15, 15}}));
   EXPECT_EQ(PixelAt(target, 6, 6), (Color{255, 255, 255, 255}));
@@ -153,7 +154,7 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
 
   // An equal value: the cached tile is copied again without painting.
   target = Filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
-  b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
+  EXPECT_TRUE(b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint).Empty());
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(PixelAt(target, 6, 6), (Color{255, 255, 255, 255}));
   EXPECT_EQ(PixelAt(target, 7, 7), (Color{10, 20, 30, 255}));

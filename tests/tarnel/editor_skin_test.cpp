@@ -49,7 +49,7 @@ State& StateOf(std::vector<State>& states, Control c) {
 
 pixels::RgbaImage Paint(AmpHead& skin, const std::vector<State>& states, double scale = 1) {
   pixels::RgbaImage img(pixels::Rect{{0, 0}, {int(768 * scale), int(512 * scale)}});
-  skin.Paint(img, scale, states);
+  skin.Paint(img, scale, states, nullptr);
   return img;
 }
 

@@ -40,9 +40,9 @@ pixels::Rect Brush::Pixels(double x, double y, double w, double h) const {
   return {{x0, y0}, {x1, y1}};
 }
 
-void Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
-                 const Shown& shown, double x, double y, double w, double h,
-                 const std::function<void(pixels::RgbaView)>& paint) {
+pixels::Rect Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
+                         const Shown& shown, double x, double y, double w, double h,
+                         const std::function<void(pixels::RgbaView)>& paint) {
   auto it = parts_.find(id);
   if (it == parts_.end()) {
     const pixels::Rect area = Pixels(x, y, w, h).Intersect(plate.Bounds());
@@ -50,12 +50,14 @@ void Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint
   }
   CachedPart& tile = it->second;
   const pixels::Rect area = tile.img.Bounds();
-  if (!(tile.shown == shown)) {
+  const bool repaint = !(tile.shown == shown);
+  if (repaint) {
     gfx::Draw(tile.img, area, plate, area.min, gfx::Op::kSrc);
     paint(tile.img);
     tile.shown = shown;
   }
   gfx::Draw(target, area, tile.img, area.min, gfx::Op::kSrc);
+  return repaint ? area : pixels::Rect{};
 }
 
 void Brush::Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, double x, double y,

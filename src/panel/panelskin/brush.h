@@ -43,10 +43,11 @@ class Brush {
 
   // A cached tile over the rectangle (clipped to the plate): repainted from the plate and the
   // callback only when shown differs from what the tile last showed, then copied into target.
-  // The callback paints in the target's device coordinates.
-  void Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
-            const Shown& shown, double x, double y, double w, double h,
-            const std::function<void(pixels::RgbaView)>& paint);
+  // The callback paints in the target's device coordinates. Returns the tile's device rectangle
+  // when it was repainted, else the empty one.
+  pixels::Rect Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
+                    const Shown& shown, double x, double y, double w, double h,
+                    const std::function<void(pixels::RgbaView)>& paint);
 
   // Blends the colour into every device pixel of the rectangle (clipped to the target) whose
   // strength, evaluated at the pixel centre in logical coordinates, is above 0.

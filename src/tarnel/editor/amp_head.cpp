@@ -29,19 +29,31 @@ double Level(double decibels) {
   return std::clamp((6 - decibels) / 48, 0.0, 1.0);
 }
 
-void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<State>& states) {
+void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<State>& states,
+                    std::vector<pixels::Rect>* changed) {
   const int width = image.Bounds().Width(), height = image.Bounds().Height();
   const pixels::Rect plate = plate_.Bounds();
-  if (plate_.Empty() || plate.Width() != width || plate.Height() != height || scale != brush_.scale)
+  if (plate_.Empty() || plate.Width() != width || plate.Height() != height ||
+      scale != brush_.scale) {
     resize(width, height, scale);
+    changed = nullptr;
+  }
   const response::Sounding h = p_.Heard();
+  repainted_.clear();
   if (!states_ || *states_ != states || h != heard_) {
     const bool same_tiles = states_ && SameIDs(*states_, states);
     states_ = states;
     heard_ = h;
     PaintStill(same_tiles);
   }
-  gfx::Draw(image, image.Bounds(), still_, still_.Bounds().min, gfx::Op::kSrc);
+  if (!changed) {
+    gfx::Draw(image, image.Bounds(), still_, still_.Bounds().min, gfx::Op::kSrc);
+    return;
+  }
+  for (const pixels::Rect& r : repainted_) {
+    gfx::Draw(image, r, still_, r.min, gfx::Op::kSrc);
+    changed->push_back(r);
+  }
 }
 
 bool AmpHead::Tick() {
@@ -64,22 +76,30 @@ void AmpHead::resize(int width, int height, double scale) {
 void AmpHead::PaintStill(bool same_tiles) {
   // Every tile copies itself over its rectangle, so outside the tiles still only needs the
   // plate when the tiles themselves changed.
-  if (!same_tiles) gfx::Draw(still_, still_.Bounds(), plate_, plate_.Bounds().min, gfx::Op::kSrc);
-  brush_.Part(still_, plate_, kScreenTile, heard_, 338, 60, 378, 120,
-              [this](pixels::RgbaView tile) { PaintScreen(tile); });
+  if (!same_tiles) {
+    gfx::Draw(still_, still_.Bounds(), plate_, plate_.Bounds().min, gfx::Op::kSrc);
+    repainted_.push_back(still_.Bounds());
+  }
+  const auto part = [&](std::uint32_t id, const panel::panelskin::Shown& shown, double x, double y,
+                        double w, double h, const std::function<void(pixels::RgbaView)>& paint) {
+    const pixels::Rect r = brush_.Part(still_, plate_, id, shown, x, y, w, h, paint);
+    if (same_tiles && !r.Empty()) repainted_.push_back(r);
+  };
+  part(kScreenTile, heard_, 338, 60, 378, 120,
+       [this](pixels::RgbaView tile) { PaintScreen(tile); });
   for (const State& state : *states_) {
     if (state.id == Id(Control::kModel)) {
-      brush_.Part(still_, plate_, state.id, state, 35, 400, 478, 60,
-                  [&](pixels::RgbaView tile) { PaintKeys(tile, state); });
+      part(state.id, state, 35, 400, 478, 60,
+           [&](pixels::RgbaView tile) { PaintKeys(tile, state); });
     } else if (state.id == Id(Control::kProcess)) {
-      brush_.Part(still_, plate_, state.id, state, 516, 398, 216, 62,
-                  [&](pixels::RgbaView tile) { PaintRoute(tile, state); });
+      part(state.id, state, 516, 398, 216, 62,
+           [&](pixels::RgbaView tile) { PaintRoute(tile, state); });
     } else {
       for (int i = 0; i < kKnobCount; ++i) {
         if (Id(kKnobs[i].control) != state.id) continue;
         const double x = KnobX(i);
-        brush_.Part(still_, plate_, state.id, state, x - 57, kKnobY - 60, 114, 149,
-                    [&](pixels::RgbaView tile) { PaintKnob(tile, kKnobs[i].name, x, state); });
+        part(state.id, state, x - 57, kKnobY - 60, 114, 149,
+             [&](pixels::RgbaView tile) { PaintKnob(tile, kKnobs[i].name, x, state); });
       }
     }
   }

@@ -48,13 +48,14 @@ class AmpHead final : public panel::panelkit::Skin {
   // The processor must outlive the skin.
   explicit AmpHead(const AmpProcessor& p) : p_(p) {}
 
-  void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states) override;
+  void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states,
+             std::vector<pixels::Rect>* changed) override;
   // True when the processor's settings changed since the last paint.
   bool Tick() override;
 
  private:
   void resize(int width, int height, double scale);
-  // same_tiles: the states hold the same controls as at the last paint.
+  // same_tiles: the states hold the same controls as at the last paint. Sets repainted.
   void PaintStill(bool same_tiles);
   void PaintGrid();
   void PaintTitle();
@@ -83,6 +84,7 @@ class AmpHead final : public panel::panelkit::Skin {
   pixels::RgbaImage plate_;
   pixels::RgbaImage still_;
   std::optional<std::vector<State>> states_;
+  std::vector<pixels::Rect> repainted_;  // what the last PaintStill changed in still_
   // Tiles with what their control's value does not move painted over the plate, by tile id and
   // focus; emptied by resize.
   std::map<std::pair<std::uint32_t, bool>, pixels::RgbaImage> bases_;

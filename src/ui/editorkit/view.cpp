@@ -179,7 +179,9 @@ void View::Tick() {
   const uint64_t g = gen_;
   if (!win_->Closed()) {
     std::shared_ptr<native::Window> w = win_;
+    pumping_ = true;
     w->Pump(kPumpBatch);
+    pumping_ = false;
   }
   if (gen_ != g) return;
   content_->Tick(kit_);
@@ -212,7 +214,8 @@ bool View::Handle(native::Window& from, native::Event e) {
       break;
   }
   const bool r = content_->Event(kit_, e);
-  if (gen_ == g) Flush();
+  // A drag's many moves in one tick make one frame.
+  if (gen_ == g && !pumping_) Flush();
   return r;
 }
 
@@ -228,14 +231,19 @@ void View::Flush() {
   }
   if (px.x <= 0 || px.y <= 0) return;
   const pixels::Rect whole{{0, 0}, px};
-  if (frame_.rgba.Bounds() != whole) frame_.rgba = pixels::RgbaImage(whole);
+  frame_.kept = frame_.rgba.Bounds() == whole;
+  if (!frame_.kept) frame_.rgba = pixels::RgbaImage(whole);
   frame_.logical = content_->LogicalSize();
   frame_.scale_x = double(px.x) / frame_.logical.width;
   frame_.scale_y = double(px.y) / frame_.logical.height;
+  frame_.changed.assign(1, whole);
   const uint64_t g = gen_;
   content_->Paint(frame_);
   if (gen_ != g) return;
-  if (win_ && !win_->Closed()) (void)win_->Present(frame_.rgba, frame_.rgba.Bounds());
+  for (const pixels::Rect& r : frame_.changed) {
+    if (!win_ || win_->Closed()) break;
+    (void)win_->Present(frame_.rgba, r);
+  }
 }
 
 void View::EndTracked() {
