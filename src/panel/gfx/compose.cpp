@@ -1,5 +1,6 @@
 #include "panel/gfx/compose.h"
 
+#include <emmintrin.h>
 #include <pixman.h>
 
 #include <algorithm>
@@ -51,6 +52,72 @@ void Put(std::uint8_t* px, double r, double g, double b, double a, Op op) {
   }
   const int keep = 255 - s[3];
   for (int c = 0; c < 4; ++c) px[c] = std::uint8_t(s[c] + (px[c] * keep + 127) / 255);
+}
+
+// A pixel's four channels as the double pairs (R, G) and (B, A). Each lane does what the scalar
+// sum of its channel would, operation for operation, so the sums are the same to the bit.
+struct Channels {
+  __m128d rg = _mm_setzero_pd();
+  __m128d ba = _mm_setzero_pd();
+};
+
+Channels Load(const std::uint8_t* p) {
+  std::int32_t word;
+  std::memcpy(&word, p, 4);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
+  return {_mm_cvtepi32_pd(wide), _mm_cvtepi32_pd(_mm_srli_si128(wide, 8))};
+}
+
+Channels Load(const float* p) {
+  const __m128 f = _mm_loadu_ps(p);
+  return {_mm_cvtps_pd(f), _mm_cvtps_pd(_mm_movehl_ps(f, f))};
+}
+
+// sum += w·p, channel by channel.
+void Add(Channels& sum, double w, const Channels& p) {
+  const __m128d k = _mm_set1_pd(w);
+  sum.rg = _mm_add_pd(sum.rg, _mm_mul_pd(k, p.rg));
+  sum.ba = _mm_add_pd(sum.ba, _mm_mul_pd(k, p.ba));
+}
+
+void Store(float* out, const Channels& c) {
+  _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(c.rg), _mm_cvtpd_ps(c.ba)));
+}
+
+void Put(std::uint8_t* px, const Channels& c, double scale, Op op) {
+  const __m128d k = _mm_set1_pd(scale);
+  double v[4];
+  _mm_storeu_pd(v, _mm_mul_pd(c.rg, k));
+  _mm_storeu_pd(v + 2, _mm_mul_pd(c.ba, k));
+  Put(px, v[0], v[1], v[2], v[3], op);
+}
+
+void Put(std::uint8_t* px, const Channels& c, Op op) {
+  double v[4];
+  _mm_storeu_pd(v, c.rg);
+  _mm_storeu_pd(v + 2, c.ba);
+  Put(px, v[0], v[1], v[2], v[3], op);
+}
+
+// A scale of 1 has the taps 0, 0, 1, 0 everywhere: each pixel is its source pixel, stored as the
+// resampler stores it (no colour above its alpha).
+void CopyAsResampled(pixels::RgbaView dst, pixels::Rect out, pixels::ConstRgbaView src,
+                     pixels::Point from, Op op) {
+  for (int y = out.min.y; y < out.max.y; ++y) {
+    const std::uint8_t* s = src.At(from.x, from.y + (y - out.min.y));
+    std::uint8_t* d = dst.At(out.min.x, y);
+    for (int x = 0; x < out.Width(); ++x, s += 4, d += 4) {
+      if (op == Op::kOver) {
+        Put(d, s[0], s[1], s[2], s[3], op);
+        continue;
+      }
+      d[0] = std::min(s[0], s[3]);
+      d[1] = std::min(s[1], s[3]);
+      d[2] = std::min(s[2], s[3]);
+      d[3] = s[3];
+    }
+  }
 }
 
 // Weights of the source samples that make one destination sample along one axis.
@@ -147,6 +214,11 @@ void ScaleCatmullRom(pixels::RgbaView dst, pixels::Rect dr, pixels::ConstRgbaVie
   sr = sr.Intersect(src.Bounds());
   const pixels::Rect out = dr.Intersect(dst.Bounds());
   if (sr.Empty() || out.Empty()) return;
+  if (sr.Width() == dr.Width() && sr.Height() == dr.Height()) {
+    CopyAsResampled(dst, out, src,
+                    {sr.min.x + out.min.x - dr.min.x, sr.min.y + out.min.y - dr.min.y}, op);
+    return;
+  }
   const std::vector<Taps> xs = Distribute(sr.Width(), dr.Width());
   const std::vector<Taps> ys = Distribute(sr.Height(), dr.Height());
 
@@ -162,23 +234,20 @@ void ScaleCatmullRom(pixels::RgbaView dst, pixels::Rect dr, pixels::ConstRgbaVie
     float* acc = &across[std::size_t(sy - row_first) * columns * 4];
     for (int c = 0; c < columns; ++c) {
       const Taps& t = xs[std::size_t(out.min.x - dr.min.x + c)];
-      double v[4] = {0, 0, 0, 0};
-      for (std::size_t k = 0; k < t.weights.size(); ++k) {
-        const std::uint8_t* p = row + (t.first + int(k)) * 4;
-        for (int ch = 0; ch < 4; ++ch) v[ch] += t.weights[k] * p[ch];
-      }
-      for (int ch = 0; ch < 4; ++ch) acc[c * 4 + ch] = float(v[ch]);
+      Channels v;
+      const std::uint8_t* p = row + t.first * 4;
+      for (const double w : t.weights) Add(v, w, Load(p)), p += 4;
+      Store(acc + c * 4, v);
     }
   }
   for (int y = out.min.y; y < out.max.y; ++y) {
     const Taps& t = ys[std::size_t(y - dr.min.y)];
+    const float* first = &across[std::size_t(t.first - row_first) * columns * 4];
     for (int c = 0; c < columns; ++c) {
-      double v[4] = {0, 0, 0, 0};
-      for (std::size_t k = 0; k < t.weights.size(); ++k) {
-        const float* p = &across[(std::size_t(t.first + int(k) - row_first) * columns + c) * 4];
-        for (int ch = 0; ch < 4; ++ch) v[ch] += t.weights[k] * p[ch];
-      }
-      Put(dst.At(out.min.x + c, y), v[0], v[1], v[2], v[3], op);
+      Channels v;
+      const float* p = first + c * 4;
+      for (const double w : t.weights) Add(v, w, Load(p)), p += std::size_t(columns) * 4;
+      Put(dst.At(out.min.x + c, y), v, op);
     }
   }
 }
@@ -227,18 +296,14 @@ void TransformCatmullRom(pixels::RgbaView dst, pixels::Rect clip, const Affine& 
       for (int k = ix; k < jx; ++k) x_total += xw.emplace_back(CatmullRom((sx - k) * x_arg));
       for (int k = iy; k < jy; ++k) y_total += yw.emplace_back(CatmullRom((sy - k) * y_arg));
       if (x_total == 0 || y_total == 0) continue;
-      double v[4] = {0, 0, 0, 0};
+      Channels v;
       for (int ky = iy; ky < jy; ++ky) {
-        const std::uint8_t* row = src.At(ix, ky);
-        double row_v[4] = {0, 0, 0, 0};
-        for (int kx = ix; kx < jx; ++kx) {
-          const std::uint8_t* p = row + (kx - ix) * 4;
-          for (int ch = 0; ch < 4; ++ch) row_v[ch] += xw[std::size_t(kx - ix)] * p[ch];
-        }
-        for (int ch = 0; ch < 4; ++ch) v[ch] += yw[std::size_t(ky - iy)] * row_v[ch];
+        const std::uint8_t* p = src.At(ix, ky);
+        Channels row_v;
+        for (const double w : xw) Add(row_v, w, Load(p)), p += 4;
+        Add(v, yw[std::size_t(ky - iy)], row_v);
       }
-      const double norm = 1 / (x_total * y_total);
-      Put(dst.At(x, y), v[0] * norm, v[1] * norm, v[2] * norm, v[3] * norm, op);
+      Put(dst.At(x, y), v, 1 / (x_total * y_total), op);
     }
   }
 }

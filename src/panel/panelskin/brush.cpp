@@ -99,15 +99,6 @@ void Brush::Text(pixels::RgbaView target, double x, double y, double size, Color
   f.Draw(target, pen, baseline, c, s);
 }
 
-void Brush::Blend(std::uint8_t* px, Color c, double strength) {
-  // NaN counts as no strength.
-  const double s = strength > 0 ? std::min(strength, 1.0) : 0.0;
-  const int in = int(s * 256 + 0.5), keep = 256 - in;
-  px[0] = std::uint8_t((px[0] * keep + c.r * in + 128) >> 8);
-  px[1] = std::uint8_t((px[1] * keep + c.g * in + 128) >> 8);
-  px[2] = std::uint8_t((px[2] * keep + c.b * in + 128) >> 8);
-}
-
 double Brush::RoundedBox(double x, double y, double half_width, double half_height, double radius) {
   const double qx = std::fabs(x) - half_width + radius, qy = std::fabs(y) - half_height + radius;
   return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) -

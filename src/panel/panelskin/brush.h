@@ -2,6 +2,7 @@
 // tiles.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,27 @@ pixels::RgbaImage Picture(std::span<const std::uint8_t> encoded);
 
 // Throws std::runtime_error when the bytes are not a font.
 Font ParseFont(std::span<const std::uint8_t> bytes, double capitals);
+
+// Brush::Blend of one colour at one strength, worked out once for many pixels.
+class Blender {
+ public:
+  Blender(Color c, double strength) {
+    // NaN counts as no strength.
+    const double s = strength > 0 ? std::min(strength, 1.0) : 0.0;
+    const int in = int(s * 256 + 0.5);
+    keep_ = 256 - in;
+    ink_[0] = c.r * in + 128;
+    ink_[1] = c.g * in + 128;
+    ink_[2] = c.b * in + 128;
+  }
+  void Blend(std::uint8_t* px) const {
+    for (int i = 0; i < 3; ++i) px[i] = std::uint8_t((px[i] * keep_ + ink_[i]) >> 8);
+  }
+
+ private:
+  int keep_;
+  int ink_[3];
+};
 
 // Coordinates and sizes are logical unless said otherwise; scale gives device pixels per unit.
 // A skin embeds one and calls Reset whenever its scale changes.
@@ -81,7 +103,7 @@ class Brush {
 
   // Mixes the colour into the pixel's R, G, B at the strength (alpha and the colour's alpha are
   // left out).
-  static void Blend(std::uint8_t* px, Color c, double strength);
+  static void Blend(std::uint8_t* px, Color c, double strength) { Blender(c, strength).Blend(px); }
   // Signed distance to a rounded rectangle centred on 0,0, negative inside.
   static double RoundedBox(double x, double y, double half_width, double half_height,
                            double radius);

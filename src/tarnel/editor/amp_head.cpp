@@ -71,6 +71,7 @@ void AmpHead::resize(int width, int height, double scale) {
   gfx::ScaleCatmullRom(plate_, r, art.panel, art.panel.Bounds(), gfx::Op::kSrc);
   PaintGrid();
   PaintTitle();
+  PaintReferenceSine();
 }
 
 void AmpHead::PaintStill(bool same_tiles) {
@@ -85,8 +86,11 @@ void AmpHead::PaintStill(bool same_tiles) {
     const pixels::Rect r = brush_.Part(still_, plate_, id, shown, x, y, w, h, paint);
     if (same_tiles && !r.Empty()) repainted_.push_back(r);
   };
-  part(kScreenTile, heard_, 338, 60, 378, 120,
-       [this](pixels::RgbaView tile) { PaintScreen(tile); });
+  // Drive and Output move the wave only.
+  part(kResponseTile, heard_.ToneInputs(), kResponseX, kScreenTop, kResponseWidth, kScreenHeight,
+       [this](pixels::RgbaView tile) { PaintResponse(tile); });
+  part(kWaveTile, heard_, kWaveX, kScreenTop, kWaveWidth, kScreenHeight,
+       [this](pixels::RgbaView tile) { PaintWave(tile); });
   for (const State& state : *states_) {
     if (state.id == Id(Control::kModel)) {
       part(state.id, state, 35, 400, 478, 60,

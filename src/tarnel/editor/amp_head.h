@@ -35,7 +35,9 @@ inline constexpr Color kTrace{122, 20, 8, 255};    // the screen's curves and no
 inline constexpr Color kJewelGlow{255, 70, 40, 255};
 inline constexpr Color kEngraved{114, 103, 75, 114};  // premultiplied highlight under text
 
-inline constexpr uint32_t kScreenTile = 0xFFFFFFFF;
+// The screen's two windows: the tone response and the clipper's wave shape.
+inline constexpr uint32_t kResponseTile = 0xFFFFFFFF;
+inline constexpr uint32_t kWaveTile = 0xFFFFFFFE;
 
 // The screen's logarithmic frequency axis: 20 Hz at the response window's left edge, 20 kHz at
 // its right edge.
@@ -53,13 +55,22 @@ class AmpHead final : public panel::panelkit::Skin {
   // True when the processor's settings changed since the last paint.
   bool Tick() override;
 
+  // One segment of a sampled curve, with what the distance to it needs.
+  struct CurveSegment {
+    double ax, ay, dx, dy, length2;
+    double low, high;  // its lowest and highest height
+  };
+
  private:
   void resize(int width, int height, double scale);
   // same_tiles: the states hold the same controls as at the last paint. Sets repainted.
   void PaintStill(bool same_tiles);
   void PaintGrid();
   void PaintTitle();
-  void PaintScreen(pixels::RgbaView tile);
+  void PaintResponse(pixels::RgbaView tile);
+  void PaintWave(pixels::RgbaView tile);
+  // Onto the plate, under the wave.
+  void PaintReferenceSine();
   void PaintKnob(pixels::RgbaView tile, std::string_view name, double x, const State& state);
   // What of a knob its value does not move: ring, ticks, cast shadow, skirt and name.
   void PaintKnobBase(pixels::RgbaView tile, std::string_view name, double x, bool focused);
@@ -89,6 +100,9 @@ class AmpHead final : public panel::panelkit::Skin {
   // focus; emptied by resize.
   std::map<std::pair<std::uint32_t, bool>, pixels::RgbaImage> bases_;
   response::Sounding heard_;
+  // The last curve's samples and segments, kept for their capacity.
+  std::vector<double> curve_samples_;
+  std::vector<CurveSegment> curve_segments_;
 };
 
 }  // namespace tarnel::editor
