@@ -307,7 +307,7 @@ TEST(EditorSkin, DoubleSizeWindowPaintsThePlateAtThePicturesOwnSize) {
   tarnel::AmpProcessor p;
   AmpHead skin(p);
   const pixels::RgbaImage img = Paint(skin, StatesOf(p), 2);
-  const pixels::RgbaImage& panel = tarnel::editor::LoadArtwork().panel;
+  const pixels::RgbaImage& panel = tarnel::editor::PanelPicture();
   ASSERT_EQ(panel.Bounds().Width(), 1536);
   ASSERT_EQ(panel.Bounds().Height(), 1024);
   // The top left corner is the bare plate.

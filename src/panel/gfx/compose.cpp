@@ -153,6 +153,13 @@ std::vector<Taps> Distribute(int source_length, int destination_length) {
     if (total != 0) {
       for (double& w : t.weights) w /= total;
     }
+    // Taps of weight 0 at either end add nothing (a zero term changes no sum but the sign of a
+    // zero, which no stored byte keeps).
+    std::size_t lead = 0;
+    while (lead < t.weights.size() && t.weights[lead] == 0) ++lead;
+    t.weights.erase(t.weights.begin(), t.weights.begin() + std::ptrdiff_t(lead));
+    t.first += int(lead);
+    while (!t.weights.empty() && t.weights.back() == 0) t.weights.pop_back();
   }
   return out;
 }
@@ -229,14 +236,21 @@ void ScaleCatmullRom(pixels::RgbaView dst, pixels::Rect dr, pixels::ConstRgbaVie
   const int row_end = bottom_row.first + int(bottom_row.weights.size());
   const int columns = out.Width();
   std::vector<float> across(std::size_t(std::max(0, row_end - row_first)) * columns * 4);
+  // Each source pixel of a row is read by several taps: converted once per row.
+  const Taps& left = xs[std::size_t(out.min.x - dr.min.x)];
+  const Taps& right = xs[std::size_t(out.max.x - 1 - dr.min.x)];
+  const int column_first = left.first;
+  std::vector<Channels> row_values(
+      std::size_t(std::max(0, right.first + int(right.weights.size()) - column_first)));
   for (int sy = row_first; sy < row_end; ++sy) {
-    const std::uint8_t* row = src.At(sr.min.x, sr.min.y + sy);
+    const std::uint8_t* row = src.At(sr.min.x + column_first, sr.min.y + sy);
+    for (std::size_t i = 0; i < row_values.size(); ++i) row_values[i] = Load(row + 4 * i);
     float* acc = &across[std::size_t(sy - row_first) * columns * 4];
     for (int c = 0; c < columns; ++c) {
       const Taps& t = xs[std::size_t(out.min.x - dr.min.x + c)];
       Channels v;
-      const std::uint8_t* p = row + t.first * 4;
-      for (const double w : t.weights) Add(v, w, Load(p)), p += 4;
+      const Channels* p = &row_values[std::size_t(t.first - column_first)];
+      for (const double w : t.weights) Add(v, w, *p++);
       Store(acc + c * 4, v);
     }
   }
@@ -254,13 +268,44 @@ void ScaleCatmullRom(pixels::RgbaView dst, pixels::Rect dr, pixels::ConstRgbaVie
 
 void TransformCatmullRom(pixels::RgbaView dst, pixels::Rect clip, const Affine& m,
                          pixels::ConstRgbaView src, pixels::Rect sr, Op op) {
-  sr = sr.Intersect(src.Bounds());
-  const double det = m[0] * m[4] - m[1] * m[3];
-  if (sr.Empty() || det == 0 || !std::isfinite(det)) return;
-  // Destination to source.
-  const Affine d2s{m[4] / det,  -m[1] / det, (m[1] * m[5] - m[4] * m[2]) / det,
-                   -m[3] / det, m[0] / det,  (m[3] * m[2] - m[0] * m[5]) / det};
+  CatmullRomTransform(m, src, sr).Draw(dst, clip, op);
+}
 
+CatmullRomTransform::CatmullRomTransform(const Affine& m, pixels::ConstRgbaView src,
+                                         pixels::Rect sr)
+    : src_(src), sr_(sr.Intersect(src.Bounds())), m_(m) {
+  const double det = m[0] * m[4] - m[1] * m[3];
+  if (sr_.Empty() || det == 0 || !std::isfinite(det)) return;
+  drawable_ = true;
+  d2s_ = {m[4] / det,  -m[1] / det, (m[1] * m[5] - m[4] * m[2]) / det,
+          -m[3] / det, m[0] / det,  (m[3] * m[2] - m[0] * m[5]) / det};
+  // Shrinking widens the kernel by the larger of each source axis's steps per destination pixel.
+  const double x_scale = std::max(std::fabs(d2s_[0]), std::fabs(d2s_[1]));
+  const double y_scale = std::max(std::fabs(d2s_[3]), std::fabs(d2s_[4]));
+  x_half_ = 2 * std::max(1.0, x_scale), x_arg_ = 1 / std::max(1.0, x_scale);
+  y_half_ = 2 * std::max(1.0, y_scale), y_arg_ = 1 / std::max(1.0, y_scale);
+  // The clear pixels around a row's run add nothing (a zero term changes no sum but the sign of a
+  // zero, which no stored byte keeps), so the taps skip them.
+  first_seen_.resize(std::size_t(sr_.Height()));
+  past_seen_.resize(std::size_t(sr_.Height()));
+  for (int j = sr_.min.y; j < sr_.max.y; ++j) {
+    const auto clear = [&](int i) {
+      std::uint32_t word;
+      std::memcpy(&word, src_.At(i, j), 4);
+      return word == 0;
+    };
+    int a = sr_.min.x, b = sr_.max.x;
+    while (a < b && clear(a)) ++a;
+    while (b > a && clear(b - 1)) --b;
+    first_seen_[std::size_t(j - sr_.min.y)] = a;
+    past_seen_[std::size_t(j - sr_.min.y)] = b;
+  }
+}
+
+void CatmullRomTransform::Draw(pixels::RgbaView dst, pixels::Rect clip, Op op) {
+  if (!drawable_) return;
+  const Affine& m = m_;
+  const pixels::Rect sr = sr_;
   // The destination pixels that the source's corners can reach.
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (int corner = 0; corner < 4; ++corner) {
@@ -274,12 +319,9 @@ void TransformCatmullRom(pixels::RgbaView dst, pixels::Rect clip, const Affine& 
   const pixels::Rect out = reach.Intersect(clip).Intersect(dst.Bounds());
   if (out.Empty()) return;
 
-  // Shrinking widens the kernel by the larger of each source axis's steps per destination pixel.
-  const double x_scale = std::max(std::fabs(d2s[0]), std::fabs(d2s[1]));
-  const double y_scale = std::max(std::fabs(d2s[3]), std::fabs(d2s[4]));
-  const double x_half = 2 * std::max(1.0, x_scale), x_arg = 1 / std::max(1.0, x_scale);
-  const double y_half = 2 * std::max(1.0, y_scale), y_arg = 1 / std::max(1.0, y_scale);
-  std::vector<double> xw, yw;
+  const Affine& d2s = d2s_;
+  std::vector<double>& xw = xw_;
+  std::vector<double>& yw = yw_;
   for (int y = out.min.y; y < out.max.y; ++y) {
     for (int x = out.min.x; x < out.max.x; ++x) {
       const double dx = x + 0.5, dy = y + 0.5;
@@ -287,20 +329,23 @@ void TransformCatmullRom(pixels::RgbaView dst, pixels::Rect clip, const Affine& 
       double sy = d2s[3] * dx + d2s[4] * dy + d2s[5];
       if (!(sx >= sr.min.x && sx < sr.max.x && sy >= sr.min.y && sy < sr.max.y)) continue;
       sx -= 0.5, sy -= 0.5;
-      const int ix = std::max(sr.min.x, int(std::floor(sx - x_half)));
-      const int jx = std::min(sr.max.x, int(std::ceil(sx + x_half)));
-      const int iy = std::max(sr.min.y, int(std::floor(sy - y_half)));
-      const int jy = std::min(sr.max.y, int(std::ceil(sy + y_half)));
+      const int ix = std::max(sr.min.x, int(std::floor(sx - x_half_)));
+      const int jx = std::min(sr.max.x, int(std::ceil(sx + x_half_)));
+      const int iy = std::max(sr.min.y, int(std::floor(sy - y_half_)));
+      const int jy = std::min(sr.max.y, int(std::ceil(sy + y_half_)));
       xw.clear(), yw.clear();
       double x_total = 0, y_total = 0;
-      for (int k = ix; k < jx; ++k) x_total += xw.emplace_back(CatmullRom((sx - k) * x_arg));
-      for (int k = iy; k < jy; ++k) y_total += yw.emplace_back(CatmullRom((sy - k) * y_arg));
+      for (int k = ix; k < jx; ++k) x_total += xw.emplace_back(CatmullRom((sx - k) * x_arg_));
+      for (int k = iy; k < jy; ++k) y_total += yw.emplace_back(CatmullRom((sy - k) * y_arg_));
       if (x_total == 0 || y_total == 0) continue;
       Channels v;
       for (int ky = iy; ky < jy; ++ky) {
-        const std::uint8_t* p = src.At(ix, ky);
+        const int a = std::max(ix, first_seen_[std::size_t(ky - sr.min.y)]);
+        const int b = std::min(jx, past_seen_[std::size_t(ky - sr.min.y)]);
+        if (a >= b) continue;
+        const std::uint8_t* p = src_.At(a, ky);
         Channels row_v;
-        for (const double w : xw) Add(row_v, w, Load(p)), p += 4;
+        for (int kx = a; kx < b; ++kx, p += 4) Add(row_v, xw[std::size_t(kx - ix)], Load(p));
         Add(v, yw[std::size_t(ky - iy)], row_v);
       }
       Put(dst.At(x, y), v, 1 / (x_total * y_total), op);

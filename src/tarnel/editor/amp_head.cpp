@@ -68,7 +68,12 @@ void AmpHead::resize(int width, int height, double scale) {
   const pixels::Rect r{{0, 0}, {width, height}};
   plate_ = pixels::RgbaImage(r);
   still_ = pixels::RgbaImage(r);
-  gfx::ScaleCatmullRom(plate_, r, art.panel, art.panel.Bounds(), gfx::Op::kSrc);
+  if (const pixels::ConstRgbaView at_one = PanelAtScaleOne(); at_one.Bounds() == r) {
+    gfx::Draw(plate_, r, at_one, r.min, gfx::Op::kSrc);
+  } else {
+    const pixels::RgbaImage& panel = PanelPicture();
+    gfx::ScaleCatmullRom(plate_, r, panel, panel.Bounds(), gfx::Op::kSrc);
+  }
   PaintGrid();
   PaintTitle();
   PaintReferenceSine();

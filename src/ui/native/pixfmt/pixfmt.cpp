@@ -1,5 +1,7 @@
 #include "ui/native/pixfmt/pixfmt.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 #include <vector>
 
@@ -69,8 +71,18 @@ heddle::Error Visual::Convert(std::span<uint8_t> dst, pixels::ConstRgbaView src,
     const uint8_t* in = src.At(bounds.min.x, bounds.min.y + int(sy));
     uint8_t* out = dst.data() + static_cast<size_t>(y) * stride;
     if (fast && same_width) {
-      // B, G, R and the opaque byte: one word per pixel, which the compiler vectorises.
-      for (int x = area.min.x; x < area.max.x; ++x) {
+      // B, G, R and the opaque byte: one word per pixel, four at a time.
+      int x = area.min.x;
+      const __m128i low = _mm_set1_epi32(0xFF), middle = _mm_set1_epi32(0xFF00);
+      const __m128i top = _mm_set1_epi32(static_cast<int>(opaque_top));
+      for (; x + 4 <= area.max.x; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+        const __m128i q = _mm_or_si128(
+            _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16), _mm_and_si128(p, middle)),
+            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low), top));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), q);
+      }
+      for (; x < area.max.x; ++x) {
         uint32_t p;
         std::memcpy(&p, in + 4 * x, 4);
         const uint32_t q = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | opaque_top;
