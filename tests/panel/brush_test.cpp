@@ -159,6 +159,13 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
   EXPECT_EQ(PixelAt(target, 6, 6), (Color{255, 255, 255, 255}));
   EXPECT_EQ(PixelAt(target, 7, 7), (Color{10, 20, 30, 255}));
 
+  // A kept target already shows the tile: nothing is copied unless it was repainted.
+  target = Filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
+  EXPECT_TRUE(b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint, true).Empty());
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(PixelAt(target, 6, 6), (Color{0, 0, 0, 255}));
+  b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
+
   // Same number of another type, then another value: both repaint.
   b.Part(target, plate, 7, 1L, 2.5, 2.5, 5, 5, paint);
   EXPECT_EQ(calls, 2);
@@ -166,11 +173,15 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
   b.Part(target, plate, 7, std::string("on"), 2.5, 2.5, 5, 5, paint);
   EXPECT_EQ(calls, 3);
 
-  // A repaint starts from the plate again: the old paint is gone where the new one differs.
-  b.Part(target, plate, 7, 2, 2.5, 2.5, 5, 5, [&](pixels::RgbaView tile) {
-    ++calls;
-    std::memcpy(tile.At(8, 8), "\x00\xFF\x00\xFF", 4);
-  });
+  // A repaint starts from the plate again: the old paint is gone where the new one differs. A
+  // kept target gets the repainted tile too.
+  b.Part(
+      target, plate, 7, 2, 2.5, 2.5, 5, 5,
+      [&](pixels::RgbaView tile) {
+        ++calls;
+        std::memcpy(tile.At(8, 8), "\x00\xFF\x00\xFF", 4);
+      },
+      true);
   EXPECT_EQ(PixelAt(target, 6, 6), (Color{10, 20, 30, 255}));
   EXPECT_EQ(PixelAt(target, 8, 8), (Color{0, 255, 0, 255}));
 

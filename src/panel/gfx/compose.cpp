@@ -104,20 +104,37 @@ void Put(std::uint8_t* px, const Channels& c, Op op) {
 // resampler stores it (no colour above its alpha).
 void CopyAsResampled(pixels::RgbaView dst, pixels::Rect out, pixels::ConstRgbaView src,
                      pixels::Point from, Op op) {
+  // Each byte at most its pixel's alpha byte, four pixels at a time.
+  const __m128i alpha_byte = _mm_set1_epi32(0xFF);
+  const __m128i alpha_lane = _mm_set1_epi32(int(0xFF000000u));
+  const auto limit = [&](__m128i p) {
+    const __m128i a = _mm_and_si128(_mm_srli_epi32(p, 24), alpha_byte);
+    const __m128i caps = _mm_or_si128(
+        _mm_or_si128(a, _mm_slli_epi32(a, 8)), _mm_or_si128(_mm_slli_epi32(a, 16), alpha_lane));
+    return _mm_min_epu8(p, caps);
+  };
   for (int y = out.min.y; y < out.max.y; ++y) {
     const std::uint8_t* s = src.At(from.x, from.y + (y - out.min.y));
     std::uint8_t* d = dst.At(out.min.x, y);
-    for (int x = 0; x < out.Width(); ++x, s += 4, d += 4) {
-      if (op == Op::kOver) {
-        Put(d, s[0], s[1], s[2], s[3], op);
-        continue;
+    int x = 0;
+    if (op == Op::kSrc) {
+      for (; x + 4 <= out.Width(); x += 4, s += 16, d += 16) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), limit(p));
       }
-      d[0] = std::min(s[0], s[3]);
-      d[1] = std::min(s[1], s[3]);
-      d[2] = std::min(s[2], s[3]);
-      d[3] = s[3];
     }
+    for (; x < out.Width(); ++x, s += 4, d += 4) Put(d, s[0], s[1], s[2], s[3], op);
   }
+}
+
+// int(std::floor(v)) and int(std::ceil(v)) for v well inside int's range, without the library.
+int Floor(double v) {
+  const int i = int(v);
+  return v < i ? i - 1 : i;
+}
+int Ceil(double v) {
+  const int i = int(v);
+  return v > i ? i + 1 : i;
 }
 
 // Weights of the source samples that make one destination sample along one axis.
@@ -320,8 +337,11 @@ void CatmullRomTransform::Draw(pixels::RgbaView dst, pixels::Rect clip, Op op) {
   if (out.Empty()) return;
 
   const Affine& d2s = d2s_;
-  std::vector<double>& xw = xw_;
-  std::vector<double>& yw = yw_;
+  // A pixel's taps lie within the kernel's reach of its centre.
+  xw_.resize(std::size_t(2 * std::ceil(x_half_) + 2));
+  yw_.resize(std::size_t(2 * std::ceil(y_half_) + 2));
+  double* xw = xw_.data();
+  double* yw = yw_.data();
   for (int y = out.min.y; y < out.max.y; ++y) {
     for (int x = out.min.x; x < out.max.x; ++x) {
       const double dx = x + 0.5, dy = y + 0.5;
@@ -329,15 +349,22 @@ void CatmullRomTransform::Draw(pixels::RgbaView dst, pixels::Rect clip, Op op) {
       double sy = d2s[3] * dx + d2s[4] * dy + d2s[5];
       if (!(sx >= sr.min.x && sx < sr.max.x && sy >= sr.min.y && sy < sr.max.y)) continue;
       sx -= 0.5, sy -= 0.5;
-      const int ix = std::max(sr.min.x, int(std::floor(sx - x_half_)));
-      const int jx = std::min(sr.max.x, int(std::ceil(sx + x_half_)));
-      const int iy = std::max(sr.min.y, int(std::floor(sy - y_half_)));
-      const int jy = std::min(sr.max.y, int(std::ceil(sy + y_half_)));
-      xw.clear(), yw.clear();
+      int ix = std::max(sr.min.x, Floor(sx - x_half_));
+      int jx = std::min(sr.max.x, Ceil(sx + x_half_));
+      int iy = std::max(sr.min.y, Floor(sy - y_half_));
+      int jy = std::min(sr.max.y, Ceil(sy + y_half_));
       double x_total = 0, y_total = 0;
-      for (int k = ix; k < jx; ++k) x_total += xw.emplace_back(CatmullRom((sx - k) * x_arg_));
-      for (int k = iy; k < jy; ++k) y_total += yw.emplace_back(CatmullRom((sy - k) * y_arg_));
+      for (int k = ix; k < jx; ++k) x_total += xw[k - ix] = CatmullRom((sx - k) * x_arg_);
+      for (int k = iy; k < jy; ++k) y_total += yw[k - iy] = CatmullRom((sy - k) * y_arg_);
       if (x_total == 0 || y_total == 0) continue;
+      // The outermost taps often lie on the kernel's zeros: they add nothing (the sums stay +0
+      // before the first term; after the last, only a zero's sign could change).
+      const double* xs = xw;
+      const double* ys = yw;
+      while (ix < jx && *xs == 0) ++ix, ++xs;
+      while (jx > ix && xs[jx - 1 - ix] == 0) --jx;
+      while (iy < jy && *ys == 0) ++iy, ++ys;
+      while (jy > iy && ys[jy - 1 - iy] == 0) --jy;
       Channels v;
       for (int ky = iy; ky < jy; ++ky) {
         const int a = std::max(ix, first_seen_[std::size_t(ky - sr.min.y)]);
@@ -345,8 +372,8 @@ void CatmullRomTransform::Draw(pixels::RgbaView dst, pixels::Rect clip, Op op) {
         if (a >= b) continue;
         const std::uint8_t* p = src_.At(a, ky);
         Channels row_v;
-        for (int kx = a; kx < b; ++kx, p += 4) Add(row_v, xw[std::size_t(kx - ix)], Load(p));
-        Add(v, yw[std::size_t(ky - iy)], row_v);
+        for (int kx = a; kx < b; ++kx, p += 4) Add(row_v, xs[kx - ix], Load(p));
+        Add(v, ys[ky - iy], row_v);
       }
       Put(dst.At(x, y), v, 1 / (x_total * y_total), op);
     }

@@ -42,7 +42,7 @@ pixels::Rect Brush::Pixels(double x, double y, double w, double h) const {
 
 pixels::Rect Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
                          const Shown& shown, double x, double y, double w, double h,
-                         const std::function<void(pixels::RgbaView)>& paint) {
+                         const std::function<void(pixels::RgbaView)>& paint, bool kept) {
   auto it = parts_.find(id);
   if (it == parts_.end()) {
     const pixels::Rect area = Pixels(x, y, w, h).Intersect(plate.Bounds());
@@ -56,7 +56,7 @@ pixels::Rect Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, s
     paint(tile.img);
     tile.shown = shown;
   }
-  gfx::Draw(target, area, tile.img, area.min, gfx::Op::kSrc);
+  if (repaint || !kept) gfx::Draw(target, area, tile.img, area.min, gfx::Op::kSrc);
   return repaint ? area : pixels::Rect{};
 }
 
@@ -72,12 +72,29 @@ void Brush::Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, dou
             gfx::Op::kOver);
 }
 
-const pixels::RgbaImage& Brush::Resized(const pixels::RgbaImage& source, int w, int h) {
-  auto it = scaled_.find(&source);
-  if (it != scaled_.end()) return it->second;
+namespace {
+
+std::shared_ptr<const pixels::RgbaImage> Resize(const pixels::RgbaImage& source, int w, int h) {
   pixels::RgbaImage copy(pixels::Rect{{0, 0}, {std::max(w, 1), std::max(h, 1)}});
   gfx::ScaleCatmullRom(copy, copy.Bounds(), source, source.Bounds(), gfx::Op::kSrc);
-  return scaled_.emplace(&source, std::move(copy)).first->second;
+  return std::make_shared<const pixels::RgbaImage>(std::move(copy));
+}
+
+}  // namespace
+
+std::shared_ptr<const pixels::RgbaImage> ResizedStore::Get(const pixels::RgbaImage& source, int w,
+                                                           int h) {
+  const std::lock_guard lock(mu_);
+  auto& copy = copies_[{&source, w, h}];
+  if (!copy) copy = Resize(source, w, h);
+  return copy;
+}
+
+const pixels::RgbaImage& Brush::Resized(const pixels::RgbaImage& source, int w, int h) {
+  auto it = scaled_.find(&source);
+  if (it == scaled_.end())
+    it = scaled_.emplace(&source, store ? store->Get(source, w, h) : Resize(source, w, h)).first;
+  return *it->second;
 }
 
 gfx::Face& Brush::FaceAt(double size) {
@@ -101,8 +118,11 @@ void Brush::Text(pixels::RgbaView target, double x, double y, double size, Color
 
 double Brush::RoundedBox(double x, double y, double half_width, double half_height, double radius) {
   const double qx = std::fabs(x) - half_width + radius, qy = std::fabs(y) - half_height + radius;
-  return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) -
-         radius;
+  const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+  // hypot(v, ±0) is |v| exactly: off the corners no root is needed.
+  const double outside =
+      ox == 0 ? std::fabs(oy) : oy == 0 ? std::fabs(ox) : std::hypot(ox, oy);
+  return outside + std::min(std::max(qx, qy), 0.0) - radius;
 }
 
 double Brush::Smooth(double from, double to, double v) {

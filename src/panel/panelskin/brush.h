@@ -8,8 +8,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
+#include <tuple>
 
 #include "panel/gfx/font.h"
 #include "panel/panelskin/shown.h"
@@ -54,22 +56,37 @@ class Blender {
   int ink_[3];
 };
 
+// Resized copies shared by the brushes that use the store; its sources must outlive it. Brushes
+// on several threads may share one.
+class ResizedStore {
+ public:
+  std::shared_ptr<const pixels::RgbaImage> Get(const pixels::RgbaImage& source, int w, int h);
+
+ private:
+  std::mutex mu_;
+  std::map<std::tuple<const pixels::RgbaImage*, int, int>, std::shared_ptr<const pixels::RgbaImage>>
+      copies_;
+};
+
 // Coordinates and sizes are logical unless said otherwise; scale gives device pixels per unit.
 // A skin embeds one and calls Reset whenever its scale changes.
 class Brush {
  public:
   double scale = 1;
+  // Where resized copies come from when set.
+  ResizedStore* store = nullptr;
 
   // New scale and font; forgets every face, resized copy and tile.
   void Reset(double new_scale, Font font);
 
   // A cached tile over the rectangle (clipped to the plate): repainted from the plate and the
-  // callback only when shown differs from what the tile last showed, then copied into target.
-  // The callback paints in the target's device coordinates. Returns the tile's device rectangle
-  // when it was repainted, else the empty one.
+  // callback only when shown differs from what the tile last showed, then copied into target,
+  // unless target is kept (still holds the tile as last copied) and nothing was repainted. The
+  // callback paints in the target's device coordinates. Returns the tile's device rectangle when
+  // it was repainted, else the empty one.
   pixels::Rect Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
                     const Shown& shown, double x, double y, double w, double h,
-                    const std::function<void(pixels::RgbaView)>& paint);
+                    const std::function<void(pixels::RgbaView)>& paint, bool kept = false);
 
   // Blends the colour into every device pixel of the rectangle (clipped to the target) whose
   // strength, evaluated at the pixel centre in logical coordinates, is above 0.
@@ -119,7 +136,7 @@ class Brush {
 
   Font font_;
   std::map<double, std::unique_ptr<gfx::Face>> faces_;
-  std::map<const pixels::RgbaImage*, pixels::RgbaImage> scaled_;
+  std::map<const pixels::RgbaImage*, std::shared_ptr<const pixels::RgbaImage>> scaled_;
   std::map<std::uint32_t, CachedPart> parts_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 #include "panel/gfx/compose.h"
 #include "tarnel/editor/artwork.h"
@@ -19,6 +21,37 @@ bool SameIDs(const std::vector<State>& a, const std::vector<State>& b) {
                     [](const State& x, const State& y) { return x.id == y.id; });
 }
 
+// The plates of the last two sizes and scales painted in this process: an editor opened again,
+// or another instance's, starts from the same plate. Editors may paint on several UI threads.
+struct PlateKey {
+  int width = 0, height = 0;
+  double scale = 0;
+  bool operator==(const PlateKey&) const = default;
+};
+
+class PlateShelf {
+ public:
+  static PlateShelf& Get() {
+    static PlateShelf shelf;
+    return shelf;
+  }
+  std::shared_ptr<const pixels::RgbaImage> Find(const PlateKey& key) {
+    const std::lock_guard lock(mu_);
+    for (const auto& [k, plate] : kept_)
+      if (k == key) return plate;
+    return nullptr;
+  }
+  void Keep(const PlateKey& key, std::shared_ptr<const pixels::RgbaImage> plate) {
+    const std::lock_guard lock(mu_);
+    if (kept_.size() == 2) kept_.erase(kept_.begin());
+    kept_.emplace_back(key, std::move(plate));
+  }
+
+ private:
+  std::mutex mu_;
+  std::vector<std::pair<PlateKey, std::shared_ptr<const pixels::RgbaImage>>> kept_;
+};
+
 }  // namespace
 
 double Axis(double frequency) {
@@ -29,35 +62,37 @@ double Level(double decibels) {
   return std::clamp((6 - decibels) / 48, 0.0, 1.0);
 }
 
+AmpHead::AmpHead(const AmpProcessor& p) : p_(p) {
+  brush_.store = &ResizedArtwork();
+}
+
 void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<State>& states,
                     std::vector<pixels::Rect>* changed) {
   const int width = image.Bounds().Width(), height = image.Bounds().Height();
-  const pixels::Rect plate = plate_.Bounds();
-  if (plate_.Empty() || plate.Width() != width || plate.Height() != height ||
+  const pixels::Rect plate = plate_ ? plate_->Bounds() : pixels::Rect{};
+  if (plate.Empty() || plate.Width() != width || plate.Height() != height ||
       scale != brush_.scale) {
     resize(width, height, scale);
     changed = nullptr;
   }
   const response::Sounding h = p_.Heard();
-  repainted_.clear();
-  if (!states_ || *states_ != states || h != heard_) {
-    const bool same_tiles = states_ && SameIDs(*states_, states);
+  const bool moved = !states_ || *states_ != states || h != heard_;
+  if (moved) {
+    // Other controls than before leave other tiles: the plate shows again between them.
+    if (!states_ || !SameIDs(*states_, states)) changed = nullptr;
     states_ = states;
     heard_ = h;
-    PaintStill(same_tiles);
   }
   if (!changed) {
-    gfx::Draw(image, image.Bounds(), still_, still_.Bounds().min, gfx::Op::kSrc);
-    return;
-  }
-  for (const pixels::Rect& r : repainted_) {
-    gfx::Draw(image, r, still_, r.min, gfx::Op::kSrc);
-    changed->push_back(r);
+    gfx::Draw(image, image.Bounds(), *plate_, plate_->Bounds().min, gfx::Op::kSrc);
+    PaintTiles(image, nullptr);
+  } else if (moved) {
+    PaintTiles(image, changed);
   }
 }
 
 bool AmpHead::Tick() {
-  return !plate_.Empty() && p_.Heard() != heard_;
+  return plate_ && p_.Heard() != heard_;
 }
 
 void AmpHead::resize(int width, int height, double scale) {
@@ -66,30 +101,30 @@ void AmpHead::resize(int width, int height, double scale) {
   states_.reset();
   bases_.clear();
   const pixels::Rect r{{0, 0}, {width, height}};
-  plate_ = pixels::RgbaImage(r);
-  still_ = pixels::RgbaImage(r);
-  if (const pixels::ConstRgbaView at_one = PanelAtScaleOne(); at_one.Bounds() == r) {
-    gfx::Draw(plate_, r, at_one, r.min, gfx::Op::kSrc);
-  } else {
-    const pixels::RgbaImage& panel = PanelPicture();
-    gfx::ScaleCatmullRom(plate_, r, panel, panel.Bounds(), gfx::Op::kSrc);
+  const PlateKey key{width, height, scale};
+  plate_ = PlateShelf::Get().Find(key);
+  if (!plate_) {
+    pixels::RgbaImage plate(r);
+    if (const pixels::ConstRgbaView at_one = PanelAtScaleOne(); at_one.Bounds() == r) {
+      gfx::Draw(plate, r, at_one, r.min, gfx::Op::kSrc);
+    } else {
+      const pixels::RgbaImage& panel = PanelPicture();
+      gfx::ScaleCatmullRom(plate, r, panel, panel.Bounds(), gfx::Op::kSrc);
+    }
+    PaintGrid(plate);
+    PaintTitle(plate);
+    PaintReferenceSine(plate);
+    plate_ = std::make_shared<const pixels::RgbaImage>(std::move(plate));
+    PlateShelf::Get().Keep(key, plate_);
   }
-  PaintGrid();
-  PaintTitle();
-  PaintReferenceSine();
 }
 
-void AmpHead::PaintStill(bool same_tiles) {
-  // Every tile copies itself over its rectangle, so outside the tiles still only needs the
-  // plate when the tiles themselves changed.
-  if (!same_tiles) {
-    gfx::Draw(still_, still_.Bounds(), plate_, plate_.Bounds().min, gfx::Op::kSrc);
-    repainted_.push_back(still_.Bounds());
-  }
+void AmpHead::PaintTiles(pixels::RgbaView image, std::vector<pixels::Rect>* changed) {
   const auto part = [&](std::uint32_t id, const panel::panelskin::Shown& shown, double x, double y,
                         double w, double h, const std::function<void(pixels::RgbaView)>& paint) {
-    const pixels::Rect r = brush_.Part(still_, plate_, id, shown, x, y, w, h, paint);
-    if (same_tiles && !r.Empty()) repainted_.push_back(r);
+    const pixels::Rect r =
+        brush_.Part(image, *plate_, id, shown, x, y, w, h, paint, changed != nullptr);
+    if (changed && !r.Empty()) changed->push_back(r);
   };
   // Drive and Output move the wave only.
   part(kResponseTile, heard_.ToneInputs(), kResponseX, kScreenTop, kResponseWidth, kScreenHeight,

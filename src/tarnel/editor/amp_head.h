@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -48,7 +49,7 @@ double Level(double decibels);
 class AmpHead final : public panel::panelkit::Skin {
  public:
   // The processor must outlive the skin.
-  explicit AmpHead(const AmpProcessor& p) : p_(p) {}
+  explicit AmpHead(const AmpProcessor& p);
 
   void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states,
              std::vector<pixels::Rect>* changed) override;
@@ -63,14 +64,16 @@ class AmpHead final : public panel::panelkit::Skin {
 
  private:
   void resize(int width, int height, double scale);
-  // same_tiles: the states hold the same controls as at the last paint. Sets repainted.
-  void PaintStill(bool same_tiles);
-  void PaintGrid();
-  void PaintTitle();
+  // Every tile of the states into image; with changed, image holds the tiles as last painted, and
+  // only those repainted are copied and added to it.
+  void PaintTiles(pixels::RgbaView image, std::vector<pixels::Rect>* changed);
+  // Onto a new plate.
+  void PaintGrid(pixels::RgbaView plate);
+  void PaintTitle(pixels::RgbaView plate);
   void PaintResponse(pixels::RgbaView tile);
   void PaintWave(pixels::RgbaView tile);
-  // Onto the plate, under the wave.
-  void PaintReferenceSine();
+  // Onto a new plate, under the wave.
+  void PaintReferenceSine(pixels::RgbaView plate);
   void PaintKnob(pixels::RgbaView tile, std::string_view name, double x, const State& state);
   // What of a knob its value does not move: ring, ticks, cast shadow, skirt and name.
   void PaintKnobBase(pixels::RgbaView tile, std::string_view name, double x, bool focused);
@@ -92,10 +95,9 @@ class AmpHead final : public panel::panelkit::Skin {
 
   panel::panelskin::Brush brush_;
   const AmpProcessor& p_;
-  pixels::RgbaImage plate_;
-  pixels::RgbaImage still_;
+  // Shared with the other editors of the process at the same size and scale.
+  std::shared_ptr<const pixels::RgbaImage> plate_;
   std::optional<std::vector<State>> states_;
-  std::vector<pixels::Rect> repainted_;  // what the last PaintStill changed in still_
   // Tiles with what their control's value does not move painted over the plate, by tile id and
   // focus; emptied by resize.
   std::map<std::pair<std::uint32_t, bool>, pixels::RgbaImage> bases_;

@@ -131,10 +131,10 @@ void AmpHead::PaintResponse(pixels::RgbaView tile) {
       kResponseX, to, 1.7, 1);
 }
 
-void AmpHead::PaintReferenceSine() {
+void AmpHead::PaintReferenceSine(pixels::RgbaView plate) {
   constexpr double kPi = std::numbers::pi;
   Curve(
-      plate_, kSepia, false,
+      plate, kSepia, false,
       [](double x) {
         return kScreenMiddle - kWaveAmplitude * std::sin(2 * kPi * (x - kWaveFrom) / kPeriod);
       },

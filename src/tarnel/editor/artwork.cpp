@@ -65,6 +65,11 @@ const Artwork& LoadArtwork() {
   return kArt;
 }
 
+panel::panelskin::ResizedStore& ResizedArtwork() {
+  static panel::panelskin::ResizedStore store;
+  return store;
+}
+
 const pixels::RgbaImage& PanelPicture() {
   static const pixels::RgbaImage kPanel = picture(tarnel_artwork_panel, tarnel_artwork_panel_end);
   return kPanel;

@@ -13,6 +13,9 @@ struct Artwork {
   panel::panelskin::Font font;    // Besley Bold, capitals 0.7
 };
 
+// Resized copies of the pictures, made once per process and size.
+panel::panelskin::ResizedStore& ResizedArtwork();
+
 // Decodes on the first call; a picture that does not decode throws std::runtime_error there
 // (and again at the next call).
 const Artwork& LoadArtwork();
