@@ -60,6 +60,19 @@ pixels::Rect Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, s
   return repaint ? area : pixels::Rect{};
 }
 
+std::vector<Brush::PaintedTile> Brush::Tiles() const {
+  std::vector<PaintedTile> out;
+  for (const auto& [id, part] : parts_) {
+    if (part.shown == Shown()) continue;  // made, never painted
+    out.push_back({id, part.shown, std::make_shared<const pixels::RgbaImage>(part.img.View())});
+  }
+  return out;
+}
+
+void Brush::Adopt(const PaintedTile& tile) {
+  parts_.insert_or_assign(tile.id, CachedPart{tile.shown, pixels::RgbaImage(tile.img->View())});
+}
+
 void Brush::Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, double x, double y,
                    double w, double h) {
   int dw = RoundPixel(w * scale), dh = RoundPixel(h * scale);

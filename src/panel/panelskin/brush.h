@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "panel/gfx/font.h"
 #include "panel/panelskin/shown.h"
@@ -87,6 +88,17 @@ class Brush {
   pixels::Rect Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
                     const Shown& shown, double x, double y, double w, double h,
                     const std::function<void(pixels::RgbaView)>& paint, bool kept = false);
+
+  // A tile as painted, to hand to another brush of the same scale over the same plate.
+  struct PaintedTile {
+    std::uint32_t id = 0;
+    Shown shown;
+    std::shared_ptr<const pixels::RgbaImage> img;
+  };
+  // Copies of the tiles painted since Reset.
+  std::vector<PaintedTile> Tiles() const;
+  // A copy of the tile becomes this brush's own, as if painted here.
+  void Adopt(const PaintedTile& tile);
 
   // Blends the colour into every device pixel of the rectangle (clipped to the target) whose
   // strength, evaluated at the pixel centre in logical coordinates, is above 0.

@@ -13,6 +13,7 @@
 namespace tarnel::editor {
 
 namespace gfx = panel::gfx;
+using panel::panelskin::Brush;
 
 namespace {
 
@@ -21,8 +22,9 @@ bool SameIDs(const std::vector<State>& a, const std::vector<State>& b) {
                     [](const State& x, const State& y) { return x.id == y.id; });
 }
 
-// The plates of the last two sizes and scales painted in this process: an editor opened again,
-// or another instance's, starts from the same plate. Editors may paint on several UI threads.
+// The plates of the last two sizes and scales painted in this process, with the tiles the last
+// editor closed over each showed: an editor opened again, or another instance's, starts from them.
+// Editors may paint on several UI threads.
 struct PlateKey {
   int width = 0, height = 0;
   double scale = 0;
@@ -37,20 +39,43 @@ class PlateShelf {
   }
   std::shared_ptr<const pixels::RgbaImage> Find(const PlateKey& key) {
     const std::lock_guard lock(mu_);
-    for (const auto& [k, plate] : kept_)
-      if (k == key) return plate;
-    return nullptr;
+    const Entry* e = At(key);
+    return e ? e->plate : nullptr;
+  }
+  std::vector<Brush::PaintedTile> Tiles(const PlateKey& key) {
+    const std::lock_guard lock(mu_);
+    const Entry* e = At(key);
+    return e ? e->tiles : std::vector<Brush::PaintedTile>{};
   }
   void Keep(const PlateKey& key, std::shared_ptr<const pixels::RgbaImage> plate) {
     const std::lock_guard lock(mu_);
     if (kept_.size() == 2) kept_.erase(kept_.begin());
-    kept_.emplace_back(key, std::move(plate));
+    kept_.push_back({key, std::move(plate), {}});
+  }
+  void KeepTiles(const PlateKey& key, std::vector<Brush::PaintedTile> tiles) {
+    const std::lock_guard lock(mu_);
+    if (Entry* e = At(key)) e->tiles = std::move(tiles);
   }
 
  private:
+  struct Entry {
+    PlateKey key;
+    std::shared_ptr<const pixels::RgbaImage> plate;
+    std::vector<Brush::PaintedTile> tiles;
+  };
+  Entry* At(const PlateKey& key) {
+    for (Entry& e : kept_)
+      if (e.key == key) return &e;
+    return nullptr;
+  }
+
   std::mutex mu_;
-  std::vector<std::pair<PlateKey, std::shared_ptr<const pixels::RgbaImage>>> kept_;
+  std::vector<Entry> kept_;
 };
+
+PlateKey KeyOf(const pixels::RgbaImage& plate, double scale) {
+  return {plate.Bounds().Width(), plate.Bounds().Height(), scale};
+}
 
 }  // namespace
 
@@ -64,6 +89,10 @@ double Level(double decibels) {
 
 AmpHead::AmpHead(const AmpProcessor& p) : p_(p) {
   brush_.store = &ResizedArtwork();
+}
+
+AmpHead::~AmpHead() {
+  if (plate_) PlateShelf::Get().KeepTiles(KeyOf(*plate_, brush_.scale), brush_.Tiles());
 }
 
 void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<State>& states,
@@ -96,6 +125,7 @@ bool AmpHead::Tick() {
 }
 
 void AmpHead::resize(int width, int height, double scale) {
+  if (plate_) PlateShelf::Get().KeepTiles(KeyOf(*plate_, brush_.scale), brush_.Tiles());
   const Artwork& art = LoadArtwork();
   brush_.Reset(scale, art.font);
   states_.reset();
@@ -117,6 +147,7 @@ void AmpHead::resize(int width, int height, double scale) {
     plate_ = std::make_shared<const pixels::RgbaImage>(std::move(plate));
     PlateShelf::Get().Keep(key, plate_);
   }
+  for (const Brush::PaintedTile& tile : PlateShelf::Get().Tiles(key)) brush_.Adopt(tile);
 }
 
 void AmpHead::PaintTiles(pixels::RgbaView image, std::vector<pixels::Rect>* changed) {
@@ -157,9 +188,7 @@ void AmpHead::Base(pixels::RgbaView tile, std::uint32_t id, bool focused,
     return;
   }
   paint(tile);
-  pixels::RgbaImage copy(tile.Bounds());
-  gfx::Draw(copy, copy.Bounds(), tile, tile.Bounds().min, gfx::Op::kSrc);
-  bases_.emplace(key, std::move(copy));
+  bases_.emplace(key, pixels::RgbaImage(tile));
 }
 
 void AmpHead::Line(pixels::RgbaView img, double x0, double y0, double x1, double y1, double w,

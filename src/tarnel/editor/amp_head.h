@@ -50,6 +50,10 @@ class AmpHead final : public panel::panelkit::Skin {
  public:
   // The processor must outlive the skin.
   explicit AmpHead(const AmpProcessor& p);
+  // Leaves its tiles to the next editor at the same scale.
+  ~AmpHead() override;
+  AmpHead(const AmpHead&) = delete;
+  AmpHead& operator=(const AmpHead&) = delete;
 
   void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states,
              std::vector<pixels::Rect>* changed) override;

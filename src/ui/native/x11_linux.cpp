@@ -261,8 +261,10 @@ heddle::Error X11Window::resize(Size size) {
 heddle::Error X11Window::Present(pixels::ConstRgbaView image, pixels::Rect rectangle) {
   if (dead) return ParentGone();
   const size_t stride = static_cast<size_t>(d->visual.Stride(width));
-  if (frame.size() != static_cast<size_t>(height) * stride) {
-    frame.assign(static_cast<size_t>(height) * stride, 0);
+  if (frame_size != static_cast<size_t>(height) * stride) {
+    // Converted whole before it is first sent.
+    frame_size = static_cast<size_t>(height) * stride;
+    frame = std::make_unique_for_overwrite<uint8_t[]>(frame_size);
     frame_ok = false;
   }
   const pixels::Rect bounds = image.Bounds();
@@ -272,7 +274,8 @@ heddle::Error X11Window::Present(pixels::ConstRgbaView image, pixels::Rect recta
     const pixels::Rect changed = rectangle.Intersect(bounds);
     area = changed.Empty() ? pixels::Rect{} : changed.Translated({-bounds.min.x, -bounds.min.y});
   }
-  if (auto err = d->visual.Convert(frame, image, width, height, area)) return err;
+  if (auto err = d->visual.Convert({frame.get(), frame_size}, image, width, height, area))
+    return err;
   frame_ok = true;
   Upload(area);
   xcb_flush(d->conn);
@@ -290,7 +293,7 @@ void X11Window::Upload(pixels::Rect area) {
   const int per_request = std::max(1, d->max_rows / area_stride);
   for (int row = area.min.y; row < area.max.y; row += per_request) {
     const int rows = std::min(per_request, area.max.y - row);
-    const uint8_t* data = frame.data() + static_cast<size_t>(row) * stride;
+    const uint8_t* data = frame.get() + static_cast<size_t>(row) * stride;
     if (!whole_rows) {
       strip.resize(static_cast<size_t>(rows) * area_stride);
       for (int r = 0; r < rows; ++r) {

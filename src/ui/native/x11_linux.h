@@ -105,7 +105,8 @@ class X11Window {
   bool dead = false;
   bool popup = false;
   std::vector<std::shared_ptr<Window>> popups;  // main window only
-  std::vector<uint8_t> frame;                   // last converted frame, visual's format
+  std::unique_ptr<uint8_t[]> frame;             // last converted frame, visual's format
+  size_t frame_size = 0;
   bool frame_ok = false;
   std::vector<uint8_t> strip;  // rows of an area narrower than the window
   uint32_t embedder = 0;
