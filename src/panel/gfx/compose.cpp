@@ -85,19 +85,36 @@ void Store(float* out, const Channels& c) {
   _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(c.rg), _mm_cvtpd_ps(c.ba)));
 }
 
-void Put(std::uint8_t* px, const Channels& c, double scale, Op op) {
-  const __m128d k = _mm_set1_pd(scale);
-  double v[4];
-  _mm_storeu_pd(v, _mm_mul_pd(c.rg, k));
-  _mm_storeu_pd(v + 2, _mm_mul_pd(c.ba, k));
-  Put(px, v[0], v[1], v[2], v[3], op);
+// Put of the channels in the lanes: the same clamps, roundings and over arithmetic, whose bytes
+// are the same (a clamp of -0 may keep its sign here and not there; both store 0).
+void Put(std::uint8_t* px, const Channels& c, Op op) {
+  const __m128d zero = _mm_setzero_pd(), half = _mm_set1_pd(0.5);
+  const __m128d ba = _mm_min_pd(_mm_max_pd(c.ba, zero), _mm_set1_pd(255));  // alpha clamped
+  const __m128d alpha = _mm_unpackhi_pd(ba, ba);
+  const __m128d rg = _mm_min_pd(_mm_max_pd(c.rg, zero), alpha);
+  const __m128d b = _mm_min_pd(ba, alpha);  // blue below alpha, alpha itself unchanged
+  const __m128i rg_bytes = _mm_cvttpd_epi32(_mm_add_pd(rg, half));
+  const __m128i ba_bytes = _mm_cvttpd_epi32(_mm_add_pd(b, half));
+  __m128i s = _mm_unpacklo_epi64(rg_bytes, ba_bytes);  // R, G, B, A as 32-bit lanes
+  s = _mm_packs_epi32(s, s);                          // as 16-bit lanes
+  if (op == Op::kOver) {
+    std::int32_t word;
+    std::memcpy(&word, px, 4);
+    const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(word), _mm_setzero_si128());
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, 0xFF));
+    // (under·keep + 127) / 255, exactly, for sums up to 255·255 + 127.
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(under, keep), _mm_set1_epi16(127));
+    const __m128i q = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+    s = _mm_add_epi16(s, q);
+  }
+  const std::int32_t out = _mm_cvtsi128_si32(_mm_packus_epi16(s, s));
+  std::memcpy(px, &out, 4);
 }
 
-void Put(std::uint8_t* px, const Channels& c, Op op) {
-  double v[4];
-  _mm_storeu_pd(v, c.rg);
-  _mm_storeu_pd(v + 2, c.ba);
-  Put(px, v[0], v[1], v[2], v[3], op);
+void Put(std::uint8_t* px, const Channels& c, double scale, Op op) {
+  const __m128d k = _mm_set1_pd(scale);
+  Put(px, Channels{_mm_mul_pd(c.rg, k), _mm_mul_pd(c.ba, k)}, op);
 }
 
 // A scale of 1 has the taps 0, 0, 1, 0 everywhere: each pixel is its source pixel, stored as the
