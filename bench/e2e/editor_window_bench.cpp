@@ -86,7 +86,8 @@ bool Painted(const uitest::Client& x, xcb_window_t w, int width, int y) {
   const std::vector<uint32_t> row = [&] {
     std::vector<uint32_t> out;
     auto* r = xcb_get_image_reply(
-        x.c, xcb_get_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, int16_t(y), uint16_t(width), 1, ~0u),
+        x.c,
+        xcb_get_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, int16_t(y), uint16_t(width), 1, ~0u),
         nullptr);
     if (r == nullptr) return out;
     const uint8_t* p = xcb_get_image_data(r);

@@ -96,7 +96,7 @@ void Put(std::uint8_t* px, const Channels& c, Op op) {
   const __m128i rg_bytes = _mm_cvttpd_epi32(_mm_add_pd(rg, half));
   const __m128i ba_bytes = _mm_cvttpd_epi32(_mm_add_pd(b, half));
   __m128i s = _mm_unpacklo_epi64(rg_bytes, ba_bytes);  // R, G, B, A as 32-bit lanes
-  s = _mm_packs_epi32(s, s);                          // as 16-bit lanes
+  s = _mm_packs_epi32(s, s);                           // as 16-bit lanes
   if (op == Op::kOver) {
     std::int32_t word;
     std::memcpy(&word, px, 4);
@@ -104,8 +104,8 @@ void Put(std::uint8_t* px, const Channels& c, Op op) {
     const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, 0xFF));
     // (under·keep + 127) / 255, exactly, for sums up to 255·255 + 127.
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(under, keep), _mm_set1_epi16(127));
-    const __m128i q = _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+    const __m128i q =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
     s = _mm_add_epi16(s, q);
   }
   const std::int32_t out = _mm_cvtsi128_si32(_mm_packus_epi16(s, s));
@@ -126,8 +126,8 @@ void CopyAsResampled(pixels::RgbaView dst, pixels::Rect out, pixels::ConstRgbaVi
   const __m128i alpha_lane = _mm_set1_epi32(int(0xFF000000u));
   const auto limit = [&](__m128i p) {
     const __m128i a = _mm_and_si128(_mm_srli_epi32(p, 24), alpha_byte);
-    const __m128i caps = _mm_or_si128(
-        _mm_or_si128(a, _mm_slli_epi32(a, 8)), _mm_or_si128(_mm_slli_epi32(a, 16), alpha_lane));
+    const __m128i caps = _mm_or_si128(_mm_or_si128(a, _mm_slli_epi32(a, 8)),
+                                      _mm_or_si128(_mm_slli_epi32(a, 16), alpha_lane));
     return _mm_min_epu8(p, caps);
   };
   for (int y = out.min.y; y < out.max.y; ++y) {

@@ -133,8 +133,7 @@ double Brush::RoundedBox(double x, double y, double half_width, double half_heig
   const double qx = std::fabs(x) - half_width + radius, qy = std::fabs(y) - half_height + radius;
   const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
   // hypot(v, ±0) is |v| exactly: off the corners no root is needed.
-  const double outside =
-      ox == 0 ? std::fabs(oy) : oy == 0 ? std::fabs(ox) : std::hypot(ox, oy);
+  const double outside = ox == 0 ? std::fabs(oy) : oy == 0 ? std::fabs(ox) : std::hypot(ox, oy);
   return outside + std::min(std::max(qx, qy), 0.0) - radius;
 }
 

@@ -29,9 +29,9 @@ Segment Between(double ax, double ay, double bx, double by) {
 
 // Squared distance from p to the segment: the nearest segment is found without roots.
 double Distance2(double px, double py, const Segment& s) {
-  const double t =
-      s.length2 > 0 ? std::clamp(((px - s.ax) * s.dx + (py - s.ay) * s.dy) / s.length2, 0.0, 1.0)
-                    : 0.0;
+  const double t = s.length2 > 0
+                       ? std::clamp(((px - s.ax) * s.dx + (py - s.ay) * s.dy) / s.length2, 0.0, 1.0)
+                       : 0.0;
   const double ex = px - (s.ax + t * s.dx), ey = py - (s.ay + t * s.dy);
   return ex * ex + ey * ey;
 }

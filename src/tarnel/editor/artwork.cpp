@@ -77,7 +77,8 @@ const pixels::RgbaImage& PanelPicture() {
 
 pixels::ConstRgbaView PanelAtScaleOne() {
   const pixels::Rect r{{0, 0}, {kEditorWidth, kEditorHeight}};
-  if (tarnel_artwork_panel1x_end - tarnel_artwork_panel1x != std::ptrdiff_t(r.Width()) * r.Height() * 4)
+  if (tarnel_artwork_panel1x_end - tarnel_artwork_panel1x !=
+      std::ptrdiff_t(r.Width()) * r.Height() * 4)
     throw std::runtime_error("tarnel: the embedded plate has the wrong size");
   return {tarnel_artwork_panel1x, r.Width() * 4, r};
 }
