@@ -153,6 +153,14 @@ class Session {
     child_ = children[0];
     return std::nullopt;
   }
+  // Opens the view and presses on Drive's knob; its edits so far are dropped.
+  std::optional<std::string> Grab() {
+    if (auto err = Open()) return err;
+    Press(kDriveX, kKnobY);
+    Serve(Clock::now() + std::chrono::milliseconds(50));
+    TakeDriveEdits();
+    return std::nullopt;
+  }
   void Close() {
     view_->vtbl->removed(view_);
     view_->vtbl->setFrame(view_, nullptr);
@@ -278,13 +286,10 @@ void HostStart(benchmark::State& state) {
 void KnobStep(benchmark::State& state, double scale) {
   if (!NeedServer(state)) return;
   Session s(scale);
-  if (auto err = s.Open()) {
+  if (auto err = s.Grab()) {
     state.SkipWithError(err->c_str());
     return;
   }
-  s.Press(kDriveX, kKnobY);
-  s.Serve(Clock::now() + std::chrono::milliseconds(50));
-  s.TakeDriveEdits();
   double cpu = 0, y = kKnobY;
   int direction = -1;
   long steps = 0;
@@ -317,13 +322,10 @@ void DragReplay(benchmark::State& state, double scale) {
   constexpr auto kInterval = std::chrono::milliseconds(5);
   for (auto _ : state) {
     Session s(scale);
-    if (auto err = s.Open()) {
+    if (auto err = s.Grab()) {
       state.SkipWithError(err->c_str());
       return;
     }
-    s.Press(kDriveX, kKnobY);
-    s.Serve(Clock::now() + std::chrono::milliseconds(50));
-    s.TakeDriveEdits();
     double y = kKnobY * scale;
     const double server0 = ServerSeconds();
     const double c0 = bench::ThreadSeconds();
