@@ -221,9 +221,10 @@ bool NeedServer(benchmark::State& state) {
 void FirstFrame(benchmark::State& state, double scale) {
   if (!NeedServer(state)) return;
   static std::optional<double> cold;  // the process's first editor decodes its artwork too
-  double total = 0, cpu = 0;
+  double total = 0, cpu = 0, server = 0;
   for (auto _ : state) {
     Session s(scale);
+    const double server0 = ServerSeconds();
     const double c0 = bench::ThreadSeconds();
     const auto t0 = Clock::now();
     if (auto err = s.Open()) {
@@ -239,11 +240,13 @@ void FirstFrame(benchmark::State& state, double scale) {
     if (!cold) cold = t;
     total += t;
     cpu += c1 - c0;
+    server += ServerSeconds() - server0;
     state.SetIterationTime(t);
   }
   const double n = double(state.iterations());
   state.counters["first_frame_ms"] = 1e3 * total / n;
   state.counters["attach_cpu_ms"] = 1e3 * cpu / n;
+  state.counters["server_cpu_ms"] = 1e3 * server / n;
   state.counters["cold_ms"] = 1e3 * *cold;
 }
 
