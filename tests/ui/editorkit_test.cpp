@@ -2,6 +2,7 @@
 // for everything that opens a window, a private X server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -28,6 +29,7 @@ struct Painted {
   double scale_y = 0;
   bool kept = false;
   std::vector<pixels::Rect> changed;  // as the kit handed it over
+  bool blank = false;                 // every pixel transparent black when handed over
 };
 
 struct ContentLog {
@@ -49,11 +51,16 @@ class TestContent : public Content {
     ++log_->paints;
     const pixels::Rect r = frame.rgba.Bounds();
     log_->pixels.push_back(frame.rgba.At(r.min.x, r.min.y));
+    bool blank = true;
+    for (int y = r.min.y; y < r.max.y; ++y) {
+      const uint8_t* row = frame.rgba.At(r.min.x, y);
+      blank = blank && std::all_of(row, row + 4 * r.Width(), [](uint8_t b) { return b == 0; });
+    }
     for (int y = r.min.y; y < r.max.y; ++y) {
       for (int x = r.min.x; x < r.max.x; ++x) std::memcpy(frame.rgba.At(x, y), colour, 4);
     }
     log_->frames.push_back(
-        {r, frame.logical, frame.scale_x, frame.scale_y, frame.kept, frame.changed});
+        {r, frame.logical, frame.scale_x, frame.scale_y, frame.kept, frame.changed, blank});
     if (narrow) frame.changed.assign(1, *narrow);
   }
   bool Event(Kit& kit, const native::Event& e) override {
@@ -370,6 +377,7 @@ TEST_F(WindowTest, PresentsOnlyWhatTheContentChanged) {
   const pixels::Rect whole{{0, 0}, {60, 30}};
   ASSERT_EQ(log.paints, 1);
   EXPECT_FALSE(log.frames[0].kept) << "a new frame";
+  EXPECT_TRUE(log.frames[0].blank);
   EXPECT_EQ(log.frames[0].changed, std::vector<pixels::Rect>{whole});
 
   content->colour = "\xFF\x00\x00\xFF";
@@ -396,9 +404,16 @@ TEST_F(WindowTest, PresentsOnlyWhatTheContentChanged) {
   x->Sync();
   EXPECT_EQ(x->Pixels(w, 60, 30)[0] & 0xFFFFFF, 0x204080u);
 
+  // A new window gets a new frame, blank whatever memory it reuses, and shows all of it.
   v->Remove();
+  content->narrow.reset();
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
-  EXPECT_FALSE(log.frames.back().kept) << "a new window gets a new frame";
+  EXPECT_FALSE(log.frames.back().kept);
+  EXPECT_TRUE(log.frames.back().blank);
+  x->Sync();
+  const auto again = x->Pixels(Child(), 60, 30);
+  ASSERT_EQ(again.size(), 60u * 30);
+  for (size_t i = 0; i < again.size(); ++i) ASSERT_EQ(again[i] & 0xFFFFFF, 0x00FF00u) << i;
 }
 
 TEST_F(WindowTest, ScaledViewConvertsPointerPositionsToLogicalUnits) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "ui/native/spare.h"
 
 namespace ui::editorkit {
 
@@ -18,6 +21,25 @@ bool PointerKind(native::EventKind k) {
   return k >= native::kEventPointerDown && k <= native::kEventWheel;
 }
 
+native::Spare<pixels::Rect, pixels::RgbaImage>& SpareFrames() {
+  static native::Spare<pixels::Rect, pixels::RgbaImage> spare;
+  return spare;
+}
+
+void KeepFrame(pixels::RgbaImage& image) {
+  const pixels::Rect bounds = image.Bounds();
+  if (!bounds.Empty()) SpareFrames().Keep(bounds, std::move(image));
+}
+
+// Transparent black, as a new image is.
+pixels::RgbaImage NewFrame(pixels::Rect bounds) {
+  std::optional<pixels::RgbaImage> spare = SpareFrames().Take(bounds);
+  if (!spare) return pixels::RgbaImage(bounds);
+  std::memset(spare->At(bounds.min.x, bounds.min.y), 0,
+              std::size_t(spare->Stride()) * std::size_t(bounds.Height()));
+  return std::move(*spare);
+}
+
 }  // namespace
 
 View::View(heddle::editor::EditorContext ctx, std::shared_ptr<Content> content, Options options)
@@ -29,6 +51,7 @@ View::View(heddle::editor::EditorContext ctx, std::shared_ptr<Content> content, 
 }
 
 View::~View() {
+  KeepFrame(frame_.rgba);
   if (!win_) return;
   if (auto stop = std::move(stop_)) stop();
   win_->Close();
@@ -88,6 +111,7 @@ void View::Remove() {
   ++gen_;
   std::shared_ptr<native::Window> w = std::move(win_);
   win_.reset();
+  KeepFrame(frame_.rgba);
   frame_ = Frame{};
   if (stop) stop();
   if (!w->Closed()) w->Close();
@@ -232,7 +256,10 @@ void View::Flush() {
   if (px.x <= 0 || px.y <= 0) return;
   const pixels::Rect whole{{0, 0}, px};
   frame_.kept = frame_.rgba.Bounds() == whole;
-  if (!frame_.kept) frame_.rgba = pixels::RgbaImage(whole);
+  if (!frame_.kept) {
+    KeepFrame(frame_.rgba);
+    frame_.rgba = NewFrame(whole);
+  }
   frame_.logical = content_->LogicalSize();
   frame_.scale_x = double(px.x) / frame_.logical.width;
   frame_.scale_y = double(px.y) / frame_.logical.height;

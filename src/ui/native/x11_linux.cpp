@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "ui/native/spare.h"
+
 namespace ui::native {
 
 namespace {
@@ -20,6 +22,12 @@ using Reply = std::unique_ptr<T, FreeReply<T>>;
 
 // XEMBED message to the embedder: give us the focus.
 constexpr uint32_t kXembedRequestFocus = 3;
+
+// Converted frames by their size in bytes.
+Spare<size_t, std::unique_ptr<uint8_t[]>>& SpareFrames() {
+  static Spare<size_t, std::unique_ptr<uint8_t[]>> spare;
+  return spare;
+}
 
 }  // namespace
 
@@ -264,7 +272,8 @@ heddle::Error X11Window::Present(pixels::ConstRgbaView image, pixels::Rect recta
   if (frame_size != static_cast<size_t>(height) * stride) {
     // Converted whole before it is first sent.
     frame_size = static_cast<size_t>(height) * stride;
-    frame = std::make_unique_for_overwrite<uint8_t[]>(frame_size);
+    auto spare = SpareFrames().Take(frame_size);
+    frame = spare ? std::move(*spare) : std::make_unique_for_overwrite<uint8_t[]>(frame_size);
     frame_ok = false;
   }
   const pixels::Rect bounds = image.Bounds();
@@ -367,6 +376,8 @@ void X11Window::Close() {
   const auto open = popups;  // each popup removes itself from the list
   for (const auto& p : open) p->Close();
   d->windows.erase(id);
+  if (frame) SpareFrames().Keep(frame_size, std::move(frame));
+  frame_size = 0;
   if (!dead && d->conn != nullptr) {
     xcb_destroy_window(d->conn, id);
     RoundTrip();
