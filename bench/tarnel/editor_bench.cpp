@@ -1,5 +1,6 @@
 // The amp-head editor's costs on one core: a full repaint at scale 1 and 2 (every part and the
-// screen changed), one turned knob, the first paint of a new editor, the screen's curve
+// screen changed), one turned knob, the first paint of a new editor (not the process's first:
+// what editors share is made by then; editor_window's cold_ms has that one), the screen's curve
 // recomputation, and an idle tick, which must paint nothing.
 #include <benchmark/benchmark.h>
 
