@@ -99,20 +99,22 @@ void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<Stat
                     std::vector<pixels::Rect>* changed) {
   const int width = image.Bounds().Width(), height = image.Bounds().Height();
   const pixels::Rect plate = plate_ ? plate_->Bounds() : pixels::Rect{};
+  bool whole = changed == nullptr;
   if (plate.Empty() || plate.Width() != width || plate.Height() != height ||
       scale != brush_.scale) {
     resize(width, height, scale);
-    changed = nullptr;
+    whole = true;
   }
   const response::Sounding h = p_.Heard();
   const bool moved = !states_ || *states_ != states || h != heard_;
   if (moved) {
     // Other controls than before leave other tiles: the plate shows again between them.
-    if (!states_ || !SameIDs(*states_, states)) changed = nullptr;
+    if (!states_ || !SameIDs(*states_, states)) whole = true;
     states_ = states;
     heard_ = h;
   }
-  if (!changed) {
+  if (whole) {
+    if (changed) changed->push_back(image.Bounds());
     gfx::Draw(image, image.Bounds(), *plate_, plate_->Bounds().min, gfx::Op::kSrc);
     PaintTiles(image, nullptr);
   } else if (moved) {
