@@ -1,5 +1,6 @@
 // The amp-head editor's costs on one core: a full repaint at scale 1 and 2 (every part and the
-// screen changed), one turned knob, the first paint of a new editor, the screen's curve
+// screen changed), one turned knob, the first paint of a new editor (not the process's first:
+// what editors share is made by then; editor_window's cold_ms has that one), the screen's curve
 // recomputation, and an idle tick, which must paint nothing.
 #include <benchmark/benchmark.h>
 
@@ -61,9 +62,10 @@ class CountingWindow final : public pk::Window {
 class CountingSkin final : public pk::Skin {
  public:
   explicit CountingSkin(std::shared_ptr<pk::Skin> inner) : inner_(std::move(inner)) {}
-  void Paint(pixels::RgbaView image, double scale, const std::vector<pk::State>& states) override {
+  void Paint(pixels::RgbaView image, double scale, const std::vector<pk::State>& states,
+             std::vector<pixels::Rect>* changed) override {
     ++paints;
-    inner_->Paint(image, scale, states);
+    inner_->Paint(image, scale, states, changed);
   }
   bool Tick() override { return inner_->Tick(); }
 

@@ -88,6 +88,17 @@ class RgbaImage {
     stride_ = bounds.Width() * kBytesPerPixel;
     pixels_.assign(std::size_t(stride_) * std::size_t(bounds.Height()), 0);
   }
+  // A copy of the view's pixels, with its bounds.
+  explicit RgbaImage(ConstRgbaView of) {
+    if (of.Empty()) return;
+    bounds_ = of.Bounds();
+    stride_ = bounds_.Width() * kBytesPerPixel;
+    pixels_.reserve(std::size_t(stride_) * std::size_t(bounds_.Height()));
+    for (int y = bounds_.min.y; y < bounds_.max.y; ++y) {
+      const std::uint8_t* row = of.At(bounds_.min.x, y);
+      pixels_.insert(pixels_.end(), row, row + stride_);
+    }
+  }
   // The vector's buffer moves with it; the source is left empty.
   RgbaImage(RgbaImage&& o) noexcept
       : pixels_(std::move(o.pixels_)),

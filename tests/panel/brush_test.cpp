@@ -144,7 +144,8 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
     // Paint one device pixel in the target's own coordinates.
     std::memcpy(tile.At(6, 6), "\xFF\xFF\xFF\xFF", 4);
   };
-  b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
+  EXPECT_EQ(b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint), (pixels::Rect{{5, 5}, {15, 15}}))
+      << "a repainted tile names its rectangle";
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(painted, (pixels::Rect{{5, 5}, {15, 15}}));
   EXPECT_EQ(PixelAt(target, 6, 6), (Color{255, 255, 255, 255}));
@@ -153,10 +154,17 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
 
   // An equal value: the cached tile is copied again without painting.
   target = Filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
-  b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
+  EXPECT_TRUE(b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint).Empty());
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(PixelAt(target, 6, 6), (Color{255, 255, 255, 255}));
   EXPECT_EQ(PixelAt(target, 7, 7), (Color{10, 20, 30, 255}));
+
+  // A kept target already shows the tile: nothing is copied unless it was repainted.
+  target = Filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
+  EXPECT_TRUE(b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint, true).Empty());
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(PixelAt(target, 6, 6), (Color{0, 0, 0, 255}));
+  b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
 
   // Same number of another type, then another value: both repaint.
   b.Part(target, plate, 7, 1L, 2.5, 2.5, 5, 5, paint);
@@ -165,11 +173,15 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
   b.Part(target, plate, 7, std::string("on"), 2.5, 2.5, 5, 5, paint);
   EXPECT_EQ(calls, 3);
 
-  // A repaint starts from the plate again: the old paint is gone where the new one differs.
-  b.Part(target, plate, 7, 2, 2.5, 2.5, 5, 5, [&](pixels::RgbaView tile) {
-    ++calls;
-    std::memcpy(tile.At(8, 8), "\x00\xFF\x00\xFF", 4);
-  });
+  // A repaint starts from the plate again: the old paint is gone where the new one differs. A
+  // kept target gets the repainted tile too.
+  b.Part(
+      target, plate, 7, 2, 2.5, 2.5, 5, 5,
+      [&](pixels::RgbaView tile) {
+        ++calls;
+        std::memcpy(tile.At(8, 8), "\x00\xFF\x00\xFF", 4);
+      },
+      true);
   EXPECT_EQ(PixelAt(target, 6, 6), (Color{10, 20, 30, 255}));
   EXPECT_EQ(PixelAt(target, 8, 8), (Color{0, 255, 0, 255}));
 

@@ -73,5 +73,45 @@ TEST_F(PaintTest, FocusRingAndDisabledSelectionTakeTheirThemeColours) {
   EXPECT_EQ(At(44, 112), Hex(0x3C3C41)) << "a disabled selection in the track colour";
 }
 
+// Hands the panel one rectangle of its own whenever it may draw only what changed.
+class NarrowSkin final : public pk::Skin {
+ public:
+  void Paint(pixels::RgbaView, double, const std::vector<pk::State>&,
+             std::vector<pixels::Rect>* changed) override {
+    wholes += changed == nullptr;
+    if (changed) changed->push_back(kDrawn);
+  }
+  bool Tick() override { return false; }
+
+  static constexpr pixels::Rect kDrawn{{3, 4}, {5, 6}};
+  int wholes = 0;
+};
+
+// A repaint reports what the skin drew; an entry box drawn over the skin, now or last time, and a
+// panel without a skin make the whole picture.
+TEST_F(PaintTest, RepaintReportsWhatWasDrawn) {
+  auto skin = std::make_shared<NarrowSkin>();
+  Build({"", 400, 200, {DialAt(1, 100)}, skin});
+  const pixels::Rect whole = img_.Bounds();
+  std::vector<pixels::Rect> changed;
+  const auto repaint = [&] {
+    changed.clear();
+    panel_->Repaint(img_, 1, changed);
+    return changed;
+  };
+  EXPECT_EQ(repaint(), std::vector<pixels::Rect>{NarrowSkin::kDrawn});
+  EXPECT_EQ(skin->wholes, 0);
+
+  Click(100, 154);  // the value field: an entry opens
+  EXPECT_EQ(repaint(), std::vector<pixels::Rect>{whole}) << "while typing";
+  Send(KeyDown(native::kKeyEscape));
+  EXPECT_EQ(repaint(), std::vector<pixels::Rect>{whole}) << "the entry box must go";
+  EXPECT_EQ(skin->wholes, 2);
+  EXPECT_EQ(repaint(), std::vector<pixels::Rect>{NarrowSkin::kDrawn});
+
+  Build({"", 400, 200, {DialAt(1, 100)}, nullptr});
+  EXPECT_EQ(repaint(), std::vector<pixels::Rect>{whole}) << "flat widgets paint everything";
+}
+
 }  // namespace
 }  // namespace panelkit_test

@@ -12,7 +12,10 @@ using ::testing::ElementsAre;
 // Remembers the states of the last paint.
 class RecordingSkin final : public pk::Skin {
  public:
-  void Paint(pixels::RgbaView, double, const std::vector<pk::State>& s) override { states = s; }
+  void Paint(pixels::RgbaView, double, const std::vector<pk::State>& s,
+             std::vector<pixels::Rect>*) override {
+    states = s;
+  }
   bool Tick() override { return animate; }
   std::vector<pk::State> states;
   bool animate = false;

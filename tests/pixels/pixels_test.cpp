@@ -55,4 +55,22 @@ TEST(RgbaImage, MovingKeepsThePixelsWhereTheyAre) {
   EXPECT_TRUE(pixels::RgbaImage(Rect{{3, 3}, {3, 8}}).Empty());
 }
 
+// A copy of part of a wider picture keeps the part's bounds and bytes, in rows of its own.
+TEST(RgbaImage, CopyOfAViewTakesItsBoundsAndBytes) {
+  pixels::RgbaImage wide(Rect{{0, 0}, {6, 4}});
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x)
+      for (int c = 0; c < 4; ++c) wide.At(x, y)[c] = std::uint8_t(40 * y + 4 * x + c);
+  const Rect part{{2, 1}, {5, 3}};
+  const pixels::ConstRgbaView view{wide.At(2, 1), wide.Stride(), part};
+  const pixels::RgbaImage copy(view);
+  EXPECT_EQ(copy.Bounds(), part);
+  EXPECT_EQ(copy.Stride(), 12);
+  for (int y = part.min.y; y < part.max.y; ++y)
+    for (int x = part.min.x; x < part.max.x; ++x)
+      for (int c = 0; c < 4; ++c) EXPECT_EQ(copy.At(x, y)[c], 40 * y + 4 * x + c) << x << "," << y;
+  EXPECT_NE(copy.At(2, 1), wide.At(2, 1)) << "pixels of its own";
+  EXPECT_TRUE(pixels::RgbaImage(pixels::ConstRgbaView{}).Empty());
+}
+
 }  // namespace

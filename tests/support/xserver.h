@@ -33,6 +33,7 @@ class XServer {
     return server;
   }
   bool Running() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   const std::string& Display() const { return display_; }
 
  private:

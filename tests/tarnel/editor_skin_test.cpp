@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "pixels/image.h"
@@ -49,7 +50,7 @@ State& StateOf(std::vector<State>& states, Control c) {
 
 pixels::RgbaImage Paint(AmpHead& skin, const std::vector<State>& states, double scale = 1) {
   pixels::RgbaImage img(pixels::Rect{{0, 0}, {int(768 * scale), int(512 * scale)}});
-  skin.Paint(img, scale, states);
+  skin.Paint(img, scale, states, nullptr);
   return img;
 }
 
@@ -307,7 +308,7 @@ TEST(EditorSkin, DoubleSizeWindowPaintsThePlateAtThePicturesOwnSize) {
   tarnel::AmpProcessor p;
   AmpHead skin(p);
   const pixels::RgbaImage img = Paint(skin, StatesOf(p), 2);
-  const pixels::RgbaImage& panel = tarnel::editor::LoadArtwork().panel;
+  const pixels::RgbaImage& panel = tarnel::editor::PanelPicture();
   ASSERT_EQ(panel.Bounds().Width(), 1536);
   ASSERT_EQ(panel.Bounds().Height(), 1024);
   // The top left corner is the bare plate.
@@ -359,6 +360,69 @@ TEST(EditorSkin, RepaintsMatchAFreshSkin) {
     EXPECT_EQ(Differences(got, want, 0, 0, 768 * int(s.scale), 512 * int(s.scale)), 0)
         << "focus " << s.focused << ", drive " << s.drive << ", scale " << s.scale;
   }
+}
+
+// A picture repainted where it changed is the picture a new skin paints whole, and every pixel
+// that changed lies in a rectangle the skin reported, so presenting only those is enough.
+TEST(EditorSkin, RepaintOfAKeptPictureMatchesAWholeOneAndReportsWhatChanged) {
+  struct Step {
+    Control control;  // set to value on the processor
+    double value;
+    uint32_t focused;  // control id, or none
+    bool moves;        // false: the same as the step before
+  };
+  constexpr uint32_t kNone = 99;
+  const Step steps[] = {
+      {Control::kDrive, 0.3, kNone, true},        {Control::kDrive, 0.3, 1, true},
+      {Control::kHpfFrequency, 0.8, 1, true},     {Control::kDrive, 0.8, kNone, true},
+      {Control::kProcess, 1, kNone, true},        {Control::kModel, 0.5, 0, true},
+      {Control::kHpfFrequency, 0.2, kNone, true}, {Control::kHpfFrequency, 0.2, kNone, false}};
+  for (const double scale : {1.0, 2.0}) {
+    tarnel::AmpProcessor p;
+    ASSERT_FALSE(p.Initialize(48000, 512));
+    AmpHead used(p);
+    pixels::RgbaImage kept = Paint(used, StatesOf(p), scale);
+    for (const Step& s : steps) {
+      auto param = p.GetParameters()->Get(Id(s.control));
+      param->SetNormalized(s.value);
+      p.ControllerParameterChanged(Id(s.control), param->GetNormalized());
+      std::vector<State> states = StatesOf(p);
+      for (State& st : states) st.focused = st.id == s.focused;
+      const pixels::RgbaImage before(kept.View());
+      std::vector<pixels::Rect> changed;
+      used.Paint(kept, scale, states, &changed);
+      AmpHead fresh(p);
+      const pixels::RgbaImage want = Paint(fresh, states, scale);
+      const pixels::Rect r = kept.Bounds();
+      int wrong = 0, unreported = 0;
+      for (int y = 0; y < r.max.y; ++y) {
+        for (int x = 0; x < r.max.x; ++x) {
+          wrong += !SamePixel(kept, want, x, y);
+          unreported += !SamePixel(kept, before, x, y) &&
+                        std::none_of(changed.begin(), changed.end(),
+                                     [&](const pixels::Rect& c) { return c.Contains(x, y); });
+        }
+      }
+      const std::string step = "control " + std::to_string(Id(s.control)) + " at " +
+                               std::to_string(s.value) + ", scale " + std::to_string(scale);
+      EXPECT_EQ(wrong, 0) << step;
+      EXPECT_EQ(unreported, 0) << step;
+      EXPECT_EQ(Differences(before, kept, 0, 0, r.max.x, r.max.y) > 0, s.moves) << step;
+      EXPECT_EQ(changed.empty(), !s.moves) << step;
+    }
+  }
+}
+
+// A skin asked for changes that has to paint everything says so.
+TEST(EditorSkin, RepaintAtAnotherScaleReportsTheWholePicture) {
+  tarnel::AmpProcessor p;
+  AmpHead skin(p);
+  const std::vector<State> states = StatesOf(p);
+  (void)Paint(skin, states, 1);
+  pixels::RgbaImage twice(pixels::Rect{{0, 0}, {1536, 1024}});
+  std::vector<pixels::Rect> changed;
+  skin.Paint(twice, 2, states, &changed);
+  EXPECT_EQ(changed, std::vector<pixels::Rect>{twice.Bounds()});
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
       {'b', 0, 0}, {'p', 0, start + 0.25}, {'p', 0, 1.0}, {'e', 0, 0}};
   EXPECT_EQ(handler.calls, expected);
   EXPECT_EQ(processor->registry.Find(0)->GetNormalized(), 1.0) << "the value changed at once";
-  EXPECT_EQ(processor->fader->paints, 3) << "a repaint after each invalidating event only";
+  EXPECT_EQ(processor->fader->paints, 2) << "the moves of one tick make one repaint";
 
   EXPECT_EQ(v->vtbl->removed(v), kResultOk);
   EXPECT_TRUE(frame.timers.empty());

@@ -2,9 +2,11 @@
 // for everything that opens a window, a private X server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "support/xserver.h"
 #include "ui/editorkit/kit.h"
@@ -25,6 +27,9 @@ struct Painted {
   EditorSize logical;
   double scale_x = 0;
   double scale_y = 0;
+  bool kept = false;
+  std::vector<pixels::Rect> changed;  // as the kit handed it over
+  bool blank = false;                 // every pixel transparent black when handed over
 };
 
 struct ContentLog {
@@ -46,11 +51,17 @@ class TestContent : public Content {
     ++log_->paints;
     const pixels::Rect r = frame.rgba.Bounds();
     log_->pixels.push_back(frame.rgba.At(r.min.x, r.min.y));
+    bool blank = true;
     for (int y = r.min.y; y < r.max.y; ++y) {
-      for (int x = r.min.x; x < r.max.x; ++x)
-        std::memcpy(frame.rgba.At(x, y), "\x20\x40\x80\xFF", 4);
+      const uint8_t* row = frame.rgba.At(r.min.x, y);
+      blank = blank && std::all_of(row, row + 4 * r.Width(), [](uint8_t b) { return b == 0; });
     }
-    log_->frames.push_back({r, frame.logical, frame.scale_x, frame.scale_y});
+    for (int y = r.min.y; y < r.max.y; ++y) {
+      for (int x = r.min.x; x < r.max.x; ++x) std::memcpy(frame.rgba.At(x, y), colour, 4);
+    }
+    log_->frames.push_back(
+        {r, frame.logical, frame.scale_x, frame.scale_y, frame.kept, frame.changed, blank});
+    if (narrow) frame.changed.assign(1, *narrow);
   }
   bool Event(Kit& kit, const native::Event& e) override {
     log_->events.push_back(e);
@@ -65,6 +76,8 @@ class TestContent : public Content {
 
   std::function<bool(Kit&, const native::Event&)> on_event;
   bool invalidate_on_tick = false;
+  const char* colour = "\x20\x40\x80\xFF";
+  std::optional<pixels::Rect> narrow;  // what the content says it changed, when set
 
  private:
   EditorSize logical_;
@@ -353,6 +366,54 @@ TEST_F(WindowTest, AttachOpensPaintsOnceAndRepaintsOnlyWhenDirty) {
   ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent)) << "attaching again";
   EXPECT_EQ(log.attached, 2);
   EXPECT_EQ(host.intervals.size(), 2u);
+}
+
+// The kit says whether the frame still holds the last picture and presents only what the
+// content says it changed.
+TEST_F(WindowTest, PresentsOnlyWhatTheContentChanged) {
+  auto v = Make({60, 30});
+  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  const xcb_window_t w = Child();
+  const pixels::Rect whole{{0, 0}, {60, 30}};
+  ASSERT_EQ(log.paints, 1);
+  EXPECT_FALSE(log.frames[0].kept) << "a new frame";
+  EXPECT_TRUE(log.frames[0].blank);
+  EXPECT_EQ(log.frames[0].changed, std::vector<pixels::Rect>{whole});
+
+  content->colour = "\xFF\x00\x00\xFF";
+  content->narrow = pixels::Rect{{10, 5}, {20, 9}};
+  content->invalidate_on_tick = true;
+  host.Fire();
+  ASSERT_EQ(log.paints, 2);
+  EXPECT_TRUE(log.frames[1].kept);
+  EXPECT_EQ(log.frames[1].changed, std::vector<pixels::Rect>{whole}) << "the whole, to narrow";
+  x->Sync();
+  const auto px = x->Pixels(w, 60, 30);
+  ASSERT_EQ(px.size(), 60u * 30);
+  for (int y = 0; y < 30; ++y) {
+    for (int xx = 0; xx < 60; ++xx) {
+      const bool inside = content->narrow->Contains(xx, y);
+      ASSERT_EQ(px[y * 60 + xx] & 0xFFFFFF, inside ? 0xFF0000u : 0x204080u) << xx << "," << y;
+    }
+  }
+
+  // Nothing changed: nothing is sent, and the window keeps its picture.
+  content->narrow = pixels::Rect{};
+  content->colour = "\x00\xFF\x00\xFF";
+  host.Fire();
+  x->Sync();
+  EXPECT_EQ(x->Pixels(w, 60, 30)[0] & 0xFFFFFF, 0x204080u);
+
+  // A new window gets a new frame, blank whatever memory it reuses, and shows all of it.
+  v->Remove();
+  content->narrow.reset();
+  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  EXPECT_FALSE(log.frames.back().kept);
+  EXPECT_TRUE(log.frames.back().blank);
+  x->Sync();
+  const auto again = x->Pixels(Child(), 60, 30);
+  ASSERT_EQ(again.size(), 60u * 30);
+  for (size_t i = 0; i < again.size(); ++i) ASSERT_EQ(again[i] & 0xFFFFFF, 0x00FF00u) << i;
 }
 
 TEST_F(WindowTest, ScaledViewConvertsPointerPositionsToLogicalUnits) {

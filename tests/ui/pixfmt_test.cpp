@@ -16,6 +16,11 @@ pixels::RgbaImage Picture(int width, int height) {
   return testpixels::Gradient(width, height, 0, 0x5A);
 }
 
+// Whole rows [y0, y1) of an image of the width.
+pixels::Rect Rows(int width, int y0, int y1) {
+  return {{0, y0}, {width, y1}};
+}
+
 Visual MakeVisual(uint8_t depth, uint8_t bpp, bool msb, uint32_t r, uint32_t g, uint32_t b) {
   return Visual{depth, bpp, 32, msb, r, g, b};
 }
@@ -139,7 +144,7 @@ TEST(PixfmtTest, ConvertsOnePixelIntoEachLayout) {
   for (const Case& c : cases) {
     pixels::RgbaImage src = testpixels::Filled({{0, 0}, {1, 1}}, {c.r, c.g, c.b, 0x5A});
     std::vector<uint8_t> dst(c.v.Stride(1), 0xAA);
-    ASSERT_FALSE(c.v.Convert(dst, src, 1, 1, 0, 1)) << c.name;
+    ASSERT_FALSE(c.v.Convert(dst, src, 1, 1, Rows(1, 0, 1))) << c.name;
     std::vector<uint8_t> expect = c.bytes;
     expect.resize(dst.size(), 0xAA);  // padding stays as it was
     EXPECT_EQ(dst, expect) << c.name;
@@ -160,7 +165,7 @@ TEST(PixfmtTest, GeneralPathWholeImage) {
   const int stride = v.Stride(w);
   ASSERT_EQ(stride, 12);
   std::vector<uint8_t> dst(h * stride, 0xAA);
-  ASSERT_FALSE(v.Convert(dst, src, w, h, 0, h));
+  ASSERT_FALSE(v.Convert(dst, src, w, h, Rows(w, 0, h)));
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint32_t p = ExpectedChannel(0xF800, uint8_t(x)) | ExpectedChannel(0x07E0, uint8_t(y)) |
@@ -178,7 +183,7 @@ TEST(PixfmtTest, NearestSamplingWhenSizesDiffer) {
   const pixels::RgbaImage src = Picture(100, 50);
   const int w = 200, h = 100;
   std::vector<uint8_t> dst(h * v.Stride(w));
-  ASSERT_FALSE(v.Convert(dst, src, w, h, 0, h));
+  ASSERT_FALSE(v.Convert(dst, src, w, h, Rows(w, 0, h)));
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint8_t* p = &dst[y * v.Stride(w) + 4 * x];
@@ -189,7 +194,7 @@ TEST(PixfmtTest, NearestSamplingWhenSizesDiffer) {
   // Shrinking 3 columns to 2 samples columns 0 and 1 (floor of 0 and 1.5).
   const pixels::RgbaImage narrow = Picture(3, 1);
   std::vector<uint8_t> two(8);
-  ASSERT_FALSE(v.Convert(two, narrow, 2, 1, 0, 1));
+  ASSERT_FALSE(v.Convert(two, narrow, 2, 1, Rows(2, 0, 1)));
   EXPECT_EQ(two[2], 0);
   EXPECT_EQ(two[6], 1);
 }
@@ -200,7 +205,7 @@ TEST(PixfmtTest, ReadsASubImageFromItsOwnCorner) {
   // The 2 x 2 area at (3, 4): the view starts at its first pixel, rows keep the parent stride.
   const pixels::ConstRgbaView sub{big.At(3, 4), big.Stride(), {{3, 4}, {5, 6}}};
   std::vector<uint8_t> dst(2 * 8);
-  ASSERT_FALSE(v.Convert(dst, sub, 2, 2, 0, 2));
+  ASSERT_FALSE(v.Convert(dst, sub, 2, 2, Rows(2, 0, 2)));
   EXPECT_EQ(dst[2], 3);
   EXPECT_EQ(dst[1], 4);
   EXPECT_EQ(dst[8 + 4 + 2], 4);
@@ -211,12 +216,29 @@ TEST(PixfmtTest, ConvertsOnlyTheRequestedRows) {
   const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
   const pixels::RgbaImage src = Picture(4, 6);
   std::vector<uint8_t> dst(6 * 16, 0xAA);
-  ASSERT_FALSE(v.Convert(dst, src, 4, 6, 2, 4));
+  ASSERT_FALSE(v.Convert(dst, src, 4, 6, Rows(4, 2, 4)));
   for (int y = 0; y < 6; ++y) {
     const bool converted = y >= 2 && y < 4;
     EXPECT_EQ(dst[y * 16 + 1], converted ? y : 0xAA) << y;
   }
-  EXPECT_FALSE(v.Convert(dst, src, 4, 6, 3, 3));
+  EXPECT_FALSE(v.Convert(dst, src, 4, 6, Rows(4, 3, 3)));
+}
+
+// Columns outside the area keep their bytes, on the byte-reordering path and the general one.
+TEST(PixfmtTest, ConvertsOnlyTheRequestedColumns) {
+  const pixels::RgbaImage src = Picture(6, 3);
+  for (const Visual& v : {MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF),
+                          MakeVisual(24, 32, true, 0xFF0000, 0xFF00, 0xFF)}) {
+    std::vector<uint8_t> dst(3 * 24, 0xAA);
+    ASSERT_FALSE(v.Convert(dst, src, 6, 3, {{2, 1}, {5, 2}}));
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        const bool converted = y == 1 && x >= 2 && x < 5;
+        const uint8_t red_byte = dst[y * 24 + 4 * x + (v.msb_first ? 1 : 2)];
+        EXPECT_EQ(red_byte, converted ? x : 0xAA) << x << "," << y << " msb " << v.msb_first;
+      }
+    }
+  }
 }
 
 TEST(PixfmtTest, RejectsBadFormatsAndRangesWithoutWriting) {
@@ -238,20 +260,27 @@ TEST(PixfmtTest, RejectsBadFormatsAndRangesWithoutWriting) {
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> dst(c.dst_size, 0xAA);
-    heddle::Error err = c.v.Convert(dst, src, 3, 3, c.y0, c.y1);
+    heddle::Error err = c.v.Convert(dst, src, 3, 3, Rows(3, c.y0, c.y1));
     ASSERT_TRUE(err) << c.name;
     EXPECT_EQ(err.Text(), c.text) << c.name;
     EXPECT_EQ(dst, std::vector<uint8_t>(c.dst_size, 0xAA)) << c.name;
   }
-  EXPECT_TRUE(twelve.Convert({}, src, 3, 3, 0, 0).Is(kErrFormat));
+  EXPECT_TRUE(twelve.Convert({}, src, 3, 3, Rows(3, 0, 0)).Is(kErrFormat));
+  // Columns beyond the width, or backwards.
+  for (const pixels::Rect area : {pixels::Rect{{1, 0}, {4, 3}}, pixels::Rect{{-1, 0}, {2, 3}},
+                                  pixels::Rect{{2, 0}, {1, 3}}}) {
+    std::vector<uint8_t> dst(36, 0xAA);
+    EXPECT_EQ(good.Convert(dst, src, 3, 3, area).Text(), "pixfmt: destination too small");
+    EXPECT_EQ(dst, std::vector<uint8_t>(36, 0xAA));
+  }
 }
 
 TEST(PixfmtTest, EmptySourceIsAnErrorNotARead) {
   const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
   std::vector<uint8_t> dst(16);
   const pixels::ConstRgbaView empty;
-  EXPECT_TRUE(v.Convert(dst, empty, 2, 2, 0, 2));
-  EXPECT_FALSE(v.Convert(dst, empty, 2, 2, 1, 1));
+  EXPECT_TRUE(v.Convert(dst, empty, 2, 2, Rows(2, 0, 2)));
+  EXPECT_FALSE(v.Convert(dst, empty, 2, 2, Rows(2, 1, 1)));
 }
 
 }  // namespace

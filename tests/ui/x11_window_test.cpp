@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "support/pictures.h"
 #include "support/window_fixture.h"
@@ -209,15 +210,16 @@ TEST_F(X11WindowTest, PresentUploadsFramesAndChangedRows) {
       ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, Xpixel(a, x, y)) << x << "," << y;
   }
 
-  // Only the rows of the changed rectangle are converted and sent.
+  // Only the changed rectangle is converted and sent.
   const pixels::RgbaImage b = Gradient(64, 48, 100);
   ASSERT_FALSE(win->Present(b, {{5, 10}, {20, 20}}));
   win->Pump(0);
   px = host_->Pixels(id, 64, 48);
   for (int y = 0; y < 48; ++y) {
-    const pixels::RgbaImage& expect = (y >= 10 && y < 20) ? b : a;
-    for (int x = 0; x < 64; ++x)
+    for (int x = 0; x < 64; ++x) {
+      const pixels::RgbaImage& expect = (y >= 10 && y < 20 && x >= 5 && x < 20) ? b : a;
       ASSERT_EQ(px[y * 64 + x] & 0xFFFFFF, Xpixel(expect, x, y)) << x << "," << y;
+    }
   }
 
   // A picture of another size is sampled to the window's size.
@@ -248,6 +250,24 @@ TEST_F(X11WindowTest, LargeFramesAreSplitUnderTheRequestLimit) {
   size_t wrong = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) wrong += (px[size_t(y) * w + x] & 0xFFFFFF) != Xpixel(big, x, y);
+  }
+  EXPECT_EQ(wrong, 0u);
+
+  // A rectangle narrower than the window but still beyond one request.
+  const pixels::Rect area{{40, 0}, {2060, h}};
+  ASSERT_GT(uint64_t(area.Width()) * h * 4, uint64_t(xcb_get_maximum_request_length(host_->c)) * 4);
+  const pixels::RgbaImage other = Gradient(w, h, 11);
+  ASSERT_FALSE(win->Present(other, area));
+  win->Pump(0);
+  EXPECT_TRUE(win->Alive());
+  const auto after = host_->Pixels(Child(parent), w, h);
+  ASSERT_EQ(after.size(), size_t(w) * h);
+  wrong = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const pixels::RgbaImage& expect = area.Contains(x, y) ? other : big;
+      wrong += (after[size_t(y) * w + x] & 0xFFFFFF) != Xpixel(expect, x, y);
+    }
   }
   EXPECT_EQ(wrong, 0u);
 }
@@ -292,23 +312,31 @@ TEST_F(X11WindowTest, SixteenBitScreenGetsRescaledChannels) {
   auto win = OpenWindow(parent, 7, 3);
   ASSERT_TRUE(win);
   const pixels::RgbaImage p = Gradient(7, 3, 200);
-  ASSERT_FALSE(win->Present(p, p.Bounds()));
-  win->Pump(0);
-  const auto raw = host_->Bytes(Child(parent), 7, 3);
-  ASSERT_EQ(raw.size(), 3u * 16);
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 7; ++x) {
-      const uint8_t* s = p.At(x, y);
-      const uint32_t r = uint32_t(std::lround(s[0] * 31 / 255.0));
-      const uint32_t g = uint32_t(std::lround(s[1] * 63 / 255.0));
-      const uint32_t b = uint32_t(std::lround(s[2] * 31 / 255.0));
-      const uint16_t want = uint16_t(r << 11 | g << 5 | b);
-      const uint8_t* got16 = &raw[y * 16 + 2 * x];
-      const uint16_t have =
-          msb ? uint16_t(got16[0] << 8 | got16[1]) : uint16_t(got16[1] << 8 | got16[0]);
-      ASSERT_EQ(have, want) << x << "," << y;
+  const auto check = [&](const std::function<const pixels::RgbaImage&(int, int)>& source) {
+    win->Pump(0);
+    const auto raw = host_->Bytes(Child(parent), 7, 3);
+    ASSERT_EQ(raw.size(), 3u * 16);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 7; ++x) {
+        const uint8_t* s = source(x, y).At(x, y);
+        const uint32_t r = uint32_t(std::lround(s[0] * 31 / 255.0));
+        const uint32_t g = uint32_t(std::lround(s[1] * 63 / 255.0));
+        const uint32_t b = uint32_t(std::lround(s[2] * 31 / 255.0));
+        const uint16_t want = uint16_t(r << 11 | g << 5 | b);
+        const uint8_t* got16 = &raw[y * 16 + 2 * x];
+        const uint16_t have =
+            msb ? uint16_t(got16[0] << 8 | got16[1]) : uint16_t(got16[1] << 8 | got16[0]);
+        ASSERT_EQ(have, want) << x << "," << y;
+      }
     }
-  }
+  };
+  ASSERT_FALSE(win->Present(p, p.Bounds()));
+  check([&](int, int) -> const pixels::RgbaImage& { return p; });
+  // Three columns are six bytes a row, sent padded to the server's scanline unit.
+  const pixels::RgbaImage q = Gradient(7, 3, 90);
+  ASSERT_FALSE(win->Present(q, {{2, 1}, {5, 3}}));
+  check(
+      [&](int x, int y) -> const pixels::RgbaImage& { return x >= 2 && x < 5 && y >= 1 ? q : p; });
 }
 
 TEST_F(X11WindowTest, ExposeRepaintsTheStoredFrameOncePerSeries) {

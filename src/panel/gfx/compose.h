@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "pixels/geometry.h"
 #include "pixels/image.h"
@@ -44,6 +45,24 @@ using Affine = std::array<double, 6>;
 // inverted draws nothing.
 void TransformCatmullRom(pixels::RgbaView dst, pixels::Rect clip, const Affine& m,
                          pixels::ConstRgbaView src, pixels::Rect sr, Op op);
+
+// The same drawing prepared once for several clip rectangles of one picture and map. The source
+// pixels must stay as they are while it is used.
+class CatmullRomTransform {
+ public:
+  CatmullRomTransform(const Affine& m, pixels::ConstRgbaView src, pixels::Rect sr);
+  void Draw(pixels::RgbaView dst, pixels::Rect clip, Op op);
+
+ private:
+  pixels::ConstRgbaView src_;
+  pixels::Rect sr_;
+  bool drawable_ = false;
+  Affine m_{}, d2s_{};  // source to destination and back
+  double x_half_ = 0, x_arg_ = 0, y_half_ = 0, y_arg_ = 0;
+  // Per source row, its run from the first to past the last pixel that is not clear.
+  std::vector<int> first_seen_, past_seen_;
+  std::vector<double> xw_, yw_;  // the taps' weights, kept for their capacity
+};
 
 // The Catmull-Rom kernel (support 2).
 double CatmullRom(double x);

@@ -316,13 +316,30 @@ void Panel::States(const std::vector<Look>& painted, std::vector<State>& out) co
 }
 
 void Panel::Paint(pixels::RgbaView image, double scale) {
+  Draw(image, scale, nullptr);
+}
+
+void Panel::Repaint(pixels::RgbaView image, double scale, std::vector<pixels::Rect>& changed) {
+  Draw(image, scale, &changed);
+}
+
+void Panel::Draw(pixels::RgbaView image, double scale, std::vector<pixels::Rect>* changed) {
   canvas_.Target(image, scale);
+  // An entry box drawn over the skin last time is only covered again by a whole picture.
+  const bool had_entry = painted_ && std::any_of(painted_->begin(), painted_->end(),
+                                                 [](const Look& l) { return l.typing != nullptr; });
   if (!painted_) painted_.emplace();
   Looks(*painted_);
   const std::vector<Look>& painted = *painted_;
+  const bool has_entry = std::any_of(painted.begin(), painted.end(),
+                                     [](const Look& l) { return l.typing != nullptr; });
+  if (!layout_.skin || had_entry || has_entry) {
+    if (changed) changed->push_back(image.Bounds());
+    changed = nullptr;
+  }
   if (layout_.skin) {
     States(painted, states_);
-    layout_.skin->Paint(image, scale, states_);
+    layout_.skin->Paint(image, scale, states_, changed);
     for (size_t i = 0; i < widgets_.size(); ++i) {
       if (painted[i].typing) painted[i].typing->Paint(canvas_, *widgets_[i]->Field());
     }

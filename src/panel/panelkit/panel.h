@@ -104,7 +104,10 @@ struct State {
 class Skin {
  public:
   virtual ~Skin() = default;
-  virtual void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states) = 0;
+  // Without changed, draws the whole picture. With it, image still holds the picture of the last
+  // paint: only what differs need be drawn, and the device rectangles drawn are added to changed.
+  virtual void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states,
+                     std::vector<pixels::Rect>* changed) = 0;
   // True: something animates, repaint.
   virtual bool Tick() = 0;
 };
@@ -181,6 +184,9 @@ class Panel {
   // Auto-repeat of held arrows, skin animation, and repaint requests when a look changed.
   void Tick();
   void Paint(pixels::RgbaView image, double scale);
+  // Of an image that still holds the last paint's picture, draws only what changed and adds the
+  // device rectangles drawn to changed.
+  void Repaint(pixels::RgbaView image, double scale, std::vector<pixels::Rect>& changed);
 
   void Attach(Window& window);
   // Drops an open entry unapplied, ends a drag and closes a list.
@@ -248,6 +254,8 @@ class Panel {
   // Into out, whose capacity is kept.
   void Looks(std::vector<Look>& out) const;
   void States(const std::vector<Look>& painted, std::vector<State>& out) const;
+  // changed: as for Skin::Paint.
+  void Draw(pixels::RgbaView image, double scale, std::vector<pixels::Rect>* changed);
 
   // Text entry.
   void Open(Widget& w);

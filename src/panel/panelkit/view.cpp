@@ -82,7 +82,13 @@ heddle::editor::EditorSize Editor::LogicalSize() {
 }
 
 void Editor::Paint(ui::editorkit::Frame& frame) {
-  panel_->Paint(frame.rgba, std::min(frame.scale_x, frame.scale_y));
+  const double scale = std::min(frame.scale_x, frame.scale_y);
+  if (!frame.kept) {
+    panel_->Paint(frame.rgba, scale);
+    return;
+  }
+  frame.changed.clear();
+  panel_->Repaint(frame.rgba, scale, frame.changed);
 }
 
 bool Editor::Event(ui::editorkit::Kit&, const native::Event& event) {

@@ -40,9 +40,9 @@ pixels::Rect Brush::Pixels(double x, double y, double w, double h) const {
   return {{x0, y0}, {x1, y1}};
 }
 
-void Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
-                 const Shown& shown, double x, double y, double w, double h,
-                 const std::function<void(pixels::RgbaView)>& paint) {
+pixels::Rect Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
+                         const Shown& shown, double x, double y, double w, double h,
+                         const std::function<void(pixels::RgbaView)>& paint, bool kept) {
   auto it = parts_.find(id);
   if (it == parts_.end()) {
     const pixels::Rect area = Pixels(x, y, w, h).Intersect(plate.Bounds());
@@ -50,12 +50,27 @@ void Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint
   }
   CachedPart& tile = it->second;
   const pixels::Rect area = tile.img.Bounds();
-  if (!(tile.shown == shown)) {
+  const bool repaint = !(tile.shown == shown);
+  if (repaint) {
     gfx::Draw(tile.img, area, plate, area.min, gfx::Op::kSrc);
     paint(tile.img);
     tile.shown = shown;
   }
-  gfx::Draw(target, area, tile.img, area.min, gfx::Op::kSrc);
+  if (repaint || !kept) gfx::Draw(target, area, tile.img, area.min, gfx::Op::kSrc);
+  return repaint ? area : pixels::Rect{};
+}
+
+std::vector<Brush::PaintedTile> Brush::Tiles() const {
+  std::vector<PaintedTile> out;
+  for (const auto& [id, part] : parts_) {
+    if (part.shown == Shown()) continue;  // made, never painted
+    out.push_back({id, part.shown, std::make_shared<const pixels::RgbaImage>(part.img.View())});
+  }
+  return out;
+}
+
+void Brush::Adopt(const PaintedTile& tile) {
+  parts_.insert_or_assign(tile.id, CachedPart{tile.shown, pixels::RgbaImage(tile.img->View())});
 }
 
 void Brush::Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, double x, double y,
@@ -70,12 +85,29 @@ void Brush::Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, dou
             gfx::Op::kOver);
 }
 
-const pixels::RgbaImage& Brush::Resized(const pixels::RgbaImage& source, int w, int h) {
-  auto it = scaled_.find(&source);
-  if (it != scaled_.end()) return it->second;
+namespace {
+
+std::shared_ptr<const pixels::RgbaImage> Resize(const pixels::RgbaImage& source, int w, int h) {
   pixels::RgbaImage copy(pixels::Rect{{0, 0}, {std::max(w, 1), std::max(h, 1)}});
   gfx::ScaleCatmullRom(copy, copy.Bounds(), source, source.Bounds(), gfx::Op::kSrc);
-  return scaled_.emplace(&source, std::move(copy)).first->second;
+  return std::make_shared<const pixels::RgbaImage>(std::move(copy));
+}
+
+}  // namespace
+
+std::shared_ptr<const pixels::RgbaImage> ResizedStore::Get(const pixels::RgbaImage& source, int w,
+                                                           int h) {
+  const std::lock_guard lock(mu_);
+  auto& copy = copies_[{&source, w, h}];
+  if (!copy) copy = Resize(source, w, h);
+  return copy;
+}
+
+const pixels::RgbaImage& Brush::Resized(const pixels::RgbaImage& source, int w, int h) {
+  auto it = scaled_.find(&source);
+  if (it == scaled_.end())
+    it = scaled_.emplace(&source, store ? store->Get(source, w, h) : Resize(source, w, h)).first;
+  return *it->second;
 }
 
 gfx::Face& Brush::FaceAt(double size) {
@@ -97,19 +129,12 @@ void Brush::Text(pixels::RgbaView target, double x, double y, double size, Color
   f.Draw(target, pen, baseline, c, s);
 }
 
-void Brush::Blend(std::uint8_t* px, Color c, double strength) {
-  // NaN counts as no strength.
-  const double s = strength > 0 ? std::min(strength, 1.0) : 0.0;
-  const int in = int(s * 256 + 0.5), keep = 256 - in;
-  px[0] = std::uint8_t((px[0] * keep + c.r * in + 128) >> 8);
-  px[1] = std::uint8_t((px[1] * keep + c.g * in + 128) >> 8);
-  px[2] = std::uint8_t((px[2] * keep + c.b * in + 128) >> 8);
-}
-
 double Brush::RoundedBox(double x, double y, double half_width, double half_height, double radius) {
   const double qx = std::fabs(x) - half_width + radius, qy = std::fabs(y) - half_height + radius;
-  return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) -
-         radius;
+  const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+  // hypot(v, ±0) is |v| exactly: off the corners no root is needed.
+  const double outside = ox == 0 ? std::fabs(oy) : oy == 0 ? std::fabs(ox) : std::hypot(ox, oy);
+  return outside + std::min(std::max(qx, qy), 0.0) - radius;
 }
 
 double Brush::Smooth(double from, double to, double v) {

@@ -2,13 +2,17 @@
 // tiles.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "panel/gfx/font.h"
 #include "panel/panelskin/shown.h"
@@ -32,21 +36,69 @@ pixels::RgbaImage Picture(std::span<const std::uint8_t> encoded);
 // Throws std::runtime_error when the bytes are not a font.
 Font ParseFont(std::span<const std::uint8_t> bytes, double capitals);
 
+// Brush::Blend of one colour at one strength, worked out once for many pixels.
+class Blender {
+ public:
+  Blender(Color c, double strength) {
+    // NaN counts as no strength.
+    const double s = strength > 0 ? std::min(strength, 1.0) : 0.0;
+    const int in = int(s * 256 + 0.5);
+    keep_ = 256 - in;
+    ink_[0] = c.r * in + 128;
+    ink_[1] = c.g * in + 128;
+    ink_[2] = c.b * in + 128;
+  }
+  void Blend(std::uint8_t* px) const {
+    for (int i = 0; i < 3; ++i) px[i] = std::uint8_t((px[i] * keep_ + ink_[i]) >> 8);
+  }
+
+ private:
+  int keep_;
+  int ink_[3];
+};
+
+// Resized copies shared by the brushes that use the store; its sources must outlive it. Brushes
+// on several threads may share one.
+class ResizedStore {
+ public:
+  std::shared_ptr<const pixels::RgbaImage> Get(const pixels::RgbaImage& source, int w, int h);
+
+ private:
+  std::mutex mu_;
+  std::map<std::tuple<const pixels::RgbaImage*, int, int>, std::shared_ptr<const pixels::RgbaImage>>
+      copies_;
+};
+
 // Coordinates and sizes are logical unless said otherwise; scale gives device pixels per unit.
 // A skin embeds one and calls Reset whenever its scale changes.
 class Brush {
  public:
   double scale = 1;
+  // Where resized copies come from when set.
+  ResizedStore* store = nullptr;
 
   // New scale and font; forgets every face, resized copy and tile.
   void Reset(double new_scale, Font font);
 
   // A cached tile over the rectangle (clipped to the plate): repainted from the plate and the
-  // callback only when shown differs from what the tile last showed, then copied into target.
-  // The callback paints in the target's device coordinates.
-  void Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
-            const Shown& shown, double x, double y, double w, double h,
-            const std::function<void(pixels::RgbaView)>& paint);
+  // callback only when shown differs from what the tile last showed, then copied into target,
+  // unless target is kept (still holds the tile as last copied) and nothing was repainted. The
+  // callback paints in the target's device coordinates. Returns the tile's device rectangle when
+  // it was repainted, else the empty one.
+  pixels::Rect Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
+                    const Shown& shown, double x, double y, double w, double h,
+                    const std::function<void(pixels::RgbaView)>& paint, bool kept = false);
+
+  // A tile as painted, to hand to another brush of the same scale over the same plate.
+  struct PaintedTile {
+    std::uint32_t id = 0;
+    Shown shown;
+    std::shared_ptr<const pixels::RgbaImage> img;
+  };
+  // Copies of the tiles painted since Reset.
+  std::vector<PaintedTile> Tiles() const;
+  // A copy of the tile becomes this brush's own, as if painted here.
+  void Adopt(const PaintedTile& tile);
 
   // Blends the colour into every device pixel of the rectangle (clipped to the target) whose
   // strength, evaluated at the pixel centre in logical coordinates, is above 0.
@@ -80,7 +132,7 @@ class Brush {
 
   // Mixes the colour into the pixel's R, G, B at the strength (alpha and the colour's alpha are
   // left out).
-  static void Blend(std::uint8_t* px, Color c, double strength);
+  static void Blend(std::uint8_t* px, Color c, double strength) { Blender(c, strength).Blend(px); }
   // Signed distance to a rounded rectangle centred on 0,0, negative inside.
   static double RoundedBox(double x, double y, double half_width, double half_height,
                            double radius);
@@ -96,7 +148,7 @@ class Brush {
 
   Font font_;
   std::map<double, std::unique_ptr<gfx::Face>> faces_;
-  std::map<const pixels::RgbaImage*, pixels::RgbaImage> scaled_;
+  std::map<const pixels::RgbaImage*, std::shared_ptr<const pixels::RgbaImage>> scaled_;
   std::map<std::uint32_t, CachedPart> parts_;
 };
 

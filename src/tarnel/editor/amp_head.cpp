@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 #include "panel/gfx/compose.h"
 #include "tarnel/editor/artwork.h"
@@ -11,12 +13,68 @@
 namespace tarnel::editor {
 
 namespace gfx = panel::gfx;
+using panel::panelskin::Brush;
 
 namespace {
 
 bool SameIDs(const std::vector<State>& a, const std::vector<State>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](const State& x, const State& y) { return x.id == y.id; });
+}
+
+// The plates of the last two sizes and scales painted in this process, with the tiles the last
+// editor closed over each showed: an editor opened again, or another instance's, starts from them.
+// Editors may paint on several UI threads.
+struct PlateKey {
+  int width = 0, height = 0;
+  double scale = 0;
+  bool operator==(const PlateKey&) const = default;
+};
+
+class PlateShelf {
+ public:
+  static PlateShelf& Get() {
+    static PlateShelf shelf;
+    return shelf;
+  }
+  std::shared_ptr<const pixels::RgbaImage> Find(const PlateKey& key) {
+    const std::lock_guard lock(mu_);
+    const Entry* e = At(key);
+    return e ? e->plate : nullptr;
+  }
+  std::vector<Brush::PaintedTile> Tiles(const PlateKey& key) {
+    const std::lock_guard lock(mu_);
+    const Entry* e = At(key);
+    return e ? e->tiles : std::vector<Brush::PaintedTile>{};
+  }
+  void Keep(const PlateKey& key, std::shared_ptr<const pixels::RgbaImage> plate) {
+    const std::lock_guard lock(mu_);
+    if (kept_.size() == 2) kept_.erase(kept_.begin());
+    kept_.push_back({key, std::move(plate), {}});
+  }
+  void KeepTiles(const PlateKey& key, std::vector<Brush::PaintedTile> tiles) {
+    const std::lock_guard lock(mu_);
+    if (Entry* e = At(key)) e->tiles = std::move(tiles);
+  }
+
+ private:
+  struct Entry {
+    PlateKey key;
+    std::shared_ptr<const pixels::RgbaImage> plate;
+    std::vector<Brush::PaintedTile> tiles;
+  };
+  Entry* At(const PlateKey& key) {
+    for (Entry& e : kept_)
+      if (e.key == key) return &e;
+    return nullptr;
+  }
+
+  std::mutex mu_;
+  std::vector<Entry> kept_;
+};
+
+PlateKey KeyOf(const pixels::RgbaImage& plate, double scale) {
+  return {plate.Bounds().Width(), plate.Bounds().Height(), scale};
 }
 
 }  // namespace
@@ -29,57 +87,96 @@ double Level(double decibels) {
   return std::clamp((6 - decibels) / 48, 0.0, 1.0);
 }
 
-void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<State>& states) {
+AmpHead::AmpHead(const AmpReadout& p) : p_(p) {
+  brush_.store = &ResizedArtwork();
+}
+
+AmpHead::~AmpHead() {
+  if (plate_) PlateShelf::Get().KeepTiles(KeyOf(*plate_, brush_.scale), brush_.Tiles());
+}
+
+void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<State>& states,
+                    std::vector<pixels::Rect>* changed) {
   const int width = image.Bounds().Width(), height = image.Bounds().Height();
-  const pixels::Rect plate = plate_.Bounds();
-  if (plate_.Empty() || plate.Width() != width || plate.Height() != height || scale != brush_.scale)
+  const pixels::Rect plate = plate_ ? plate_->Bounds() : pixels::Rect{};
+  bool whole = changed == nullptr;
+  if (plate.Empty() || plate.Width() != width || plate.Height() != height ||
+      scale != brush_.scale) {
     resize(width, height, scale);
+    whole = true;
+  }
   const response::Sounding h = p_.Heard();
-  if (!states_ || *states_ != states || h != heard_) {
-    const bool same_tiles = states_ && SameIDs(*states_, states);
+  const bool moved = !states_ || *states_ != states || h != heard_;
+  if (moved) {
+    // Other controls than before leave other tiles: the plate shows again between them.
+    if (!states_ || !SameIDs(*states_, states)) whole = true;
     states_ = states;
     heard_ = h;
-    PaintStill(same_tiles);
   }
-  gfx::Draw(image, image.Bounds(), still_, still_.Bounds().min, gfx::Op::kSrc);
+  if (whole) {
+    if (changed) changed->push_back(image.Bounds());
+    gfx::Draw(image, image.Bounds(), *plate_, plate_->Bounds().min, gfx::Op::kSrc);
+    PaintTiles(image, nullptr);
+  } else if (moved) {
+    PaintTiles(image, changed);
+  }
 }
 
 bool AmpHead::Tick() {
-  return !plate_.Empty() && p_.Heard() != heard_;
+  return plate_ && p_.Heard() != heard_;
 }
 
 void AmpHead::resize(int width, int height, double scale) {
+  if (plate_) PlateShelf::Get().KeepTiles(KeyOf(*plate_, brush_.scale), brush_.Tiles());
   const Artwork& art = LoadArtwork();
   brush_.Reset(scale, art.font);
   states_.reset();
   bases_.clear();
   const pixels::Rect r{{0, 0}, {width, height}};
-  plate_ = pixels::RgbaImage(r);
-  still_ = pixels::RgbaImage(r);
-  gfx::ScaleCatmullRom(plate_, r, art.panel, art.panel.Bounds(), gfx::Op::kSrc);
-  PaintGrid();
-  PaintTitle();
+  const PlateKey key{width, height, scale};
+  plate_ = PlateShelf::Get().Find(key);
+  if (!plate_) {
+    pixels::RgbaImage plate(r);
+    if (const pixels::ConstRgbaView at_one = PanelAtScaleOne(); at_one.Bounds() == r) {
+      gfx::Draw(plate, r, at_one, r.min, gfx::Op::kSrc);
+    } else {
+      const pixels::RgbaImage& panel = PanelPicture();
+      gfx::ScaleCatmullRom(plate, r, panel, panel.Bounds(), gfx::Op::kSrc);
+    }
+    PaintGrid(plate);
+    PaintTitle(plate);
+    PaintReferenceSine(plate);
+    plate_ = std::make_shared<const pixels::RgbaImage>(std::move(plate));
+    PlateShelf::Get().Keep(key, plate_);
+  }
+  for (const Brush::PaintedTile& tile : PlateShelf::Get().Tiles(key)) brush_.Adopt(tile);
 }
 
-void AmpHead::PaintStill(bool same_tiles) {
-  // Every tile copies itself over its rectangle, so outside the tiles still only needs the
-  // plate when the tiles themselves changed.
-  if (!same_tiles) gfx::Draw(still_, still_.Bounds(), plate_, plate_.Bounds().min, gfx::Op::kSrc);
-  brush_.Part(still_, plate_, kScreenTile, heard_, 338, 60, 378, 120,
-              [this](pixels::RgbaView tile) { PaintScreen(tile); });
+void AmpHead::PaintTiles(pixels::RgbaView image, std::vector<pixels::Rect>* changed) {
+  const auto part = [&](std::uint32_t id, const panel::panelskin::Shown& shown, double x, double y,
+                        double w, double h, const std::function<void(pixels::RgbaView)>& paint) {
+    const pixels::Rect r =
+        brush_.Part(image, *plate_, id, shown, x, y, w, h, paint, changed != nullptr);
+    if (changed && !r.Empty()) changed->push_back(r);
+  };
+  // Drive and Output move the wave only.
+  part(kResponseTile, heard_.ToneInputs(), kResponseX, kScreenTop, kResponseWidth, kScreenHeight,
+       [this](pixels::RgbaView tile) { PaintResponse(tile); });
+  part(kWaveTile, heard_, kWaveX, kScreenTop, kWaveWidth, kScreenHeight,
+       [this](pixels::RgbaView tile) { PaintWave(tile); });
   for (const State& state : *states_) {
     if (state.id == Id(Control::kModel)) {
-      brush_.Part(still_, plate_, state.id, state, 35, 400, 478, 60,
-                  [&](pixels::RgbaView tile) { PaintKeys(tile, state); });
+      part(state.id, state, 35, 400, 478, 60,
+           [&](pixels::RgbaView tile) { PaintKeys(tile, state); });
     } else if (state.id == Id(Control::kProcess)) {
-      brush_.Part(still_, plate_, state.id, state, 516, 398, 216, 62,
-                  [&](pixels::RgbaView tile) { PaintRoute(tile, state); });
+      part(state.id, state, 516, 398, 216, 62,
+           [&](pixels::RgbaView tile) { PaintRoute(tile, state); });
     } else {
       for (int i = 0; i < kKnobCount; ++i) {
         if (Id(kKnobs[i].control) != state.id) continue;
         const double x = KnobX(i);
-        brush_.Part(still_, plate_, state.id, state, x - 57, kKnobY - 60, 114, 149,
-                    [&](pixels::RgbaView tile) { PaintKnob(tile, kKnobs[i].name, x, state); });
+        part(state.id, state, x - 57, kKnobY - 60, 114, 149,
+             [&](pixels::RgbaView tile) { PaintKnob(tile, kKnobs[i].name, x, state); });
       }
     }
   }
@@ -93,9 +190,7 @@ void AmpHead::Base(pixels::RgbaView tile, std::uint32_t id, bool focused,
     return;
   }
   paint(tile);
-  pixels::RgbaImage copy(tile.Bounds());
-  gfx::Draw(copy, copy.Bounds(), tile, tile.Bounds().min, gfx::Op::kSrc);
-  bases_.emplace(key, std::move(copy));
+  bases_.emplace(key, pixels::RgbaImage(tile));
 }
 
 void AmpHead::Line(pixels::RgbaView img, double x0, double y0, double x1, double y1, double w,

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -35,7 +36,9 @@ inline constexpr Color kTrace{122, 20, 8, 255};    // the screen's curves and no
 inline constexpr Color kJewelGlow{255, 70, 40, 255};
 inline constexpr Color kEngraved{114, 103, 75, 114};  // premultiplied highlight under text
 
-inline constexpr uint32_t kScreenTile = 0xFFFFFFFF;
+// The screen's two windows: the tone response and the clipper's wave shape.
+inline constexpr uint32_t kResponseTile = 0xFFFFFFFF;
+inline constexpr uint32_t kWaveTile = 0xFFFFFFFE;
 
 // The screen's logarithmic frequency axis: 20 Hz at the response window's left edge, 20 kHz at
 // its right edge.
@@ -46,19 +49,35 @@ double Level(double decibels);
 class AmpHead final : public panel::panelkit::Skin {
  public:
   // The readout must outlive the skin.
-  explicit AmpHead(const AmpReadout& p) : p_(p) {}
+  explicit AmpHead(const AmpReadout& p);
+  // Leaves its tiles to the next editor at the same scale.
+  ~AmpHead() override;
+  AmpHead(const AmpHead&) = delete;
+  AmpHead& operator=(const AmpHead&) = delete;
 
-  void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states) override;
+  void Paint(pixels::RgbaView image, double scale, const std::vector<State>& states,
+             std::vector<pixels::Rect>* changed) override;
   // True when what the readout hears changed since the last paint.
   bool Tick() override;
 
+  // One segment of a sampled curve, with what the distance to it needs.
+  struct CurveSegment {
+    double ax, ay, dx, dy, length2;
+    double low, high;  // its lowest and highest height
+  };
+
  private:
   void resize(int width, int height, double scale);
-  // same_tiles: the states hold the same controls as at the last paint.
-  void PaintStill(bool same_tiles);
-  void PaintGrid();
-  void PaintTitle();
-  void PaintScreen(pixels::RgbaView tile);
+  // Every tile of the states into image; with changed, image holds the tiles as last painted, and
+  // only those repainted are copied and added to it.
+  void PaintTiles(pixels::RgbaView image, std::vector<pixels::Rect>* changed);
+  // Onto a new plate.
+  void PaintGrid(pixels::RgbaView plate);
+  void PaintTitle(pixels::RgbaView plate);
+  void PaintResponse(pixels::RgbaView tile);
+  void PaintWave(pixels::RgbaView tile);
+  // Onto a new plate, under the wave.
+  void PaintReferenceSine(pixels::RgbaView plate);
   void PaintKnob(pixels::RgbaView tile, std::string_view name, double x, const State& state);
   // What of a knob its value does not move: ring, ticks, cast shadow, skirt and name.
   void PaintKnobBase(pixels::RgbaView tile, std::string_view name, double x, bool focused);
@@ -80,13 +99,16 @@ class AmpHead final : public panel::panelkit::Skin {
 
   panel::panelskin::Brush brush_;
   const AmpReadout& p_;
-  pixels::RgbaImage plate_;
-  pixels::RgbaImage still_;
+  // Shared with the other editors of the process at the same size and scale.
+  std::shared_ptr<const pixels::RgbaImage> plate_;
   std::optional<std::vector<State>> states_;
   // Tiles with what their control's value does not move painted over the plate, by tile id and
   // focus; emptied by resize.
   std::map<std::pair<std::uint32_t, bool>, pixels::RgbaImage> bases_;
   response::Sounding heard_;
+  // The last curve's samples and segments, kept for their capacity.
+  std::vector<double> curve_samples_;
+  std::vector<CurveSegment> curve_segments_;
 };
 
 }  // namespace tarnel::editor

@@ -73,13 +73,13 @@ void DrawPointer(pixels::RgbaView tile, const pixels::Rect& clip, const gfx::Aff
     }
     for (int k = 0; k < 4; ++k) widen(dx[k], dy[k], dx[(k + 1) % 4], dy[(k + 1) % 4]);
   }
+  gfx::CatmullRomTransform turned(m, pointer, pointer.Bounds());
   for (int b = 0; b < bands; ++b) {
     if (!(left[std::size_t(b)] <= right[std::size_t(b)])) continue;
     const int y0 = clip.min.y + b * kBandRows;
     const pixels::Rect band{{int(std::floor(left[std::size_t(b)])) - 1, y0},
                             {int(std::ceil(right[std::size_t(b)])) + 1, y0 + kBandRows}};
-    gfx::TransformCatmullRom(tile, band.Intersect(clip), m, pointer, pointer.Bounds(),
-                             gfx::Op::kOver);
+    turned.Draw(tile, band.Intersect(clip), gfx::Op::kOver);
   }
 }
 
@@ -117,8 +117,9 @@ void AmpHead::PaintKnobBase(pixels::RgbaView tile, std::string_view name, double
          1);
   }
 
-  // The contact shadow is gone at 33 units from its centre, the soft one at 42.
-  brush_.Shade(tile, x - 60, kKnobY - 60, 120, 132, kShadow, [&](double px, double py) {
+  // The contact shadow is gone at 33 units from its centre, the soft one at 42: shading only the
+  // soft one's square, within the shadow's area, paints the same.
+  brush_.Shade(tile, x - 42, kKnobY + 7 - 42, 84, 84, kShadow, [&](double px, double py) {
     const double u = px - x, v1 = py - (kKnobY + 2), v2 = py - (kKnobY + 7);
     const double r1 = u * u + v1 * v1, r2 = u * u + v2 * v2;
     double s = 0;

@@ -28,8 +28,7 @@ constexpr LevelLine kLevelLines[] = {
 
 }  // namespace
 
-void AmpHead::PaintGrid() {
-  const pixels::RgbaView img = plate_;
+void AmpHead::PaintGrid(pixels::RgbaView img) {
   double decade = 10;
   for (int m = 1; m <= 4; ++m, decade *= 10) {
     for (int k = 1; k <= 9; ++k) {
@@ -62,8 +61,7 @@ void AmpHead::PaintGrid() {
   Line(img, kWaveX, kScreenMiddle, kWaveX + kWaveWidth, kScreenMiddle, 0.6, kSepia, 0.42);
 }
 
-void AmpHead::PaintTitle() {
-  const pixels::RgbaView img = plate_;
+void AmpHead::PaintTitle(pixels::RgbaView img) {
   Line(img, 46, 387, 230, 387, 1.3, kBrown, 0.9);
   Line(img, 318, 387, 502, 387, 1.3, kBrown, 0.9);
   Print(img, "MODEL", 274, 387, 15);

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <stdexcept>
 
 #include "panel/fontstore/fontstore.h"
+#include "tarnel/editor/amp_head_geometry.h"
 
 #define TARNEL_PICTURE(name) \
   extern const std::uint8_t tarnel_artwork_##name[], tarnel_artwork_##name##_end[];
@@ -17,6 +19,7 @@ TARNEL_PICTURE(keyOn)
 TARNEL_PICTURE(jewelOff)
 TARNEL_PICTURE(jewelOn)
 TARNEL_PICTURE(toggle)
+TARNEL_PICTURE(panel1x)
 }
 #undef TARNEL_PICTURE
 
@@ -41,8 +44,7 @@ pixels::RgbaImage Mirrored(const pixels::RgbaImage& src) {
 
 Artwork Decode() {
 #define TARNEL_DECODE(name) picture(tarnel_artwork_##name, tarnel_artwork_##name##_end)
-  Artwork a{TARNEL_DECODE(panel),
-            TARNEL_DECODE(skirt),
+  Artwork a{TARNEL_DECODE(skirt),
             TARNEL_DECODE(pointer),
             TARNEL_DECODE(keyOff),
             TARNEL_DECODE(keyOn),
@@ -61,6 +63,24 @@ Artwork Decode() {
 const Artwork& LoadArtwork() {
   static const Artwork kArt = Decode();
   return kArt;
+}
+
+panel::panelskin::ResizedStore& ResizedArtwork() {
+  static panel::panelskin::ResizedStore store;
+  return store;
+}
+
+const pixels::RgbaImage& PanelPicture() {
+  static const pixels::RgbaImage kPanel = picture(tarnel_artwork_panel, tarnel_artwork_panel_end);
+  return kPanel;
+}
+
+pixels::ConstRgbaView PanelAtScaleOne() {
+  const pixels::Rect r{{0, 0}, {kEditorWidth, kEditorHeight}};
+  if (tarnel_artwork_panel1x_end - tarnel_artwork_panel1x !=
+      std::ptrdiff_t(r.Width()) * r.Height() * 4)
+    throw std::runtime_error("tarnel: the embedded plate has the wrong size");
+  return {tarnel_artwork_panel1x, r.Width() * 4, r};
 }
 
 }  // namespace tarnel::editor

@@ -8,13 +8,21 @@
 namespace tarnel::editor {
 
 struct Artwork {
-  pixels::RgbaImage panel, skirt, pointer, key_off, key_on, jewel_off, jewel_on, toggle;
+  pixels::RgbaImage skirt, pointer, key_off, key_on, jewel_off, jewel_on, toggle;
   pixels::RgbaImage toggle_mono;  // toggle mirrored left to right
   panel::panelskin::Font font;    // Besley Bold, capitals 0.7
 };
 
+// Resized copies of the pictures, made once per process and size.
+panel::panelskin::ResizedStore& ResizedArtwork();
+
 // Decodes on the first call; a picture that does not decode throws std::runtime_error there
 // (and again at the next call).
 const Artwork& LoadArtwork();
+// The front plate's picture (1536 × 1024), decoded on the first call as LoadArtwork decodes.
+const pixels::RgbaImage& PanelPicture();
+// The panel picture resampled to the editor's logical size with the Catmull-Rom kernel when the
+// plug-in was built: what resampling PanelPicture to that size gives.
+pixels::ConstRgbaView PanelAtScaleOne();
 
 }  // namespace tarnel::editor

@@ -20,5 +20,6 @@ tarnel_artwork_\name\()_end:
   picture jewelOff, "jewelOff.png"
   picture jewelOn, "jewelOn.png"
   picture toggle, "toggle.png"
+  picture panel1x, "panel_1x.rgba"
 
   .section .note.GNU-stack, "", @progbits

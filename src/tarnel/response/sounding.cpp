@@ -23,11 +23,17 @@ response::WaveShape Sounding::Shape() const {
   return response::WaveShape(*this);
 }
 
+Sounding Sounding::ToneInputs() const {
+  Sounding in = *this;
+  in.values[Control::kDrive] = 0;
+  in.values[Control::kOutput] = 0;
+  in.flags &= dsp::kModelLatch;
+  return in;
+}
+
 Tone::Tone(const Sounding& heard) {
-  dsp::Values v = heard.values;
-  v[Control::kDrive] = 0;
-  v[Control::kOutput] = 0;
-  engine_.Configure(heard.rate, v, heard.flags & dsp::kModelLatch);
+  const Sounding in = heard.ToneInputs();
+  engine_.Configure(in.rate, in.values, in.flags);
 }
 
 double Tone::Decibels(double frequency) const {

@@ -21,6 +21,8 @@ struct Sounding {
 
   // The tone path without Drive, Output and the trim history, but with the model latch.
   response::Tone tone() const;
+  // What of this the tone depends on: equal ones have the same tone.
+  Sounding ToneInputs() const;
   // One sine period through drive and clipper, normalized so that the crest is exactly 1.
   response::WaveShape Shape() const;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "heddle/editor/editor.h"
 #include "heddle/editor/parameters.h"
@@ -25,6 +26,11 @@ struct Frame {
   // Image pixels per logical unit.
   double scale_x = 0;
   double scale_y = 0;
+  // rgba still holds the picture of the last paint.
+  bool kept = false;
+  // What the paint changed, in image pixels: the whole image when Paint is called; a content
+  // that changed less narrows it, and only that is presented.
+  std::vector<pixels::Rect> changed;
 };
 
 class Content {
@@ -32,7 +38,7 @@ class Content {
   virtual ~Content() = default;
   // The layout size in logical units, at scale 1.
   virtual EditorSize LogicalSize() = 0;
-  // Draws the whole picture.
+  // Draws the picture; of a kept one, only what changed need be drawn.
   virtual void Paint(Frame& frame) = 0;
   // Coordinates arrive in logical units. True when the event was used.
   virtual bool Event(Kit& kit, const native::Event& event) = 0;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "ui/native/spare.h"
 
 namespace ui::editorkit {
 
@@ -18,6 +21,25 @@ bool PointerKind(native::EventKind k) {
   return k >= native::kEventPointerDown && k <= native::kEventWheel;
 }
 
+native::Spare<pixels::Rect, pixels::RgbaImage>& SpareFrames() {
+  static native::Spare<pixels::Rect, pixels::RgbaImage> spare;
+  return spare;
+}
+
+void KeepFrame(pixels::RgbaImage& image) {
+  const pixels::Rect bounds = image.Bounds();
+  if (!bounds.Empty()) SpareFrames().Keep(bounds, std::move(image));
+}
+
+// Transparent black, as a new image is.
+pixels::RgbaImage NewFrame(pixels::Rect bounds) {
+  std::optional<pixels::RgbaImage> spare = SpareFrames().Take(bounds);
+  if (!spare) return pixels::RgbaImage(bounds);
+  std::memset(spare->At(bounds.min.x, bounds.min.y), 0,
+              std::size_t(spare->Stride()) * std::size_t(bounds.Height()));
+  return std::move(*spare);
+}
+
 }  // namespace
 
 View::View(heddle::editor::EditorContext ctx, std::shared_ptr<Content> content, Options options)
@@ -29,6 +51,7 @@ View::View(heddle::editor::EditorContext ctx, std::shared_ptr<Content> content, 
 }
 
 View::~View() {
+  KeepFrame(frame_.rgba);
   if (!win_) return;
   if (auto stop = std::move(stop_)) stop();
   win_->Close();
@@ -88,6 +111,7 @@ void View::Remove() {
   ++gen_;
   std::shared_ptr<native::Window> w = std::move(win_);
   win_.reset();
+  KeepFrame(frame_.rgba);
   frame_ = Frame{};
   if (stop) stop();
   if (!w->Closed()) w->Close();
@@ -179,7 +203,9 @@ void View::Tick() {
   const uint64_t g = gen_;
   if (!win_->Closed()) {
     std::shared_ptr<native::Window> w = win_;
+    pumping_ = true;
     w->Pump(kPumpBatch);
+    pumping_ = false;
   }
   if (gen_ != g) return;
   content_->Tick(kit_);
@@ -212,7 +238,8 @@ bool View::Handle(native::Window& from, native::Event e) {
       break;
   }
   const bool r = content_->Event(kit_, e);
-  if (gen_ == g) Flush();
+  // A drag's many moves in one tick make one frame.
+  if (gen_ == g && !pumping_) Flush();
   return r;
 }
 
@@ -228,14 +255,22 @@ void View::Flush() {
   }
   if (px.x <= 0 || px.y <= 0) return;
   const pixels::Rect whole{{0, 0}, px};
-  if (frame_.rgba.Bounds() != whole) frame_.rgba = pixels::RgbaImage(whole);
+  frame_.kept = frame_.rgba.Bounds() == whole;
+  if (!frame_.kept) {
+    KeepFrame(frame_.rgba);
+    frame_.rgba = NewFrame(whole);
+  }
   frame_.logical = content_->LogicalSize();
   frame_.scale_x = double(px.x) / frame_.logical.width;
   frame_.scale_y = double(px.y) / frame_.logical.height;
+  frame_.changed.assign(1, whole);
   const uint64_t g = gen_;
   content_->Paint(frame_);
   if (gen_ != g) return;
-  if (win_ && !win_->Closed()) (void)win_->Present(frame_.rgba, frame_.rgba.Bounds());
+  for (const pixels::Rect& r : frame_.changed) {
+    if (!win_ || win_->Closed()) break;
+    (void)win_->Present(frame_.rgba, r);
+  }
 }
 
 void View::EndTracked() {

@@ -53,6 +53,7 @@ class View final : public heddle::editor::EditorView {
   heddle::editor::StopFunc stop_;
   uint64_t gen_ = 0;  // counts attaches and removals
   bool dirty_ = false;
+  bool pumping_ = false;  // the window's events are being pumped: paint once after them
   double scale_ = 1;
   EditorSize size_;    // the window's current size
   EditorSize target_;  // the size the view wants

@@ -167,7 +167,7 @@ void X11Window::OnKey(const xcb_key_press_event_t* ev) {
 void X11Window::OnExpose(const xcb_expose_event_t* ev) {
   if (ev->count != 0) return;  // only the last of a series repaints
   if (frame_ok) {
-    Upload(0, height);
+    Upload({{0, 0}, {width, height}});
     xcb_flush(d->conn);
   }
   Deliver(kEventExpose);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "ui/native/spare.h"
+
 namespace ui::native {
 
 namespace {
@@ -20,6 +22,12 @@ using Reply = std::unique_ptr<T, FreeReply<T>>;
 
 // XEMBED message to the embedder: give us the focus.
 constexpr uint32_t kXembedRequestFocus = 3;
+
+// Converted frames by their size in bytes.
+Spare<size_t, std::unique_ptr<uint8_t[]>>& SpareFrames() {
+  static Spare<size_t, std::unique_ptr<uint8_t[]>> spare;
+  return spare;
+}
 
 }  // namespace
 
@@ -261,36 +269,53 @@ heddle::Error X11Window::resize(Size size) {
 heddle::Error X11Window::Present(pixels::ConstRgbaView image, pixels::Rect rectangle) {
   if (dead) return ParentGone();
   const size_t stride = static_cast<size_t>(d->visual.Stride(width));
-  if (frame.size() != static_cast<size_t>(height) * stride) {
-    frame.assign(static_cast<size_t>(height) * stride, 0);
+  if (frame_size != static_cast<size_t>(height) * stride) {
+    // Converted whole before it is first sent.
+    frame_size = static_cast<size_t>(height) * stride;
+    auto spare = SpareFrames().Take(frame_size);
+    frame = spare ? std::move(*spare) : std::make_unique_for_overwrite<uint8_t[]>(frame_size);
     frame_ok = false;
   }
-  int y0 = 0;
-  int y1 = height;
   const pixels::Rect bounds = image.Bounds();
-  // Rows outside the picture cannot have changed.
-  const pixels::Rect changed = rectangle.Intersect(bounds);
-  if (bounds.Width() == width && bounds.Height() == height && frame_ok && changed != bounds) {
-    y0 = changed.min.y - bounds.min.y;
-    y1 = changed.Empty() ? y0 : changed.max.y - bounds.min.y;
+  pixels::Rect area{{0, 0}, {width, height}};
+  // Pixels outside the picture cannot have changed.
+  if (bounds.Width() == width && bounds.Height() == height && frame_ok) {
+    const pixels::Rect changed = rectangle.Intersect(bounds);
+    area = changed.Empty() ? pixels::Rect{} : changed.Translated({-bounds.min.x, -bounds.min.y});
   }
-  if (auto err = d->visual.Convert(frame, image, width, height, y0, y1)) return err;
+  if (auto err = d->visual.Convert({frame.get(), frame_size}, image, width, height, area))
+    return err;
   frame_ok = true;
-  Upload(y0, y1);
+  Upload(area);
   xcb_flush(d->conn);
   return {};
 }
 
-void X11Window::Upload(int y0, int y1) {
+void X11Window::Upload(pixels::Rect area) {
   const int stride = d->visual.Stride(width);
-  if (stride <= 0) return;
-  const int per_request = std::max(1, d->max_rows / stride);
-  for (int row = y0; row < y1; row += per_request) {
-    const int rows = std::min(per_request, y1 - row);
-    xcb_put_image(d->conn, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc, static_cast<uint16_t>(width),
-                  static_cast<uint16_t>(rows), 0, static_cast<int16_t>(row), 0, d->depth,
-                  static_cast<uint32_t>(rows) * stride,
-                  frame.data() + static_cast<size_t>(row) * stride);
+  if (stride <= 0 || area.Empty()) return;
+  const bool whole_rows = area.Width() == width;
+  // A narrower area is sent from rows of its own, padded as the server expects.
+  const int area_stride = whole_rows ? stride : d->visual.Stride(area.Width());
+  const size_t bytes_per_pixel = d->visual.bits_per_pixel / 8;
+  const size_t row_bytes = bytes_per_pixel * static_cast<size_t>(area.Width());
+  const int per_request = std::max(1, d->max_rows / area_stride);
+  for (int row = area.min.y; row < area.max.y; row += per_request) {
+    const int rows = std::min(per_request, area.max.y - row);
+    const uint8_t* data = frame.get() + static_cast<size_t>(row) * stride;
+    if (!whole_rows) {
+      strip.resize(static_cast<size_t>(rows) * area_stride);
+      for (int r = 0; r < rows; ++r) {
+        std::memcpy(strip.data() + static_cast<size_t>(r) * area_stride,
+                    data + static_cast<size_t>(r) * stride + bytes_per_pixel * area.min.x,
+                    row_bytes);
+      }
+      data = strip.data();
+    }
+    xcb_put_image(d->conn, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc, static_cast<uint16_t>(area.Width()),
+                  static_cast<uint16_t>(rows), static_cast<int16_t>(area.min.x),
+                  static_cast<int16_t>(row), 0, d->depth, static_cast<uint32_t>(rows) * area_stride,
+                  data);
   }
 }
 
@@ -351,6 +376,8 @@ void X11Window::Close() {
   const auto open = popups;  // each popup removes itself from the list
   for (const auto& p : open) p->Close();
   d->windows.erase(id);
+  if (frame) SpareFrames().Keep(frame_size, std::move(frame));
+  frame_size = 0;
   if (!dead && d->conn != nullptr) {
     xcb_destroy_window(d->conn, id);
     RoundTrip();

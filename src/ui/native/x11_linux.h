@@ -105,8 +105,10 @@ class X11Window {
   bool dead = false;
   bool popup = false;
   std::vector<std::shared_ptr<Window>> popups;  // main window only
-  std::vector<uint8_t> frame;                   // last converted frame, visual's format
+  std::unique_ptr<uint8_t[]> frame;             // last converted frame, visual's format
+  size_t frame_size = 0;
   bool frame_ok = false;
+  std::vector<uint8_t> strip;  // rows of an area narrower than the window
   uint32_t embedder = 0;
   std::string copied;
   uint32_t paste_requestor = 0;
@@ -118,7 +120,8 @@ class X11Window {
                                                                 Window* w, xcb_window_t parent,
                                                                 const Options& options);
   void Dispatch(xcb_generic_event_t* event);
-  void Upload(int y0, int y1);
+  // Sends the area of the converted frame.
+  void Upload(pixels::Rect area);
   // Waits until the server has handled every request sent so far, so that the events they
   // cause are queued.
   void RoundTrip();

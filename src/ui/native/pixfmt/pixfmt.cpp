@@ -1,5 +1,8 @@
 #include "ui/native/pixfmt/pixfmt.h"
 
+#include <emmintrin.h>
+
+#include <cstring>
 #include <vector>
 
 namespace ui::native::pixfmt {
@@ -30,16 +33,17 @@ uint32_t Visual::Pixel(uint8_t r, uint8_t g, uint8_t b) const {
 }
 
 heddle::Error Visual::Convert(std::span<uint8_t> dst, pixels::ConstRgbaView src, int width,
-                              int height, int y0, int y1) const {
+                              int height, pixels::Rect area) const {
   if (bits_per_pixel != 8 && bits_per_pixel != 16 && bits_per_pixel != 24 && bits_per_pixel != 32) {
     return kErrFormat;
   }
   const size_t stride = static_cast<size_t>(Stride(width));
-  if (width < 0 || height < 0 || dst.size() < static_cast<size_t>(height) * stride || y0 < 0 ||
-      y1 > height || y1 < y0) {
+  if (width < 0 || height < 0 || dst.size() < static_cast<size_t>(height) * stride ||
+      area.min.x < 0 || area.min.y < 0 || area.max.x > width || area.max.y > height ||
+      area.min.x > area.max.x || area.min.y > area.max.y) {
     return heddle::Error::Message("pixfmt: destination too small");
   }
-  if (y0 == y1 || width == 0) return {};
+  if (area.Empty()) return {};
   const pixels::Rect bounds = src.Bounds();
   const int64_t src_w = bounds.Width();
   const int64_t src_h = bounds.Height();
@@ -48,32 +52,49 @@ heddle::Error Visual::Convert(std::span<uint8_t> dst, pixels::ConstRgbaView src,
     return heddle::Error::Message("pixfmt: empty source image");
   }
 
-  std::vector<size_t> column(static_cast<size_t>(width));
-  for (int64_t x = 0; x < width; ++x) {
-    column[x] = 4 * static_cast<size_t>(src_w == width ? x : x * src_w / width);
+  // Byte offsets of each area column's source pixel; the column map is needed only when scaling.
+  const bool same_width = src_w == width;
+  std::vector<size_t> column;
+  if (!same_width) {
+    column.resize(static_cast<size_t>(area.Width()));
+    for (int x = area.min.x; x < area.max.x; ++x) {
+      column[static_cast<size_t>(x - area.min.x)] = 4 * static_cast<size_t>(x * src_w / width);
+    }
   }
   const uint32_t opaque = Opaque();
-  const uint8_t opaque_top = static_cast<uint8_t>(opaque >> 24);
+  const uint32_t opaque_top = (opaque >> 24) << 24;
   const bool fast = Fast();
   const int n = bits_per_pixel / 8;
 
-  for (int64_t y = y0; y < y1; ++y) {
+  for (int64_t y = area.min.y; y < area.max.y; ++y) {
     const int64_t sy = src_h == height ? y : y * src_h / height;
     const uint8_t* in = src.At(bounds.min.x, bounds.min.y + int(sy));
     uint8_t* out = dst.data() + static_cast<size_t>(y) * stride;
-    if (fast) {
-      for (int x = 0; x < width; ++x) {
-        const uint8_t* p = in + column[x];
-        out[4 * x + 0] = p[2];
-        out[4 * x + 1] = p[1];
-        out[4 * x + 2] = p[0];
-        out[4 * x + 3] = opaque_top;
+    if (fast && same_width) {
+      // B, G, R and the opaque byte: one word per pixel, four at a time.
+      int x = area.min.x;
+      const __m128i low = _mm_set1_epi32(0xFF), middle = _mm_set1_epi32(0xFF00);
+      const __m128i top = _mm_set1_epi32(static_cast<int>(opaque_top));
+      for (; x + 4 <= area.max.x; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+        const __m128i q = _mm_or_si128(
+            _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16), _mm_and_si128(p, middle)),
+            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low), top));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), q);
+      }
+      for (; x < area.max.x; ++x) {
+        uint32_t p;
+        std::memcpy(&p, in + 4 * x, 4);
+        const uint32_t q = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | opaque_top;
+        std::memcpy(out + 4 * x, &q, 4);
       }
       continue;
     }
-    for (int x = 0; x < width; ++x) {
-      const uint8_t* p = in + column[x];
-      const uint32_t pixel = Pixel(p[0], p[1], p[2]);
+    for (int x = area.min.x; x < area.max.x; ++x) {
+      const uint8_t* p = in + (same_width ? 4 * static_cast<size_t>(x)
+                                          : column[static_cast<size_t>(x - area.min.x)]);
+      const uint32_t pixel = fast ? uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2] | opaque_top
+                                  : Pixel(p[0], p[1], p[2]);
       uint8_t* o = out + static_cast<size_t>(n) * x;
       for (int i = 0; i < n; ++i) {
         const int shift = 8 * (msb_first ? n - 1 - i : i);

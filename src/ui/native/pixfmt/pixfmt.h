@@ -31,10 +31,11 @@ struct Visual {
   // The common layout that needs only a byte reordering.
   bool Fast() const;
   uint32_t Pixel(uint8_t r, uint8_t g, uint8_t b) const;
-  // Fills rows [y0, y1) of a width x height image held in dst (rows Stride(width) bytes
-  // apart) from src, sampling the nearest source pixel when the sizes differ.
+  // Fills the area (its rows and columns, in destination pixels) of a width x height image held
+  // in dst (rows Stride(width) bytes apart) from src, sampling the nearest source pixel when the
+  // sizes differ.
   heddle::Error Convert(std::span<uint8_t> dst, pixels::ConstRgbaView src, int width, int height,
-                        int y0, int y1) const;
+                        pixels::Rect area) const;
 };
 
 }  // namespace ui::native::pixfmt
