@@ -24,6 +24,14 @@ inline int Prelerp(int p, int q, int a) {
   return p + q - Multiply(p, a);
 }
 
+// An opaque pixel stays opaque: premultiplying and demultiplying by 255 are exact, and the plain
+// blend reduces to a lerp per channel with alpha, the colour's alpha times the cover.
+inline void BlendOpaque(std::uint8_t* p, Color c, int alpha) {
+  p[0] = std::uint8_t(Lerp(p[0], c.r, alpha));
+  p[1] = std::uint8_t(Lerp(p[1], c.g, alpha));
+  p[2] = std::uint8_t(Lerp(p[2], c.b, alpha));
+}
+
 // Blends colour c at the given cover into one pixel (R, G, B, A bytes).
 inline void BlendPlain(std::uint8_t* p, Color c, unsigned cover) {
   if (cover == 255 && c.a == 255) {
@@ -37,10 +45,7 @@ inline void BlendPlain(std::uint8_t* p, Color c, unsigned cover) {
   if (alpha == 0) return;
   const int da = p[3];
   if (da == 255) {
-    // Premultiplying and demultiplying by 255 are exact: the blend reduces to a lerp.
-    p[0] = std::uint8_t(Lerp(p[0], c.r, alpha));
-    p[1] = std::uint8_t(Lerp(p[1], c.g, alpha));
-    p[2] = std::uint8_t(Lerp(p[2], c.b, alpha));
+    BlendOpaque(p, c, alpha);
     return;
   }
   const int r = Lerp(Multiply(p[0], da), c.r, alpha);

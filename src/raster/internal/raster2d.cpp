@@ -15,7 +15,6 @@ void Raster2D::Attach(const RenderingBuffer& buffer) {
   attached_ = buffer.Valid();
   if (!attached_) return;
   pixfmt_ = PixfmtRgba8(buffer);
-  renderer_ = SolidRenderer(&pixfmt_);
   rasterizer_.SetClipBox(buffer.Width(), buffer.Height());
   rasterizer_.SetGamma(GammaTable(anti_alias_gamma_, master_alpha_));
 }
@@ -57,8 +56,7 @@ void Raster2D::DrawPath(DrawPathMode mode) {
 
 void Raster2D::Render(Color c) {
   c = WithMasterAlpha(c);
-  if (c.a == 0 || !rasterizer_.RewindScanlines(scanline_)) return;
-  while (rasterizer_.SweepScanline(scanline_)) renderer_.Render(scanline_, c);
+  if (c.a != 0) rasterizer_.Render(c, pixfmt_);
 }
 
 void Raster2D::Fill(Color c) {
