@@ -56,14 +56,7 @@ void CellRasterizer::reset() {
   is_sorted_ = false;
 }
 
-void CellRasterizer::Flush(const Current& cur) {
-  if ((cur.cover | cur.area) == 0 || count_ >= kMaxCells) return;
-  ++count_;
-  Store(cur);
-}
-
-// Sums beyond 32 bits are stored as several cells of the same pixel, which the sweep adds up.
-void CellRasterizer::Store(const Current& cur) {
+void CellRasterizer::StoreSplit(const Current& cur) {
   std::int64_t cover = cur.cover;
   std::int64_t area = cur.area;
   do {
@@ -77,20 +70,20 @@ void CellRasterizer::Store(const Current& cur) {
 }
 
 // One row piece from (x1, y1) to (x2, y2), y in 0..256 within row ey; the current cell holds x1.
-void CellRasterizer::HorizontalPiece(Current& cur, int ey, int x1, int y1, int x2, int y2) {
+[[gnu::always_inline]] inline void CellRasterizer::HorizontalPiece(int ey, int x1, int y1, int x2, int y2) {
   const int ex1 = x1 >> kSubpixelShift;
   const int ex2 = x2 >> kSubpixelShift;
   const int fx1 = x1 & kSubpixelMask;
   const int fx2 = x2 & kSubpixelMask;
 
   if (y1 == y2) {
-    Move(cur, ex2, ey);
+    Move(ex2, ey);
     return;
   }
   if (ex1 == ex2) {
     const int delta = y2 - y1;
-    cur.cover += delta;
-    cur.area += (fx1 + fx2) * delta;
+    current_.cover += delta;
+    current_.area += (fx1 + fx2) * delta;
     return;
   }
 
@@ -109,11 +102,11 @@ void CellRasterizer::HorizontalPiece(Current& cur, int ey, int x1, int y1, int x
   Step s = FloorDivide(p, dx);
   int delta = int(s.quotient);
   std::int64_t mod = s.remainder;
-  cur.cover += delta;
-  cur.area += (fx1 + first) * delta;
+  current_.cover += delta;
+  current_.area += (fx1 + first) * delta;
 
   int ex = ex1 + incr;
-  Move(cur, ex, ey);
+  Move(ex, ey);
   y1 += delta;
 
   if (ex != ex2) {
@@ -126,20 +119,20 @@ void CellRasterizer::HorizontalPiece(Current& cur, int ey, int x1, int y1, int x
         mod -= dx;
         delta++;
       }
-      cur.cover += delta;
-      cur.area += kSubpixelScale * delta;
+      current_.cover += delta;
+      current_.area += kSubpixelScale * delta;
       y1 += delta;
       ex += incr;
-      Move(cur, ex, ey);
+      Move(ex, ey);
     }
   }
   delta = y2 - y1;
-  cur.cover += delta;
-  cur.area += (fx2 + kSubpixelScale - first) * delta;
+  current_.cover += delta;
+  current_.area += (fx2 + kSubpixelScale - first) * delta;
 }
 
 // The general stepping below with dx = 0: every row gets one cell in the same column.
-void CellRasterizer::VerticalLine(Current& cur, int x, int y1, int y2) {
+void CellRasterizer::VerticalLine(int x, int y1, int y2) {
   const int ex = x >> kSubpixelShift;
   const int two_fx = 2 * (x & kSubpixelMask);
   const int ey2 = y2 >> kSubpixelShift;
@@ -147,14 +140,14 @@ void CellRasterizer::VerticalLine(Current& cur, int x, int y1, int y2) {
   const int first = incr > 0 ? kSubpixelScale : 0;
   const int whole = 2 * first - kSubpixelScale;  // a row crossed top to bottom or back
   const int delta = first - (y1 & kSubpixelMask);
-  cur.cover += delta;
-  cur.area += two_fx * delta;
-  Flush(cur);
+  current_.cover += delta;
+  current_.area += two_fx * delta;
+  Flush(current_);
   for (int ey = (y1 >> kSubpixelShift) + incr; ey != ey2; ey += incr) {
     Flush({ex, ey, whole, two_fx * whole});
   }
   const int last = (y2 & kSubpixelMask) - (kSubpixelScale - first);
-  cur = {ex, ey2, last, two_fx * last};
+  current_ = {ex, ey2, last, two_fx * last};
 }
 
 void CellRasterizer::Line(int x1, int y1, int x2, int y2) {
@@ -165,57 +158,51 @@ void CellRasterizer::Line(int x1, int y1, int x2, int y2) {
   min_y_ = std::min(min_y_, std::min(ey1, ey2));
   max_y_ = std::max(max_y_, std::max(ey1, ey2));
 
-  Current cur = current_;
-  Move(cur, x1 >> kSubpixelShift, ey1);
-  if (ey1 == ey2) {
-    HorizontalPiece(cur, ey1, x1, fy1, x2, fy2);
-    current_ = cur;
-    return;
-  }
-  if (x1 == x2) {
-    VerticalLine(cur, x1, y1, y2);
-    current_ = cur;
+  Move(x1 >> kSubpixelShift, ey1);
+  if (x1 == x2 && ey1 != ey2) {
+    VerticalLine(x1, y1, y2);
     return;
   }
 
-  // Split at every row boundary with exact integer stepping along x.
+  // Split at every row boundary with exact integer stepping along x: boundary k is crossed at
+  // x1 + ⌊(p + k·256·dx)/dy⌋, carried as quotient and remainder.
   const std::int64_t dx = std::int64_t(x2) - x1;
   std::int64_t dy = std::int64_t(y2) - y1;
-  std::int64_t p = std::int64_t(kSubpixelScale - fy1) * dx;
   int first = kSubpixelScale;
   int incr = 1;
-  if (dy < 0) {
-    p = std::int64_t(fy1) * dx;
-    first = 0;
-    incr = -1;
-    dy = -dy;
+  int delta = 0;
+  std::int64_t mod = 0;
+  Step lift{0, 0};
+  if (ey1 != ey2) {
+    std::int64_t p = std::int64_t(kSubpixelScale - fy1) * dx;
+    if (dy < 0) {
+      p = std::int64_t(fy1) * dx;
+      first = 0;
+      incr = -1;
+      dy = -dy;
+    }
+    const Step s = FloorDivide(p, dy);
+    delta = int(s.quotient);
+    mod = s.remainder - dy;
+    if (ey1 + incr != ey2) lift = FloorDivide(std::int64_t(kSubpixelScale) * dx, dy);
   }
-  Step s = FloorDivide(p, dy);
-  std::int64_t mod = s.remainder;
-  int x_from = x1 + int(s.quotient);
-  HorizontalPiece(cur, ey1, x1, fy1, x_from, first);
-
-  int ey = ey1 + incr;
-  Move(cur, x_from >> kSubpixelShift, ey);
-  if (ey != ey2) {
-    const Step lift = FloorDivide(std::int64_t(kSubpixelScale) * dx, dy);
-    mod -= dy;
-    while (ey != ey2) {
-      int delta = int(lift.quotient);
-      mod += lift.remainder;
-      if (mod >= 0) {
-        mod -= dy;
-        delta++;
-      }
-      const int x_to = x_from + delta;
-      HorizontalPiece(cur, ey, x_from, kSubpixelScale - first, x_to, first);
-      x_from = x_to;
-      ey += incr;
-      Move(cur, x_from >> kSubpixelShift, ey);
+  int x_from = x1;
+  int y_from = fy1;
+  for (int ey = ey1;; ey += incr) {
+    const bool last = ey == ey2;
+    const int x_to = last ? x2 : x_from + delta;
+    HorizontalPiece(ey, x_from, y_from, x_to, last ? fy2 : first);
+    if (last) return;
+    x_from = x_to;
+    y_from = kSubpixelScale - first;
+    Move(x_from >> kSubpixelShift, ey + incr);
+    delta = int(lift.quotient);
+    mod += lift.remainder;
+    if (mod >= 0) {
+      mod -= dy;
+      delta++;
     }
   }
-  HorizontalPiece(cur, ey, x_from, kSubpixelScale - first, x2, fy2);
-  current_ = cur;
 }
 
 void CellRasterizer::SortCells() {

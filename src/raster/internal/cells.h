@@ -45,16 +45,26 @@ class CellRasterizer {
     std::int64_t area = 0;
   };
 
-  void Move(Current& cur, int x, int y) {
-    if (x != cur.x || y != cur.y) {
-      Flush(cur);
-      cur = {x, y, 0, 0};
+  void Move(int x, int y) {
+    if (x != current_.x || y != current_.y) {
+      Flush(current_);
+      current_ = {x, y, 0, 0};
     }
   }
-  void Flush(const Current& cur);
-  void Store(const Current& cur);
-  void HorizontalPiece(Current& cur, int ey, int x1, int y1, int x2, int y2);
-  void VerticalLine(Current& cur, int x, int y1, int y2);
+  void Flush(const Current& cur) {
+    if ((cur.cover | cur.area) == 0 || count_ >= kMaxCells) return;
+    ++count_;
+    if (cur.cover != std::int32_t(cur.cover) || cur.area != std::int32_t(cur.area)) {
+      StoreSplit(cur);
+      return;
+    }
+    cells_.push_back({cur.x, cur.y, std::int32_t(cur.cover), std::int32_t(cur.area)});
+    ++row_end_[std::size_t(cur.y)];
+  }
+  // Sums beyond 32 bits are stored as several cells of the same pixel, which the sweep adds up.
+  void StoreSplit(const Current& cur);
+  void HorizontalPiece(int ey, int x1, int y1, int x2, int y2);
+  void VerticalLine(int x, int y1, int y2);
 
   Current current_;
   std::size_t count_ = 0;  // cells flushed, before any split

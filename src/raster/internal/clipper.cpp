@@ -1,8 +1,8 @@
 #include "raster/internal/clipper.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "raster/internal/basics.h"
 #include "raster/internal/cells.h"
 
 namespace raster::internal {
@@ -11,7 +11,7 @@ namespace {
 
 // Endpoints arrive as whole subpixels; crossings are rounded once so that pieces share them.
 double Crossing(double a1, double b1, double a2, double b2, double a) {
-  return std::round(b1 + (b2 - b1) * ((a - a1) / (a2 - a1)));
+  return RoundHalfAway(b1 + (b2 - b1) * ((a - a1) / (a2 - a1)));
 }
 
 }  // namespace

@@ -3,10 +3,6 @@
 #include <cstring>
 #include <cwchar>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace raster::internal {
 
 namespace {
@@ -26,29 +22,12 @@ void FillRow(std::uint8_t* p, int len, Color c) {
 
 #if defined(__SSE2__)
 
-// Multiply per 16-bit lane, for a and b in 0..255.
-__m128i Multiply16(__m128i a, __m128i b) {
-  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
 // Four pixels at once, if all four are opaque (else nothing is written and the answer is false).
-// Lerp(p, q, a) equals p + Multiply(q − p, a) for q ≥ p and p − Multiply(p − q, a) otherwise,
-// which stays within unsigned 16 bits. The colour's alpha byte is 255, so alpha stays 255.
 bool BlendOpaque4(std::uint8_t* p, __m128i colour, __m128i alpha) {
   const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i opaque = _mm_cmpeq_epi8(d, _mm_set1_epi8(-1));
   if ((_mm_movemask_epi8(opaque) & 0x8888) != 0x8888) return false;
-  const __m128i up = _mm_subs_epu8(colour, d);
-  const __m128i down = _mm_subs_epu8(d, colour);
-  const __m128i diff = _mm_or_si128(up, down);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i m = _mm_packus_epi16(Multiply16(_mm_unpacklo_epi8(diff, zero), alpha),
-                                     Multiply16(_mm_unpackhi_epi8(diff, zero), alpha));
-  const __m128i rising = _mm_cmpeq_epi8(down, zero);
-  const __m128i out =
-      _mm_sub_epi8(_mm_add_epi8(d, _mm_and_si128(rising, m)), _mm_andnot_si128(rising, m));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), LerpBytes(d, colour, alpha));
   return true;
 }
 
@@ -70,8 +49,7 @@ void PixfmtRgba8::BlendHline(int x, int y, int len, Color c, std::uint8_t cover)
   int i = 0;
 #if defined(__SSE2__)
   if (len >= 4) {
-    const __m128i colour = _mm_set1_epi32(
-        int(std::uint32_t(c.r) | std::uint32_t(c.g) << 8 | std::uint32_t(c.b) << 16 | 0xFF000000u));
+    const __m128i colour = OpaqueColour(c);
     const __m128i alpha = _mm_set1_epi16(std::int16_t(Multiply(c.a, cover)));
     for (; i + 4 <= len; i += 4) {
       if (BlendOpaque4(p + 4 * i, colour, alpha)) continue;

@@ -11,7 +11,7 @@ namespace {
 
 // round(v·256) with halves away from zero.
 double ToSubpixel(double v) {
-  return std::round(
+  return RoundHalfAway(
       std::clamp(v, -ScanlineRasterizer::kCoordinateLimit, ScanlineRasterizer::kCoordinateLimit) *
       kSubpixelScale);
 }

@@ -60,15 +60,13 @@ void StrokeGenerator::Cap(PointF v, PointF d) {
 }
 
 // Corner at v1 on the side the offsets (dy, −dx)·w point to.
-void StrokeGenerator::Join(PointF v1, PointF d1, PointF d2, double len1, double len2) {
+void StrokeGenerator::Join(const PointF& v1, const PointF& d1, const PointF& d2, double len1,
+                           double len2) {
   const double w = half_width_;
-  const double d1x = d1.x, d1y = d1.y, d2x = d2.x, d2y = d2.y;
-  const PointF o1{w * d1y, -w * d1x};
-  const PointF o2{w * d2y, -w * d2x};
-  const double cross = d1x * d2y - d1y * d2x;
-  const double dot = d1x * d2x + d1y * d2y;
-  const PointF p1{v1.x + o1.x, v1.y + o1.y};
-  const PointF p2{v1.x + o2.x, v1.y + o2.y};
+  const PointF o1{w * d1.y, -w * d1.x};
+  const PointF o2{w * d2.y, -w * d2.x};
+  const double cross = d1.x * d2.y - d1.y * d2.x;
+  const double dot = d1.x * d2.x + d1.y * d2.y;
   // Bisector point where the two offset edges meet: |m − v1| = w / cos(θ/2).
   auto miter_point = [&] {
     Emit(v1.x + (o1.x + o2.x) / (1 + dot), v1.y + (o1.y + o2.y) / (1 + dot));
@@ -79,13 +77,13 @@ void StrokeGenerator::Join(PointF v1, PointF d1, PointF d2, double len1, double 
     if (1 + dot > 0 && 2 <= limit * limit * (1 + dot)) {
       miter_point();
     } else {
-      Emit(p1.x, p1.y);
-      Emit(p2.x, p2.y);
+      Emit(v1.x + o1.x, v1.y + o1.y);
+      Emit(v1.x + o2.x, v1.y + o2.y);
     }
     return;
   }
   if (cross == 0 && dot > 0) {
-    Emit(p1.x, p1.y);
+    Emit(v1.x + o1.x, v1.y + o1.y);
     return;
   }
   // A corner this flat is indistinguishable from its miter point: its sagitta w·(1 − cos(θ/2))
@@ -97,7 +95,7 @@ void StrokeGenerator::Join(PointF v1, PointF d1, PointF d2, double len1, double 
     return;
   }
   const double sweep = std::atan2(std::fabs(cross), dot);
-  Arc(v1, p1, std::atan2(o1.y, o1.x), sweep, p2);
+  Arc(v1, {v1.x + o1.x, v1.y + o1.y}, std::atan2(o1.y, o1.x), sweep, {v1.x + o2.x, v1.y + o2.y});
 }
 
 void StrokeGenerator::Stroke(std::span<const PointF> points, bool closed, ScanlineRasterizer& out) {

@@ -27,7 +27,7 @@ class StrokeGenerator {
   // d: unit direction from the cap's end into the line; d1, d2: unit directions of travel into
   // and out of the corner; len1, len2: the lengths of those two segments.
   void Cap(PointF v, PointF d);
-  void Join(PointF v, PointF d1, PointF d2, double len1, double len2);
+  void Join(const PointF& v, const PointF& d1, const PointF& d2, double len1, double len2);
   void Arc(PointF centre, PointF from, double start_angle, double sweep, PointF to);
 
   double half_width_ = 0.5;
