@@ -48,42 +48,64 @@ void CellRasterizer::reset() {
   if (min_y_ <= max_y_) {
     std::fill(row_end_.begin() + min_y_, row_end_.begin() + max_y_ + 1, 0);
   }
-  cells_.clear();
-  count_ = 0;
+  stored_ = 0;
+  split_ = 0;
+  limit_ = std::min(cells_.size(), kMaxCells);
   current_ = {};
   min_y_ = INT_MAX;
   max_y_ = INT_MIN;
   is_sorted_ = false;
 }
 
-void CellRasterizer::StoreSplit(const Current& cur) {
-  std::int64_t cover = cur.cover;
-  std::int64_t area = cur.area;
-  do {
+[[gnu::always_inline]] inline void CellRasterizer::Flush(const Current& cur) {
+  if ((cur.cover | cur.area) == 0) return;
+  if (stored_ == limit_ || cur.cover != std::int32_t(cur.cover) ||
+      cur.area != std::int32_t(cur.area)) {
+    FlushRare(cur.x, cur.y, cur.cover, cur.area);
+    return;
+  }
+  cells_[stored_++] = {cur.x, cur.y, std::int32_t(cur.cover), std::int32_t(cur.area)};
+  ++row_end_[std::size_t(cur.y)];
+}
+
+void CellRasterizer::FlushRare(int x, int y, std::int64_t cover, std::int64_t area) {
+  if (stored_ - split_ >= kMaxCells) return;
+  for (bool first = true; (cover | area) != 0; first = false) {
+    if (stored_ == cells_.size()) cells_.resize(std::max<std::size_t>(2 * cells_.size(), 4096));
     const std::int64_t c = std::clamp<std::int64_t>(cover, INT32_MIN, INT32_MAX);
     const std::int64_t a = std::clamp<std::int64_t>(area, INT32_MIN, INT32_MAX);
-    cells_.push_back({cur.x, cur.y, std::int32_t(c), std::int32_t(a)});
-    ++row_end_[std::size_t(cur.y)];
+    cells_[stored_++] = {x, y, std::int32_t(c), std::int32_t(a)};
+    ++row_end_[std::size_t(y)];
+    if (!first) ++split_;
     cover -= c;
     area -= a;
-  } while ((cover | area) != 0);
+  }
+  limit_ = std::min(cells_.size(), kMaxCells + split_);
+}
+
+[[gnu::always_inline]] inline void CellRasterizer::Move(Current& cur, int x, int y) {
+  if (x != cur.x || y != cur.y) {
+    Flush(cur);
+    cur = {x, y, 0, 0};
+  }
 }
 
 // One row piece from (x1, y1) to (x2, y2), y in 0..256 within row ey; the current cell holds x1.
-[[gnu::always_inline]] inline void CellRasterizer::HorizontalPiece(int ey, int x1, int y1, int x2, int y2) {
+[[gnu::always_inline]] inline void CellRasterizer::HorizontalPiece(Current& cur, int ey, int x1,
+                                                                   int y1, int x2, int y2) {
   const int ex1 = x1 >> kSubpixelShift;
   const int ex2 = x2 >> kSubpixelShift;
   const int fx1 = x1 & kSubpixelMask;
   const int fx2 = x2 & kSubpixelMask;
 
   if (y1 == y2) {
-    Move(ex2, ey);
+    Move(cur, ex2, ey);
     return;
   }
   if (ex1 == ex2) {
     const int delta = y2 - y1;
-    current_.cover += delta;
-    current_.area += (fx1 + fx2) * delta;
+    cur.cover += delta;
+    cur.area += (fx1 + fx2) * delta;
     return;
   }
 
@@ -102,11 +124,11 @@ void CellRasterizer::StoreSplit(const Current& cur) {
   Step s = FloorDivide(p, dx);
   int delta = int(s.quotient);
   std::int64_t mod = s.remainder;
-  current_.cover += delta;
-  current_.area += (fx1 + first) * delta;
+  cur.cover += delta;
+  cur.area += (fx1 + first) * delta;
 
   int ex = ex1 + incr;
-  Move(ex, ey);
+  Move(cur, ex, ey);
   y1 += delta;
 
   if (ex != ex2) {
@@ -119,20 +141,21 @@ void CellRasterizer::StoreSplit(const Current& cur) {
         mod -= dx;
         delta++;
       }
-      current_.cover += delta;
-      current_.area += kSubpixelScale * delta;
+      cur.cover += delta;
+      cur.area += kSubpixelScale * delta;
       y1 += delta;
       ex += incr;
-      Move(ex, ey);
+      Move(cur, ex, ey);
     }
   }
   delta = y2 - y1;
-  current_.cover += delta;
-  current_.area += (fx2 + kSubpixelScale - first) * delta;
+  cur.cover += delta;
+  cur.area += (fx2 + kSubpixelScale - first) * delta;
 }
 
 // The general stepping below with dx = 0: every row gets one cell in the same column.
-void CellRasterizer::VerticalLine(int x, int y1, int y2) {
+[[gnu::always_inline]] inline void CellRasterizer::VerticalLine(Current& cur, int x, int y1,
+                                                                int y2) {
   const int ex = x >> kSubpixelShift;
   const int two_fx = 2 * (x & kSubpixelMask);
   const int ey2 = y2 >> kSubpixelShift;
@@ -140,14 +163,14 @@ void CellRasterizer::VerticalLine(int x, int y1, int y2) {
   const int first = incr > 0 ? kSubpixelScale : 0;
   const int whole = 2 * first - kSubpixelScale;  // a row crossed top to bottom or back
   const int delta = first - (y1 & kSubpixelMask);
-  current_.cover += delta;
-  current_.area += two_fx * delta;
-  Flush(current_);
+  cur.cover += delta;
+  cur.area += two_fx * delta;
+  Flush(cur);
   for (int ey = (y1 >> kSubpixelShift) + incr; ey != ey2; ey += incr) {
     Flush({ex, ey, whole, two_fx * whole});
   }
   const int last = (y2 & kSubpixelMask) - (kSubpixelScale - first);
-  current_ = {ex, ey2, last, two_fx * last};
+  cur = {ex, ey2, last, two_fx * last};
 }
 
 void CellRasterizer::Line(int x1, int y1, int x2, int y2) {
@@ -158,9 +181,11 @@ void CellRasterizer::Line(int x1, int y1, int x2, int y2) {
   min_y_ = std::min(min_y_, std::min(ey1, ey2));
   max_y_ = std::max(max_y_, std::max(ey1, ey2));
 
-  Move(x1 >> kSubpixelShift, ey1);
+  Current cur = current_;
+  Move(cur, x1 >> kSubpixelShift, ey1);
   if (x1 == x2 && ey1 != ey2) {
-    VerticalLine(x1, y1, y2);
+    VerticalLine(cur, x1, y1, y2);
+    current_ = cur;
     return;
   }
 
@@ -191,11 +216,11 @@ void CellRasterizer::Line(int x1, int y1, int x2, int y2) {
   for (int ey = ey1;; ey += incr) {
     const bool last = ey == ey2;
     const int x_to = last ? x2 : x_from + delta;
-    HorizontalPiece(ey, x_from, y_from, x_to, last ? fy2 : first);
-    if (last) return;
+    HorizontalPiece(cur, ey, x_from, y_from, x_to, last ? fy2 : first);
+    if (last) break;
     x_from = x_to;
     y_from = kSubpixelScale - first;
-    Move(x_from >> kSubpixelShift, ey + incr);
+    Move(cur, x_from >> kSubpixelShift, ey + incr);
     delta = int(lift.quotient);
     mod += lift.remainder;
     if (mod >= 0) {
@@ -203,6 +228,7 @@ void CellRasterizer::Line(int x1, int y1, int x2, int y2) {
       delta++;
     }
   }
+  current_ = cur;
 }
 
 void CellRasterizer::SortCells() {
@@ -210,7 +236,7 @@ void CellRasterizer::SortCells() {
   Flush(current_);
   current_ = {};
   is_sorted_ = true;
-  if (cells_.empty()) return;
+  if (stored_ == 0) return;
 
   // Counting sort by row, then each row by x. The counts become each row's start, and the
   // scatter moves every start on to that row's end.
@@ -221,8 +247,11 @@ void CellRasterizer::SortCells() {
     start += n;
   }
   // Only grows: sorted_ is overwritten up to the cell count.
-  if (sorted_.size() < cells_.size()) sorted_.resize(cells_.size());
-  for (const Cell& c : cells_) sorted_[row_end_[std::size_t(c.y)]++] = c;
+  if (sorted_.size() < stored_) sorted_.resize(stored_);
+  for (std::size_t i = 0; i < stored_; ++i) {
+    const Cell& c = cells_[i];
+    sorted_[row_end_[std::size_t(c.y)]++] = c;
+  }
   for (int y = min_y_; y <= max_y_; ++y) {
     const std::span<const Cell> row = Row(y);
     Cell* first = sorted_.data() + (row.data() - sorted_.data());

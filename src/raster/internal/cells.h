@@ -29,7 +29,7 @@ class CellRasterizer {
   // Groups the cells by row and orders each row by x; call once after the last line.
   void SortCells();
 
-  bool empty() const { return cells_.empty(); }
+  bool empty() const { return stored_ == 0; }
   // The rows lines reached; some may hold no cells.
   int MinY() const { return min_y_; }
   int MaxY() const { return max_y_; }
@@ -45,30 +45,23 @@ class CellRasterizer {
     std::int64_t area = 0;
   };
 
-  void Move(int x, int y) {
-    if (x != current_.x || y != current_.y) {
-      Flush(current_);
-      current_ = {x, y, 0, 0};
-    }
-  }
-  void Flush(const Current& cur) {
-    if ((cur.cover | cur.area) == 0 || count_ >= kMaxCells) return;
-    ++count_;
-    if (cur.cover != std::int32_t(cur.cover) || cur.area != std::int32_t(cur.area)) {
-      StoreSplit(cur);
-      return;
-    }
-    cells_.push_back({cur.x, cur.y, std::int32_t(cur.cover), std::int32_t(cur.area)});
-    ++row_end_[std::size_t(cur.y)];
-  }
-  // Sums beyond 32 bits are stored as several cells of the same pixel, which the sweep adds up.
-  void StoreSplit(const Current& cur);
-  void HorizontalPiece(int ey, int x1, int y1, int x2, int y2);
-  void VerticalLine(int x, int y1, int y2);
+  // A line is walked on a copy of the current cell, which then stays in registers: every step
+  // below is inlined into Line.
+  void Move(Current& cur, int x, int y);
+  void Flush(const Current& cur);
+  void HorizontalPiece(Current& cur, int ey, int x1, int y1, int x2, int y2);
+  void VerticalLine(Current& cur, int x, int y1, int y2);
+  // Flushes what the inlined path cannot: a full buffer, the cell limit, sums beyond 32 bits.
+  void FlushRare(int x, int y, std::int64_t cover, std::int64_t area);
 
   Current current_;
-  std::size_t count_ = 0;  // cells flushed, before any split
+  // cells_ is written up to stored_ and grows on demand. Sums beyond 32 bits are stored as
+  // several cells of one pixel (the sweep adds them up); split_ counts the extra ones, so that the
+  // limit applies to cells flushed. limit_ is where the inlined path must stop.
   std::vector<Cell> cells_;
+  std::size_t stored_ = 0;
+  std::size_t split_ = 0;
+  std::size_t limit_ = 0;
   std::vector<Cell> sorted_;
   // Per row: the number of cells while adding, the end of the row's cells once sorted.
   std::vector<std::uint32_t> row_end_;

@@ -2,8 +2,6 @@
 // round caps, round joins and inner miters.
 #pragma once
 
-#include <vector>
-
 #include "raster/internal/basics.h"
 #include "raster/internal/buffer.h"
 #include "raster/internal/gamma.h"
@@ -52,7 +50,6 @@ class Raster2D {
   PathStorage path_;
   ScanlineRasterizer rasterizer_;
   StrokeGenerator stroker_;
-  std::vector<PointF> subpath_;
 };
 
 }  // namespace raster::internal
