@@ -264,10 +264,4 @@ void CellRasterizer::SortCells() {
   }
 }
 
-std::span<const Cell> CellRasterizer::Row(int y) const {
-  if (y < min_y_ || y > max_y_) return {};
-  const std::uint32_t begin = y == min_y_ ? 0 : row_end_[std::size_t(y) - 1];
-  return {sorted_.data() + begin, sorted_.data() + row_end_[std::size_t(y)]};
-}
-
 }  // namespace raster::internal

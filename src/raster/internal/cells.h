@@ -34,7 +34,11 @@ class CellRasterizer {
   int MinY() const { return min_y_; }
   int MaxY() const { return max_y_; }
   // The sorted cells of row y (cells of one pixel may repeat and must be summed).
-  std::span<const Cell> Row(int y) const;
+  std::span<const Cell> Row(int y) const {
+    if (y < min_y_ || y > max_y_) return {};
+    const std::uint32_t begin = y == min_y_ ? 0 : row_end_[std::size_t(y) - 1];
+    return {sorted_.data() + begin, sorted_.data() + row_end_[std::size_t(y)]};
+  }
 
  private:
   // The cell being added to; wide, because a long path can keep adding to one cell.

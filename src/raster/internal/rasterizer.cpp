@@ -79,11 +79,13 @@ void ScanlineRasterizer::Render(Color c, PixfmtRgba8& out) {
 // to the next one.
 void ScanlineRasterizer::RenderRow(std::span<const Cell> row, int y, Color c,
                                    PixfmtRgba8& out) const {
+  // A local copy: the pixel writes could alias the member, which would reload it every cell.
+  const int clip_width = clip_width_;
   std::int64_t cover = 0;
   std::size_t i = 0;
   while (i < row.size()) {
     int x = row[i].x;
-    if (x >= clip_width_) break;
+    if (x >= clip_width) break;
     std::int64_t area = row[i].area;
     cover += row[i].cover;
     for (++i; i < row.size() && row[i].x == x; ++i) {
@@ -97,7 +99,7 @@ void ScanlineRasterizer::RenderRow(std::span<const Cell> row, int y, Color c,
     }
     if (i < row.size() && row[i].x > x) {
       const std::uint8_t alpha = Coverage(cover << (kSubpixelShift + 1));
-      const int end = std::min(row[i].x, clip_width_);
+      const int end = std::min(row[i].x, clip_width);
       if (alpha != 0 && end > x) out.BlendHline(x, y, end - x, c, alpha);
     }
   }
