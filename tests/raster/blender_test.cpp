@@ -120,8 +120,8 @@ TEST(RasterBlender, RunsAgreeWithTheFormulasPixelByPixel) {
     const int len = 1 + n % 13;
     raster::internal::PixfmtRgba8 pf(
         raster::internal::RenderingBuffer(pixels::RgbaView(bytes, kWidth, 1, 4 * kWidth)));
-    pf.BlendHline(start, 0, len, {std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2]),
-                                  std::uint8_t(c[3])},
+    pf.BlendHline(start, 0, len,
+                  {std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2]), std::uint8_t(c[3])},
                   std::uint8_t(cover));
     for (int x = 0; x < kWidth; ++x) {
       const bool inside = x >= start && x < start + len;
