@@ -42,7 +42,7 @@ Pixel Expected(Pixel px, Pixel c, int cover) {
   return out;
 }
 
-Pixel Blended(Pixel px, Pixel c, int cover, bool as_span) {
+Pixel Blended(Pixel px, Pixel c, int cover, bool as_pixel) {
   std::array<std::uint8_t, 4> bytes{};
   for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(px[i]);
   raster::internal::PixfmtRgba8 pf(
@@ -50,8 +50,8 @@ Pixel Blended(Pixel px, Pixel c, int cover, bool as_span) {
   const pixels::Color colour{std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2]),
                              std::uint8_t(c[3])};
   const std::uint8_t cov = std::uint8_t(cover);
-  if (as_span) {
-    pf.BlendSolidHspan(0, 0, 1, colour, &cov);
+  if (as_pixel) {
+    pf.BlendPixel(0, 0, colour, cov);
   } else {
     pf.BlendHline(0, 0, 1, colour, cov);
   }
@@ -76,8 +76,8 @@ TEST(RasterBlender, TableOfCases) {
       {{10, 20, 30, 40}, {200, 100, 50, 255}, 0},  // cover 0: nothing happens
   };
   for (const Case& c : cases) {
-    for (bool as_span : {false, true}) {
-      EXPECT_EQ(Blended(c.px, c.colour, c.cover, as_span), Expected(c.px, c.colour, c.cover))
+    for (bool as_pixel : {false, true}) {
+      EXPECT_EQ(Blended(c.px, c.colour, c.cover, as_pixel), Expected(c.px, c.colour, c.cover))
           << c.px[0] << "," << c.px[3] << " cover " << c.cover;
     }
   }
@@ -96,6 +96,39 @@ TEST(RasterBlender, RandomTriplesAgreeWithTheFormulas) {
     ASSERT_EQ(Blended(px, c, cover, n % 2 == 1), Expected(px, c, cover))
         << px[0] << " " << px[1] << " " << px[2] << " " << px[3] << " / " << c[0] << " " << c[1]
         << " " << c[2] << " " << c[3] << " / " << cover;
+  }
+}
+
+// Runs are blended several pixels at a time where the pixels are opaque: runs of every length
+// up to 13, over rows where opaque and translucent pixels mix, must match pixel by pixel.
+TEST(RasterBlender, RunsAgreeWithTheFormulasPixelByPixel) {
+  std::mt19937 rng(77);
+  std::uniform_int_distribution<int> byte(0, 255);
+  constexpr int kWidth = 16;
+  for (int n = 0; n < 4000; ++n) {
+    std::array<std::uint8_t, 4 * kWidth> bytes{};
+    std::array<Pixel, kWidth> before{};
+    const bool mostly_opaque = n % 4 != 0;
+    for (int x = 0; x < kWidth; ++x) {
+      const int a = mostly_opaque && byte(rng) < 230 ? 255 : byte(rng);
+      before[std::size_t(x)] = {byte(rng), byte(rng), byte(rng), a};
+      for (int k = 0; k < 4; ++k) bytes[std::size_t(4 * x + k)] = std::uint8_t(before[x][k]);
+    }
+    const Pixel c{byte(rng), byte(rng), byte(rng), n % 2 == 0 ? 255 : byte(rng)};
+    const int cover = n % 8 == 0 ? 255 : byte(rng);
+    const int start = n % 3;
+    const int len = 1 + n % 13;
+    raster::internal::PixfmtRgba8 pf(
+        raster::internal::RenderingBuffer(pixels::RgbaView(bytes, kWidth, 1, 4 * kWidth)));
+    pf.BlendHline(start, 0, len,
+                  {std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2]), std::uint8_t(c[3])},
+                  std::uint8_t(cover));
+    for (int x = 0; x < kWidth; ++x) {
+      const bool inside = x >= start && x < start + len;
+      const Pixel expected = inside ? Expected(before[x], c, cover) : before[x];
+      const std::uint8_t* p = &bytes[std::size_t(4 * x)];
+      ASSERT_EQ((Pixel{p[0], p[1], p[2], p[3]}), expected) << "run " << n << " pixel " << x;
+    }
   }
 }
 

@@ -1,9 +1,8 @@
 #include "raster/internal/clipper.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "raster/internal/cells.h"
+#include "raster/internal/basics.h"
 
 namespace raster::internal {
 
@@ -11,17 +10,12 @@ namespace {
 
 // Endpoints arrive as whole subpixels; crossings are rounded once so that pieces share them.
 double Crossing(double a1, double b1, double a2, double b2, double a) {
-  return std::round(b1 + (b2 - b1) * ((a - a1) / (a2 - a1)));
+  return RoundHalfAway(b1 + (b2 - b1) * ((a - a1) / (a2 - a1)));
 }
 
 }  // namespace
 
-void EdgeClipper::Line(CellRasterizer& cells, double x1, double y1, double x2, double y2) const {
-  if (x1 >= 0 && x2 >= 0 && x1 <= right_ && x2 <= right_ && y1 >= 0 && y2 >= 0 && y1 <= bottom_ &&
-      y2 <= bottom_) {
-    cells.Line(int(x1), int(y1), int(x2), int(y2));
-    return;
-  }
+void EdgeClipper::Clip(CellRasterizer& cells, double x1, double y1, double x2, double y2) const {
   if ((y1 < 0 && y2 < 0) || (y1 > bottom_ && y2 > bottom_) || y1 == y2) return;
   const double ox1 = x1, oy1 = y1, ox2 = x2, oy2 = y2;
   if (oy1 < 0 || oy1 > bottom_) {

@@ -1,38 +1,37 @@
 #include "raster/internal/pixfmt.h"
 
-#include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace raster::internal {
 
 namespace {
 
-// Long rows are filled by doubling copies of their own start, which lets the C library's
-// memcpy pick the widest stores the processor has.
+static_assert(sizeof(wchar_t) == sizeof(Color), "wmemset fills whole pixels");
+
+// wmemset is the C library's 32-bit fill: it picks the widest stores the processor has.
 void FillRow(std::uint8_t* p, int len, Color c) {
-  constexpr int kBlock = 16;
-  std::uint8_t block[4 * kBlock];
-  for (int i = 0; i < kBlock; ++i) std::memcpy(block + 4 * i, &c, 4);
-  if (len < 4 * kBlock) {
-    for (; len >= kBlock; len -= kBlock, p += 4 * kBlock) std::memcpy(p, block, sizeof block);
-    for (; len > 0; --len, p += 4) std::memcpy(p, block, 4);
+  if (reinterpret_cast<std::uintptr_t>(p) % alignof(wchar_t) == 0) {
+    wchar_t w;
+    std::memcpy(&w, &c, sizeof w);
+    std::wmemset(reinterpret_cast<wchar_t*>(p), w, std::size_t(len));
     return;
   }
-  const std::size_t total = std::size_t(len) * 4;
-  std::memcpy(p, block, sizeof block);
-  for (std::size_t done = sizeof block; done < total;) {
-    const std::size_t n = std::min(done, total - done);
-    std::memcpy(p + done, p, n);
-    done += n;
-  }
+  for (int i = 0; i < len; ++i, p += 4) std::memcpy(p, &c, 4);
 }
 
-// An opaque colour over an opaque pixel: the plain blend is a lerp per channel.
-inline void BlendOpaque(std::uint8_t* p, Color c, int alpha) {
-  p[0] = std::uint8_t(Lerp(p[0], c.r, alpha));
-  p[1] = std::uint8_t(Lerp(p[1], c.g, alpha));
-  p[2] = std::uint8_t(Lerp(p[2], c.b, alpha));
+#if defined(__SSE2__)
+
+// Four pixels at once, if all four are opaque (else nothing is written and the answer is false).
+bool BlendOpaque4(std::uint8_t* p, __m128i colour, __m128i alpha) {
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i opaque = _mm_cmpeq_epi8(d, _mm_set1_epi8(-1));
+  if ((_mm_movemask_epi8(opaque) & 0x8888) != 0x8888) return false;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), LerpBytes(d, colour, alpha));
+  return true;
 }
+
+#endif
 
 }  // namespace
 
@@ -47,33 +46,18 @@ void PixfmtRgba8::BlendHline(int x, int y, int len, Color c, std::uint8_t cover)
     FillRow(p, len, c);
     return;
   }
-  const int alpha = Multiply(c.a, cover);
-  for (int i = 0; i < len; ++i, p += 4) {
-    if (p[3] == 255 && c.a == 255) {
-      BlendOpaque(p, c, alpha);
-    } else {
-      BlendPlain(p, c, cover);
+  int i = 0;
+#if defined(__SSE2__)
+  if (len >= 4) {
+    const __m128i colour = OpaqueColour(c);
+    const __m128i alpha = _mm_set1_epi16(std::int16_t(Multiply(c.a, cover)));
+    for (; i + 4 <= len; i += 4) {
+      if (BlendOpaque4(p + 4 * i, colour, alpha)) continue;
+      for (int k = i; k < i + 4; ++k) BlendPixel(p + 4 * k, c, cover);
     }
   }
-}
-
-void PixfmtRgba8::BlendSolidHspan(int x, int y, int len, Color c, const std::uint8_t* covers) {
-  if (c.a == 0) return;
-  std::uint8_t* p = buffer_.Row(y) + 4 * x;
-  if (c.a != 255) {
-    for (int i = 0; i < len; ++i, p += 4) BlendPlain(p, c, covers[i]);
-    return;
-  }
-  for (int i = 0; i < len; ++i, p += 4) {
-    const unsigned cover = covers[i];
-    if (cover == 255) {
-      std::memcpy(p, &c, 4);
-    } else if (p[3] == 255) {
-      BlendOpaque(p, c, int(cover));  // multiply(255, cover) is cover
-    } else {
-      BlendPlain(p, c, cover);
-    }
-  }
+#endif
+  for (; i < len; ++i) BlendPixel(p + 4 * i, c, cover);
 }
 
 }  // namespace raster::internal

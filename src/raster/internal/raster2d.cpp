@@ -1,6 +1,7 @@
 #include "raster/internal/raster2d.h"
 
 #include <cmath>
+#include <span>
 
 namespace raster::internal {
 
@@ -15,7 +16,6 @@ void Raster2D::Attach(const RenderingBuffer& buffer) {
   attached_ = buffer.Valid();
   if (!attached_) return;
   pixfmt_ = PixfmtRgba8(buffer);
-  renderer_ = SolidRenderer(&pixfmt_);
   rasterizer_.SetClipBox(buffer.Width(), buffer.Height());
   rasterizer_.SetGamma(GammaTable(anti_alias_gamma_, master_alpha_));
 }
@@ -57,8 +57,7 @@ void Raster2D::DrawPath(DrawPathMode mode) {
 
 void Raster2D::Render(Color c) {
   c = WithMasterAlpha(c);
-  if (c.a == 0 || !rasterizer_.RewindScanlines(scanline_)) return;
-  while (rasterizer_.SweepScanline(scanline_)) renderer_.Render(scanline_, c);
+  if (c.a != 0) rasterizer_.Render(c, pixfmt_);
 }
 
 void Raster2D::Fill(Color c) {
@@ -86,26 +85,26 @@ void Raster2D::Stroke() {
   rasterizer_.SetFillRule(FillRule::kNonZero);
   // Identity transform: the approximation scale is 1.
   stroker_.SetApproximationScale(1.0);
-  subpath_.clear();
-  auto flush = [&](bool closed) {
-    stroker_.Stroke(subpath_, closed, rasterizer_);
-    subpath_.clear();
+  // A move-to starts a sub-path and an end-of-polygon ends one; a line-to extends the current.
+  std::size_t start = 0;
+  auto flush = [&](std::size_t end, bool closed) {
+    stroker_.Stroke(std::span(path_.begin() + start, path_.begin() + end), closed, rasterizer_);
   };
-  for (const PathVertex& v : path_) {
-    switch (v.command) {
+  for (std::size_t i = 0; i < path_.size(); ++i) {
+    switch (path_[i].command) {
       case PathCommand::kMoveTo:
-        flush(false);
-        subpath_.push_back({v.x, v.y});
+        flush(i, false);
+        start = i;
         break;
       case PathCommand::kLineTo:
-        subpath_.push_back({v.x, v.y});
         break;
       case PathCommand::kEndPoly:
-        flush(v.close);
+        flush(i, path_[i].close);
+        start = i + 1;
         break;
     }
   }
-  flush(false);
+  flush(path_.size(), false);
   Render(line_color_);
 }
 

@@ -2,16 +2,12 @@
 // round caps, round joins and inner miters.
 #pragma once
 
-#include <vector>
-
 #include "raster/internal/basics.h"
 #include "raster/internal/buffer.h"
 #include "raster/internal/gamma.h"
 #include "raster/internal/path.h"
 #include "raster/internal/pixfmt.h"
 #include "raster/internal/rasterizer.h"
-#include "raster/internal/renderer.h"
-#include "raster/internal/scanline.h"
 #include "raster/internal/vcgen.h"
 #include "raster/raster2d.h"
 
@@ -19,11 +15,6 @@ namespace raster::internal {
 
 class Raster2D {
  public:
-  Raster2D() = default;
-  // The renderer points into this object.
-  Raster2D(const Raster2D&) = delete;
-  Raster2D& operator=(const Raster2D&) = delete;
-
   // Sets every default and the clip box to the buffer; an unusable buffer leaves the pixel
   // format unset, and nothing is drawn.
   void Attach(const RenderingBuffer& buffer);
@@ -47,7 +38,6 @@ class Raster2D {
   Color WithMasterAlpha(Color c) const;
 
   PixfmtRgba8 pixfmt_;
-  SolidRenderer renderer_;
   bool attached_ = false;
 
   Color fill_color_{0, 0, 0, 255};
@@ -59,9 +49,7 @@ class Raster2D {
 
   PathStorage path_;
   ScanlineRasterizer rasterizer_;
-  Scanline scanline_;
   StrokeGenerator stroker_;
-  std::vector<PointF> subpath_;
 };
 
 }  // namespace raster::internal

@@ -11,7 +11,7 @@ namespace {
 
 // round(v·256) with halves away from zero.
 double ToSubpixel(double v) {
-  return std::round(
+  return RoundHalfAway(
       std::clamp(v, -ScanlineRasterizer::kCoordinateLimit, ScanlineRasterizer::kCoordinateLimit) *
       kSubpixelScale);
 }
@@ -22,6 +22,7 @@ void ScanlineRasterizer::SetClipBox(int width, int height) {
   clip_width_ = std::max(width, 0);
   clip_height_ = std::max(height, 0);
   clipper_.SetBox(double(clip_width_) * kSubpixelScale, double(clip_height_) * kSubpixelScale);
+  cells_.SetRows(clip_height_);
 }
 
 void ScanlineRasterizer::reset() {
@@ -66,46 +67,42 @@ void ScanlineRasterizer::ClosePolygon() {
   open_ = false;
 }
 
-bool ScanlineRasterizer::RewindScanlines(Scanline& sl) {
+void ScanlineRasterizer::Render(Color c, PixfmtRgba8& out) {
   ClosePolygon();
   cells_.SortCells();
-  if (invalid_ || cells_.empty() || clip_width_ == 0) return false;
-  sl.reset(clip_width_);
-  sweep_y_ = std::max(cells_.MinY(), 0);
-  return true;
+  if (invalid_ || cells_.empty() || clip_width_ == 0) return;
+  const int last = std::min(cells_.MaxY(), clip_height_ - 1);
+  for (int y = std::max(cells_.MinY(), 0); y <= last; ++y) RenderRow(cells_.Row(y), y, c, out);
 }
 
-bool ScanlineRasterizer::SweepScanline(Scanline& sl) {
-  const int last_row = std::min(cells_.MaxY(), clip_height_ - 1);
-  while (sweep_y_ <= last_row) {
-    const std::span<const Cell> row = cells_.Row(sweep_y_);
-    sl.StartRow(sweep_y_);
-    ++sweep_y_;
-    std::int64_t cover = 0;
-    std::size_t i = 0;
-    while (i < row.size()) {
-      int x = row[i].x;
-      if (x >= clip_width_) break;
-      std::int64_t area = row[i].area;
+// Cells of one pixel are summed; the cover carried past the last cell of a pixel fills the run up
+// to the next one.
+void ScanlineRasterizer::RenderRow(std::span<const Cell> row, int y, Color c,
+                                   PixfmtRgba8& out) const {
+  // A local copy: the pixel writes could alias the member, which would reload it every cell.
+  const int clip_width = clip_width_;
+  std::int64_t cover = 0;
+  std::size_t i = 0;
+  while (i < row.size()) {
+    int x = row[i].x;
+    if (x >= clip_width) break;
+    std::int64_t area = row[i].area;
+    cover += row[i].cover;
+    for (++i; i < row.size() && row[i].x == x; ++i) {
+      area += row[i].area;
       cover += row[i].cover;
-      for (++i; i < row.size() && row[i].x == x; ++i) {
-        area += row[i].area;
-        cover += row[i].cover;
-      }
-      if (area != 0) {
-        const std::uint8_t alpha = Coverage((cover << (kSubpixelShift + 1)) - area);
-        if (alpha != 0) sl.AddCell(x, alpha);
-        ++x;
-      }
-      if (i < row.size() && row[i].x > x) {
-        const std::uint8_t alpha = Coverage(cover << (kSubpixelShift + 1));
-        const int end = std::min(row[i].x, clip_width_);
-        if (alpha != 0 && end > x) sl.AddRun(x, end - x, alpha);
-      }
     }
-    if (!sl.Spans().empty()) return true;
+    if (area != 0) {
+      const std::uint8_t alpha = Coverage((cover << (kSubpixelShift + 1)) - area);
+      if (alpha != 0) out.BlendPixel(x, y, c, alpha);
+      ++x;
+    }
+    if (i < row.size() && row[i].x > x) {
+      const std::uint8_t alpha = Coverage(cover << (kSubpixelShift + 1));
+      const int end = std::min(row[i].x, clip_width);
+      if (alpha != 0 && end > x) out.BlendHline(x, y, end - x, c, alpha);
+    }
   }
-  return false;
 }
 
 }  // namespace raster::internal

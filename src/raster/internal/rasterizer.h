@@ -1,11 +1,11 @@
-// The scanline anti-aliasing rasterizer: polygons in, rows of coverage out.
+// The scanline anti-aliasing rasterizer: polygons in, rows of coverage blended into the pixels.
 #pragma once
 
 #include "raster/internal/basics.h"
 #include "raster/internal/cells.h"
 #include "raster/internal/clipper.h"
 #include "raster/internal/gamma.h"
-#include "raster/internal/scanline.h"
+#include "raster/internal/pixfmt.h"
 
 namespace raster::internal {
 
@@ -28,10 +28,8 @@ class ScanlineRasterizer {
   void LineTo(double x, double y);
   void ClosePolygon();
 
-  // Starts a sweep; false when nothing is to be drawn.
-  bool RewindScanlines(Scanline& sl);
-  // Fills sl with the next row that has coverage; false at the end.
-  bool SweepScanline(Scanline& sl);
+  // Closes the polygon and blends its coverage in colour c, row by row.
+  void Render(Color c, PixfmtRgba8& out);
 
   // Coverage of cover·512 − area (twice the area, in subpixels squared) under the fill rule and
   // gamma: 256 means a full pixel before the clamp.
@@ -48,6 +46,7 @@ class ScanlineRasterizer {
 
  private:
   void EdgeTo(double x, double y);
+  void RenderRow(std::span<const Cell> row, int y, Color c, PixfmtRgba8& out) const;
 
   CellRasterizer cells_;
   EdgeClipper clipper_;
@@ -59,7 +58,6 @@ class ScanlineRasterizer {
   double last_x_ = 0, last_y_ = 0;
   bool open_ = false;
   bool invalid_ = false;
-  int sweep_y_ = 0;
 };
 
 }  // namespace raster::internal

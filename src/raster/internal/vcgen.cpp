@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "raster/internal/curves.h"
 #include "raster/internal/rasterizer.h"
@@ -42,7 +43,7 @@ void StrokeGenerator::Emit(double x, double y) {
 // From `from` (at start_angle) around the centre by sweep (> 0, growing angles) to `to`.
 void StrokeGenerator::Arc(PointF centre, PointF from, double start_angle, double sweep, PointF to) {
   const double w = half_width_;
-  const int n = FloorSteps(sweep / ArcAngleStep(w, scale_));
+  const int n = FloorSteps(sweep / arc_step_);
   const double step = sweep / (n + 1);
   Emit(from.x, from.y);
   for (int i = 1; i <= n; ++i) {
@@ -60,15 +61,13 @@ void StrokeGenerator::Cap(PointF v, PointF d) {
 }
 
 // Corner at v1 on the side the offsets (dy, −dx)·w point to.
-void StrokeGenerator::Join(PointF v1, PointF d1, PointF d2, double len1, double len2) {
+void StrokeGenerator::Join(const PointF& v1, const PointF& d1, const PointF& d2, double len1,
+                           double len2) {
   const double w = half_width_;
-  const double d1x = d1.x, d1y = d1.y, d2x = d2.x, d2y = d2.y;
-  const PointF o1{w * d1y, -w * d1x};
-  const PointF o2{w * d2y, -w * d2x};
-  const double cross = d1x * d2y - d1y * d2x;
-  const double dot = d1x * d2x + d1y * d2y;
-  const PointF p1{v1.x + o1.x, v1.y + o1.y};
-  const PointF p2{v1.x + o2.x, v1.y + o2.y};
+  const PointF o1{w * d1.y, -w * d1.x};
+  const PointF o2{w * d2.y, -w * d2.x};
+  const double cross = d1.x * d2.y - d1.y * d2.x;
+  const double dot = d1.x * d2.x + d1.y * d2.y;
   // Bisector point where the two offset edges meet: |m − v1| = w / cos(θ/2).
   auto miter_point = [&] {
     Emit(v1.x + (o1.x + o2.x) / (1 + dot), v1.y + (o1.y + o2.y) / (1 + dot));
@@ -79,47 +78,63 @@ void StrokeGenerator::Join(PointF v1, PointF d1, PointF d2, double len1, double 
     if (1 + dot > 0 && 2 <= limit * limit * (1 + dot)) {
       miter_point();
     } else {
-      Emit(p1.x, p1.y);
-      Emit(p2.x, p2.y);
+      Emit(v1.x + o1.x, v1.y + o1.y);
+      Emit(v1.x + o2.x, v1.y + o2.y);
     }
     return;
   }
   if (cross == 0 && dot > 0) {
-    Emit(p1.x, p1.y);
+    Emit(v1.x + o1.x, v1.y + o1.y);
     return;
   }
-  // A corner this flat is indistinguishable from its miter point: its sagitta w·(1 − cos(θ/2))
-  // is below the epsilon. With cos(θ/2) = √((1 + cos θ)/2) and epsilon w/1024 that is
-  // cos θ > 2·(1 − 1/(1024·s))² − 1.
-  const double c = 1 - epsilon_ / (w * scale_);
-  if (c > 0 && dot > 2 * c * c - 1) {
+  if (dot > flat_dot_) {
     miter_point();
     return;
   }
   const double sweep = std::atan2(std::fabs(cross), dot);
-  Arc(v1, p1, std::atan2(o1.y, o1.x), sweep, p2);
+  Arc(v1, {v1.x + o1.x, v1.y + o1.y}, std::atan2(o1.y, o1.x), sweep, {v1.x + o2.x, v1.y + o2.y});
 }
 
-void StrokeGenerator::Stroke(std::span<const PointF> points, bool closed, ScanlineRasterizer& out) {
-  if (!(half_width_ > 0)) return;
+bool StrokeGenerator::TakePoints(std::span<const PathVertex> vertices, bool closed) {
   points_.clear();
-  for (const PointF& p : points) {
-    if (points_.empty() || Distance(points_.back(), p) > kCoincident) points_.push_back(p);
+  lengths_.clear();
+  for (const PathVertex& v : vertices) {
+    const PointF p{v.x, v.y};
+    if (points_.empty()) {
+      points_.push_back(p);
+      continue;
+    }
+    const double len = Distance(points_.back(), p);
+    if (len > kCoincident) {
+      points_.push_back(p);
+      lengths_.push_back(len);
+    }
   }
   if (closed && points_.size() > 1 && Distance(points_.back(), points_.front()) <= kCoincident) {
     points_.pop_back();
+    lengths_.pop_back();
   }
-  if (points_.size() < 3) closed = false;
+  return points_.size() >= 2;
+}
+
+void StrokeGenerator::Stroke(std::span<const PathVertex> vertices, bool closed,
+                             ScanlineRasterizer& out) {
+  if (!(half_width_ > 0) || !TakePoints(vertices, closed)) return;
   const std::size_t n = points_.size();
-  if (n < 2) return;
-  lengths_.resize(n);
-  directions_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
+  if (n < 3) closed = false;
+  // Segment n − 1 closes the path.
+  if (closed) lengths_.push_back(Distance(points_[n - 1], points_[0]));
+  directions_.resize(lengths_.size());
+  for (std::size_t i = 0; i < lengths_.size(); ++i) {
     const PointF a = points_[i], b = points_[(i + 1) % n];
-    const double len = Distance(a, b);
-    lengths_[i] = len;
-    directions_[i] = {(b.x - a.x) / len, (b.y - a.y) / len};
+    directions_[i] = {(b.x - a.x) / lengths_[i], (b.y - a.y) / lengths_[i]};
   }
+  arc_step_ = ArcAngleStep(half_width_, scale_);
+  // A corner this flat is indistinguishable from its miter point: its sagitta w·(1 − cos(θ/2))
+  // is below the epsilon. With cos(θ/2) = √((1 + cos θ)/2) and epsilon w/1024 that is
+  // cos θ > 2·(1 − 1/(1024·s))² − 1.
+  const double c = 1 - epsilon_ / (half_width_ * scale_);
+  flat_dot_ = c > 0 ? 2 * c * c - 1 : std::numeric_limits<double>::infinity();
 
   out_ = &out;
   const std::vector<PointF>& p = points_;
