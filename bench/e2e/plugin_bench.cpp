@@ -21,36 +21,41 @@
 
 namespace {
 
-void Count(benchmark::State& state, int block) {
-  const double frames = static_cast<double>(state.iterations()) * block;
-  state.counters["samples/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["realtime"] = benchmark::Counter(frames / 48000.0, benchmark::Counter::kIsRate);
-}
+constexpr double kRate = 48000;
+
+// One block of the test signal and the outputs of an instance that processes it.
+struct Signal {
+  explicit Signal(int block) : block(block), in_l(block), in_r(block), out_l(block), out_r(block) {
+    for (int i = 0; i < block; ++i) {
+      in_l[i] = 0.5f * std::sin(0.03f * i);
+      in_r[i] = 0.4f * std::sin(0.05f * i);
+    }
+  }
+  bool SameOutputs(const Signal& other) const {
+    const std::size_t bytes = out_l.size() * sizeof(float);
+    return std::memcmp(out_l.data(), other.out_l.data(), bytes) == 0 &&
+           std::memcmp(out_r.data(), other.out_r.data(), bytes) == 0;
+  }
+
+  int block;
+  std::vector<float> in_l, in_r, out_l, out_r;
+};
 
 std::shared_ptr<hostkit::Module> Bundle() {
   static auto module = hostkit::Module::Open(TARNEL_BUNDLE_PATH);
   return module;
 }
 
-// One instance of a bundle at 48 kHz with its own test signal and outputs.
-struct Running {
+// One instance of a VST 3 bundle with the given model and process, Drive at 35.
+struct Running : Signal {
   Running(std::shared_ptr<hostkit::Module> module, double model, bool stereo, int block)
-      : plugin(hostkit::Plugin::Create(std::move(module))),
-        block(block),
-        in_l(block),
-        in_r(block),
-        out_l(block),
-        out_r(block) {
+      : Signal(block), plugin(hostkit::Plugin::Create(std::move(module))) {
     plugin->Initialize();
     plugin->SetNormalized(0, plugin->PlainToNormalized(0, model));
     plugin->SetNormalized(1, plugin->PlainToNormalized(1, 35));
     plugin->SetNormalized(4, stereo ? 1.0 : 0.0);
-    plugin->SetupProcessing(48000, block);
+    plugin->SetupProcessing(kRate, block);
     plugin->Activate();
-    for (int i = 0; i < block; ++i) {
-      in_l[i] = 0.5f * std::sin(0.03f * i);
-      in_r[i] = 0.4f * std::sin(0.05f * i);
-    }
   }
   ~Running() { plugin->Close(); }
 
@@ -59,31 +64,9 @@ struct Running {
     float* out[2] = {out_l.data(), out_r.data()};
     plugin->Process(in, out, block);
   }
-  bool SameOutputs(const Running& other) const {
-    const std::size_t bytes = out_l.size() * sizeof(float);
-    return std::memcmp(out_l.data(), other.out_l.data(), bytes) == 0 &&
-           std::memcmp(out_r.data(), other.out_r.data(), bytes) == 0;
-  }
 
   std::unique_ptr<hostkit::Plugin> plugin;
-  int block;
-  std::vector<float> in_l, in_r, out_l, out_r;
 };
-
-void PluginBlocks(benchmark::State& state) {
-  const bool stereo = state.range(1) != 0;
-  const int block = static_cast<int>(state.range(2));
-  Running run(Bundle(), static_cast<double>(state.range(0)), stereo, block);
-  for (auto _ : state) {
-    run.Process();
-    benchmark::DoNotOptimize(run.out_l.data());
-  }
-  Count(state, block);
-}
-
-BENCHMARK(PluginBlocks)
-    ->ArgNames({"model", "stereo", "block"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}});
 
 // The LV2 bundle as lilv finds and instantiates it for a host.
 class Lv2Amp {
@@ -113,28 +96,20 @@ class Lv2Amp {
   const LilvPlugin* plugin_ = nullptr;
 };
 
-// One LV2 instance at 48 kHz with the settings and signal of a Running.
-class Lv2Running {
+// One instance of the LV2 edition with the settings of a Running.
+class Lv2Running : public Signal {
  public:
   Lv2Running(const Lv2Amp& amp, double model, bool stereo, int block)
-      : instance_(lilv_plugin_instantiate(amp.Plugin(), 48000, nullptr)),
-        controls_(lilv_plugin_get_num_ports(amp.Plugin()), 0.0f),
-        block_(block),
-        in_l(block),
-        in_r(block),
-        out_l(block),
-        out_r(block) {
-    for (uint32_t i = 0; i < controls_.size(); ++i)
-      lilv_instance_connect_port(instance_, i, &controls_[i]);
-    controls_[amp.Index("hpf_frequency")] = 100;
-    controls_[amp.Index("noise")] = -75;
-    controls_[amp.Index("model")] = static_cast<float>(model);
-    controls_[amp.Index("drive")] = 35;
-    controls_[amp.Index("process")] = stereo ? 1.0f : 0.0f;
-    for (int i = 0; i < block; ++i) {
-      in_l[i] = 0.5f * std::sin(0.03f * i);
-      in_r[i] = 0.4f * std::sin(0.05f * i);
-    }
+      : Signal(block),
+        instance_(lilv_plugin_instantiate(amp.Plugin(), kRate, nullptr)),
+        ports_(lilv_plugin_get_num_ports(amp.Plugin()), 0.0f) {
+    for (uint32_t i = 0; i < ports_.size(); ++i)
+      lilv_instance_connect_port(instance_, i, &ports_[i]);
+    ports_[amp.Index("hpf_frequency")] = 100;
+    ports_[amp.Index("noise")] = -75;
+    ports_[amp.Index("model")] = static_cast<float>(model);
+    ports_[amp.Index("drive")] = 35;
+    ports_[amp.Index("process")] = stereo ? 1.0f : 0.0f;
     lilv_instance_connect_port(instance_, amp.Index("stereo_in_left"), in_l.data());
     lilv_instance_connect_port(instance_, amp.Index("stereo_in_right"), in_r.data());
     lilv_instance_connect_port(instance_, amp.Index("stereo_out_left"), out_l.data());
@@ -148,20 +123,11 @@ class Lv2Running {
   Lv2Running(const Lv2Running&) = delete;
   Lv2Running& operator=(const Lv2Running&) = delete;
 
-  void Process() { lilv_instance_run(instance_, static_cast<uint32_t>(block_)); }
-  bool SameOutputs(const Running& other) const {
-    const std::size_t bytes = out_l.size() * sizeof(float);
-    return std::memcmp(out_l.data(), other.out_l.data(), bytes) == 0 &&
-           std::memcmp(out_r.data(), other.out_r.data(), bytes) == 0;
-  }
+  void Process() { lilv_instance_run(instance_, static_cast<uint32_t>(block)); }
 
  private:
   LilvInstance* instance_;
-  std::vector<float> controls_;
-  int block_;
-
- public:
-  std::vector<float> in_l, in_r, out_l, out_r;
+  std::vector<float> ports_;  // a value for every port; the audio ports then take the signal
 };
 
 const Lv2Amp* Lv2Bundle(benchmark::State& state) {
@@ -171,39 +137,53 @@ const Lv2Amp* Lv2Bundle(benchmark::State& state) {
   return nullptr;
 }
 
-void Lv2PluginBlocks(benchmark::State& state) {
-  const Lv2Amp* amp = Lv2Bundle(state);
-  if (!amp) return;
-  const int block = static_cast<int>(state.range(2));
-  Lv2Running run(*amp, static_cast<double>(state.range(0)), state.range(1) != 0, block);
+struct Setting {
+  double model;
+  bool stereo;
+  int block;
+};
+
+Setting SettingOf(const benchmark::State& state) {
+  return {static_cast<double>(state.range(0)), state.range(1) != 0,
+          static_cast<int>(state.range(2))};
+}
+
+// Frames per CPU second and the real-time factor of one instance's blocks.
+template <class Instance>
+void TimeBlocks(benchmark::State& state, Instance& run) {
   for (auto _ : state) {
     run.Process();
     benchmark::DoNotOptimize(run.out_l.data());
   }
-  Count(state, block);
+  const double frames = static_cast<double>(state.iterations()) * run.block;
+  state.counters["samples/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["realtime"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(Lv2PluginBlocks)
-    ->ArgNames({"model", "stereo", "block"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}});
+void PluginBlocks(benchmark::State& state) {
+  const Setting s = SettingOf(state);
+  Running run(Bundle(), s.model, s.stereo, s.block);
+  TimeBlocks(state, run);
+}
+
+void Lv2PluginBlocks(benchmark::State& state) {
+  const Lv2Amp* amp = Lv2Bundle(state);
+  if (!amp) return;
+  const Setting s = SettingOf(state);
+  Lv2Running run(*amp, s.model, s.stereo, s.block);
+  TimeBlocks(state, run);
+}
 
 void Lv2AgainstVst3(benchmark::State& state) {
   const Lv2Amp* amp = Lv2Bundle(state);
   if (!amp) return;
-  const double model = static_cast<double>(state.range(0));
-  const bool stereo = state.range(1) != 0;
-  const int block = static_cast<int>(state.range(2));
-  Lv2Running lv2(*amp, model, stereo, block);
-  Running vst3(Bundle(), model, stereo, block);
+  const Setting s = SettingOf(state);
+  Lv2Running lv2(*amp, s.model, s.stereo, s.block);
+  Running vst3(Bundle(), s.model, s.stereo, s.block);
   bench::RunByTurns(
-      state, 16, block, [&] { lv2.Process(); }, [&] { vst3.Process(); },
+      state, 16, s.block, [&] { lv2.Process(); }, [&] { vst3.Process(); },
       [&] { return lv2.SameOutputs(vst3); });
 }
-
-BENCHMARK(Lv2AgainstVst3)
-    ->ArgNames({"model", "stereo", "block"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}})
-    ->UseManualTime();
 
 void AgainstBundle(benchmark::State& state) {
   const char* baseline_path = std::getenv("TARNEL_BASELINE_BUNDLE");
@@ -212,20 +192,23 @@ void AgainstBundle(benchmark::State& state) {
     return;
   }
   static auto baseline_module = hostkit::Module::Open(baseline_path);
-  const double model = static_cast<double>(state.range(0));
-  const bool stereo = state.range(1) != 0;
-  const int block = static_cast<int>(state.range(2));
-  Running ours(Bundle(), model, stereo, block);
-  Running baseline(baseline_module, model, stereo, block);
+  const Setting s = SettingOf(state);
+  Running ours(Bundle(), s.model, s.stereo, s.block);
+  Running baseline(baseline_module, s.model, s.stereo, s.block);
   bench::RunByTurns(
-      state, 16, block, [&] { ours.Process(); }, [&] { baseline.Process(); },
+      state, 16, s.block, [&] { ours.Process(); }, [&] { baseline.Process(); },
       [&] { return ours.SameOutputs(baseline); });
 }
 
-BENCHMARK(AgainstBundle)
-    ->ArgNames({"model", "stereo", "block"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}})
-    ->UseManualTime();
+void EverySetting(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"model", "stereo", "block"})
+      ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {64, 256}});
+}
+
+BENCHMARK(PluginBlocks)->Apply(EverySetting);
+BENCHMARK(Lv2PluginBlocks)->Apply(EverySetting);
+BENCHMARK(Lv2AgainstVst3)->Apply(EverySetting)->UseManualTime();
+BENCHMARK(AgainstBundle)->Apply(EverySetting)->UseManualTime();
 
 }  // namespace
 
