@@ -8,15 +8,16 @@
 #include <lv2/urid/urid.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 
 #include "cli/stress/violation.h"
+#include "hostkit/host_error.h"
 
 namespace cli::stress {
 namespace {
@@ -39,14 +40,16 @@ class UridMap {
   LV2_Feature feature_{LV2_URID__map, &map_};
 };
 
-// The plug-in's complaints end a scenario: no scenario gives it cause to complain.
-class FatalLog {
+// One instance's log: the lines are counted, not shown, so that a load can be checked for its
+// one line of refusal.
+class CountingLog {
  public:
   LV2_Feature* Feature() { return &feature_; }
+  int Lines() const { return lines_.load(); }
 
  private:
-  static int VPrintf(LV2_Log_Handle, LV2_URID, const char* fmt, va_list args) {
-    std::vfprintf(stderr, fmt, args);
+  static int VPrintf(LV2_Log_Handle h, LV2_URID, const char*, va_list) {
+    static_cast<CountingLog*>(h)->lines_.fetch_add(1);
     return 0;
   }
   static int Printf(LV2_Log_Handle h, LV2_URID type, const char* fmt, ...) {
@@ -56,6 +59,7 @@ class FatalLog {
     va_end(args);
     return 0;
   }
+  std::atomic<int> lines_{0};
   LV2_Log_Log log_{this, Printf, VPrintf};
   LV2_Feature feature_{LV2_LOG__log, &log_};
 };
@@ -70,6 +74,10 @@ struct ControlPort {
 class Bundle {
  public:
   explicit Bundle(const std::string& path) : world_(lilv_world_new()) {
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path) / "manifest.ttl")) {
+      lilv_world_free(world_);
+      throw hostkit::HostError("bundle " + path + " has no manifest.ttl");
+    }
     const std::string uri = "file://" + std::filesystem::absolute(path).string() + "/";
     LilvNode* node = lilv_new_uri(world_, uri.c_str());
     lilv_world_load_specifications(world_);
@@ -90,7 +98,7 @@ class Bundle {
   const std::vector<uint32_t>& Monitors() const { return monitors_; }
   const std::vector<uint32_t>& AudioIns() const { return audio_in_; }
   const std::vector<uint32_t>& AudioOuts() const { return audio_out_; }
-  const LV2_Feature* const* Features() const { return features_; }
+  LV2_Feature* MapFeature() const { return urids_.Feature(); }
   LV2_URID_Map* Map() const { return static_cast<LV2_URID_Map*>(urids_.Feature()->data); }
 
  private:
@@ -101,8 +109,6 @@ class Bundle {
   std::vector<ControlPort> controls_;
   std::vector<uint32_t> monitors_, audio_in_, audio_out_;
   mutable UridMap urids_;
-  mutable FatalLog log_;
-  const LV2_Feature* features_[3] = {urids_.Feature(), log_.Feature(), nullptr};
 };
 
 void Bundle::ReadPorts() {
@@ -167,7 +173,7 @@ class Lv2Subject final : public Subject {
   ~Lv2Subject() override { Close(); }
 
   void Start(double rate, int32_t) override {
-    instance_ = lilv_plugin_instantiate(bundle_->Plugin(), rate, bundle_->Features());
+    instance_ = lilv_plugin_instantiate(bundle_->Plugin(), rate, features_);
     if (!instance_) throw Violation("instantiate refused a rate of " + std::to_string(rate));
     for (size_t i = 0; i < values_.size(); ++i)
       lilv_instance_connect_port(instance_, bundle_->Controls()[i].index, &values_[i]);
@@ -231,13 +237,16 @@ class Lv2Subject final : public Subject {
     if (blob.size() < ports) return false;
     Properties props;
     props[key_] = {chunk_type_, {blob.begin(), blob.end() - long(ports)}};
+    const int lines = log_.Lines();
     // Restoring may not overlap a run.
     std::lock_guard lock(run_);
-    if (state_->restore(lilv_instance_get_handle(instance_), Retrieve, &props, 0, nullptr) !=
-        LV2_STATE_SUCCESS)
-      return false;
-    std::memcpy(values_.data(), blob.data() + blob.size() - ports, ports);
-    return true;
+    const bool took = state_->restore(lilv_instance_get_handle(instance_), Retrieve, &props, 0,
+                                      nullptr) == LV2_STATE_SUCCESS;
+    if (log_.Lines() != lines + (took ? 0 : 1))
+      throw Violation(took ? "a state the plug-in took left lines on the host's log"
+                           : "a state the plug-in refused left not one line on the host's log");
+    if (took) std::memcpy(values_.data(), blob.data() + blob.size() - ports, ports);
+    return took;
   }
 
   void Close() override {
@@ -279,6 +288,8 @@ class Lv2Subject final : public Subject {
   }
 
   std::shared_ptr<const Bundle> bundle_;
+  CountingLog log_;
+  const LV2_Feature* features_[3] = {bundle_->MapFeature(), log_.Feature(), nullptr};
   LilvInstance* instance_ = nullptr;
   const LV2_State_Interface* state_ = nullptr;
   LV2_URID key_ = 0, chunk_type_ = 0;
@@ -289,7 +300,9 @@ class Lv2Subject final : public Subject {
 }  // namespace
 
 bool IsLv2Bundle(const std::string& path) {
-  return std::filesystem::is_regular_file(std::filesystem::path(path) / "manifest.ttl");
+  std::filesystem::path folder(path);
+  if (!folder.has_filename()) folder = folder.parent_path();
+  return folder.extension() == ".lv2";
 }
 
 SubjectMaker Lv2Subjects(const std::string& bundle) {
