@@ -143,6 +143,42 @@ void ExpectNoWindows(XDisplay& x, const std::vector<Seat>& seats, int32_t cycle)
                       " windows in the host's window");
 }
 
+// What every cycle must have closed: windows, timers, handlers, and descriptors beyond those
+// the first cycle opens to keep (the fonts, the editors' own X connections where they keep
+// one); `descriptors` is -1 until that first cycle has counted them.
+void ExpectCycleClosed(XDisplay& x, const std::vector<Seat>& seats, hostkit::RunLoop& loop,
+                       int32_t cycle, int32_t& descriptors) {
+  ExpectNoWindows(x, seats, cycle);
+  if (loop.TimerCount() + loop.HandlerCount() != 0)
+    throw Violation("cycle " + std::to_string(cycle) + " left " +
+                    std::to_string(loop.TimerCount()) + " timers and " +
+                    std::to_string(loop.HandlerCount()) + " handlers registered");
+  if (descriptors < 0) descriptors = OpenDescriptors();
+  if (OpenDescriptors() != descriptors)
+    throw Violation("cycle " + std::to_string(cycle) + " left " +
+                    std::to_string(OpenDescriptors() - descriptors) + " descriptors open");
+}
+
+// The run's summary line; memory is judged over the last 100 cycles, or the second half of a
+// shorter run, from a cycle at the same scale as the last.
+std::string MemorySummary(const std::vector<long>& resident, const ScenarioOptions& o,
+                          int64_t begun, int64_t cut) {
+  size_t from = resident.size() > 200 ? resident.size() - 100 : resident.size() / 2;
+  from += (resident.size() - 1 - from) % 3;
+  const long growth = resident.back() - resident[from];
+  char summary[320];
+  std::snprintf(summary, sizeof summary,
+                "%d cycles of %d editors at scales 1, 1.5 and 2 under audio and edits: %lld "
+                "gestures (%lld cut short by closing), every one ended; no window left; resident "
+                "memory %.1f MiB after cycle %zu, %+.1f MiB by the end%s",
+                o.cycles, o.editors, static_cast<long long>(begun), static_cast<long long>(cut),
+                double(resident[from]) / (1 << 20), from + 1, double(growth) / (1 << 20),
+                kMemoryJudged ? "" : " (not judged under the address sanitizer)");
+  if (kMemoryJudged && growth > kMostGrowth)
+    throw Violation(std::string(summary) + ": memory grows");
+  return summary;
+}
+
 }  // namespace
 
 std::string RunEditorsScenario(std::shared_ptr<hostkit::Module> module, const ScenarioOptions& o) {
@@ -160,26 +196,16 @@ std::string RunEditorsScenario(std::shared_ptr<hostkit::Module> module, const Sc
   std::map<uint32_t, int64_t> open;
   int64_t begun = 0, cut = 0;
   std::vector<long> resident;
-  int32_t descriptors = 0;
+  int32_t descriptors = -1;
   Crew crew;
   crew.Start([&] { ProcessAll(seats, crew); });
   crew.Start([&] { EditAll(seats, crew, o.seed ^ 0xED17); });
   try {
     for (int32_t c = 0; c < o.cycles && !crew.Stopping(); ++c) {
       cut += Cycle(seats, *x, loop, kScales[c % 3], dice);
-      ExpectNoWindows(*x, seats, c);
-      if (loop.TimerCount() + loop.HandlerCount() != 0)
-        throw Violation("cycle " + std::to_string(c) + " left " +
-                        std::to_string(loop.TimerCount()) + " timers and " +
-                        std::to_string(loop.HandlerCount()) + " handlers registered");
+      ExpectCycleClosed(*x, seats, loop, c, descriptors);
       for (Seat& s : seats) CountGestures(s, open, begun);
       resident.push_back(ResidentBytes());
-      // The first cycle opens what stays open (the fonts, the editors' own X connections
-      // where they keep one); after it every cycle must close what it opened.
-      if (c == 0) descriptors = OpenDescriptors();
-      if (OpenDescriptors() != descriptors)
-        throw Violation("cycle " + std::to_string(c) + " left " +
-                        std::to_string(OpenDescriptors() - descriptors) + " descriptors open");
     }
   } catch (...) {
     crew.Stop();
@@ -196,22 +222,7 @@ std::string RunEditorsScenario(std::shared_ptr<hostkit::Module> module, const Sc
     if (!s.spare.Refs().Balanced())
       throw Violation("the swapped-in component handler was left with unbalanced references");
   }
-  // Judged over the last 100 cycles, or the second half of a shorter run, from a cycle at
-  // the same scale as the last.
-  size_t from = resident.size() > 200 ? resident.size() - 100 : resident.size() / 2;
-  from += (resident.size() - 1 - from) % 3;
-  const long growth = resident.back() - resident[from];
-  char summary[320];
-  std::snprintf(summary, sizeof summary,
-                "%d cycles of %d editors at scales 1, 1.5 and 2 under audio and edits: %lld "
-                "gestures (%lld cut short by closing), every one ended; no window left; resident "
-                "memory %.1f MiB after cycle %zu, %+.1f MiB by the end%s",
-                o.cycles, o.editors, static_cast<long long>(begun), static_cast<long long>(cut),
-                double(resident[from]) / (1 << 20), from + 1, double(growth) / (1 << 20),
-                kMemoryJudged ? "" : " (not judged under the address sanitizer)");
-  if (kMemoryJudged && growth > kMostGrowth)
-    throw Violation(std::string(summary) + ": memory grows");
-  return summary;
+  return MemorySummary(resident, o, begun, cut);
 }
 
 }  // namespace cli::stress
