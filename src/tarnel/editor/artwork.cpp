@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "panel/fontstore/fontstore.h"
-#include "tarnel/editor/amp_head_geometry.h"
 
 #define TARNEL_PICTURE(name) \
   extern const std::uint8_t tarnel_artwork_##name[], tarnel_artwork_##name##_end[];
@@ -20,6 +19,7 @@ TARNEL_PICTURE(jewelOff)
 TARNEL_PICTURE(jewelOn)
 TARNEL_PICTURE(toggle)
 TARNEL_PICTURE(panel1x)
+TARNEL_PICTURE(panel2x)
 }
 #undef TARNEL_PICTURE
 
@@ -29,8 +29,15 @@ namespace panelskin = panel::panelskin;
 
 namespace {
 
-pixels::RgbaImage picture(const std::uint8_t* begin, const std::uint8_t* end) {
-  return panelskin::Picture(std::span<const std::uint8_t>(begin, end));
+// A picture as tools/plate writes it: its width and height in 16 bytes, then its rows.
+pixels::ConstRgbaView Prepared(const std::uint8_t* begin, const std::uint8_t* end) {
+  constexpr std::ptrdiff_t kHeader = 16;
+  std::uint32_t size[2] = {};
+  if (end - begin >= kHeader) std::memcpy(size, begin, sizeof size);
+  const pixels::Rect r{{0, 0}, {int(size[0]), int(size[1])}};
+  if (r.Empty() || end - begin != kHeader + std::ptrdiff_t(r.Width()) * r.Height() * 4)
+    throw std::runtime_error("tarnel: an embedded picture is damaged");
+  return {begin + kHeader, r.Width() * 4, r};
 }
 
 pixels::RgbaImage Mirrored(const pixels::RgbaImage& src) {
@@ -42,18 +49,19 @@ pixels::RgbaImage Mirrored(const pixels::RgbaImage& src) {
   return out;
 }
 
-Artwork Decode() {
-#define TARNEL_DECODE(name) picture(tarnel_artwork_##name, tarnel_artwork_##name##_end)
-  Artwork a{TARNEL_DECODE(skirt),
-            TARNEL_DECODE(pointer),
-            TARNEL_DECODE(keyOff),
-            TARNEL_DECODE(keyOn),
-            TARNEL_DECODE(jewelOff),
-            TARNEL_DECODE(jewelOn),
-            TARNEL_DECODE(toggle),
+Artwork Copy() {
+#define TARNEL_COPY(name) \
+  pixels::RgbaImage(Prepared(tarnel_artwork_##name, tarnel_artwork_##name##_end))
+  Artwork a{TARNEL_COPY(skirt),
+            TARNEL_COPY(pointer),
+            TARNEL_COPY(keyOff),
+            TARNEL_COPY(keyOn),
+            TARNEL_COPY(jewelOff),
+            TARNEL_COPY(jewelOn),
+            TARNEL_COPY(toggle),
             {},
             panelskin::ParseFont(panel::fontstore::BesleyBold(), 0.7)};
-#undef TARNEL_DECODE
+#undef TARNEL_COPY
   a.toggle_mono = Mirrored(a.toggle);
   return a;
 }
@@ -61,7 +69,7 @@ Artwork Decode() {
 }  // namespace
 
 const Artwork& LoadArtwork() {
-  static const Artwork kArt = Decode();
+  static const Artwork kArt = Copy();
   return kArt;
 }
 
@@ -71,16 +79,17 @@ panel::panelskin::ResizedStore& ResizedArtwork() {
 }
 
 const pixels::RgbaImage& PanelPicture() {
-  static const pixels::RgbaImage kPanel = picture(tarnel_artwork_panel, tarnel_artwork_panel_end);
+  static const pixels::RgbaImage kPanel = panelskin::Picture(
+      std::span<const std::uint8_t>(tarnel_artwork_panel, tarnel_artwork_panel_end));
   return kPanel;
 }
 
-pixels::ConstRgbaView PanelAtScaleOne() {
-  const pixels::Rect r{{0, 0}, {kEditorWidth, kEditorHeight}};
-  if (tarnel_artwork_panel1x_end - tarnel_artwork_panel1x !=
-      std::ptrdiff_t(r.Width()) * r.Height() * 4)
-    throw std::runtime_error("tarnel: the embedded plate has the wrong size");
-  return {tarnel_artwork_panel1x, r.Width() * 4, r};
+std::optional<pixels::ConstRgbaView> PreparedPlate(const pixels::Rect& bounds) {
+  for (const pixels::ConstRgbaView plate :
+       {Prepared(tarnel_artwork_panel1x, tarnel_artwork_panel1x_end),
+        Prepared(tarnel_artwork_panel2x, tarnel_artwork_panel2x_end)})
+    if (plate.Bounds() == bounds) return plate;
+  return std::nullopt;
 }
 
 }  // namespace tarnel::editor

@@ -13,13 +13,14 @@ tarnel_artwork_\name\()_end:
   .endm
 
   picture panel, "panel.jpg"
-  picture skirt, "skirt.png"
-  picture pointer, "pointer.png"
-  picture keyOff, "keyOff.png"
-  picture keyOn, "keyOn.png"
-  picture jewelOff, "jewelOff.png"
-  picture jewelOn, "jewelOn.png"
-  picture toggle, "toggle.png"
   picture panel1x, "panel_1x.rgba"
+  picture panel2x, "panel_2x.rgba"
+  picture skirt, "skirt.rgba"
+  picture pointer, "pointer.rgba"
+  picture keyOff, "keyOff.rgba"
+  picture keyOn, "keyOn.rgba"
+  picture jewelOff, "jewelOff.rgba"
+  picture jewelOn, "jewelOn.rgba"
+  picture toggle, "toggle.rgba"
 
   .section .note.GNU-stack, "", @progbits
