@@ -66,6 +66,17 @@ class AmpHead final : public panel::panelkit::Skin {
     double low, high;  // its lowest and highest height
   };
 
+  // A pointer as painted at one knob and angle: its shadow's blend parts and its picture turned
+  // over clear pixels, blended again when the knob shows that angle again.
+  struct TurnedPointer {
+    double x = 0, y = 0, angle = 0;
+    pixels::Rect tile;
+    std::uint64_t used = 0;
+    pixels::Rect shadow_area, picture_area;
+    std::vector<std::uint16_t> shadow;
+    std::vector<std::uint8_t> picture;
+  };
+
  private:
   void resize(int width, int height, double scale);
   // Every tile of the states into image; with changed, image holds the tiles as last painted, and
@@ -82,6 +93,9 @@ class AmpHead final : public panel::panelkit::Skin {
   // What of a knob its value does not move: ring, ticks, cast shadow, skirt and name.
   void PaintKnobBase(pixels::RgbaView tile, std::string_view name, double x, bool focused);
   void PaintPointer(pixels::RgbaView tile, double x, double y, double angle);
+  // The pointer at that knob and angle, turned into the least recently used slot when no slot
+  // holds it.
+  const TurnedPointer& Turned(pixels::Rect tile, double x, double y, double angle);
   // Fills the tile (holding the plate) with its base, painted by paint the first time.
   void Base(pixels::RgbaView tile, std::uint32_t id, bool focused,
             const std::function<void(pixels::RgbaView)>& paint);
@@ -105,6 +119,9 @@ class AmpHead final : public panel::panelkit::Skin {
   // Tiles with what their control's value does not move painted over the plate, by tile id and
   // focus; emptied by resize.
   std::map<std::pair<std::uint32_t, bool>, pixels::RgbaImage> bases_;
+  // Emptied by resize; a drag back and forth over a range of angles finds them here.
+  std::vector<TurnedPointer> pointers_;
+  std::uint64_t pointer_uses_ = 0;
   response::Sounding heard_;
   // The last curve's samples and segments, kept for their capacity.
   std::vector<double> curve_samples_;
