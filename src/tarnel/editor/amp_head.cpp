@@ -132,7 +132,8 @@ void AmpHead::resize(int width, int height, double scale) {
   brush_.Reset(scale, art.font);
   states_.reset();
   bases_.clear();
-  pointers_.clear();
+  pointers_.Clear();
+  waves_.Clear();
   const pixels::Rect r{{0, 0}, {width, height}};
   const PlateKey key{width, height, scale};
   plate_ = PlateShelf::Get().Find(key);

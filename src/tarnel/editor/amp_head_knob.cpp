@@ -92,15 +92,16 @@ using TurnedPointer = AmpHead::TurnedPointer;
 // The shadow's blend parts over its area of the tile. The shadow is a capsule from 17 units behind
 // the pivot (radius 15 with its soft edge) to 38 ahead (radius 8): shading only its bounding box,
 // within the shadow's area, paints the same.
-void TurnShadow(const panel::panelskin::Brush& brush, TurnedPointer& p, double sn, double cs) {
-  const double x = p.x, y = p.y;
+void TurnShadow(const panel::panelskin::Brush& brush, const AmpHead::PointerPose& pose, double sn,
+                double cs, TurnedPointer& p) {
+  const double x = pose.x, y = pose.y;
   const double back_x = x - 17 * sn, back_y = y + 4 + 17 * cs;
   const double tip_x = x + 38 * sn, tip_y = y + 4 - 38 * cs;
   const double left = std::max(x - 56, std::min(back_x - 15, tip_x - 8));
   const double right = std::min(x + 56, std::max(back_x + 15, tip_x + 8));
   const double top = std::max(y - 56, std::min(back_y - 15, tip_y - 8));
   const double bottom = std::min(y + 60, std::max(back_y + 15, tip_y + 8));
-  p.shadow_area = brush.Pixels(left, top, right - left, bottom - top).Intersect(p.tile);
+  p.shadow_area = brush.Pixels(left, top, right - left, bottom - top).Intersect(pose.tile);
   p.shadow.assign(std::size_t(p.shadow_area.Width()) * std::size_t(p.shadow_area.Height()), 0);
   std::uint16_t* parts = p.shadow.data();
   for (int j = p.shadow_area.min.y; j < p.shadow_area.max.y; ++j) {
@@ -118,11 +119,12 @@ void TurnShadow(const panel::panelskin::Brush& brush, TurnedPointer& p, double s
 }
 
 // The picture turned over clear pixels, within 50 units of the pivot.
-void TurnPicture(panel::panelskin::Brush& brush, TurnedPointer& p, double sn, double cs) {
+void TurnPicture(panel::panelskin::Brush& brush, const AmpHead::PointerPose& pose, double sn,
+                 double cs, TurnedPointer& p) {
   // The picture is shrunk to its drawn size once per scale, so that turning it reads about 4 × 4
   // source pixels per device pixel instead of the full picture's 16 × 16.
   const pixels::RgbaImage& full = LoadArtwork().pointer;
-  const double x = p.x, y = p.y, scale = brush.scale;
+  const double x = pose.x, y = pose.y, scale = brush.scale;
   const pixels::Rect whole = full.Bounds();
   const double k = kPointerHeight * scale / whole.Height();
   const pixels::RgbaImage& pointer =
@@ -136,7 +138,7 @@ void TurnPicture(panel::panelskin::Brush& brush, TurnedPointer& p, double sn, do
   const gfx::Affine m = {kx * cs, -ky * sn, x * scale - (kx * ux * cs - ky * uy * sn),
                          kx * sn, ky * cs,  y * scale - (kx * ux * sn + ky * uy * cs)};
   const std::vector<pixels::Rect> bands =
-      PointerBands(brush.Pixels(x - 50, y - 50, 100, 100).Intersect(p.tile), m, pointer);
+      PointerBands(brush.Pixels(x - 50, y - 50, 100, 100).Intersect(pose.tile), m, pointer);
   pixels::Rect area = bands.empty() ? pixels::Rect{} : bands.front();
   for (const pixels::Rect& band : bands) {
     area.min = {std::min(area.min.x, band.min.x), std::min(area.min.y, band.min.y)};
@@ -199,7 +201,12 @@ void AmpHead::PaintKnobBase(pixels::RgbaView tile, std::string_view name, double
 }
 
 void AmpHead::PaintPointer(pixels::RgbaView tile, double x, double y, double angle) {
-  const TurnedPointer& p = Turned(tile.Bounds(), x, y, angle);
+  const PointerPose pose{x, y, angle, tile.Bounds()};
+  const TurnedPointer& p = pointers_.Get(pose, [&](TurnedPointer& made) {
+    const double a = angle * kDegrees;
+    TurnShadow(brush_, pose, std::sin(a), std::cos(a), made);
+    TurnPicture(brush_, pose, std::sin(a), std::cos(a), made);
+  });
   const int width = p.shadow_area.Width();
   for (int j = p.shadow_area.min.y; j < p.shadow_area.max.y; ++j) {
     std::uint8_t* px = tile.At(p.shadow_area.min.x, j);
@@ -212,25 +219,6 @@ void AmpHead::PaintPointer(pixels::RgbaView tile, double x, double y, double ang
   const pixels::Rect r = p.picture_area;
   gfx::Draw(tile, r, pixels::ConstRgbaView(p.picture.data(), r.Width() * 4, r), r.min,
             gfx::Op::kOver);
-}
-
-const AmpHead::TurnedPointer& AmpHead::Turned(pixels::Rect tile, double x, double y, double angle) {
-  constexpr std::size_t kSlots = 32;
-  TurnedPointer* slot = nullptr;
-  for (TurnedPointer& p : pointers_) {
-    if (p.x == x && p.y == y && p.angle == angle && p.tile == tile) {
-      p.used = ++pointer_uses_;
-      return p;
-    }
-    if (!slot || p.used < slot->used) slot = &p;
-  }
-  if (pointers_.size() < kSlots) slot = &pointers_.emplace_back();
-  TurnedPointer& p = *slot;
-  p.x = x, p.y = y, p.angle = angle, p.tile = tile, p.used = ++pointer_uses_;
-  const double a = angle * kDegrees;
-  TurnShadow(brush_, p, std::sin(a), std::cos(a));
-  TurnPicture(brush_, p, std::sin(a), std::cos(a));
-  return p;
 }
 
 }  // namespace tarnel::editor
