@@ -65,6 +65,10 @@ class Blender {
 class ResizedStore {
  public:
   std::shared_ptr<const pixels::RgbaImage> Get(const pixels::RgbaImage& source, int w, int h);
+  // Keeps a copy made ahead, at its size, for Get to hand out.
+  void Put(const pixels::RgbaImage& source, std::shared_ptr<const pixels::RgbaImage> copy);
+  // The copies kept.
+  std::size_t Size();
 
  private:
   std::mutex mu_;

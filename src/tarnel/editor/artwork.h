@@ -15,7 +15,8 @@ struct Artwork {
   panel::panelskin::Font font;    // Besley Bold, capitals 0.7
 };
 
-// Resized copies of the pictures, made once per process and size.
+// Resized copies of the pictures, made once per process and size; those drawn at scales 1 and 2
+// were made when the plug-in was built.
 panel::panelskin::ResizedStore& ResizedArtwork();
 
 // The pictures as decoded when the plug-in was built, copied on the first call; a damaged
