@@ -8,7 +8,7 @@
 
 namespace tarnel::editor {
 
-template <typename Key, typename Value, std::size_t kSlots>
+template <typename Key, typename Value, std::size_t Slots>
 class Recent {
  public:
   // The value kept for key; else make(value) makes it over the least recently used one (whose
@@ -23,7 +23,7 @@ class Recent {
       }
       if (!slot || s.used < slot->used) slot = &s;
     }
-    if (slots_.size() < kSlots) slot = &slots_.emplace_back();
+    if (slots_.size() < Slots) slot = &slots_.emplace_back();
     slot->key = key;
     slot->used = ++uses_;
     make(slot->value);
