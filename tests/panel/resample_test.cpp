@@ -153,6 +153,47 @@ TEST(TransformCatmullRom, OverKeepsWhatTransparencyShows) {
   EXPECT_EQ(mixed.a, 255);
 }
 
+// What the transform blends over a picture is what it stores over clear pixels, drawn over the
+// picture: a turned picture kept that way blends again to the same bytes.
+TEST(TransformCatmullRom, OverIsItsSourceOverClearDrawnOver) {
+  // Premultiplied noise with clear, faint, half and opaque parts, over a noisy opaque ground.
+  pixels::RgbaImage src(pixels::Rect{{0, 0}, {23, 31}});
+  for (int y = 0; y < 31; ++y) {
+    for (int x = 0; x < 23; ++x) {
+      const int a = (x + y) % 4 == 0 ? 0 : (x * 53 + y * 29) % 256;
+      const Color c{std::uint8_t((x * 89 + y * 7) % (a + 1)),
+                    std::uint8_t((x * 13 + y * 71) % (a + 1)),
+                    std::uint8_t((x * 41 + y * 97) % (a + 1)), std::uint8_t(a)};
+      std::memcpy(src.At(x, y), &c, 4);
+    }
+  }
+  pixels::RgbaImage ground(pixels::Rect{{0, 0}, {48, 48}});
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      const Color c{std::uint8_t(x * 5 + y), std::uint8_t(y * 5 + 3 * x), std::uint8_t(x * y), 255};
+      std::memcpy(ground.At(x, y), &c, 4);
+    }
+  }
+  const struct {
+    double scale, angle;
+  } cases[] = {{1, 0.3}, {1, -2.2}, {0.5, 1.1}, {0.7, -0.4}, {1.9, 2.9}, {0.48, 0.05}};
+  for (const auto& c : cases) {
+    const double cs = c.scale * std::cos(c.angle), sn = c.scale * std::sin(c.angle);
+    const Affine m = {cs, -sn, 24 - 11 * cs + 15 * sn, sn, cs, 24 - 11 * sn - 15 * cs};
+    pixels::RgbaImage direct(ground.View());
+    TransformCatmullRom(direct, direct.Bounds(), m, src, src.Bounds(), Op::kOver);
+    pixels::RgbaImage alone(ground.Bounds()), composited(ground.View());
+    TransformCatmullRom(alone, alone.Bounds(), m, src, src.Bounds(), Op::kSrc);
+    Draw(composited, composited.Bounds(), alone, {0, 0}, Op::kOver);
+    int changed = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x) changed += PixelAt(direct, x, y) != PixelAt(ground, x, y);
+    EXPECT_GT(changed, 100) << c.scale << " " << c.angle;
+    EXPECT_EQ(std::memcmp(direct.At(0, 0), composited.At(0, 0), 48 * 48 * 4), 0)
+        << c.scale << " " << c.angle;
+  }
+}
+
 TEST(TransformCatmullRom, ShrinkingRotationAveragesAndStaysInside) {
   const pixels::RgbaImage flat = Filled({{0, 0}, {40, 40}}, Color{30, 60, 90, 255});
   pixels::RgbaImage dst = Filled({{0, 0}, {30, 30}}, Color{0, 0, 0, 255});

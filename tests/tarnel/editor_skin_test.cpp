@@ -362,6 +362,31 @@ TEST(EditorSkin, RepaintsMatchAFreshSkin) {
   }
 }
 
+// Knobs turned back to angles they showed, after more angles than are kept and with another knob
+// at an angle one showed, paint what a new skin paints.
+TEST(EditorSkin, KnobsTurnedBackPaintAsANewSkinDoes) {
+  std::vector<std::pair<Control, double>> turns;
+  for (int i = 0; i <= 40; ++i) turns.emplace_back(Control::kDrive, i / 40.0);
+  turns.insert(turns.end(), {{Control::kDrive, 0.5},
+                             {Control::kDrive, 0.0},
+                             {Control::kBias, 0.5},
+                             {Control::kDrive, 0.975},
+                             {Control::kBias, 0.1}});
+  for (const double scale : {1.0, 2.0}) {
+    tarnel::AmpProcessor p;
+    AmpHead used(p);
+    std::vector<State> states = StatesOf(p);
+    const int w = int(768 * scale), h = int(512 * scale);
+    for (const auto& [control, value] : turns) {
+      StateOf(states, control).value = value;
+      const pixels::RgbaImage got = Paint(used, states, scale);
+      AmpHead fresh(p);
+      EXPECT_EQ(Differences(got, Paint(fresh, states, scale), 0, 0, w, h), 0)
+          << "control " << Id(control) << " at " << value << ", scale " << scale;
+    }
+  }
+}
+
 // A picture repainted where it changed is the picture a new skin paints whole, and every pixel
 // that changed lies in a rectangle the skin reported, so presenting only those is enough.
 TEST(EditorSkin, RepaintOfAKeptPictureMatchesAWholeOneAndReportsWhatChanged) {

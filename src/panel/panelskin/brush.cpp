@@ -103,6 +103,18 @@ std::shared_ptr<const pixels::RgbaImage> ResizedStore::Get(const pixels::RgbaIma
   return copy;
 }
 
+void ResizedStore::Put(const pixels::RgbaImage& source,
+                       std::shared_ptr<const pixels::RgbaImage> copy) {
+  const std::lock_guard lock(mu_);
+  const pixels::Rect r = copy->Bounds();
+  copies_[{&source, r.Width(), r.Height()}] = std::move(copy);
+}
+
+std::size_t ResizedStore::Size() {
+  const std::lock_guard lock(mu_);
+  return copies_.size();
+}
+
 const pixels::RgbaImage& Brush::Resized(const pixels::RgbaImage& source, int w, int h) {
   auto it = scaled_.find(&source);
   if (it == scaled_.end())

@@ -39,20 +39,23 @@ Font ParseFont(std::span<const std::uint8_t> bytes, double capitals);
 // Brush::Blend of one colour at one strength, worked out once for many pixels.
 class Blender {
  public:
-  Blender(Color c, double strength) {
+  Blender(Color c, double strength) : Blender(c, Parts(strength)) {}
+  // The colour's share of 256 that a strength mixes in; what a Blender of the strength does is
+  // what OfParts of its parts does.
+  static int Parts(double strength) {
     // NaN counts as no strength.
     const double s = strength > 0 ? std::min(strength, 1.0) : 0.0;
-    const int in = int(s * 256 + 0.5);
-    keep_ = 256 - in;
-    ink_[0] = c.r * in + 128;
-    ink_[1] = c.g * in + 128;
-    ink_[2] = c.b * in + 128;
+    return int(s * 256 + 0.5);
   }
+  static Blender OfParts(Color c, int parts) { return Blender(c, parts); }
   void Blend(std::uint8_t* px) const {
     for (int i = 0; i < 3; ++i) px[i] = std::uint8_t((px[i] * keep_ + ink_[i]) >> 8);
   }
 
  private:
+  Blender(Color c, int in)
+      : keep_(256 - in), ink_{c.r * in + 128, c.g * in + 128, c.b * in + 128} {}
+
   int keep_;
   int ink_[3];
 };
@@ -62,6 +65,10 @@ class Blender {
 class ResizedStore {
  public:
   std::shared_ptr<const pixels::RgbaImage> Get(const pixels::RgbaImage& source, int w, int h);
+  // Keeps a copy made ahead, at its size, for Get to hand out.
+  void Put(const pixels::RgbaImage& source, std::shared_ptr<const pixels::RgbaImage> copy);
+  // The copies kept.
+  std::size_t Size();
 
  private:
   std::mutex mu_;

@@ -132,14 +132,15 @@ void AmpHead::resize(int width, int height, double scale) {
   brush_.Reset(scale, art.font);
   states_.reset();
   bases_.clear();
+  pointers_.Clear();
+  waves_.Clear();
   const pixels::Rect r{{0, 0}, {width, height}};
   const PlateKey key{width, height, scale};
   plate_ = PlateShelf::Get().Find(key);
   if (!plate_) {
-    pixels::RgbaImage plate(r);
-    if (const pixels::ConstRgbaView at_one = PanelAtScaleOne(); at_one.Bounds() == r) {
-      gfx::Draw(plate, r, at_one, r.min, gfx::Op::kSrc);
-    } else {
+    const std::optional<pixels::ConstRgbaView> prepared = PreparedPlate(r);
+    pixels::RgbaImage plate = prepared ? pixels::RgbaImage(*prepared) : pixels::RgbaImage(r);
+    if (!prepared) {
       const pixels::RgbaImage& panel = PanelPicture();
       gfx::ScaleCatmullRom(plate, r, panel, panel.Bounds(), gfx::Op::kSrc);
     }

@@ -15,6 +15,7 @@
 #include "pixels/geometry.h"
 #include "pixels/image.h"
 #include "tarnel/editor/amp_head_geometry.h"
+#include "tarnel/editor/recent.h"
 #include "tarnel/response/sounding.h"
 
 namespace tarnel {
@@ -66,6 +67,20 @@ class AmpHead final : public panel::panelkit::Skin {
     double low, high;  // its lowest and highest height
   };
 
+  // Where a knob's pointer is painted: its pivot and angle in a tile.
+  struct PointerPose {
+    double x = 0, y = 0, angle = 0;
+    pixels::Rect tile;
+    bool operator==(const PointerPose&) const = default;
+  };
+  // A pointer as painted at one pose: its shadow's blend parts and its picture turned over clear
+  // pixels, blended again when the knob shows that pose again.
+  struct TurnedPointer {
+    pixels::Rect shadow_area, picture_area;
+    std::vector<std::uint16_t> shadow;
+    std::vector<std::uint8_t> picture;
+  };
+
  private:
   void resize(int width, int height, double scale);
   // Every tile of the states into image; with changed, image holds the tiles as last painted, and
@@ -82,6 +97,7 @@ class AmpHead final : public panel::panelkit::Skin {
   // What of a knob its value does not move: ring, ticks, cast shadow, skirt and name.
   void PaintKnobBase(pixels::RgbaView tile, std::string_view name, double x, bool focused);
   void PaintPointer(pixels::RgbaView tile, double x, double y, double angle);
+
   // Fills the tile (holding the plate) with its base, painted by paint the first time.
   void Base(pixels::RgbaView tile, std::uint32_t id, bool focused,
             const std::function<void(pixels::RgbaView)>& paint);
@@ -105,6 +121,10 @@ class AmpHead final : public panel::panelkit::Skin {
   // Tiles with what their control's value does not move painted over the plate, by tile id and
   // focus; emptied by resize.
   std::map<std::pair<std::uint32_t, bool>, pixels::RgbaImage> bases_;
+  // Emptied by resize.
+  Recent<PointerPose, TurnedPointer, 32> pointers_;
+  // The wave window as painted for the last soundings; emptied by resize.
+  Recent<response::Sounding, std::vector<std::uint8_t>, 32> waves_;
   response::Sounding heard_;
   // The last curve's samples and segments, kept for their capacity.
   std::vector<double> curve_samples_;

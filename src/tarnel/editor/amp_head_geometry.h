@@ -44,5 +44,6 @@ inline constexpr double kPointerPivot = 0.605;  // of the pointer's height, from
 inline constexpr double kKeyWidth = 64, kKeyHeight = 42;
 inline constexpr double kJewelSize = 38;
 inline constexpr double kToggleWidth = 48;
+inline constexpr double kToggleHeight = kToggleWidth * 172 / 220;  // the picture's proportions
 
 }  // namespace tarnel::editor

@@ -1,5 +1,6 @@
 // One knob: scale ring and ticks, cast shadows, the skirt, the rotating pointer, its name and
-// its value. All but the pointer and the value are kept per knob and focus until the next resize.
+// its value. All but the pointer and the value are kept per knob and focus, and the last pointers
+// per knob and angle, until the next resize.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -30,16 +31,16 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-// Draws the pointer through m only where its opaque pixels can reach: about half its rectangle
-// is clear, and each clear pixel costs the transform as much as an opaque one. The destination is
+// Where drawing the pointer through m can change pixels of clip: about half its rectangle is
+// clear, and each clear pixel costs the transform as much as an opaque one. The destination is
 // cut into bands of rows; a band's columns are those of the bands of source rows, widened by the
 // kernel's reach, mapped through m. Left out pixels are ones the transform would leave alone.
-void DrawPointer(pixels::RgbaView tile, const pixels::Rect& clip, const gfx::Affine& m,
-                 pixels::ConstRgbaView pointer) {
+std::vector<pixels::Rect> PointerBands(const pixels::Rect& clip, const gfx::Affine& m,
+                                       pixels::ConstRgbaView pointer) {
   constexpr int kSourceRows = 2, kBandRows = 2;
   constexpr double kReach = 2;  // source pixels a tap reaches, and a margin
   const int bands = (clip.Height() + kBandRows - 1) / kBandRows;
-  if (bands <= 0) return;
+  if (bands <= 0) return {};
   std::vector<double> left(std::size_t(bands), INFINITY), right(std::size_t(bands), -INFINITY);
   const auto widen = [&](double x0, double y0, double x1, double y1) {
     if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1);
@@ -73,14 +74,81 @@ void DrawPointer(pixels::RgbaView tile, const pixels::Rect& clip, const gfx::Aff
     }
     for (int k = 0; k < 4; ++k) widen(dx[k], dy[k], dx[(k + 1) % 4], dy[(k + 1) % 4]);
   }
-  gfx::CatmullRomTransform turned(m, pointer, pointer.Bounds());
+  std::vector<pixels::Rect> out;
   for (int b = 0; b < bands; ++b) {
     if (!(left[std::size_t(b)] <= right[std::size_t(b)])) continue;
     const int y0 = clip.min.y + b * kBandRows;
-    const pixels::Rect band{{int(std::floor(left[std::size_t(b)])) - 1, y0},
-                            {int(std::ceil(right[std::size_t(b)])) + 1, y0 + kBandRows}};
-    turned.Draw(tile, band.Intersect(clip), gfx::Op::kOver);
+    const pixels::Rect band = pixels::Rect{
+        {int(std::floor(left[std::size_t(b)])) - 1, y0},
+        {int(std::ceil(right[std::size_t(b)])) + 1,
+         y0 + kBandRows}}.Intersect(clip);
+    if (!band.Empty()) out.push_back(band);
   }
+  return out;
+}
+
+using TurnedPointer = AmpHead::TurnedPointer;
+
+// The shadow's blend parts over its area of the tile. The shadow is a capsule from 17 units behind
+// the pivot (radius 15 with its soft edge) to 38 ahead (radius 8): shading only its bounding box,
+// within the shadow's area, paints the same.
+void TurnShadow(const panel::panelskin::Brush& brush, const AmpHead::PointerPose& pose, double sn,
+                double cs, TurnedPointer& p) {
+  const double x = pose.x, y = pose.y;
+  const double back_x = x - 17 * sn, back_y = y + 4 + 17 * cs;
+  const double tip_x = x + 38 * sn, tip_y = y + 4 - 38 * cs;
+  const double left = std::max(x - 56, std::min(back_x - 15, tip_x - 8));
+  const double right = std::min(x + 56, std::max(back_x + 15, tip_x + 8));
+  const double top = std::max(y - 56, std::min(back_y - 15, tip_y - 8));
+  const double bottom = std::min(y + 60, std::max(back_y + 15, tip_y + 8));
+  p.shadow_area = brush.Pixels(left, top, right - left, bottom - top).Intersect(pose.tile);
+  p.shadow.assign(std::size_t(p.shadow_area.Width()) * std::size_t(p.shadow_area.Height()), 0);
+  std::uint16_t* parts = p.shadow.data();
+  for (int j = p.shadow_area.min.y; j < p.shadow_area.max.y; ++j) {
+    const double v = (j + 0.5) / brush.scale - (y + 4);
+    for (int i = p.shadow_area.min.x; i < p.shadow_area.max.x; ++i, ++parts) {
+      const double u = (i + 0.5) / brush.scale - x;
+      const double along = u * sn - v * cs, across = u * cs + v * sn;
+      const double g = std::clamp((along + 17) / 55, 0.0, 1.0);
+      const double e = along - (55 * g - 17), radius = 15 - 7 * g, d2 = e * e + across * across;
+      if (d2 >= radius * radius) continue;
+      const double s = 0.55 * Smoothstep(std::clamp((radius - std::sqrt(d2)) / 8, 0.0, 1.0));
+      if (s > 0) *parts = std::uint16_t(panel::panelskin::Blender::Parts(s));
+    }
+  }
+}
+
+// The picture turned over clear pixels, within 50 units of the pivot.
+void TurnPicture(panel::panelskin::Brush& brush, const AmpHead::PointerPose& pose, double sn,
+                 double cs, TurnedPointer& p) {
+  // The picture is shrunk to its drawn size once per scale, so that turning it reads about 4 × 4
+  // source pixels per device pixel instead of the full picture's 16 × 16.
+  const pixels::RgbaImage& full = LoadArtwork().pointer;
+  const double x = pose.x, y = pose.y, scale = brush.scale;
+  const pixels::Rect whole = full.Bounds();
+  const double k = kPointerHeight * scale / whole.Height();
+  const pixels::RgbaImage& pointer =
+      brush.Resized(full, std::max(1, int(std::lround(whole.Width() * k))),
+                    std::max(1, int(std::lround(whole.Height() * k))));
+  // What rounding the shrunk size to whole pixels left over, about 1.
+  const pixels::Rect shrunk = pointer.Bounds();
+  const double kx = k * whole.Width() / shrunk.Width();
+  const double ky = k * whole.Height() / shrunk.Height();
+  const double ux = 0.5 * shrunk.Width(), uy = kPointerPivot * shrunk.Height();
+  const gfx::Affine m = {kx * cs, -ky * sn, x * scale - (kx * ux * cs - ky * uy * sn),
+                         kx * sn, ky * cs,  y * scale - (kx * ux * sn + ky * uy * cs)};
+  const std::vector<pixels::Rect> bands =
+      PointerBands(brush.Pixels(x - 50, y - 50, 100, 100).Intersect(pose.tile), m, pointer);
+  pixels::Rect area = bands.empty() ? pixels::Rect{} : bands.front();
+  for (const pixels::Rect& band : bands) {
+    area.min = {std::min(area.min.x, band.min.x), std::min(area.min.y, band.min.y)};
+    area.max = {std::max(area.max.x, band.max.x), std::max(area.max.y, band.max.y)};
+  }
+  p.picture_area = area;
+  p.picture.assign(std::size_t(area.Width()) * std::size_t(area.Height()) * 4, 0);
+  const pixels::RgbaView picture(p.picture.data(), area.Width() * 4, area);
+  gfx::CatmullRomTransform turned(m, pointer, pointer.Bounds());
+  for (const pixels::Rect& band : bands) turned.Draw(picture, band, gfx::Op::kSrc);
 }
 
 }  // namespace
@@ -133,42 +201,24 @@ void AmpHead::PaintKnobBase(pixels::RgbaView tile, std::string_view name, double
 }
 
 void AmpHead::PaintPointer(pixels::RgbaView tile, double x, double y, double angle) {
-  const double a = angle * kDegrees, sn = std::sin(a), cs = std::cos(a);
-
-  // The shadow is a capsule from 17 units behind the pivot (radius 15 with its soft edge) to 38
-  // ahead (radius 8): shading only its bounding box, within the shadow's area, paints the same.
-  const double back_x = x - 17 * sn, back_y = y + 4 + 17 * cs;
-  const double tip_x = x + 38 * sn, tip_y = y + 4 - 38 * cs;
-  const double left = std::max(x - 56, std::min(back_x - 15, tip_x - 8));
-  const double right = std::min(x + 56, std::max(back_x + 15, tip_x + 8));
-  const double top = std::max(y - 56, std::min(back_y - 15, tip_y - 8));
-  const double bottom = std::min(y + 60, std::max(back_y + 15, tip_y + 8));
-  brush_.Shade(tile, left, top, right - left, bottom - top, kShadow, [&](double px, double py) {
-    const double u = px - x, v = py - (y + 4);
-    const double along = u * sn - v * cs, across = u * cs + v * sn;
-    const double g = std::clamp((along + 17) / 55, 0.0, 1.0);
-    const double e = along - (55 * g - 17), radius = 15 - 7 * g, d2 = e * e + across * across;
-    if (d2 >= radius * radius) return 0.0;
-    return 0.55 * Smoothstep(std::clamp((radius - std::sqrt(d2)) / 8, 0.0, 1.0));
+  const PointerPose pose{x, y, angle, tile.Bounds()};
+  const TurnedPointer& p = pointers_.Get(pose, [&](TurnedPointer& made) {
+    const double a = angle * kDegrees;
+    TurnShadow(brush_, pose, std::sin(a), std::cos(a), made);
+    TurnPicture(brush_, pose, std::sin(a), std::cos(a), made);
   });
-
-  // The picture is shrunk to its drawn size once per scale, so that turning it reads about 4 × 4
-  // source pixels per device pixel instead of the full picture's 16 × 16.
-  const pixels::RgbaImage& full = LoadArtwork().pointer;
-  const double scale = brush_.scale;
-  const pixels::Rect whole = full.Bounds();
-  const double k = kPointerHeight * scale / whole.Height();
-  const pixels::RgbaImage& pointer =
-      brush_.Resized(full, std::max(1, int(std::lround(whole.Width() * k))),
-                     std::max(1, int(std::lround(whole.Height() * k))));
-  // What rounding the shrunk size to whole pixels left over, about 1.
-  const pixels::Rect shrunk = pointer.Bounds();
-  const double kx = k * whole.Width() / shrunk.Width();
-  const double ky = k * whole.Height() / shrunk.Height();
-  const double ux = 0.5 * shrunk.Width(), uy = kPointerPivot * shrunk.Height();
-  const panel::gfx::Affine m = {kx * cs, -ky * sn, x * scale - (kx * ux * cs - ky * uy * sn),
-                                kx * sn, ky * cs,  y * scale - (kx * ux * sn + ky * uy * cs)};
-  DrawPointer(tile, brush_.Pixels(x - 50, y - 50, 100, 100).Intersect(tile.Bounds()), m, pointer);
+  const int width = p.shadow_area.Width();
+  for (int j = p.shadow_area.min.y; j < p.shadow_area.max.y; ++j) {
+    std::uint8_t* px = tile.At(p.shadow_area.min.x, j);
+    const std::uint16_t* parts = &p.shadow[std::size_t(j - p.shadow_area.min.y) * width];
+    for (int i = 0; i < width; ++i, px += 4)
+      if (parts[i] != 0) panel::panelskin::Blender::OfParts(kShadow, parts[i]).Blend(px);
+  }
+  // Over clear pixels the transform stores its premultiplied bytes, and drawing those over the
+  // tile blends them as the transform's own over does.
+  const pixels::Rect r = p.picture_area;
+  gfx::Draw(tile, r, pixels::ConstRgbaView(p.picture.data(), r.Width() * 4, r), r.min,
+            gfx::Op::kOver);
 }
 
 }  // namespace tarnel::editor

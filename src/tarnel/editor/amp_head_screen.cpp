@@ -1,8 +1,10 @@
 // The screen: the tone response of the current settings (or the silent D.I. notice) and one
 // period of the clipper's wave shape over a reference sine. Each window is a tile of its own; the
-// sine never changes and lies on the plate, under what the wave window paints.
+// sine never changes and lies on the plate, under what the wave window paints. The wave windows of
+// the last soundings are kept, for a drag back over values it showed.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -142,11 +144,24 @@ void AmpHead::PaintReferenceSine(pixels::RgbaView plate) {
 }
 
 void AmpHead::PaintWave(pixels::RgbaView tile) {
-  const response::WaveShape shape = heard_.Shape();
-  Curve(
-      tile, kTrace, false,
-      [&](double x) { return kScreenMiddle - kWaveAmplitude * shape((x - kWaveFrom) / kPeriod); },
-      kWaveFrom, kWaveTo, 1.7, 1);
+  const pixels::Rect r = tile.Bounds();
+  const std::size_t row = std::size_t(r.Width()) * 4;
+  const std::vector<std::uint8_t>& painted =
+      waves_.Get(heard_, [&](std::vector<std::uint8_t>& out) {
+        const response::WaveShape shape = heard_.Shape();
+        Curve(
+            tile, kTrace, false,
+            [&](double x) {
+              return kScreenMiddle - kWaveAmplitude * shape((x - kWaveFrom) / kPeriod);
+            },
+            kWaveFrom, kWaveTo, 1.7, 1);
+        out.resize(row * std::size_t(r.Height()));
+        for (int y = r.min.y; y < r.max.y; ++y)
+          std::memcpy(&out[row * std::size_t(y - r.min.y)], tile.At(r.min.x, y), row);
+      });
+  // The tile holds the plate, as the wave was painted over.
+  for (int y = r.min.y; y < r.max.y; ++y)
+    std::memcpy(tile.At(r.min.x, y), &painted[row * std::size_t(y - r.min.y)], row);
 }
 
 }  // namespace tarnel::editor

@@ -88,12 +88,11 @@ void AmpHead::PaintRoute(pixels::RgbaView tile, const State& state) {
       return 0.38 * std::exp(-(dx * dx + dy * dy) / (19 * 19));
     });
 
-  // The toggle picture's proportions are 220 × 172.
-  const double height = kToggleWidth * 172 / 220, y = kSwitchY - height / 2;
+  const double y = kSwitchY - kToggleHeight / 2;
   if (on)
-    brush_.Sprite(tile, art.toggle, 622, y, kToggleWidth, height);
+    brush_.Sprite(tile, art.toggle, 622, y, kToggleWidth, kToggleHeight);
   else
-    brush_.Sprite(tile, art.toggle_mono, 610, y, kToggleWidth, height);
+    brush_.Sprite(tile, art.toggle_mono, 610, y, kToggleWidth, kToggleHeight);
 
   Print(tile, "MONO", 585, kSwitchY, 11.5);
   Print(tile, "STEREO", 702, kSwitchY, 11.5);

@@ -6,21 +6,25 @@
 #include <stdexcept>
 
 #include "panel/fontstore/fontstore.h"
-#include "tarnel/editor/amp_head_geometry.h"
 
 #define TARNEL_PICTURE(name) \
   extern const std::uint8_t tarnel_artwork_##name[], tarnel_artwork_##name##_end[];
+// A picture as decoded, and as drawn at scales 1 and 2.
+#define TARNEL_PICTURES(name) TARNEL_PICTURE(name) TARNEL_PICTURE(name##1x) TARNEL_PICTURE(name##2x)
 extern "C" {
 TARNEL_PICTURE(panel)
-TARNEL_PICTURE(skirt)
-TARNEL_PICTURE(pointer)
-TARNEL_PICTURE(keyOff)
-TARNEL_PICTURE(keyOn)
-TARNEL_PICTURE(jewelOff)
-TARNEL_PICTURE(jewelOn)
-TARNEL_PICTURE(toggle)
 TARNEL_PICTURE(panel1x)
+TARNEL_PICTURE(panel2x)
+TARNEL_PICTURES(skirt)
+TARNEL_PICTURES(pointer)
+TARNEL_PICTURES(keyOff)
+TARNEL_PICTURES(keyOn)
+TARNEL_PICTURES(jewelOff)
+TARNEL_PICTURES(jewelOn)
+TARNEL_PICTURES(toggle)
+TARNEL_PICTURES(toggleMono)
 }
+#undef TARNEL_PICTURES
 #undef TARNEL_PICTURE
 
 namespace tarnel::editor {
@@ -29,58 +33,79 @@ namespace panelskin = panel::panelskin;
 
 namespace {
 
-pixels::RgbaImage picture(const std::uint8_t* begin, const std::uint8_t* end) {
-  return panelskin::Picture(std::span<const std::uint8_t>(begin, end));
+// A picture as tools/plate writes it: its width and height in 16 bytes, then its rows.
+pixels::ConstRgbaView Prepared(const std::uint8_t* begin, const std::uint8_t* end) {
+  constexpr std::ptrdiff_t kHeader = 16;
+  std::uint32_t size[2] = {};
+  if (end - begin >= kHeader) std::memcpy(size, begin, sizeof size);
+  const pixels::Rect r{{0, 0}, {int(size[0]), int(size[1])}};
+  if (r.Empty() || end - begin != kHeader + std::ptrdiff_t(r.Width()) * r.Height() * 4)
+    throw std::runtime_error("tarnel: an embedded picture is damaged");
+  return {begin + kHeader, r.Width() * 4, r};
 }
 
-pixels::RgbaImage Mirrored(const pixels::RgbaImage& src) {
-  const pixels::Rect r = src.Bounds();
-  pixels::RgbaImage out(r);
-  const int w = r.Width();
-  for (int y = r.min.y; y < r.max.y; ++y)
-    for (int x = 0; x < w; ++x) std::memcpy(out.At(r.min.x + x, y), src.At(r.max.x - 1 - x, y), 4);
-  return out;
+Artwork Copy() {
+#define TARNEL_COPY(name) \
+  pixels::RgbaImage(Prepared(tarnel_artwork_##name, tarnel_artwork_##name##_end))
+  return {TARNEL_COPY(skirt),
+          TARNEL_COPY(pointer),
+          TARNEL_COPY(keyOff),
+          TARNEL_COPY(keyOn),
+          TARNEL_COPY(jewelOff),
+          TARNEL_COPY(jewelOn),
+          TARNEL_COPY(toggle),
+          TARNEL_COPY(toggleMono),
+          panelskin::ParseFont(panel::fontstore::BesleyBold(), 0.7)};
 }
 
-Artwork Decode() {
-#define TARNEL_DECODE(name) picture(tarnel_artwork_##name, tarnel_artwork_##name##_end)
-  Artwork a{TARNEL_DECODE(skirt),
-            TARNEL_DECODE(pointer),
-            TARNEL_DECODE(keyOff),
-            TARNEL_DECODE(keyOn),
-            TARNEL_DECODE(jewelOff),
-            TARNEL_DECODE(jewelOn),
-            TARNEL_DECODE(toggle),
-            {},
-            panelskin::ParseFont(panel::fontstore::BesleyBold(), 0.7)};
-#undef TARNEL_DECODE
-  a.toggle_mono = Mirrored(a.toggle);
-  return a;
+// The store starts with each picture as drawn at scales 1 and 2.
+void Seed(panelskin::ResizedStore& store) {
+  const Artwork& a = LoadArtwork();
+  const auto put = [&](const pixels::RgbaImage& source, const std::uint8_t* begin,
+                       const std::uint8_t* end) {
+    store.Put(source, std::make_shared<const pixels::RgbaImage>(Prepared(begin, end)));
+  };
+#define TARNEL_SEED(field, name)                                          \
+  put(a.field, tarnel_artwork_##name##1x, tarnel_artwork_##name##1x_end); \
+  put(a.field, tarnel_artwork_##name##2x, tarnel_artwork_##name##2x_end);
+  TARNEL_SEED(skirt, skirt)
+  TARNEL_SEED(pointer, pointer)
+  TARNEL_SEED(key_off, keyOff)
+  TARNEL_SEED(key_on, keyOn)
+  TARNEL_SEED(jewel_off, jewelOff)
+  TARNEL_SEED(jewel_on, jewelOn)
+  TARNEL_SEED(toggle, toggle)
+  TARNEL_SEED(toggle_mono, toggleMono)
+#undef TARNEL_SEED
+#undef TARNEL_COPY
 }
 
 }  // namespace
 
 const Artwork& LoadArtwork() {
-  static const Artwork kArt = Decode();
+  static const Artwork kArt = Copy();
   return kArt;
 }
 
 panel::panelskin::ResizedStore& ResizedArtwork() {
   static panel::panelskin::ResizedStore store;
+  static const bool kSeeded = (Seed(store), true);
+  (void)kSeeded;
   return store;
 }
 
 const pixels::RgbaImage& PanelPicture() {
-  static const pixels::RgbaImage kPanel = picture(tarnel_artwork_panel, tarnel_artwork_panel_end);
+  static const pixels::RgbaImage kPanel = panelskin::Picture(
+      std::span<const std::uint8_t>(tarnel_artwork_panel, tarnel_artwork_panel_end));
   return kPanel;
 }
 
-pixels::ConstRgbaView PanelAtScaleOne() {
-  const pixels::Rect r{{0, 0}, {kEditorWidth, kEditorHeight}};
-  if (tarnel_artwork_panel1x_end - tarnel_artwork_panel1x !=
-      std::ptrdiff_t(r.Width()) * r.Height() * 4)
-    throw std::runtime_error("tarnel: the embedded plate has the wrong size");
-  return {tarnel_artwork_panel1x, r.Width() * 4, r};
+std::optional<pixels::ConstRgbaView> PreparedPlate(const pixels::Rect& bounds) {
+  for (const pixels::ConstRgbaView plate :
+       {Prepared(tarnel_artwork_panel1x, tarnel_artwork_panel1x_end),
+        Prepared(tarnel_artwork_panel2x, tarnel_artwork_panel2x_end)})
+    if (plate.Bounds() == bounds) return plate;
+  return std::nullopt;
 }
 
 }  // namespace tarnel::editor

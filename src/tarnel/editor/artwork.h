@@ -1,5 +1,7 @@
-// The amp head's pictures and skin font, decoded once per process and shared by every editor.
+// The amp head's pictures and skin font, made once per process and shared by every editor.
 #pragma once
+
+#include <optional>
 
 #include "panel/panelskin/brush.h"
 #include "pixels/geometry.h"
@@ -13,16 +15,18 @@ struct Artwork {
   panel::panelskin::Font font;    // Besley Bold, capitals 0.7
 };
 
-// Resized copies of the pictures, made once per process and size.
+// Resized copies of the pictures, made once per process and size; those drawn at scales 1 and 2
+// were made when the plug-in was built.
 panel::panelskin::ResizedStore& ResizedArtwork();
 
-// Decodes on the first call; a picture that does not decode throws std::runtime_error there
-// (and again at the next call).
+// The pictures as decoded when the plug-in was built, copied on the first call; a damaged
+// picture or font throws std::runtime_error there (and again at the next call).
 const Artwork& LoadArtwork();
-// The front plate's picture (1536 × 1024), decoded on the first call as LoadArtwork decodes.
+// The front plate's picture (1536 × 1024), decoded on the first call; a picture that does not
+// decode throws std::runtime_error there.
 const pixels::RgbaImage& PanelPicture();
-// The panel picture resampled to the editor's logical size with the Catmull-Rom kernel when the
-// plug-in was built: what resampling PanelPicture to that size gives.
-pixels::ConstRgbaView PanelAtScaleOne();
+// The panel picture resampled with the Catmull-Rom kernel to the bounds when the plug-in was
+// built (at scales 1 and 2): what resampling PanelPicture to them gives. None for other bounds.
+std::optional<pixels::ConstRgbaView> PreparedPlate(const pixels::Rect& bounds);
 
 }  // namespace tarnel::editor
