@@ -108,21 +108,32 @@ struct Editor {
   void Paint() { panel->Paint(frame, scale); }
 };
 
+// Runs prepare() untimed and work() timed in this thread's CPU time, once per iteration; the
+// mean of work() in milliseconds.
+template <class Prepare, class Work>
+double MeanMs(benchmark::State& state, Prepare&& prepare, Work&& work) {
+  double total = 0;
+  for (auto _ : state) {
+    prepare();
+    const double t0 = bench::ThreadSeconds();
+    work();
+    const double t1 = bench::ThreadSeconds();
+    total += t1 - t0;
+    state.SetIterationTime(t1 - t0);
+  }
+  return 1e3 * total / double(state.iterations());
+}
+
 void FullRepaint(benchmark::State& state, double scale, double goal_ms) {
   Editor e(scale);
   e.Paint();
   bool second = false;
-  double total = 0;
-  for (auto _ : state) {
-    e.SetAll(second = !second);
-    const double t0 = bench::ThreadSeconds();
-    e.Paint();
-    const double t1 = bench::ThreadSeconds();
-    benchmark::DoNotOptimize(e.frame.At(0, 0));
-    total += t1 - t0;
-    state.SetIterationTime(t1 - t0);
-  }
-  const double ms = 1e3 * total / double(state.iterations());
+  const double ms = MeanMs(
+      state, [&] { e.SetAll(second = !second); },
+      [&] {
+        e.Paint();
+        benchmark::DoNotOptimize(e.frame.At(0, 0));
+      });
   state.counters["repaint_ms"] = ms;
   state.counters["goal_ms"] = goal_ms;
   state.counters["within_goal"] = ms < goal_ms ? 1 : 0;
@@ -133,35 +144,20 @@ void OneKnobRepaint(benchmark::State& state, double scale) {
   Editor e(scale);
   e.Paint();
   bool second = false;
-  double total = 0;
-  for (auto _ : state) {
-    e.p.GetParameters()
-        ->Get(tarnel::Id(tarnel::Control::kDrive))
-        ->SetNormalized((second = !second) ? 0.4 : 0.6);
-    const double t0 = bench::ThreadSeconds();
-    e.Paint();
-    const double t1 = bench::ThreadSeconds();
-    benchmark::DoNotOptimize(e.frame.At(0, 0));
-    total += t1 - t0;
-    state.SetIterationTime(t1 - t0);
-  }
-  state.counters["repaint_ms"] = 1e3 * total / double(state.iterations());
+  const auto drive = e.p.GetParameters()->Get(tarnel::Id(tarnel::Control::kDrive));
+  state.counters["repaint_ms"] = MeanMs(
+      state, [&] { drive->SetNormalized((second = !second) ? 0.4 : 0.6); },
+      [&] {
+        e.Paint();
+        benchmark::DoNotOptimize(e.frame.At(0, 0));
+      });
 }
 
 // A new editor's first frame: the front plate scaled, grid and title drawn, every part painted.
 void FirstPaint(benchmark::State& state, double scale) {
-  double total = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto e = std::make_unique<Editor>(scale);
-    state.ResumeTiming();
-    const double t0 = bench::ThreadSeconds();
-    e->Paint();
-    const double t1 = bench::ThreadSeconds();
-    total += t1 - t0;
-    state.SetIterationTime(t1 - t0);
-  }
-  state.counters["first_paint_ms"] = 1e3 * total / double(state.iterations());
+  std::unique_ptr<Editor> e;
+  state.counters["first_paint_ms"] = MeanMs(
+      state, [&] { e = std::make_unique<Editor>(scale); }, [&] { e->Paint(); });
 }
 
 // Two settings that differ in every control value.
@@ -177,20 +173,13 @@ void CurvesUpdate(benchmark::State& state) {
   c.Update(a);
   bool flip = false;
   long rebuilt = 0;
-  double total = 0;
-  for (auto _ : state) {
-    flip = !flip;
-    const double t0 = bench::ThreadSeconds();
-    rebuilt += c.Update(flip ? b : a);
-    const double t1 = bench::ThreadSeconds();
-    total += t1 - t0;
-    state.SetIterationTime(t1 - t0);
-  }
+  const double ms = MeanMs(
+      state, [&] { flip = !flip; }, [&] { rebuilt += c.Update(flip ? b : a); });
   const double n = double(state.iterations());
   if (rebuilt != long(n)) state.SkipWithError("a changed sounding did not rebuild the curves");
-  state.counters["update_ms"] = 1e3 * total / n;
+  state.counters["update_ms"] = ms;
   state.counters["goal_ms"] = 1;
-  state.counters["within_goal"] = 1e3 * total / n < 1 ? 1 : 0;
+  state.counters["within_goal"] = ms < 1 ? 1 : 0;
 }
 
 void IdleTick(benchmark::State& state) {
@@ -198,18 +187,15 @@ void IdleTick(benchmark::State& state) {
   e.panel->Tick();
   e.Paint();
   const long paints_before = e.skin->paints, invalidations_before = e.window.invalidations;
-  double total = 0;
-  for (auto _ : state) {
-    const long asked = e.window.invalidations;
-    const double t0 = bench::ThreadSeconds();
-    e.panel->Tick();
-    if (e.window.invalidations != asked) e.Paint();
-    const double t1 = bench::ThreadSeconds();
-    total += t1 - t0;
-    state.SetIterationTime(t1 - t0);
-  }
+  long asked = 0;
+  const double ms = MeanMs(
+      state, [&] { asked = e.window.invalidations; },
+      [&] {
+        e.panel->Tick();
+        if (e.window.invalidations != asked) e.Paint();
+      });
   const long paints = e.skin->paints - paints_before;
-  state.counters["tick_us"] = 1e6 * total / double(state.iterations());
+  state.counters["tick_us"] = 1e3 * ms;
   state.counters["paints"] = double(paints);
   state.counters["invalidations"] = double(e.window.invalidations - invalidations_before);
   if (paints != 0) state.SkipWithError("an idle tick painted the editor");
