@@ -220,7 +220,8 @@ bool NeedServer(benchmark::State& state) {
 
 void FirstFrame(benchmark::State& state, double scale) {
   if (!NeedServer(state)) return;
-  static std::optional<double> cold;  // the process's first editor decodes its artwork too
+  // The process's first editor decodes its artwork too: its wall and thread CPU time.
+  static std::optional<double> cold, cold_cpu;
   double total = 0, cpu = 0, server = 0;
   for (auto _ : state) {
     Session s(scale);
@@ -237,7 +238,7 @@ void FirstFrame(benchmark::State& state, double scale) {
       return;
     }
     const double t = Seconds(Clock::now() - t0);
-    if (!cold) cold = t;
+    if (!cold) cold = t, cold_cpu = c1 - c0;
     total += t;
     cpu += c1 - c0;
     server += ServerSeconds() - server0;
@@ -248,6 +249,7 @@ void FirstFrame(benchmark::State& state, double scale) {
   state.counters["attach_cpu_ms"] = 1e3 * cpu / n;
   state.counters["server_cpu_ms"] = 1e3 * server / n;
   state.counters["cold_ms"] = 1e3 * *cold;
+  state.counters["cold_cpu_ms"] = 1e3 * *cold_cpu;
 }
 
 // tarnel-host's window on screen 0 at the origin, as no window manager moves it.

@@ -132,6 +132,7 @@ void AmpHead::resize(int width, int height, double scale) {
   brush_.Reset(scale, art.font);
   states_.reset();
   bases_.clear();
+  knob_shading_.clear();
   pointers_.Clear();
   waves_.Clear();
   const pixels::Rect r{{0, 0}, {width, height}};

@@ -76,8 +76,8 @@ class AmpHead final : public panel::panelkit::Skin {
   // A pointer as painted at one pose: its shadow's blend parts and its picture turned over clear
   // pixels, blended again when the knob shows that pose again.
   struct TurnedPointer {
-    pixels::Rect shadow_area, picture_area;
-    std::vector<std::uint16_t> shadow;
+    panel::panelskin::Brush::Strengths shadow;
+    pixels::Rect picture_area;
     std::vector<std::uint8_t> picture;
   };
 
@@ -97,6 +97,10 @@ class AmpHead final : public panel::panelkit::Skin {
   // What of a knob its value does not move: ring, ticks, cast shadow, skirt and name.
   void PaintKnobBase(pixels::RgbaView tile, std::string_view name, double x, bool focused);
   void PaintPointer(pixels::RgbaView tile, double x, double y, double angle);
+  struct KnobShading {
+    panel::panelskin::Brush::Strengths ring, shadow;
+  };
+  KnobShading MeasureKnob(double x, bool focused) const;
 
   // Fills the tile (holding the plate) with its base, painted by paint the first time.
   void Base(pixels::RgbaView tile, std::uint32_t id, bool focused,
@@ -121,6 +125,8 @@ class AmpHead final : public panel::panelkit::Skin {
   // Tiles with what their control's value does not move painted over the plate, by tile id and
   // focus; emptied by resize.
   std::map<std::pair<std::uint32_t, bool>, pixels::RgbaImage> bases_;
+  // The knobs' shared ring and shadow by focus; emptied by resize.
+  std::map<bool, KnobShading> knob_shading_;
   // Emptied by resize.
   Recent<PointerPose, TurnedPointer, 32> pointers_;
   // The wave window as painted for the last soundings; emptied by resize.
