@@ -83,9 +83,16 @@ class AmpHead final : public panel::panelkit::Skin {
 
  private:
   void resize(int width, int height, double scale);
-  // Every tile of the states into image; with changed, image holds the tiles as last painted, and
-  // only those repainted are copied and added to it.
-  void PaintTiles(pixels::RgbaView image, std::vector<pixels::Rect>* changed);
+  // The panel picture at the plate's size with grid, title and reference sine.
+  void PaintPlate(pixels::RgbaView plate);
+  // The plate at the current size, made and shared the first time it is wanted.
+  const pixels::RgbaImage& Plate();
+  // Leaves the plate and the tiles to the next editor at the current size.
+  void Shelve();
+  // Every tile of the states into image, each over the plate's pixels; with changed, image holds
+  // the tiles as last painted, and only those repainted are copied and added to it.
+  void PaintTiles(pixels::RgbaView image, pixels::ConstRgbaView plate,
+                  std::vector<pixels::Rect>* changed);
   // Onto a new plate.
   void PaintGrid(pixels::RgbaView plate);
   void PaintTitle(pixels::RgbaView plate);
@@ -119,7 +126,10 @@ class AmpHead final : public panel::panelkit::Skin {
 
   panel::panelskin::Brush brush_;
   const AmpReadout& p_;
-  // Shared with the other editors of the process at the same size and scale.
+  // The device size painted for; empty before the first paint.
+  pixels::Rect bounds_;
+  // Shared with the other editors of the process at the same size and scale; made after the
+  // first frame when no other editor had made it.
   std::shared_ptr<const pixels::RgbaImage> plate_;
   std::optional<std::vector<State>> states_;
   // Tiles with what their control's value does not move painted over the plate, by tile id and
