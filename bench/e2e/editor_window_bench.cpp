@@ -1,7 +1,8 @@
 // The amp head as a user meets it: the built bundle's editor in a window of a private X server,
 // driven as a host drives it (the view's timer on a run loop, input through the server).
 //
-//   editor_window/first_frame/scale2   attach to the first complete frame on screen, in-process
+//   editor_window/first_frame/scale2   attach to the first complete frame on screen, in-process;
+//                                      cold_* for the process's first editor
 //   editor_window/host_start/scale1    tarnel-host started to its first frame on screen
 //   editor_window/knob_step/scaleN     one move of a knob drag: its tick's repaint and upload
 //   editor_window/drag_replay/scale2   200 moves a second for 2 s: CPU share, moves still
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +42,13 @@ constexpr double kDriveX = 93, kKnobY = 270;  // the Drive knob's centre, logica
 std::string Setting(const char* name, const char* fallback) {
   const char* v = std::getenv(name);
   return v && *v ? v : fallback;
+}
+
+// Pages this thread touched first so far: a cold editor's fresh buffers, counted exactly.
+long ThreadFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
 }
 
 double Seconds(Clock::duration d) {
@@ -220,11 +229,14 @@ bool NeedServer(benchmark::State& state) {
 
 void FirstFrame(benchmark::State& state, double scale) {
   if (!NeedServer(state)) return;
-  static std::optional<double> cold;  // the process's first editor decodes its artwork too
+  // The process's first editor decodes its artwork too: its wall and thread CPU time and the
+  // pages its thread touched first.
+  static std::optional<double> cold, cold_cpu, cold_faults;
   double total = 0, cpu = 0, server = 0;
   for (auto _ : state) {
     Session s(scale);
     const double server0 = ServerSeconds();
+    const long f0 = ThreadFaults();
     const double c0 = bench::ThreadSeconds();
     const auto t0 = Clock::now();
     if (auto err = s.Open()) {
@@ -232,12 +244,13 @@ void FirstFrame(benchmark::State& state, double scale) {
       return;
     }
     const double c1 = bench::ThreadSeconds();
+    const long f1 = ThreadFaults();
     if (!s.AwaitPicture()) {
       state.SkipWithError("no picture within two seconds");
       return;
     }
     const double t = Seconds(Clock::now() - t0);
-    if (!cold) cold = t;
+    if (!cold) cold = t, cold_cpu = c1 - c0, cold_faults = double(f1 - f0);
     total += t;
     cpu += c1 - c0;
     server += ServerSeconds() - server0;
@@ -248,6 +261,8 @@ void FirstFrame(benchmark::State& state, double scale) {
   state.counters["attach_cpu_ms"] = 1e3 * cpu / n;
   state.counters["server_cpu_ms"] = 1e3 * server / n;
   state.counters["cold_ms"] = 1e3 * *cold;
+  state.counters["cold_cpu_ms"] = 1e3 * *cold_cpu;
+  state.counters["cold_faults"] = *cold_faults;
 }
 
 // tarnel-host's window on screen 0 at the origin, as no window manager moves it.

@@ -96,6 +96,44 @@ TEST(BrushShade, EvaluatesAtPixelCentresInsideTheClippedRectangle) {
   EXPECT_EQ(PixelAt(target, 15, 12), (Color{0, 0, 0, 255}));        // x centre 7.75
 }
 
+// A field measured once and applied moved by whole device pixels blends what shading the same
+// field about the moved centre blends, also where the target clips it.
+TEST(BrushShade, MeasuredFieldAppliedElsewherePaintsAsShade) {
+  struct Case {
+    double scale;
+    int dx, dy;  // device pixels
+  };
+  for (const Case& c : {Case{1, 0, 0}, Case{1, 7, -3}, Case{2, 232, 0}, Case{2, -9, 14}}) {
+    Brush b;
+    b.scale = c.scale;
+    const auto field = [&](double cx, double cy) {
+      return [=, &b](double x, double y) {
+        const double d = std::hypot(x - cx, y - cy);
+        return d < 9 ? b.Cover(d - 6) * (0.3 + 0.05 * (x - cx)) : 0.0;
+      };
+    };
+    const double cx = 20, cy = 15;
+    const double mx = cx + c.dx / c.scale, my = cy + c.dy / c.scale;
+    // Cuts the moved field's left and top.
+    const pixels::Rect clip{{int((mx - 4) * c.scale), int((my - 5) * c.scale)},
+                            {int((mx + 20) * c.scale), int((my + 20) * c.scale)}};
+    pixels::RgbaImage shaded = Filled(clip, Color{40, 90, 160, 255});
+    pixels::RgbaImage applied = Filled(clip, Color{40, 90, 160, 255});
+    b.Shade(shaded, mx - 10, my - 10, 20, 20, Color{250, 20, 5, 255}, field(mx, my));
+    Brush::Strengths s;
+    b.Measure(s, cx - 10, cy - 10, 20, 20, field(cx, cy));
+    Brush::Apply(applied, s, {c.dx, c.dy}, Color{250, 20, 5, 255});
+    int blended = 0;
+    for (int y = clip.min.y; y < clip.max.y; ++y) {
+      for (int x = clip.min.x; x < clip.max.x; ++x) {
+        ASSERT_EQ(PixelAt(applied, x, y), PixelAt(shaded, x, y)) << c.scale << " " << x << "," << y;
+        blended += !(PixelAt(shaded, x, y) == Color{40, 90, 160, 255});
+      }
+    }
+    EXPECT_GT(blended, 20 * c.scale * c.scale);
+  }
+}
+
 TEST(BrushSprite, SecondSizeOfTheSameSourceDrawsTheFirst) {
   Brush b;
   b.Reset(1, Font{});

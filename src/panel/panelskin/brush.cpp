@@ -73,6 +73,18 @@ void Brush::Adopt(const PaintedTile& tile) {
   parts_.insert_or_assign(tile.id, CachedPart{tile.shown, pixels::RgbaImage(tile.img->View())});
 }
 
+void Brush::Apply(pixels::RgbaView target, const Strengths& s, pixels::Point offset, Color c) {
+  const pixels::Rect r = s.area.Translated(offset).Intersect(target.Bounds());
+  const int width = s.area.Width();
+  for (int j = r.min.y; j < r.max.y; ++j) {
+    std::uint8_t* px = target.At(r.min.x, j);
+    const std::uint16_t* parts = &s.parts[std::size_t(j - offset.y - s.area.min.y) * width +
+                                          std::size_t(r.min.x - offset.x - s.area.min.x)];
+    for (int i = r.min.x; i < r.max.x; ++i, px += 4, ++parts)
+      if (*parts != 0) Blender::OfParts(c, *parts).Blend(px);
+  }
+}
+
 void Brush::Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, double x, double y,
                    double w, double h) {
   int dw = RoundPixel(w * scale), dh = RoundPixel(h * scale);

@@ -123,6 +123,30 @@ class Brush {
     }
   }
 
+  // A shading field's blend parts (Blender::Parts of its strengths) over a device rectangle, row
+  // by row, to blend the same field again, also elsewhere.
+  struct Strengths {
+    pixels::Rect area;
+    std::vector<std::uint16_t> parts;
+  };
+  // What Shade over the rectangle, unclipped, would blend.
+  template <typename Strength>
+  void Measure(Strengths& out, double x, double y, double w, double h, Strength&& strength) const {
+    out.area = Pixels(x, y, w, h);
+    out.parts.assign(std::size_t(out.area.Width()) * std::size_t(out.area.Height()), 0);
+    std::uint16_t* parts = out.parts.data();
+    for (int j = out.area.min.y; j < out.area.max.y; ++j) {
+      const double ly = (j + 0.5) / scale;
+      for (int i = out.area.min.x; i < out.area.max.x; ++i, ++parts) {
+        const double s = strength((i + 0.5) / scale, ly);
+        if (s > 0) *parts = std::uint16_t(Blender::Parts(s));
+      }
+    }
+  }
+  // Blends the colour by the parts, moved by the offset in device pixels and clipped to the
+  // target: what Shade does over the parts' area.
+  static void Apply(pixels::RgbaView target, const Strengths& s, pixels::Point offset, Color c);
+
   // A resized copy of the source drawn with the over operator.
   void Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, double x, double y,
               double w, double h);

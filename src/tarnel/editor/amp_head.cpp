@@ -92,15 +92,18 @@ AmpHead::AmpHead(const AmpReadout& p) : p_(p) {
 }
 
 AmpHead::~AmpHead() {
-  if (plate_) PlateShelf::Get().KeepTiles(KeyOf(*plate_, brush_.scale), brush_.Tiles());
+  try {
+    Shelve();
+  } catch (...) {
+    // A plate that cannot be made now is made by the next editor.
+  }
 }
 
 void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<State>& states,
                     std::vector<pixels::Rect>* changed) {
   const int width = image.Bounds().Width(), height = image.Bounds().Height();
-  const pixels::Rect plate = plate_ ? plate_->Bounds() : pixels::Rect{};
   bool whole = changed == nullptr;
-  if (plate.Empty() || plate.Width() != width || plate.Height() != height ||
+  if (bounds_.Empty() || bounds_.Width() != width || bounds_.Height() != height ||
       scale != brush_.scale) {
     resize(width, height, scale);
     whole = true;
@@ -115,49 +118,76 @@ void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<Stat
   }
   if (whole) {
     if (changed) changed->push_back(image.Bounds());
-    gfx::Draw(image, image.Bounds(), *plate_, plate_->Bounds().min, gfx::Op::kSrc);
-    PaintTiles(image, nullptr);
+    if (plate_) {
+      gfx::Draw(image, image.Bounds(), *plate_, plate_->Bounds().min, gfx::Op::kSrc);
+      PaintTiles(image, *plate_, nullptr);
+    } else {
+      // The first frame of this size in the process: the plate is painted straight into it,
+      // and its own copy made after the frame is shown. No two tiles overlap, so each still
+      // finds the plate under it.
+      PaintPlate(image);
+      PaintTiles(image, image, nullptr);
+    }
   } else if (moved) {
-    PaintTiles(image, changed);
+    PaintTiles(image, Plate(), changed);
   }
 }
 
 bool AmpHead::Tick() {
-  return plate_ && p_.Heard() != heard_;
+  if (bounds_.Empty()) return false;
+  Plate();
+  return p_.Heard() != heard_;
+}
+
+void AmpHead::PaintPlate(pixels::RgbaView plate) {
+  const pixels::Rect r = plate.Bounds();
+  if (const std::optional<pixels::ConstRgbaView> prepared = PreparedPlate(r)) {
+    gfx::Draw(plate, r, *prepared, prepared->Bounds().min, gfx::Op::kSrc);
+  } else {
+    const pixels::RgbaImage& panel = PanelPicture();
+    gfx::ScaleCatmullRom(plate, r, panel, panel.Bounds(), gfx::Op::kSrc);
+  }
+  PaintGrid(plate);
+  PaintTitle(plate);
+  PaintReferenceSine(plate);
+}
+
+const pixels::RgbaImage& AmpHead::Plate() {
+  if (!plate_) {
+    pixels::RgbaImage plate(bounds_);
+    PaintPlate(plate);
+    plate_ = std::make_shared<const pixels::RgbaImage>(std::move(plate));
+    PlateShelf::Get().Keep(KeyOf(*plate_, brush_.scale), plate_);
+  }
+  return *plate_;
+}
+
+void AmpHead::Shelve() {
+  if (bounds_.Empty()) return;
+  PlateShelf::Get().KeepTiles(KeyOf(Plate(), brush_.scale), brush_.Tiles());
 }
 
 void AmpHead::resize(int width, int height, double scale) {
-  if (plate_) PlateShelf::Get().KeepTiles(KeyOf(*plate_, brush_.scale), brush_.Tiles());
+  Shelve();
   const Artwork& art = LoadArtwork();
   brush_.Reset(scale, art.font);
   states_.reset();
   bases_.clear();
+  knob_shading_.clear();
   pointers_.Clear();
   waves_.Clear();
-  const pixels::Rect r{{0, 0}, {width, height}};
+  bounds_ = {{0, 0}, {width, height}};
   const PlateKey key{width, height, scale};
   plate_ = PlateShelf::Get().Find(key);
-  if (!plate_) {
-    const std::optional<pixels::ConstRgbaView> prepared = PreparedPlate(r);
-    pixels::RgbaImage plate = prepared ? pixels::RgbaImage(*prepared) : pixels::RgbaImage(r);
-    if (!prepared) {
-      const pixels::RgbaImage& panel = PanelPicture();
-      gfx::ScaleCatmullRom(plate, r, panel, panel.Bounds(), gfx::Op::kSrc);
-    }
-    PaintGrid(plate);
-    PaintTitle(plate);
-    PaintReferenceSine(plate);
-    plate_ = std::make_shared<const pixels::RgbaImage>(std::move(plate));
-    PlateShelf::Get().Keep(key, plate_);
-  }
   for (const Brush::PaintedTile& tile : PlateShelf::Get().Tiles(key)) brush_.Adopt(tile);
 }
 
-void AmpHead::PaintTiles(pixels::RgbaView image, std::vector<pixels::Rect>* changed) {
+void AmpHead::PaintTiles(pixels::RgbaView image, pixels::ConstRgbaView plate,
+                         std::vector<pixels::Rect>* changed) {
   const auto part = [&](std::uint32_t id, const panel::panelskin::Shown& shown, double x, double y,
                         double w, double h, const std::function<void(pixels::RgbaView)>& paint) {
     const pixels::Rect r =
-        brush_.Part(image, *plate_, id, shown, x, y, w, h, paint, changed != nullptr);
+        brush_.Part(image, plate, id, shown, x, y, w, h, paint, changed != nullptr);
     if (changed && !r.Empty()) changed->push_back(r);
   };
   // Drive and Output move the wave only.

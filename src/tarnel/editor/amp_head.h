@@ -76,16 +76,23 @@ class AmpHead final : public panel::panelkit::Skin {
   // A pointer as painted at one pose: its shadow's blend parts and its picture turned over clear
   // pixels, blended again when the knob shows that pose again.
   struct TurnedPointer {
-    pixels::Rect shadow_area, picture_area;
-    std::vector<std::uint16_t> shadow;
+    panel::panelskin::Brush::Strengths shadow;
+    pixels::Rect picture_area;
     std::vector<std::uint8_t> picture;
   };
 
  private:
   void resize(int width, int height, double scale);
-  // Every tile of the states into image; with changed, image holds the tiles as last painted, and
-  // only those repainted are copied and added to it.
-  void PaintTiles(pixels::RgbaView image, std::vector<pixels::Rect>* changed);
+  // The panel picture at the plate's size with grid, title and reference sine.
+  void PaintPlate(pixels::RgbaView plate);
+  // The plate at the current size, made and shared the first time it is wanted.
+  const pixels::RgbaImage& Plate();
+  // Leaves the plate and the tiles to the next editor at the current size.
+  void Shelve();
+  // Every tile of the states into image, each over the plate's pixels; with changed, image holds
+  // the tiles as last painted, and only those repainted are copied and added to it.
+  void PaintTiles(pixels::RgbaView image, pixels::ConstRgbaView plate,
+                  std::vector<pixels::Rect>* changed);
   // Onto a new plate.
   void PaintGrid(pixels::RgbaView plate);
   void PaintTitle(pixels::RgbaView plate);
@@ -97,6 +104,10 @@ class AmpHead final : public panel::panelkit::Skin {
   // What of a knob its value does not move: ring, ticks, cast shadow, skirt and name.
   void PaintKnobBase(pixels::RgbaView tile, std::string_view name, double x, bool focused);
   void PaintPointer(pixels::RgbaView tile, double x, double y, double angle);
+  struct KnobShading {
+    panel::panelskin::Brush::Strengths ring, shadow;
+  };
+  KnobShading MeasureKnob(double x, bool focused) const;
 
   // Fills the tile (holding the plate) with its base, painted by paint the first time.
   void Base(pixels::RgbaView tile, std::uint32_t id, bool focused,
@@ -115,12 +126,17 @@ class AmpHead final : public panel::panelkit::Skin {
 
   panel::panelskin::Brush brush_;
   const AmpReadout& p_;
-  // Shared with the other editors of the process at the same size and scale.
+  // The device size painted for; empty before the first paint.
+  pixels::Rect bounds_;
+  // Shared with the other editors of the process at the same size and scale; made after the
+  // first frame when no other editor had made it.
   std::shared_ptr<const pixels::RgbaImage> plate_;
   std::optional<std::vector<State>> states_;
   // Tiles with what their control's value does not move painted over the plate, by tile id and
   // focus; emptied by resize.
   std::map<std::pair<std::uint32_t, bool>, pixels::RgbaImage> bases_;
+  // The knobs' shared ring and shadow by focus; emptied by resize.
+  std::map<bool, KnobShading> knob_shading_;
   // Emptied by resize.
   Recent<PointerPose, TurnedPointer, 32> pointers_;
   // The wave window as painted for the last soundings; emptied by resize.

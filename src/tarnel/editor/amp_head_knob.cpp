@@ -101,12 +101,14 @@ void TurnShadow(const panel::panelskin::Brush& brush, const AmpHead::PointerPose
   const double right = std::min(x + 56, std::max(back_x + 15, tip_x + 8));
   const double top = std::max(y - 56, std::min(back_y - 15, tip_y - 8));
   const double bottom = std::min(y + 60, std::max(back_y + 15, tip_y + 8));
-  p.shadow_area = brush.Pixels(left, top, right - left, bottom - top).Intersect(pose.tile);
-  p.shadow.assign(std::size_t(p.shadow_area.Width()) * std::size_t(p.shadow_area.Height()), 0);
-  std::uint16_t* parts = p.shadow.data();
-  for (int j = p.shadow_area.min.y; j < p.shadow_area.max.y; ++j) {
+  const pixels::Rect area =
+      brush.Pixels(left, top, right - left, bottom - top).Intersect(pose.tile);
+  p.shadow.area = area;
+  p.shadow.parts.assign(std::size_t(area.Width()) * std::size_t(area.Height()), 0);
+  std::uint16_t* parts = p.shadow.parts.data();
+  for (int j = area.min.y; j < area.max.y; ++j) {
     const double v = (j + 0.5) / brush.scale - (y + 4);
-    for (int i = p.shadow_area.min.x; i < p.shadow_area.max.x; ++i, ++parts) {
+    for (int i = area.min.x; i < area.max.x; ++i, ++parts) {
       const double u = (i + 0.5) / brush.scale - x;
       const double along = u * sn - v * cs, across = u * cs + v * sn;
       const double g = std::clamp((along + 17) / 55, 0.0, 1.0);
@@ -161,33 +163,23 @@ void AmpHead::PaintKnob(pixels::RgbaView tile, std::string_view name, double x,
   if (!state.typing) Print(tile, state.text, x, kValueY, 14.5);
 }
 
-// The name is printed here, before the pointer: the pointer (within 50 units of the centre) and
-// its shadow (within 36) end well above the name's capitals, so the order changes no pixel.
-void AmpHead::PaintKnobBase(pixels::RgbaView tile, std::string_view name, double x, bool focused) {
+// The ring, in its colour, and the cast shadow of a knob at x.
+AmpHead::KnobShading AmpHead::MeasureKnob(double x, bool focused) const {
   using panel::panelskin::Brush;
-  const Color mark = focused ? kRed : kBrown;
   const double width = focused ? 2 : 1.2;
-
+  KnobShading out;
   // The ring's coverage is 0 beyond half its width and half a device pixel from radius 45.
   const double band = width / 2 + 0.5 / brush_.scale;
   const double inner = std::max(45 - band, 0.0), outer = 45 + band;
-  brush_.Shade(tile, x - 56, kKnobY - 56, 112, 112, mark, [&](double px, double py) {
+  brush_.Measure(out.ring, x - 56, kKnobY - 56, 112, 112, [&](double px, double py) {
     const double u = px - x, v = py - kKnobY, r2 = u * u + v * v;
     if (r2 <= inner * inner || r2 >= outer * outer) return 0.0;
     if (std::fabs(std::atan2(u, -v)) > 136 * kDegrees) return 0.0;
     return brush_.Cover(std::fabs(std::sqrt(r2) - 45) - width / 2);
   });
-  for (int i = 0; i <= 30; ++i) {
-    const double theta = (i - 15) * 9 * kDegrees;
-    const double length = i % 5 == 0 ? 52.5 : 50;
-    const double sn = std::sin(theta), cs = std::cos(theta);
-    Line(tile, x + 45 * sn, kKnobY - 45 * cs, x + length * sn, kKnobY - length * cs, width, mark,
-         1);
-  }
-
   // The contact shadow is gone at 33 units from its centre, the soft one at 42: shading only the
   // soft one's square, within the shadow's area, paints the same.
-  brush_.Shade(tile, x - 42, kKnobY + 7 - 42, 84, 84, kShadow, [&](double px, double py) {
+  brush_.Measure(out.shadow, x - 42, kKnobY + 7 - 42, 84, 84, [&](double px, double py) {
     const double u = px - x, v1 = py - (kKnobY + 2), v2 = py - (kKnobY + 7);
     const double r1 = u * u + v1 * v1, r2 = u * u + v2 * v2;
     double s = 0;
@@ -195,6 +187,37 @@ void AmpHead::PaintKnobBase(pixels::RgbaView tile, std::string_view name, double
     if (r2 < 42 * 42) s += 0.4 * Brush::Smooth(1.4, 0.8, std::sqrt(r2) / 30);
     return s;
   });
+  return out;
+}
+
+// The name is printed here, before the pointer: the pointer (within 50 units of the centre) and
+// its shadow (within 36) end well above the name's capitals, so the order changes no pixel.
+void AmpHead::PaintKnobBase(pixels::RgbaView tile, std::string_view name, double x, bool focused) {
+  using panel::panelskin::Brush;
+  const Color mark = focused ? kRed : kBrown;
+  const double width = focused ? 2 : 1.2;
+
+  // At scales 1 and 2 the knobs are whole device pixels apart and every pixel centre's offset
+  // from a knob's centre is exact, so all knobs share the first one's ring and shadow.
+  const bool shared = brush_.scale == 1 || brush_.scale == 2;
+  const double at = shared ? KnobX(0) : x;
+  auto kept = knob_shading_.find(focused);
+  KnobShading own;
+  if (shared && kept == knob_shading_.end())
+    kept = knob_shading_.emplace(focused, MeasureKnob(at, focused)).first;
+  if (!shared) own = MeasureKnob(x, focused);
+  const KnobShading& shading = shared ? kept->second : own;
+  const pixels::Point offset{int(std::lround((x - at) * brush_.scale)), 0};
+
+  Brush::Apply(tile, shading.ring, offset, mark);
+  for (int i = 0; i <= 30; ++i) {
+    const double theta = (i - 15) * 9 * kDegrees;
+    const double length = i % 5 == 0 ? 52.5 : 50;
+    const double sn = std::sin(theta), cs = std::cos(theta);
+    Line(tile, x + 45 * sn, kKnobY - 45 * cs, x + length * sn, kKnobY - length * cs, width, mark,
+         1);
+  }
+  Brush::Apply(tile, shading.shadow, offset, kShadow);
   brush_.Sprite(tile, LoadArtwork().skirt, x - kSkirtSize / 2, kKnobY - kSkirtSize / 2, kSkirtSize,
                 kSkirtSize);
   Print(tile, Upper(name), x, kKnobY + 58, 12.5);
@@ -207,13 +230,7 @@ void AmpHead::PaintPointer(pixels::RgbaView tile, double x, double y, double ang
     TurnShadow(brush_, pose, std::sin(a), std::cos(a), made);
     TurnPicture(brush_, pose, std::sin(a), std::cos(a), made);
   });
-  const int width = p.shadow_area.Width();
-  for (int j = p.shadow_area.min.y; j < p.shadow_area.max.y; ++j) {
-    std::uint8_t* px = tile.At(p.shadow_area.min.x, j);
-    const std::uint16_t* parts = &p.shadow[std::size_t(j - p.shadow_area.min.y) * width];
-    for (int i = 0; i < width; ++i, px += 4)
-      if (parts[i] != 0) panel::panelskin::Blender::OfParts(kShadow, parts[i]).Blend(px);
-  }
+  panel::panelskin::Brush::Apply(tile, p.shadow, {0, 0}, kShadow);
   // Over clear pixels the transform stores its premultiplied bytes, and drawing those over the
   // tile blends them as the transform's own over does.
   const pixels::Rect r = p.picture_area;
