@@ -1,6 +1,6 @@
-// A small LV2 host for the tests: the bundle's libraries opened with dlopen, a URID map, a log
-// that keeps its lines, and one plug-in instance with its ports as plain arrays, its state as
-// a property list.
+// A small LV2 host for the tests: the bundle's libraries opened with dlopen, hostkit's URID map
+// and property store, a log that keeps its lines, and one plug-in instance with its ports as
+// plain arrays, its state as a property list.
 #pragma once
 
 #include <dlfcn.h>
@@ -17,6 +17,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "hostkit/lv2_state_store.h"
 
 namespace lv2test {
 
@@ -43,24 +45,9 @@ inline const LV2_Descriptor* Descriptor(uint32_t index = 0) {
   return entry ? entry(index) : nullptr;
 }
 
-class UridMap {
- public:
-  LV2_URID Map(const char* uri) {
-    for (size_t i = 0; i < uris_.size(); ++i)
-      if (uris_[i] == uri) return static_cast<LV2_URID>(i + 1);
-    uris_.emplace_back(uri);
-    return static_cast<LV2_URID>(uris_.size());
-  }
-  LV2_Feature* Feature() { return &feature_; }
-
- private:
-  static LV2_URID MapFn(LV2_URID_Map_Handle h, const char* uri) {
-    return static_cast<UridMap*>(h)->Map(uri);
-  }
-  std::vector<std::string> uris_;
-  LV2_URID_Map map_{this, MapFn};
-  LV2_Feature feature_{LV2_URID__map, &map_};
-};
+using hostkit::lv2::Properties;
+using hostkit::lv2::Property;
+using hostkit::lv2::UridMap;
 
 // Keeps every line with its type's URI.
 class Log {
@@ -88,13 +75,6 @@ class Log {
   LV2_Log_Log log_{this, Printf, VPrintf};
   LV2_Feature feature_{LV2_LOG__log, &log_};
 };
-
-// State properties as a host's state store keeps them.
-struct Property {
-  uint32_t type = 0;
-  std::vector<uint8_t> bytes;
-};
-using Properties = std::map<uint32_t, Property>;
 
 // One instance with every port connected to arrays of this object.
 class Instance {
@@ -135,10 +115,11 @@ class Instance {
     return static_cast<const LV2_State_Interface*>(d_->extension_data(LV2_STATE__interface));
   }
   LV2_State_Status Save(Properties& out) const {
-    return State()->save(handle_, Store, &out, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr);
+    return State()->save(handle_, hostkit::lv2::StoreProperty, &out,
+                         LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr);
   }
   LV2_State_Status Restore(Properties& in) const {
-    return State()->restore(handle_, Retrieve, &in, 0, nullptr);
+    return State()->restore(handle_, hostkit::lv2::RetrieveProperty, &in, 0, nullptr);
   }
 
   // The plug-in's defaults.
@@ -147,23 +128,6 @@ class Instance {
   std::vector<float> in_l = std::vector<float>(kFrames), in_r = in_l, out_l = in_l, out_r = in_l;
 
  private:
-  static LV2_State_Status Store(LV2_State_Handle h, uint32_t key, const void* value, size_t size,
-                                uint32_t type, uint32_t) {
-    const auto* bytes = static_cast<const uint8_t*>(value);
-    (*static_cast<Properties*>(h))[key] = {type, {bytes, bytes + size}};
-    return LV2_STATE_SUCCESS;
-  }
-  static const void* Retrieve(LV2_State_Handle h, uint32_t key, size_t* size, uint32_t* type,
-                              uint32_t* flags) {
-    auto& props = *static_cast<Properties*>(h);
-    auto it = props.find(key);
-    if (it == props.end()) return nullptr;
-    *size = it->second.bytes.size();
-    *type = it->second.type;
-    *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
-    return it->second.bytes.data();
-  }
-
   std::vector<LV2_Feature*> features_;
   const LV2_Descriptor* d_ = nullptr;
   LV2_Handle handle_ = nullptr;

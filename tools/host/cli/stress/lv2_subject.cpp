@@ -13,32 +13,14 @@
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <mutex>
 
 #include "cli/stress/violation.h"
 #include "hostkit/host_error.h"
+#include "hostkit/lv2_state_store.h"
 
 namespace cli::stress {
 namespace {
-
-// A host's URID map: one table for every instance, which may map from any thread.
-class UridMap {
- public:
-  LV2_Feature* Feature() { return &feature_; }
-
- private:
-  static LV2_URID Map(LV2_URID_Map_Handle handle, const char* uri) {
-    auto* self = static_cast<UridMap*>(handle);
-    std::lock_guard lock(self->mutex_);
-    auto [it, added] = self->ids_.try_emplace(uri, LV2_URID(self->ids_.size() + 1));
-    return it->second;
-  }
-  std::mutex mutex_;
-  std::map<std::string, LV2_URID> ids_;
-  LV2_URID_Map map_{this, Map};
-  LV2_Feature feature_{LV2_URID__map, &map_};
-};
 
 // One instance's log: the lines are counted, not shown, so that a load can be checked for its
 // one line of refusal.
@@ -99,7 +81,7 @@ class Bundle {
   const std::vector<uint32_t>& AudioIns() const { return audio_in_; }
   const std::vector<uint32_t>& AudioOuts() const { return audio_out_; }
   LV2_Feature* MapFeature() const { return urids_.Feature(); }
-  LV2_URID_Map* Map() const { return static_cast<LV2_URID_Map*>(urids_.Feature()->data); }
+  LV2_URID Map(const char* uri) const { return urids_.Map(uri); }
 
  private:
   void ReadPorts();
@@ -108,7 +90,7 @@ class Bundle {
   const LilvPlugin* plugin_ = nullptr;
   std::vector<ControlPort> controls_;
   std::vector<uint32_t> monitors_, audio_in_, audio_out_;
-  mutable UridMap urids_;
+  mutable hostkit::lv2::UridMap urids_;
 };
 
 void Bundle::ReadPorts() {
@@ -137,31 +119,6 @@ void Bundle::ReadPorts() {
     throw Violation("the plug-in has no stereo input and output");
 }
 
-// Everything a host stores for one instance, one property per key.
-struct Property {
-  uint32_t type = 0;
-  std::vector<uint8_t> bytes;
-};
-using Properties = std::map<LV2_URID, Property>;
-
-LV2_State_Status Store(LV2_State_Handle h, uint32_t key, const void* value, size_t size,
-                       uint32_t type, uint32_t) {
-  const auto* bytes = static_cast<const uint8_t*>(value);
-  (*static_cast<Properties*>(h))[key] = {type, {bytes, bytes + size}};
-  return LV2_STATE_SUCCESS;
-}
-
-const void* Retrieve(LV2_State_Handle h, uint32_t key, size_t* size, uint32_t* type,
-                     uint32_t* flags) {
-  const auto& props = *static_cast<const Properties*>(h);
-  const auto it = props.find(key);
-  if (it == props.end()) return nullptr;
-  *size = it->second.bytes.size();
-  *type = it->second.type;
-  *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
-  return it->second.bytes.data();
-}
-
 // A scenario blob is the plug-in's one state property followed by the control ports' values,
 // as a host saves a session: the property's bytes first, so a damaged blob damages them.
 class Lv2Subject final : public Subject {
@@ -182,10 +139,9 @@ class Lv2Subject final : public Subject {
     state_ = static_cast<const LV2_State_Interface*>(
         lilv_instance_get_extension_data(instance_, LV2_STATE__interface));
     if (!state_) throw Violation("the plug-in offers no state interface");
-    LV2_URID_Map* map = bundle_->Map();
     const std::string uri = lilv_node_as_uri(lilv_plugin_get_uri(bundle_->Plugin()));
-    key_ = map->map(map->handle, (uri + "#state").c_str());
-    chunk_type_ = map->map(map->handle, LV2_ATOM__Chunk);
+    key_ = bundle_->Map((uri + "#state").c_str());
+    chunk_type_ = bundle_->Map(LV2_ATOM__Chunk);
     lilv_instance_activate(instance_);
     Take();
   }
@@ -218,8 +174,8 @@ class Lv2Subject final : public Subject {
   }
 
   std::vector<uint8_t> SaveState() override {
-    Properties props;
-    if (state_->save(lilv_instance_get_handle(instance_), Store, &props,
+    hostkit::lv2::Properties props;
+    if (state_->save(lilv_instance_get_handle(instance_), hostkit::lv2::StoreProperty, &props,
                      LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr) != LV2_STATE_SUCCESS)
       throw Violation("state save failed");
     const auto it = props.find(key_);
@@ -235,13 +191,14 @@ class Lv2Subject final : public Subject {
   bool LoadState(std::span<const uint8_t> blob) override {
     const size_t ports = values_.size() * sizeof(float);
     if (blob.size() < ports) return false;
-    Properties props;
+    hostkit::lv2::Properties props;
     props[key_] = {chunk_type_, {blob.begin(), blob.end() - long(ports)}};
     const int lines = log_.Lines();
     // Restoring may not overlap a run.
     std::lock_guard lock(run_);
-    const bool took = state_->restore(lilv_instance_get_handle(instance_), Retrieve, &props, 0,
-                                      nullptr) == LV2_STATE_SUCCESS;
+    const bool took =
+        state_->restore(lilv_instance_get_handle(instance_), hostkit::lv2::RetrieveProperty, &props,
+                        0, nullptr) == LV2_STATE_SUCCESS;
     if (log_.Lines() != lines + (took ? 0 : 1))
       throw Violation(took ? "a state the plug-in took left lines on the host's log"
                            : "a state the plug-in refused left not one line on the host's log");

@@ -1,0 +1,63 @@
+// What an LV2 host hands a plug-in for its state: a URID map and a property store with the
+// store and retrieve callbacks of the state interface. Header-only: only lv2-dev's headers.
+#pragma once
+
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace hostkit::lv2 {
+
+// Numbers URIs from 1 in the order they are first asked for; safe from any thread, as a host
+// that runs instances on several threads needs.
+class UridMap {
+ public:
+  LV2_URID Map(const char* uri) {
+    std::lock_guard lock(mutex_);
+    return ids_.try_emplace(uri, LV2_URID(ids_.size() + 1)).first->second;
+  }
+  LV2_Feature* Feature() { return &feature_; }
+
+ private:
+  static LV2_URID MapFn(LV2_URID_Map_Handle handle, const char* uri) {
+    return static_cast<UridMap*>(handle)->Map(uri);
+  }
+  std::mutex mutex_;
+  std::map<std::string, LV2_URID> ids_;
+  LV2_URID_Map map_{this, MapFn};
+  LV2_Feature feature_{LV2_URID__map, &map_};
+};
+
+// State properties as a host's state store keeps them, one per key.
+struct Property {
+  uint32_t type = 0;
+  std::vector<uint8_t> bytes;
+};
+using Properties = std::map<uint32_t, Property>;
+
+// The state interface's store function over a Properties handle.
+inline LV2_State_Status StoreProperty(LV2_State_Handle h, uint32_t key, const void* value,
+                                      size_t size, uint32_t type, uint32_t) {
+  const auto* bytes = static_cast<const uint8_t*>(value);
+  (*static_cast<Properties*>(h))[key] = {type, {bytes, bytes + size}};
+  return LV2_STATE_SUCCESS;
+}
+
+// The state interface's retrieve function over a Properties handle.
+inline const void* RetrieveProperty(LV2_State_Handle h, uint32_t key, size_t* size, uint32_t* type,
+                                    uint32_t* flags) {
+  const auto& props = *static_cast<const Properties*>(h);
+  const auto it = props.find(key);
+  if (it == props.end()) return nullptr;
+  *size = it->second.bytes.size();
+  *type = it->second.type;
+  *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+  return it->second.bytes.data();
+}
+
+}  // namespace hostkit::lv2
