@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 #include "cli/stress/violation.h"
@@ -55,23 +56,21 @@ struct ControlPort {
 // The bundle as lilv reads it, shared by every instance of a scenario.
 class Bundle {
  public:
-  explicit Bundle(const std::string& path) : world_(lilv_world_new()) {
-    if (!std::filesystem::is_regular_file(std::filesystem::path(path) / "manifest.ttl")) {
-      lilv_world_free(world_);
+  explicit Bundle(const std::string& path) {
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path) / "manifest.ttl"))
       throw hostkit::HostError("bundle " + path + " has no manifest.ttl");
-    }
-    const std::string uri = "file://" + std::filesystem::absolute(path).string() + "/";
-    LilvNode* node = lilv_new_uri(world_, uri.c_str());
-    lilv_world_load_specifications(world_);
-    lilv_world_load_plugin_classes(world_);
-    lilv_world_load_bundle(world_, node);
+    const std::string folder = std::filesystem::absolute(path).string() + "/";
+    LilvNode* node = lilv_new_file_uri(world_.get(), nullptr, folder.c_str());
+    lilv_world_load_specifications(world_.get());
+    lilv_world_load_plugin_classes(world_.get());
+    lilv_world_load_bundle(world_.get(), node);
     lilv_node_free(node);
-    const LilvPlugins* all = lilv_world_get_all_plugins(world_);
-    if (lilv_plugins_size(all) != 1) throw Violation(path + " describes no single plug-in");
+    const LilvPlugins* all = lilv_world_get_all_plugins(world_.get());
+    if (lilv_plugins_size(all) != 1)
+      throw hostkit::HostError("bundle " + path + " describes no single plug-in");
     plugin_ = lilv_plugins_get(all, lilv_plugins_begin(all));
     ReadPorts();
   }
-  ~Bundle() { lilv_world_free(world_); }
   Bundle(const Bundle&) = delete;
   Bundle& operator=(const Bundle&) = delete;
 
@@ -86,7 +85,7 @@ class Bundle {
  private:
   void ReadPorts();
 
-  LilvWorld* world_;
+  std::unique_ptr<LilvWorld, decltype(&lilv_world_free)> world_{lilv_world_new(), lilv_world_free};
   const LilvPlugin* plugin_ = nullptr;
   std::vector<ControlPort> controls_;
   std::vector<uint32_t> monitors_, audio_in_, audio_out_;
@@ -94,7 +93,7 @@ class Bundle {
 };
 
 void Bundle::ReadPorts() {
-  auto uri = [&](const char* u) { return lilv_new_uri(world_, u); };
+  auto uri = [&](const char* u) { return lilv_new_uri(world_.get(), u); };
   LilvNode* input = uri(LV2_CORE__InputPort);
   LilvNode* control = uri(LV2_CORE__ControlPort);
   LilvNode* audio = uri(LV2_CORE__AudioPort);
