@@ -1,6 +1,6 @@
-// A small LV2 host for the tests: the bundle's libraries opened with dlopen, hostkit's URID map
-// and property store, a log that keeps its lines, and one plug-in instance with its ports as
-// plain arrays, its state as a property list.
+// A small LV2 host for the tests: the bundle's libraries opened with dlopen, hostkit's URID map,
+// log and property store, and one plug-in instance with its ports as plain arrays, its state as
+// a property list.
 #pragma once
 
 #include <dlfcn.h>
@@ -11,14 +11,12 @@
 #include <lv2/urid/urid.h>
 
 #include <array>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "hostkit/lv2_state_store.h"
+#include "hostkit/lv2_features.h"
 
 namespace lv2test {
 
@@ -45,36 +43,10 @@ inline const LV2_Descriptor* Descriptor(uint32_t index = 0) {
   return entry ? entry(index) : nullptr;
 }
 
+using hostkit::lv2::Log;
 using hostkit::lv2::Properties;
 using hostkit::lv2::Property;
 using hostkit::lv2::UridMap;
-
-// Keeps every line with its type's URI.
-class Log {
- public:
-  explicit Log(UridMap& map) : error_(map.Map(LV2_LOG__Error)) {}
-  LV2_Feature* Feature() { return &feature_; }
-  std::vector<std::string> errors;
-
- private:
-  static int VPrintf(LV2_Log_Handle h, LV2_URID type, const char* fmt, va_list args) {
-    char line[1024];
-    const int n = std::vsnprintf(line, sizeof line, fmt, args);
-    auto* self = static_cast<Log*>(h);
-    if (type == self->error_) self->errors.emplace_back(line);
-    return n;
-  }
-  static int Printf(LV2_Log_Handle h, LV2_URID type, const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    const int n = VPrintf(h, type, fmt, args);
-    va_end(args);
-    return n;
-  }
-  LV2_URID error_;
-  LV2_Log_Log log_{this, Printf, VPrintf};
-  LV2_Feature feature_{LV2_LOG__log, &log_};
-};
 
 // One instance with every port connected to arrays of this object.
 class Instance {

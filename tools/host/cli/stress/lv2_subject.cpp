@@ -3,14 +3,11 @@
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
-#include <lv2/log/log.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,34 +15,10 @@
 
 #include "cli/stress/violation.h"
 #include "hostkit/host_error.h"
-#include "hostkit/lv2_state_store.h"
+#include "hostkit/lv2_features.h"
 
 namespace cli::stress {
 namespace {
-
-// One instance's log: the lines are counted, not shown, so that a load can be checked for its
-// one line of refusal.
-class CountingLog {
- public:
-  LV2_Feature* Feature() { return &feature_; }
-  int Lines() const { return lines_.load(); }
-
- private:
-  static int VPrintf(LV2_Log_Handle h, LV2_URID, const char*, va_list) {
-    static_cast<CountingLog*>(h)->lines_.fetch_add(1);
-    return 0;
-  }
-  static int Printf(LV2_Log_Handle h, LV2_URID type, const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    VPrintf(h, type, fmt, args);
-    va_end(args);
-    return 0;
-  }
-  std::atomic<int> lines_{0};
-  LV2_Log_Log log_{this, Printf, VPrintf};
-  LV2_Feature feature_{LV2_LOG__log, &log_};
-};
 
 struct ControlPort {
   uint32_t index;
@@ -79,8 +52,7 @@ class Bundle {
   const std::vector<uint32_t>& Monitors() const { return monitors_; }
   const std::vector<uint32_t>& AudioIns() const { return audio_in_; }
   const std::vector<uint32_t>& AudioOuts() const { return audio_out_; }
-  LV2_Feature* MapFeature() const { return urids_.Feature(); }
-  LV2_URID Map(const char* uri) const { return urids_.Map(uri); }
+  hostkit::lv2::UridMap& Urids() const { return urids_; }
 
  private:
   void ReadPorts();
@@ -139,8 +111,8 @@ class Lv2Subject final : public Subject {
         lilv_instance_get_extension_data(instance_, LV2_STATE__interface));
     if (!state_) throw Violation("the plug-in offers no state interface");
     const std::string uri = lilv_node_as_uri(lilv_plugin_get_uri(bundle_->Plugin()));
-    key_ = bundle_->Map((uri + "#state").c_str());
-    chunk_type_ = bundle_->Map(LV2_ATOM__Chunk);
+    key_ = bundle_->Urids().Map((uri + "#state").c_str());
+    chunk_type_ = bundle_->Urids().Map(LV2_ATOM__Chunk);
     lilv_instance_activate(instance_);
     Take();
   }
@@ -192,15 +164,16 @@ class Lv2Subject final : public Subject {
     if (blob.size() < ports) return false;
     hostkit::lv2::Properties props;
     props[key_] = {chunk_type_, {blob.begin(), blob.end() - long(ports)}};
-    const int lines = log_.Lines();
+    const size_t lines = log_.ErrorCount();
     // Restoring may not overlap a run.
     std::lock_guard lock(run_);
     const bool took =
         state_->restore(lilv_instance_get_handle(instance_), hostkit::lv2::RetrieveProperty, &props,
                         0, nullptr) == LV2_STATE_SUCCESS;
-    if (log_.Lines() != lines + (took ? 0 : 1))
-      throw Violation(took ? "a state the plug-in took left lines on the host's log"
-                           : "a state the plug-in refused left not one line on the host's log");
+    if (log_.ErrorCount() != lines + (took ? 0 : 1))
+      throw Violation(
+          took ? "a state the plug-in took left error lines on the host's log"
+               : "a state the plug-in refused left not one error line on the host's log");
     if (took) std::memcpy(values_.data(), blob.data() + blob.size() - ports, ports);
     return took;
   }
@@ -244,8 +217,10 @@ class Lv2Subject final : public Subject {
   }
 
   std::shared_ptr<const Bundle> bundle_;
-  CountingLog log_;
-  const LV2_Feature* features_[3] = {bundle_->MapFeature(), log_.Feature(), nullptr};
+  // Its error lines are kept, not shown, so that a load can be checked for its one line of
+  // refusal.
+  hostkit::lv2::Log log_{bundle_->Urids()};
+  const LV2_Feature* features_[3] = {bundle_->Urids().Feature(), log_.Feature(), nullptr};
   LilvInstance* instance_ = nullptr;
   const LV2_State_Interface* state_ = nullptr;
   LV2_URID key_ = 0, chunk_type_ = 0;

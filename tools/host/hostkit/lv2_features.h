@@ -1,11 +1,15 @@
-// What an LV2 host hands a plug-in for its state: a URID map and a property store with the
-// store and retrieve callbacks of the state interface. Header-only: only lv2-dev's headers.
+// What an LV2 host hands a plug-in: a URID map, a log that keeps its error lines, and a
+// property store with the store and retrieve callbacks of the state interface. Header-only:
+// only lv2-dev's headers.
 #pragma once
 
+#include <lv2/log/log.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,6 +35,41 @@ class UridMap {
   std::map<std::string, LV2_URID> ids_;
   LV2_URID_Map map_{this, MapFn};
   LV2_Feature feature_{LV2_URID__map, &map_};
+};
+
+// Keeps every error line; the others are dropped. Lines may come from any thread, but `errors`
+// is read only while the plug-in is not logging.
+class Log {
+ public:
+  explicit Log(UridMap& map) : error_(map.Map(LV2_LOG__Error)) {}
+  LV2_Feature* Feature() { return &feature_; }
+  size_t ErrorCount() {
+    std::lock_guard lock(mutex_);
+    return errors.size();
+  }
+  std::vector<std::string> errors;
+
+ private:
+  static int VPrintf(LV2_Log_Handle h, LV2_URID type, const char* fmt, va_list args) {
+    char line[1024];
+    const int n = std::vsnprintf(line, sizeof line, fmt, args);
+    auto* self = static_cast<Log*>(h);
+    if (type != self->error_) return n;
+    std::lock_guard lock(self->mutex_);
+    self->errors.emplace_back(line);
+    return n;
+  }
+  static int Printf(LV2_Log_Handle h, LV2_URID type, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const int n = VPrintf(h, type, fmt, args);
+    va_end(args);
+    return n;
+  }
+  LV2_URID error_;
+  std::mutex mutex_;
+  LV2_Log_Log log_{this, Printf, VPrintf};
+  LV2_Feature feature_{LV2_LOG__log, &log_};
 };
 
 // State properties as a host's state store keeps them, one per key.
