@@ -47,10 +47,20 @@ class XServer {
     }
   }
   ~XServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
+    if (pid_ > 0) Stop(pid_);
+  }
+
+  // The server checks for a termination request just before it sleeps, so a signal landing in
+  // between leaves it asleep until its next timer, ten minutes on: the request is repeated until
+  // the server ends, and a server that still lives after five seconds is killed.
+  static void Stop(pid_t pid) {
+    for (int ms = 0; ms < 5000; ++ms) {
+      if (ms % 50 == 0) kill(pid, SIGTERM);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (waitpid(pid, nullptr, WNOHANG) != 0) return;
     }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
   }
 
   void TryStart(int n) {
@@ -83,8 +93,7 @@ class XServer {
         return;
       }
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    Stop(pid);
   }
 
   // The server process named in the display's lock file.
