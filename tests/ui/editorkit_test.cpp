@@ -416,6 +416,31 @@ TEST_F(WindowTest, PresentsOnlyWhatTheContentChanged) {
   for (size_t i = 0; i < again.size(); ++i) ASSERT_EQ(again[i] & 0xFFFFFF, 0x00FF00u) << i;
 }
 
+// The window keeps no pixels: what the server lost comes again from the last frame, without a
+// new paint.
+TEST_F(WindowTest, ExposedWindowShowsTheLastFrameAgain) {
+  auto v = Make({60, 30});
+  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  const xcb_window_t w = Child();
+  ASSERT_EQ(log.paints, 1);
+  xcb_clear_area(x->c, 0, w, 0, 0, 0, 0);  // back to the black background, no expose
+  x->Sync();
+  ASSERT_EQ(x->Pixels(w, 60, 30)[0] & 0xFFFFFF, 0u);
+
+  xcb_expose_event_t expose{};
+  expose.response_type = XCB_EXPOSE;
+  expose.window = w;
+  expose.width = 60;
+  expose.height = 30;
+  x->Send(w, XCB_EVENT_MASK_EXPOSURE, expose);
+  host.Fire();
+  x->Sync();
+  EXPECT_EQ(log.paints, 1) << "presented again, not painted";
+  const auto px = x->Pixels(w, 60, 30);
+  ASSERT_EQ(px.size(), 60u * 30);
+  for (uint32_t p : px) ASSERT_EQ(p & 0xFFFFFF, 0x204080u);
+}
+
 TEST_F(WindowTest, ScaledViewConvertsPointerPositionsToLogicalUnits) {
   Options o;
   o.scalable = true;

@@ -212,33 +212,51 @@ TEST(PixfmtTest, ReadsASubImageFromItsOwnCorner) {
   EXPECT_EQ(dst[8 + 4 + 1], 5);
 }
 
-TEST(PixfmtTest, ConvertsOnlyTheRequestedRows) {
+// The area's rows come out as an image of their own; bytes past it stay as they were.
+TEST(PixfmtTest, ConvertsTheRequestedRowsIntoRowsOfTheirOwn) {
   const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
   const pixels::RgbaImage src = Picture(4, 6);
-  std::vector<uint8_t> dst(6 * 16, 0xAA);
+  std::vector<uint8_t> dst(3 * 16, 0xAA);
   ASSERT_FALSE(v.Convert(dst, src, 4, 6, Rows(4, 2, 4)));
-  for (int y = 0; y < 6; ++y) {
-    const bool converted = y >= 2 && y < 4;
-    EXPECT_EQ(dst[y * 16 + 1], converted ? y : 0xAA) << y;
+  for (int row = 0; row < 3; ++row) {
+    for (int x = 0; x < 4; ++x) {
+      const uint8_t* p = &dst[row * 16 + 4 * x];
+      if (row == 2) {
+        EXPECT_EQ(p[1], 0xAA) << "past the area";
+        continue;
+      }
+      EXPECT_EQ(p[2], x) << x << "," << row;        // red
+      EXPECT_EQ(p[1], row + 2) << x << "," << row;  // green: the source row
+    }
   }
   EXPECT_FALSE(v.Convert(dst, src, 4, 6, Rows(4, 3, 3)));
 }
 
-// Columns outside the area keep their bytes, on the byte-reordering path and the general one.
-TEST(PixfmtTest, ConvertsOnlyTheRequestedColumns) {
+// A narrower area's rows are its own width, padded, on the byte-reordering path and the general
+// one, and also when the sizes differ.
+TEST(PixfmtTest, ConvertsTheRequestedColumnsIntoRowsOfTheirOwn) {
   const pixels::RgbaImage src = Picture(6, 3);
   for (const Visual& v : {MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF),
                           MakeVisual(24, 32, true, 0xFF0000, 0xFF00, 0xFF)}) {
-    std::vector<uint8_t> dst(3 * 24, 0xAA);
-    ASSERT_FALSE(v.Convert(dst, src, 6, 3, {{2, 1}, {5, 2}}));
-    for (int y = 0; y < 3; ++y) {
-      for (int x = 0; x < 6; ++x) {
-        const bool converted = y == 1 && x >= 2 && x < 5;
-        const uint8_t red_byte = dst[y * 24 + 4 * x + (v.msb_first ? 1 : 2)];
-        EXPECT_EQ(red_byte, converted ? x : 0xAA) << x << "," << y << " msb " << v.msb_first;
+    const int stride = v.Stride(3);
+    std::vector<uint8_t> dst(2 * stride + 4, 0xAA);
+    ASSERT_FALSE(v.Convert(dst, src, 6, 3, {{2, 1}, {5, 3}}));
+    for (int row = 0; row < 2; ++row) {
+      for (int i = 0; i < 3; ++i) {
+        const uint8_t* p = &dst[row * stride + 4 * i];
+        EXPECT_EQ(p[v.msb_first ? 1 : 2], 2 + i) << i << "," << row << " msb " << v.msb_first;
+        EXPECT_EQ(p[v.msb_first ? 2 : 1], 1 + row) << i << "," << row << " msb " << v.msb_first;
       }
     }
+    EXPECT_EQ(dst[2 * stride], 0xAA) << "past the area";
   }
+  // Twice the source's size: destination column 7 samples source column 3.
+  const Visual v = MakeVisual(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
+  std::vector<uint8_t> one(v.Stride(2));
+  ASSERT_FALSE(v.Convert(one, src, 12, 6, {{6, 4}, {8, 5}}));
+  EXPECT_EQ(one[2], 3);
+  EXPECT_EQ(one[4 + 2], 3);
+  EXPECT_EQ(one[1], 2);
 }
 
 TEST(PixfmtTest, RejectsBadFormatsAndRangesWithoutWriting) {

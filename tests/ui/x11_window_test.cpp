@@ -339,12 +339,20 @@ TEST_F(X11WindowTest, SixteenBitScreenGetsRescaledChannels) {
       [&](int x, int y) -> const pixels::RgbaImage& { return x >= 2 && x < 5 && y >= 1 ? q : p; });
 }
 
-TEST_F(X11WindowTest, ExposeRepaintsTheStoredFrameOncePerSeries) {
+// The window holds no pixels of its own: its owner hears of the last exposure of a series, once,
+// and presents again; the window sends nothing by itself.
+TEST_F(X11WindowTest, ExposeIsReportedOncePerSeriesAndSendsNothing) {
   const xcb_window_t parent = host_->Parent(100, 100);
   auto win = OpenWindow(parent, 40, 30);
   ASSERT_TRUE(win);
   const xcb_window_t id = Child(parent);
   Settle(*win);
+  const pixels::RgbaImage p = Gradient(40, 30, 9);
+  ASSERT_FALSE(win->Present(p, p.Bounds()));
+  win->Pump(0);
+  xcb_clear_area(host_->c, 0, id, 0, 0, 0, 0);  // back to the black background, no expose
+  host_->Sync();
+  got_.clear();
   xcb_expose_event_t expose{};
   expose.response_type = XCB_EXPOSE;
   expose.window = id;
@@ -355,26 +363,11 @@ TEST_F(X11WindowTest, ExposeRepaintsTheStoredFrameOncePerSeries) {
     host_->Send(id, XCB_EVENT_MASK_EXPOSURE, expose);
   }
   win->Pump(256);
-  EXPECT_EQ(Kinds(), (std::vector<int>{kEventExpose}));  // nothing presented yet
-
-  const pixels::RgbaImage p = Gradient(40, 30, 9);
-  ASSERT_FALSE(win->Present(p, p.Bounds()));
-  win->Pump(0);
-  xcb_clear_area(host_->c, 0, id, 0, 0, 0, 0);  // back to the black background, no expose
-  host_->Sync();
-  ASSERT_EQ(host_->Pixels(id, 40, 30)[0] & 0xFFFFFF, 0u);
-  got_.clear();
-  for (uint16_t count : {2, 1, 0}) {
-    expose.count = count;
-    host_->Send(id, XCB_EVENT_MASK_EXPOSURE, expose);
-  }
-  win->Pump(256);
   win->Pump(0);
   EXPECT_EQ(Kinds(), (std::vector<int>{kEventExpose}));
   const auto px = host_->Pixels(id, 40, 30);
-  for (int y = 0; y < 30; ++y) {
-    for (int x = 0; x < 40; ++x) ASSERT_EQ(px[y * 40 + x] & 0xFFFFFF, Xpixel(p, x, y));
-  }
+  ASSERT_EQ(px.size(), 40u * 30);
+  for (uint32_t v : px) ASSERT_EQ(v & 0xFFFFFF, 0u);
 }
 
 TEST_F(X11WindowTest, PointerEventsDecode) {

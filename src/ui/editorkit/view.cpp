@@ -234,6 +234,9 @@ bool View::Handle(native::Window& from, native::Event e) {
     case native::kEventBackingChanged:
       dirty_ = true;
       break;
+    case native::kEventExpose:
+      PresentAgain();
+      break;
     default:
       break;
   }
@@ -246,13 +249,7 @@ bool View::Handle(native::Window& from, native::Event e) {
 void View::Flush() {
   if (!dirty_ || !win_) return;
   dirty_ = false;
-  pixels::Point px;
-  if (opts_.backing_resolution) {
-    px = win_->BackingSize();
-  } else {
-    const native::Size s = win_->Size();
-    px = {s.width, s.height};
-  }
+  const pixels::Point px = FramePixels();
   if (px.x <= 0 || px.y <= 0) return;
   const pixels::Rect whole{{0, 0}, px};
   frame_.kept = frame_.rgba.Bounds() == whole;
@@ -271,6 +268,17 @@ void View::Flush() {
     if (!win_ || win_->Closed()) break;
     (void)win_->Present(frame_.rgba, r);
   }
+}
+
+void View::PresentAgain() {
+  const pixels::Rect whole{{0, 0}, FramePixels()};
+  if (!whole.Empty() && frame_.rgba.Bounds() == whole) (void)win_->Present(frame_.rgba, whole);
+}
+
+pixels::Point View::FramePixels() const {
+  if (opts_.backing_resolution) return win_->BackingSize();
+  const native::Size s = win_->Size();
+  return {s.width, s.height};
 }
 
 void View::EndTracked() {

@@ -43,6 +43,10 @@ class View final : public heddle::editor::EditorView {
   // The synthetic events of host calls go the same way as the window's own.
   bool HandleSynthetic(const native::Event& event);
   void Flush();
+  // The window holds no pixels of its own: what it lost comes again from the last frame.
+  void PresentAgain();
+  // The window's size in the pixels frames are painted in.
+  pixels::Point FramePixels() const;
   void EndTracked();
 
   heddle::editor::EditorContext ctx_;

@@ -66,8 +66,8 @@ class Window : public std::enable_shared_from_this<Window> {
   // X11 windows have no backing scale: their size in pixels, or (0, 0) once closed.
   pixels::Point BackingSize() const;
   heddle::Error Resize(native::Size size);
-  // rectangle: the changed area, in the image's coordinates. The frame is kept to
-  // repaint exposed areas.
+  // rectangle: the changed area, in the image's coordinates. The window keeps no pixels: the
+  // owner presents again when it is told of an exposed area.
   heddle::Error Present(pixels::ConstRgbaView image, pixels::Rect rectangle);
   // Handles at most limit queued events (and popups' events) without blocking; returns
   // how many were taken. A popup's own Pump does nothing.

@@ -165,12 +165,7 @@ void X11Window::OnKey(const xcb_key_press_event_t* ev) {
 }
 
 void X11Window::OnExpose(const xcb_expose_event_t* ev) {
-  if (ev->count != 0) return;  // only the last of a series repaints
-  if (frame_ok) {
-    Upload({{0, 0}, {width, height}});
-    xcb_flush(d->conn);
-  }
-  Deliver(kEventExpose);
+  if (ev->count == 0) Deliver(kEventExpose);  // only the last of a series repaints
 }
 
 // Grab changes and focus moving within our own window (Inferior) are no change of focus; a window

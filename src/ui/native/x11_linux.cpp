@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "ui/native/spare.h"
-
 namespace ui::native {
 
 namespace {
@@ -23,11 +21,9 @@ using Reply = std::unique_ptr<T, FreeReply<T>>;
 // XEMBED message to the embedder: give us the focus.
 constexpr uint32_t kXembedRequestFocus = 3;
 
-// Converted frames by their size in bytes.
-Spare<size_t, std::unique_ptr<uint8_t[]>>& SpareFrames() {
-  static Spare<size_t, std::unique_ptr<uint8_t[]>> spare;
-  return spare;
-}
+// The most bytes converted for one request: a strip stays in the cache while the server takes
+// the one before, and a first frame's server work overlaps its conversion.
+constexpr int kStripBytes = 128 * 1024;
 
 }  // namespace
 
@@ -259,7 +255,7 @@ heddle::Error X11Window::resize(Size size) {
   if (size.width == width && size.height == height) return {};
   width = size.width;
   height = size.height;
-  frame_ok = false;
+  presented = false;
   const uint32_t values[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
   xcb_configure_window(d->conn, id, kX11SizeMask, values);
   xcb_flush(d->conn);
@@ -268,55 +264,31 @@ heddle::Error X11Window::resize(Size size) {
 
 heddle::Error X11Window::Present(pixels::ConstRgbaView image, pixels::Rect rectangle) {
   if (dead) return ParentGone();
-  const size_t stride = static_cast<size_t>(d->visual.Stride(width));
-  if (frame_size != static_cast<size_t>(height) * stride) {
-    // Converted whole before it is first sent.
-    frame_size = static_cast<size_t>(height) * stride;
-    auto spare = SpareFrames().Take(frame_size);
-    frame = spare ? std::move(*spare) : std::make_unique_for_overwrite<uint8_t[]>(frame_size);
-    frame_ok = false;
-  }
   const pixels::Rect bounds = image.Bounds();
   pixels::Rect area{{0, 0}, {width, height}};
-  // Pixels outside the picture cannot have changed.
-  if (bounds.Width() == width && bounds.Height() == height && frame_ok) {
+  // Pixels outside the picture cannot have changed since the last one.
+  if (bounds.Width() == width && bounds.Height() == height && presented) {
     const pixels::Rect changed = rectangle.Intersect(bounds);
     area = changed.Empty() ? pixels::Rect{} : changed.Translated({-bounds.min.x, -bounds.min.y});
   }
-  if (auto err = d->visual.Convert({frame.get(), frame_size}, image, width, height, area))
-    return err;
-  frame_ok = true;
-  Upload(area);
+  const int stride = d->visual.Stride(area.Width());
+  if (stride > 0 && !area.Empty()) {
+    const int per_request = std::max(1, std::min(d->max_rows, kStripBytes) / stride);
+    strip.resize(static_cast<size_t>(std::min(per_request, area.Height())) * stride);
+    for (int row = area.min.y; row < area.max.y; row += per_request) {
+      const int rows = std::min(per_request, area.max.y - row);
+      const pixels::Rect part{{area.min.x, row}, {area.max.x, row + rows}};
+      if (auto err = d->visual.Convert(strip, image, width, height, part)) return err;
+      // xcb has sent or copied the strip when this returns, so the next one may overwrite it.
+      xcb_put_image(d->conn, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc, static_cast<uint16_t>(area.Width()),
+                    static_cast<uint16_t>(rows), static_cast<int16_t>(area.min.x),
+                    static_cast<int16_t>(row), 0, d->depth, static_cast<uint32_t>(rows) * stride,
+                    strip.data());
+    }
+  }
+  presented = true;
   xcb_flush(d->conn);
   return {};
-}
-
-void X11Window::Upload(pixels::Rect area) {
-  const int stride = d->visual.Stride(width);
-  if (stride <= 0 || area.Empty()) return;
-  const bool whole_rows = area.Width() == width;
-  // A narrower area is sent from rows of its own, padded as the server expects.
-  const int area_stride = whole_rows ? stride : d->visual.Stride(area.Width());
-  const size_t bytes_per_pixel = d->visual.bits_per_pixel / 8;
-  const size_t row_bytes = bytes_per_pixel * static_cast<size_t>(area.Width());
-  const int per_request = std::max(1, d->max_rows / area_stride);
-  for (int row = area.min.y; row < area.max.y; row += per_request) {
-    const int rows = std::min(per_request, area.max.y - row);
-    const uint8_t* data = frame.get() + static_cast<size_t>(row) * stride;
-    if (!whole_rows) {
-      strip.resize(static_cast<size_t>(rows) * area_stride);
-      for (int r = 0; r < rows; ++r) {
-        std::memcpy(strip.data() + static_cast<size_t>(r) * area_stride,
-                    data + static_cast<size_t>(r) * stride + bytes_per_pixel * area.min.x,
-                    row_bytes);
-      }
-      data = strip.data();
-    }
-    xcb_put_image(d->conn, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc, static_cast<uint16_t>(area.Width()),
-                  static_cast<uint16_t>(rows), static_cast<int16_t>(area.min.x),
-                  static_cast<int16_t>(row), 0, d->depth, static_cast<uint32_t>(rows) * area_stride,
-                  data);
-  }
 }
 
 int X11Window::Pump(int limit) {
@@ -376,8 +348,6 @@ void X11Window::Close() {
   const auto open = popups;  // each popup removes itself from the list
   for (const auto& p : open) p->Close();
   d->windows.erase(id);
-  if (frame) SpareFrames().Keep(frame_size, std::move(frame));
-  frame_size = 0;
   if (!dead && d->conn != nullptr) {
     xcb_destroy_window(d->conn, id);
     RoundTrip();

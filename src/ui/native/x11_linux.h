@@ -105,10 +105,8 @@ class X11Window {
   bool dead = false;
   bool popup = false;
   std::vector<std::shared_ptr<Window>> popups;  // main window only
-  std::unique_ptr<uint8_t[]> frame;             // last converted frame, visual's format
-  size_t frame_size = 0;
-  bool frame_ok = false;
-  std::vector<uint8_t> strip;  // rows of an area narrower than the window
+  bool presented = false;                       // a whole picture of this size went out
+  std::vector<uint8_t> strip;                   // rows converted for one request
   uint32_t embedder = 0;
   std::string copied;
   uint32_t paste_requestor = 0;
@@ -120,8 +118,6 @@ class X11Window {
                                                                 Window* w, xcb_window_t parent,
                                                                 const Options& options);
   void Dispatch(xcb_generic_event_t* event);
-  // Sends the area of the converted frame.
-  void Upload(pixels::Rect area);
   // Waits until the server has handled every request sent so far, so that the events they
   // cause are queued.
   void RoundTrip();

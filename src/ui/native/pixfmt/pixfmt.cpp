@@ -37,12 +37,12 @@ heddle::Error Visual::Convert(std::span<uint8_t> dst, pixels::ConstRgbaView src,
   if (bits_per_pixel != 8 && bits_per_pixel != 16 && bits_per_pixel != 24 && bits_per_pixel != 32) {
     return kErrFormat;
   }
-  const size_t stride = static_cast<size_t>(Stride(width));
-  if (width < 0 || height < 0 || dst.size() < static_cast<size_t>(height) * stride ||
-      area.min.x < 0 || area.min.y < 0 || area.max.x > width || area.max.y > height ||
-      area.min.x > area.max.x || area.min.y > area.max.y) {
+  if (width < 0 || height < 0 || area.min.x < 0 || area.min.y < 0 || area.max.x > width ||
+      area.max.y > height || area.min.x > area.max.x || area.min.y > area.max.y ||
+      dst.size() < static_cast<size_t>(area.Height()) * Stride(area.Width())) {
     return heddle::Error::Message("pixfmt: destination too small");
   }
+  const size_t stride = static_cast<size_t>(Stride(area.Width()));
   if (area.Empty()) return {};
   const pixels::Rect bounds = src.Bounds();
   const int64_t src_w = bounds.Width();
@@ -69,7 +69,7 @@ heddle::Error Visual::Convert(std::span<uint8_t> dst, pixels::ConstRgbaView src,
   for (int64_t y = area.min.y; y < area.max.y; ++y) {
     const int64_t sy = src_h == height ? y : y * src_h / height;
     const uint8_t* in = src.At(bounds.min.x, bounds.min.y + int(sy));
-    uint8_t* out = dst.data() + static_cast<size_t>(y) * stride;
+    uint8_t* out = dst.data() + static_cast<size_t>(y - area.min.y) * stride;
     if (fast && same_width) {
       // B, G, R and the opaque byte: one word per pixel, four at a time.
       int x = area.min.x;
@@ -80,13 +80,13 @@ heddle::Error Visual::Convert(std::span<uint8_t> dst, pixels::ConstRgbaView src,
         const __m128i q = _mm_or_si128(
             _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16), _mm_and_si128(p, middle)),
             _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low), top));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), q);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * (x - area.min.x)), q);
       }
       for (; x < area.max.x; ++x) {
         uint32_t p;
         std::memcpy(&p, in + 4 * x, 4);
         const uint32_t q = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | opaque_top;
-        std::memcpy(out + 4 * x, &q, 4);
+        std::memcpy(out + 4 * (x - area.min.x), &q, 4);
       }
       continue;
     }
@@ -95,7 +95,7 @@ heddle::Error Visual::Convert(std::span<uint8_t> dst, pixels::ConstRgbaView src,
                                           : column[static_cast<size_t>(x - area.min.x)]);
       const uint32_t pixel = fast ? uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2] | opaque_top
                                   : Pixel(p[0], p[1], p[2]);
-      uint8_t* o = out + static_cast<size_t>(n) * x;
+      uint8_t* o = out + static_cast<size_t>(n) * (x - area.min.x);
       for (int i = 0; i < n; ++i) {
         const int shift = 8 * (msb_first ? n - 1 - i : i);
         o[i] = static_cast<uint8_t>(pixel >> shift);

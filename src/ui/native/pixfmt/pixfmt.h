@@ -31,9 +31,9 @@ struct Visual {
   // The common layout that needs only a byte reordering.
   bool Fast() const;
   uint32_t Pixel(uint8_t r, uint8_t g, uint8_t b) const;
-  // Fills the area (its rows and columns, in destination pixels) of a width x height image held
-  // in dst (rows Stride(width) bytes apart) from src, sampling the nearest source pixel when the
-  // sizes differ.
+  // Converts the area (its rows and columns, in destination pixels) of a width x height picture
+  // from src, sampling the nearest source pixel when the sizes differ, into dst laid out as the
+  // area's own image: rows Stride(area.Width()) bytes apart.
   heddle::Error Convert(std::span<uint8_t> dst, pixels::ConstRgbaView src, int width, int height,
                         pixels::Rect area) const;
 };
