@@ -325,7 +325,10 @@ TEST(EditorSkin, TickReportsChangedSettingsOnly) {
   AmpHead skin(p);
   EXPECT_FALSE(skin.Tick()) << "nothing painted yet";
   const std::vector<State> states = StatesOf(p);
-  const pixels::RgbaImage before = Paint(skin, states);
+  pixels::RgbaImage before = Paint(skin, states);
+  std::vector<pixels::Rect> changed;
+  skin.Paint(before, 1, states, &changed);  // the frame after the first, with nothing new
+  EXPECT_TRUE(changed.empty());
   EXPECT_FALSE(skin.Tick());
   Set(p, Control::kHpfFrequency, 800);  // the input high-pass moves the response
   EXPECT_TRUE(skin.Tick());
@@ -335,6 +338,32 @@ TEST(EditorSkin, TickReportsChangedSettingsOnly) {
   EXPECT_GT(Differences(before, after, 374, 72, 226, 86), 500);
   // Same states: the knobs did not move, only the screen changed.
   EXPECT_EQ(Differences(before, after, 0, 200, 768, 312), 0);
+}
+
+// The process's first frame of a size gets its tiles painted straight in; until a frame with
+// nothing new gives them their own copies, every tick asks for one. Those copies are what the next
+// editor of the size shows. The scale is one no other test paints at, so this is that first frame.
+TEST(EditorSkin, FirstFrameTilesAreCopiedFromItForTheNextEditor) {
+  constexpr double kScale = 1.75;
+  tarnel::AmpProcessor p;
+  ASSERT_FALSE(p.Initialize(48000, 512));
+  const std::vector<State> states = StatesOf(p);
+  pixels::RgbaImage first;
+  {
+    AmpHead skin(p);
+    first = Paint(skin, states, kScale);
+    EXPECT_TRUE(skin.Tick()) << "the tiles want their copies";
+    EXPECT_TRUE(skin.Tick());
+    const pixels::RgbaImage shown(first.View());
+    std::vector<pixels::Rect> changed;
+    skin.Paint(first, kScale, states, &changed);
+    EXPECT_TRUE(changed.empty());
+    EXPECT_EQ(Differences(shown, first, 0, 0, first.Bounds().max.x, first.Bounds().max.y), 0);
+    EXPECT_FALSE(skin.Tick());
+  }
+  AmpHead next(p);
+  const pixels::RgbaImage again = Paint(next, states, kScale);
+  EXPECT_EQ(Differences(first, again, 0, 0, first.Bounds().max.x, first.Bounds().max.y), 0);
 }
 
 // The kept knob, key and switch bases and the kept still picture must not show through: a skin

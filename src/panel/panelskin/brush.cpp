@@ -46,12 +46,13 @@ pixels::Rect Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, s
   auto it = parts_.find(id);
   if (it == parts_.end()) {
     const pixels::Rect area = Pixels(x, y, w, h).Intersect(plate.Bounds());
-    it = parts_.emplace(id, CachedPart{Shown(), pixels::RgbaImage(area)}).first;
+    it = parts_.emplace(id, CachedPart{Shown(), area, pixels::RgbaImage()}).first;
   }
   CachedPart& tile = it->second;
-  const pixels::Rect area = tile.img.Bounds();
-  const bool repaint = !(tile.shown == shown);
+  const pixels::Rect area = tile.area;
+  const bool repaint = !(tile.shown == shown) || (!tile.Own() && !kept);
   if (repaint) {
+    if (!tile.Own()) tile.img = pixels::RgbaImage(area);
     gfx::Draw(tile.img, area, plate, area.min, gfx::Op::kSrc);
     paint(tile.img);
     tile.shown = shown;
@@ -60,17 +61,42 @@ pixels::Rect Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, s
   return repaint ? area : pixels::Rect{};
 }
 
+pixels::Rect Brush::PartOverPlate(pixels::RgbaView target, std::uint32_t id, const Shown& shown,
+                                  double x, double y, double w, double h,
+                                  const std::function<void(pixels::RgbaView)>& paint) {
+  const pixels::Rect area = Pixels(x, y, w, h).Intersect(target.Bounds());
+  paint(pixels::RgbaView(target.At(area.min.x, area.min.y), target.Stride(), area));
+  parts_.insert_or_assign(id, CachedPart{shown, area, pixels::RgbaImage()});
+  return area;
+}
+
+bool Brush::AwaitsKeep() const {
+  return std::any_of(parts_.begin(), parts_.end(),
+                     [](const auto& p) { return p.second.Painted() && !p.second.Own(); });
+}
+
+void Brush::KeepPainted(pixels::ConstRgbaView target) {
+  for (auto& [id, part] : parts_) {
+    if (!part.Painted() || part.Own()) continue;
+    const pixels::Rect& a = part.area;
+    part.img =
+        pixels::RgbaImage(pixels::ConstRgbaView(target.At(a.min.x, a.min.y), target.Stride(), a));
+  }
+}
+
 std::vector<Brush::PaintedTile> Brush::Tiles() const {
   std::vector<PaintedTile> out;
   for (const auto& [id, part] : parts_) {
-    if (part.shown == Shown()) continue;  // made, never painted
+    // Made and never painted, or held only by a target.
+    if (!part.Painted() || !part.Own()) continue;
     out.push_back({id, part.shown, std::make_shared<const pixels::RgbaImage>(part.img.View())});
   }
   return out;
 }
 
 void Brush::Adopt(const PaintedTile& tile) {
-  parts_.insert_or_assign(tile.id, CachedPart{tile.shown, pixels::RgbaImage(tile.img->View())});
+  parts_.insert_or_assign(
+      tile.id, CachedPart{tile.shown, tile.img->Bounds(), pixels::RgbaImage(tile.img->View())});
 }
 
 void Brush::Apply(pixels::RgbaView target, const Strengths& s, pixels::Point offset, Color c) {

@@ -96,6 +96,19 @@ class Brush {
                     const Shown& shown, double x, double y, double w, double h,
                     const std::function<void(pixels::RgbaView)>& paint, bool kept = false);
 
+  // A tile over the rectangle of a target that shows the plate there (a first frame, painted
+  // over the plate): painted straight into the target, which saves making the tile's own copy
+  // before the frame is shown. KeepPainted takes that copy later. Returns the tile's device
+  // rectangle.
+  pixels::Rect PartOverPlate(pixels::RgbaView target, std::uint32_t id, const Shown& shown,
+                             double x, double y, double w, double h,
+                             const std::function<void(pixels::RgbaView)>& paint);
+  // Whether tiles painted over the plate still want their own copy.
+  bool AwaitsKeep() const;
+  // Copies the tiles painted over the plate from the target, which must still show them as
+  // painted.
+  void KeepPainted(pixels::ConstRgbaView target);
+
   // A tile as painted, to hand to another brush of the same scale over the same plate.
   struct PaintedTile {
     std::uint32_t id = 0;
@@ -173,7 +186,10 @@ class Brush {
  private:
   struct CachedPart {
     Shown shown;
-    pixels::RgbaImage img;
+    pixels::Rect area;
+    pixels::RgbaImage img;  // empty while only the target holds the tile
+    bool Painted() const { return !(shown == Shown()); }
+    bool Own() const { return area.Empty() || img.Bounds() == area; }
   };
   gfx::Face& FaceAt(double size);
 

@@ -108,6 +108,8 @@ void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<Stat
     resize(width, height, scale);
     whole = true;
   }
+  // The tiles of the first frame, painted straight into it, get their own copies now.
+  if (!whole) brush_.KeepPainted(image);
   const response::Sounding h = p_.Heard();
   const bool moved = !states_ || *states_ != states || h != heard_;
   if (moved) {
@@ -120,23 +122,24 @@ void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<Stat
     if (changed) changed->push_back(image.Bounds());
     if (plate_) {
       gfx::Draw(image, image.Bounds(), *plate_, plate_->Bounds().min, gfx::Op::kSrc);
-      PaintTiles(image, *plate_, nullptr);
+      PaintTiles(image, plate_.get(), nullptr);
     } else {
-      // The first frame of this size in the process: the plate is painted straight into it,
-      // and its own copy made after the frame is shown. No two tiles overlap, so each still
-      // finds the plate under it.
+      // The first frame of this size in the process: the plate and then the tiles are painted
+      // straight into it, and their own copies made after the frame is shown. No two tiles
+      // overlap, so each still finds the plate under it.
       PaintPlate(image);
-      PaintTiles(image, image, nullptr);
+      PaintTiles(image, nullptr, nullptr);
     }
   } else if (moved) {
-    PaintTiles(image, Plate(), changed);
+    PaintTiles(image, &Plate(), changed);
   }
 }
 
 bool AmpHead::Tick() {
   if (bounds_.Empty()) return false;
   Plate();
-  return p_.Heard() != heard_;
+  // A frame with nothing new gives the first frame's tiles their copies.
+  return p_.Heard() != heard_ || brush_.AwaitsKeep();
 }
 
 void AmpHead::PaintPlate(pixels::RgbaView plate) {
@@ -182,12 +185,13 @@ void AmpHead::resize(int width, int height, double scale) {
   for (const Brush::PaintedTile& tile : PlateShelf::Get().Tiles(key)) brush_.Adopt(tile);
 }
 
-void AmpHead::PaintTiles(pixels::RgbaView image, pixels::ConstRgbaView plate,
+void AmpHead::PaintTiles(pixels::RgbaView image, const pixels::RgbaImage* plate,
                          std::vector<pixels::Rect>* changed) {
   const auto part = [&](std::uint32_t id, const panel::panelskin::Shown& shown, double x, double y,
                         double w, double h, const std::function<void(pixels::RgbaView)>& paint) {
     const pixels::Rect r =
-        brush_.Part(image, plate, id, shown, x, y, w, h, paint, changed != nullptr);
+        plate ? brush_.Part(image, *plate, id, shown, x, y, w, h, paint, changed != nullptr)
+              : brush_.PartOverPlate(image, id, shown, x, y, w, h, paint);
     if (changed && !r.Empty()) changed->push_back(r);
   };
   // Drive and Output move the wave only.
