@@ -1,4 +1,4 @@
-#include "ui/native/spare.h"
+#include "ui/editorkit/spare.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using Buffers = ui::native::Spare<int, std::unique_ptr<std::string>>;
+using Buffers = ui::editorkit::Spare<int, std::unique_ptr<std::string>>;
 
 TEST(SpareTest, GivesTheKeptBufferOnceAndOnlyUnderItsKey) {
   Buffers spare;

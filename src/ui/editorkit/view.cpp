@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "ui/native/spare.h"
+#include "ui/editorkit/spare.h"
 
 namespace ui::editorkit {
 
@@ -21,8 +21,8 @@ bool PointerKind(native::EventKind k) {
   return k >= native::kEventPointerDown && k <= native::kEventWheel;
 }
 
-native::Spare<pixels::Rect, pixels::RgbaImage>& SpareFrames() {
-  static native::Spare<pixels::Rect, pixels::RgbaImage> spare;
+Spare<pixels::Rect, pixels::RgbaImage>& SpareFrames() {
+  static Spare<pixels::Rect, pixels::RgbaImage> spare;
   return spare;
 }
 

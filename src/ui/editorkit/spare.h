@@ -1,4 +1,4 @@
-// One buffer that a closed window or view leaves to the next that wants one of its size: pages
+// One buffer that a closed view leaves to the next that wants one of its size: pages
 // already mapped fill several times faster than fresh ones, which every editor's first frame
 // feels. Editors may open and close on several threads.
 #pragma once
@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-namespace ui::native {
+namespace ui::editorkit {
 
 template <typename Key, typename Buffer>
 class Spare {
@@ -31,4 +31,4 @@ class Spare {
   std::optional<std::pair<Key, Buffer>> kept_;
 };
 
-}  // namespace ui::native
+}  // namespace ui::editorkit
