@@ -128,7 +128,9 @@ void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<Stat
       // straight into it, and their own copies made after the frame is shown. No two tiles
       // overlap, so each still finds the plate under it.
       PaintPlate(image);
+      keep_bases_ = false;
       PaintTiles(image, nullptr, nullptr);
+      keep_bases_ = true;
     }
   } else if (moved) {
     PaintTiles(image, &Plate(), changed);
@@ -225,7 +227,7 @@ void AmpHead::Base(pixels::RgbaView tile, std::uint32_t id, bool focused,
     return;
   }
   paint(tile);
-  bases_.emplace(key, pixels::RgbaImage(tile));
+  if (keep_bases_) bases_.emplace(key, pixels::RgbaImage(tile));
 }
 
 void AmpHead::Line(pixels::RgbaView img, double x0, double y0, double x1, double y1, double w,

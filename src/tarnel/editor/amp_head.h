@@ -110,7 +110,8 @@ class AmpHead final : public panel::panelkit::Skin {
   };
   KnobShading MeasureKnob(double x, bool focused) const;
 
-  // Fills the tile (holding the plate) with its base, painted by paint the first time.
+  // Fills the tile (holding the plate) with its base, painted by paint the first time; a copy is
+  // kept for the next time unless the frame being painted is the process's first.
   void Base(pixels::RgbaView tile, std::uint32_t id, bool focused,
             const std::function<void(pixels::RgbaView)>& paint);
   void PaintKeys(pixels::RgbaView tile, const State& state);
@@ -136,6 +137,9 @@ class AmpHead final : public panel::panelkit::Skin {
   // Tiles with what their control's value does not move painted over the plate, by tile id and
   // focus; emptied by resize.
   std::map<std::pair<std::uint32_t, bool>, pixels::RgbaImage> bases_;
+  // Off while the process's first frame is painted: its bases are copied by the first repaint
+  // that wants them, after the frame is shown.
+  bool keep_bases_ = true;
   // The knobs' shared ring and shadow by focus; emptied by resize.
   std::map<bool, KnobShading> knob_shading_;
   // Emptied by resize.
