@@ -182,8 +182,7 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
     // Paint one device pixel in the target's own coordinates.
     std::memcpy(tile.At(6, 6), "\xFF\xFF\xFF\xFF", 4);
   };
-  EXPECT_EQ(b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint), (pixels::Rect{{5, 5}, {15, 15}}))
-      << "a repainted tile names its rectangle";
+  b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(painted, (pixels::Rect{{5, 5}, {15, 15}}));
   EXPECT_EQ(PixelAt(target, 6, 6), (Color{255, 255, 255, 255}));
@@ -192,15 +191,17 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
 
   // An equal value: the cached tile is copied again without painting.
   target = Filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
-  EXPECT_TRUE(b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint).Empty());
+  b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(PixelAt(target, 6, 6), (Color{255, 255, 255, 255}));
   EXPECT_EQ(PixelAt(target, 7, 7), (Color{10, 20, 30, 255}));
 
-  // A kept target already shows the tile: nothing is copied unless it was repainted.
+  // A kept target already shows the tile: nothing is copied or reported unless it was repainted.
   target = Filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
-  EXPECT_TRUE(b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint, true).Empty());
+  std::vector<pixels::Rect> changed;
+  b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint, &changed);
   EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(changed.empty());
   EXPECT_EQ(PixelAt(target, 6, 6), (Color{0, 0, 0, 255}));
   b.Part(target, plate, 7, 1, 2.5, 2.5, 5, 5, paint);
 
@@ -212,21 +213,62 @@ TEST(BrushPart, RepaintsOnlyWhenWhatItShowsChanges) {
   EXPECT_EQ(calls, 3);
 
   // A repaint starts from the plate again: the old paint is gone where the new one differs. A
-  // kept target gets the repainted tile too.
+  // kept target gets only the pixels that changed, and one rectangle covering both.
   b.Part(
       target, plate, 7, 2, 2.5, 2.5, 5, 5,
       [&](pixels::RgbaView tile) {
         ++calls;
         std::memcpy(tile.At(8, 8), "\x00\xFF\x00\xFF", 4);
       },
-      true);
+      &changed);
   EXPECT_EQ(PixelAt(target, 6, 6), (Color{10, 20, 30, 255}));
   EXPECT_EQ(PixelAt(target, 8, 8), (Color{0, 255, 0, 255}));
+  EXPECT_EQ(changed, (std::vector<pixels::Rect>{{{6, 6}, {9, 9}}}));
 
   // Reset forgets tiles: the first call paints even with a value seen before.
   b.Reset(2, Font{});
   b.Part(target, plate, 7, 2, 2.5, 2.5, 5, 5, paint);
   EXPECT_EQ(calls, 5);
+}
+
+// On a kept target the rectangles cover exactly what changed: a run of changed rows across its
+// changed columns, split where eight unchanged rows lie between; a repaint that changes no pixel
+// reports nothing. Pixels outside the rectangles stay as the target had them.
+TEST(BrushPart, KeptTargetGetsRectanglesOfWhatChanged) {
+  Brush b;
+  b.Reset(1, Font{});
+  const pixels::RgbaImage plate = Filled({{0, 0}, {40, 40}}, Color{10, 20, 30, 255});
+  pixels::RgbaImage target = Filled({{0, 0}, {40, 40}}, Color{0, 0, 0, 255});
+  std::vector<pixels::Point> dots;
+  auto paint = [&](pixels::RgbaView tile) {
+    for (const pixels::Point& d : dots) std::memcpy(tile.At(d.x, d.y), "\xFF\xFF\xFF\xFF", 4);
+  };
+  b.Part(target, plate, 1, 0, 0, 0, 40, 40, paint);
+  struct Step {
+    std::vector<pixels::Point> dots;
+    std::vector<pixels::Rect> want;
+  } steps[] = {
+      {{{3, 4}, {9, 6}}, {{{3, 4}, {10, 7}}}},
+      // The old dots go, new ones come: rows 4 to 13 with 6 unchanged rows inside, one run.
+      {{{5, 13}}, {{{3, 4}, {10, 14}}}},
+      // Rows 13 and 22, eight unchanged rows apart: two runs.
+      {{{20, 22}}, {{{5, 13}, {6, 14}}, {{20, 22}, {21, 23}}}},
+      {{{20, 22}}, {}},
+  };
+  int n = 2;
+  for (const Step& s : steps) {
+    dots = s.dots;
+    std::vector<pixels::Rect> changed;
+    b.Part(target, plate, 1, n++, 0, 0, 40, 40, paint, &changed);
+    EXPECT_EQ(changed, s.want) << "step " << n - 2;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const bool dot = std::find(dots.begin(), dots.end(), pixels::Point{x, y}) != dots.end();
+        ASSERT_EQ(PixelAt(target, x, y),
+                  dot ? (Color{255, 255, 255, 255}) : (Color{10, 20, 30, 255}));
+      }
+    }
+  }
 }
 
 TEST(BrushPart, TileIsClippedToThePlate) {

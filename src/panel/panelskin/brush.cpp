@@ -1,5 +1,7 @@
 #include "panel/panelskin/brush.h"
 
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "panel/gfx/compose.h"
@@ -40,9 +42,55 @@ pixels::Rect Brush::Pixels(double x, double y, double w, double h) const {
   return {{x0, y0}, {x1, y1}};
 }
 
-pixels::Rect Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
-                         const Shown& shown, double x, double y, double w, double h,
-                         const std::function<void(pixels::RgbaView)>& paint, bool kept) {
+namespace {
+
+// Unchanged rows that end a run of changed ones: fewer are sent with the run.
+constexpr int kRowGap = 8;
+
+bool SamePixel(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::memcmp(a, b, 4) == 0;
+}
+
+// Copies into dst the pixels of the area where src differs, and adds rectangles covering them:
+// each run of changed rows, across the columns that changed in it.
+void CopyChanged(pixels::RgbaView dst, pixels::ConstRgbaView src, const pixels::Rect& area,
+                 std::vector<pixels::Rect>& changed) {
+  const std::size_t row_bytes = std::size_t(area.Width()) * 4;
+  std::optional<pixels::Rect> run;
+  int unchanged = 0;
+  for (int y = area.min.y; y < area.max.y; ++y) {
+    const std::uint8_t* from = src.At(area.min.x, y);
+    std::uint8_t* to = dst.At(area.min.x, y);
+    if (std::memcmp(from, to, row_bytes) == 0) {
+      if (run && ++unchanged == kRowGap) {
+        changed.push_back(*run);
+        run.reset();
+      }
+      continue;
+    }
+    int first = 0, past = area.Width();
+    while (SamePixel(from + 4 * first, to + 4 * first)) ++first;
+    while (SamePixel(from + 4 * (past - 1), to + 4 * (past - 1))) --past;
+    std::memcpy(to + 4 * first, from + 4 * first, std::size_t(past - first) * 4);
+    const int x0 = area.min.x + first, x1 = area.min.x + past;
+    if (run) {
+      run->min.x = std::min(run->min.x, x0);
+      run->max.x = std::max(run->max.x, x1);
+      run->max.y = y + 1;
+    } else {
+      run = pixels::Rect{{x0, y}, {x1, y + 1}};
+    }
+    unchanged = 0;
+  }
+  if (run) changed.push_back(*run);
+}
+
+}  // namespace
+
+void Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
+                 const Shown& shown, double x, double y, double w, double h,
+                 const std::function<void(pixels::RgbaView)>& paint,
+                 std::vector<pixels::Rect>* changed) {
   auto it = parts_.find(id);
   if (it == parts_.end()) {
     const pixels::Rect area = Pixels(x, y, w, h).Intersect(plate.Bounds());
@@ -50,6 +98,7 @@ pixels::Rect Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, s
   }
   CachedPart& tile = it->second;
   const pixels::Rect area = tile.area;
+  const bool kept = changed != nullptr;
   const bool repaint = !(tile.shown == shown) || (!tile.Own() && !kept);
   if (repaint) {
     if (!tile.Own()) tile.img = pixels::RgbaImage(area);
@@ -57,17 +106,19 @@ pixels::Rect Brush::Part(pixels::RgbaView target, pixels::ConstRgbaView plate, s
     paint(tile.img);
     tile.shown = shown;
   }
-  if (repaint || !kept) gfx::Draw(target, area, tile.img, area.min, gfx::Op::kSrc);
-  return repaint ? area : pixels::Rect{};
+  if (!kept) {
+    gfx::Draw(target, area, tile.img, area.min, gfx::Op::kSrc);
+  } else if (repaint) {
+    CopyChanged(target, tile.img, area, *changed);
+  }
 }
 
-pixels::Rect Brush::PartOverPlate(pixels::RgbaView target, std::uint32_t id, const Shown& shown,
-                                  double x, double y, double w, double h,
-                                  const std::function<void(pixels::RgbaView)>& paint) {
+void Brush::PartOverPlate(pixels::RgbaView target, std::uint32_t id, const Shown& shown, double x,
+                          double y, double w, double h,
+                          const std::function<void(pixels::RgbaView)>& paint) {
   const pixels::Rect area = Pixels(x, y, w, h).Intersect(target.Bounds());
   paint(pixels::RgbaView(target.At(area.min.x, area.min.y), target.Stride(), area));
   parts_.insert_or_assign(id, CachedPart{shown, area, pixels::RgbaImage()});
-  return area;
 }
 
 bool Brush::AwaitsKeep() const {

@@ -88,21 +88,21 @@ class Brush {
   void Reset(double new_scale, Font font);
 
   // A cached tile over the rectangle (clipped to the plate): repainted from the plate and the
-  // callback only when shown differs from what the tile last showed, then copied into target,
-  // unless target is kept (still holds the tile as last copied) and nothing was repainted. The
-  // callback paints in the target's device coordinates. Returns the tile's device rectangle when
-  // it was repainted, else the empty one.
-  pixels::Rect Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
-                    const Shown& shown, double x, double y, double w, double h,
-                    const std::function<void(pixels::RgbaView)>& paint, bool kept = false);
+  // callback only when shown differs from what the tile last showed, then copied into target.
+  // With changed, target is kept (still holds the tile as last copied): only the pixels that the
+  // repaint changed are copied, and rectangles covering them added to changed. The callback
+  // paints in the target's device coordinates.
+  void Part(pixels::RgbaView target, pixels::ConstRgbaView plate, std::uint32_t id,
+            const Shown& shown, double x, double y, double w, double h,
+            const std::function<void(pixels::RgbaView)>& paint,
+            std::vector<pixels::Rect>* changed = nullptr);
 
   // A tile over the rectangle of a target that shows the plate there (a first frame, painted
   // over the plate): painted straight into the target, which saves making the tile's own copy
-  // before the frame is shown. KeepPainted takes that copy later. Returns the tile's device
-  // rectangle.
-  pixels::Rect PartOverPlate(pixels::RgbaView target, std::uint32_t id, const Shown& shown,
-                             double x, double y, double w, double h,
-                             const std::function<void(pixels::RgbaView)>& paint);
+  // before the frame is shown. KeepPainted takes that copy later.
+  void PartOverPlate(pixels::RgbaView target, std::uint32_t id, const Shown& shown, double x,
+                     double y, double w, double h,
+                     const std::function<void(pixels::RgbaView)>& paint);
   // Whether tiles painted over the plate still want their own copy.
   bool AwaitsKeep() const;
   // Copies the tiles painted over the plate from the target, which must still show them as

@@ -191,10 +191,11 @@ void AmpHead::PaintTiles(pixels::RgbaView image, const pixels::RgbaImage* plate,
                          std::vector<pixels::Rect>* changed) {
   const auto part = [&](std::uint32_t id, const panel::panelskin::Shown& shown, double x, double y,
                         double w, double h, const std::function<void(pixels::RgbaView)>& paint) {
-    const pixels::Rect r =
-        plate ? brush_.Part(image, *plate, id, shown, x, y, w, h, paint, changed != nullptr)
-              : brush_.PartOverPlate(image, id, shown, x, y, w, h, paint);
-    if (changed && !r.Empty()) changed->push_back(r);
+    if (plate) {
+      brush_.Part(image, *plate, id, shown, x, y, w, h, paint, changed);
+    } else {
+      brush_.PartOverPlate(image, id, shown, x, y, w, h, paint);
+    }
   };
   // Drive and Output move the wave only.
   part(kResponseTile, heard_.ToneInputs(), kResponseX, kScreenTop, kResponseWidth, kScreenHeight,

@@ -90,8 +90,8 @@ class AmpHead final : public panel::panelkit::Skin {
   // Leaves the plate and the tiles to the next editor at the current size.
   void Shelve();
   // Every tile of the states into image, each over the plate's pixels; with changed, image holds
-  // the tiles as last painted, and only those repainted are copied and added to it. Without a
-  // plate, image shows the plate under every tile and they are painted straight into it.
+  // the tiles as last painted, and only what their repaints changed is copied and added to it.
+  // Without a plate, image shows the plate under every tile and they are painted straight in.
   void PaintTiles(pixels::RgbaView image, const pixels::RgbaImage* plate,
                   std::vector<pixels::Rect>* changed);
   // Onto a new plate.
