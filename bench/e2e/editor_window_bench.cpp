@@ -4,7 +4,9 @@
 //   editor_window/first_frame/scale2   attach to the first complete frame on screen, in-process;
 //                                      cold_* for the process's first editor
 //   editor_window/host_start/scale1    tarnel-host started to its first frame on screen
-//   editor_window/knob_step/scaleN     one move of a knob drag: its tick's repaint and upload
+//   editor_window/knob_step/scaleN     one move of a knob drag: its tick's CPU time; idle_tick_*
+//                                      for a tick without a move (the run loop and the window's
+//                                      round trip to the server), repaint_upload_* the difference
 //   editor_window/drag_replay/scale2   200 moves a second for 2 s: CPU share, moves still
 //                                      waiting at the end (behind) and never handled (dropped)
 //
@@ -300,7 +302,8 @@ void HostStart(benchmark::State& state) {
   state.counters["first_frame_ms"] = 1e3 * total / double(state.iterations());
 }
 
-// Each iteration: one move of 2 device pixels and the tick that handles it.
+// Each iteration: one move of 2 device pixels and the tick that handles it, then a tick without a
+// move, timed apart.
 void KnobStep(benchmark::State& state, double scale) {
   if (!NeedServer(state)) return;
   Session s(scale);
@@ -308,7 +311,13 @@ void KnobStep(benchmark::State& state, double scale) {
     state.SkipWithError(err->c_str());
     return;
   }
-  double cpu = 0, y = kKnobY;
+  // Thread CPU seconds of serving one tick of the view's timer.
+  const auto tick = [&s] {
+    const double c0 = bench::ThreadSeconds();
+    s.Serve(Clock::now() + std::chrono::milliseconds(17));
+    return bench::ThreadSeconds() - c0;
+  };
+  double cpu = 0, idle = 0, y = kKnobY;
   int direction = -1;
   long steps = 0;
   const double server0 = ServerSeconds();
@@ -316,18 +325,18 @@ void KnobStep(benchmark::State& state, double scale) {
     if (++steps % 40 == 0) direction = -direction;  // stays within the range
     y += direction * 2 / scale;
     s.Move(kDriveX, y);
-    const double c0 = bench::ThreadSeconds();
-    const auto t0 = Clock::now();
-    s.Serve(t0 + std::chrono::milliseconds(17));  // one tick of the view's timer
-    const double c1 = bench::ThreadSeconds();
-    cpu += c1 - c0;
-    state.SetIterationTime(c1 - c0);
+    const double step = tick();
+    cpu += step;
+    state.SetIterationTime(step);
+    idle += tick();
   }
   const double server = ServerSeconds() - server0;
   s.Release(kDriveX, y);
   const long edits = s.TakeDriveEdits();
   const double n = double(state.iterations());
   state.counters["step_cpu_ms"] = 1e3 * cpu / n;
+  state.counters["idle_tick_cpu_ms"] = 1e3 * idle / n;
+  state.counters["repaint_upload_ms"] = 1e3 * (cpu - idle) / n;
   state.counters["server_cpu_ms"] = 1e3 * server / n;
   state.counters["edits_per_move"] = double(edits) / n;
 }
