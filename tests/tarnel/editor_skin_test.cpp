@@ -326,8 +326,10 @@ TEST(EditorSkin, TickReportsChangedSettingsOnly) {
   EXPECT_FALSE(skin.Tick()) << "nothing painted yet";
   const std::vector<State> states = StatesOf(p);
   pixels::RgbaImage before = Paint(skin, states);
+  // The process's first frame of a size asks for one more frame, with nothing new.
+  (void)skin.Tick();
   std::vector<pixels::Rect> changed;
-  skin.Paint(before, 1, states, &changed);  // the frame after the first, with nothing new
+  skin.Paint(before, 1, states, &changed);
   EXPECT_TRUE(changed.empty());
   EXPECT_FALSE(skin.Tick());
   Set(p, Control::kHpfFrequency, 800);  // the input high-pass moves the response

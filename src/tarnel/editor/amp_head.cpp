@@ -108,8 +108,10 @@ void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<Stat
     resize(width, height, scale);
     whole = true;
   }
-  // The tiles of the first frame, painted straight into it, get their own copies now.
-  if (!whole) brush_.KeepPainted(image);
+  // The tiles of the first frame, painted straight into it, get their own copies in the frame a
+  // tick asked for.
+  if (!whole && keep_due_) brush_.KeepPainted(image);
+  keep_due_ = false;
   const response::Sounding h = p_.Heard();
   const bool moved = !states_ || *states_ != states || h != heard_;
   if (moved) {
@@ -141,7 +143,8 @@ bool AmpHead::Tick() {
   if (bounds_.Empty()) return false;
   Plate();
   // A frame with nothing new gives the first frame's tiles their copies.
-  return p_.Heard() != heard_ || brush_.AwaitsKeep();
+  keep_due_ = brush_.AwaitsKeep();
+  return p_.Heard() != heard_ || keep_due_;
 }
 
 void AmpHead::PaintPlate(pixels::RgbaView plate) {

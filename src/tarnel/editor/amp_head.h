@@ -140,6 +140,9 @@ class AmpHead final : public panel::panelkit::Skin {
   // Off while the process's first frame is painted: its bases are copied by the first repaint
   // that wants them, after the frame is shown.
   bool keep_bases_ = true;
+  // Set by a tick while tiles of the first frame want their copies from the next frame: a tick
+  // comes after the first frame is shown.
+  bool keep_due_ = false;
   // The knobs' shared ring and shadow by focus; emptied by resize.
   std::map<bool, KnobShading> knob_shading_;
   // Emptied by resize.
