@@ -145,7 +145,7 @@ TEST(BrushSprite, SecondSizeOfTheSameSourceDrawsTheFirst) {
   EXPECT_EQ(PixelAt(target, 4, 4), (Color{0, 0, 0, 255}));
   EXPECT_EQ(PixelAt(target, 23, 3), (Color{255, 0, 0, 255}));
   EXPECT_EQ(PixelAt(target, 25, 5), (Color{0, 0, 0, 255}));
-  EXPECT_EQ(&b.Resized(source, 99, 99), &b.Resized(source, 1, 1));
+  EXPECT_EQ(b.Resized(source, 99, 99).At(0, 0), b.Resized(source, 1, 1).At(0, 0));
   EXPECT_EQ(b.Resized(source, 99, 99).Bounds(), (pixels::Rect{{0, 0}, {4, 4}}));
 }
 

@@ -47,7 +47,7 @@ pixels::RgbaImage Mirrored(const pixels::RgbaImage& src) {
   return out;
 }
 
-pixels::RgbaImage Resampled(const pixels::RgbaImage& src, int w, int h) {
+pixels::RgbaImage Resampled(pixels::ConstRgbaView src, int w, int h) {
   pixels::RgbaImage out(pixels::Rect{{0, 0}, {w, h}});
   panel::gfx::ScaleCatmullRom(out, out.Bounds(), src, src.Bounds(), panel::gfx::Op::kSrc);
   return out;
@@ -57,7 +57,7 @@ pixels::RgbaImage Resampled(const pixels::RgbaImage& src, int w, int h) {
 // logical size rounded; the pointer 68 units high in its own proportions, 112 × 282).
 struct Case {
   const char* file;
-  const pixels::RgbaImage& picture;
+  pixels::ConstRgbaView picture;
   bool mirrored;
   int w1, h1, w2, h2;
 };
@@ -87,8 +87,8 @@ TEST(PreparedArtwork, ResizedCopiesAreThePicturesResampled) {
   const std::size_t made = ResizedArtwork().Size();
   for (const Case& c : Cases()) {
     for (const auto& [w, h] : {std::pair{c.w1, c.h1}, std::pair{c.w2, c.h2}}) {
-      const auto copy = ResizedArtwork().Get(c.picture, w, h);
-      EXPECT_EQ(Differences(*copy, Resampled(c.picture, w, h)), 0) << c.file << " " << w;
+      const pixels::ConstRgbaView copy = ResizedArtwork().Get(c.picture, w, h);
+      EXPECT_EQ(Differences(copy, Resampled(c.picture, w, h)), 0) << c.file << " " << w;
     }
   }
   EXPECT_EQ(ResizedArtwork().Size(), made);

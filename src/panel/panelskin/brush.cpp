@@ -162,12 +162,12 @@ void Brush::Apply(pixels::RgbaView target, const Strengths& s, pixels::Point off
   }
 }
 
-void Brush::Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, double x, double y,
+void Brush::Sprite(pixels::RgbaView target, pixels::ConstRgbaView source, double x, double y,
                    double w, double h) {
   int dw = RoundPixel(w * scale), dh = RoundPixel(h * scale);
   if (dw <= 0) dw = 1;
   if (dh <= 0) dh = 1;
-  const pixels::RgbaImage& img = Resized(source, dw, dh);
+  const pixels::ConstRgbaView img = Resized(source, dw, dh);
   const pixels::Rect from = img.Bounds();
   const pixels::Point at{RoundPixel(x * scale), RoundPixel(y * scale)};
   gfx::Draw(target, from.Translated({at.x - from.min.x, at.y - from.min.y}), img, from.min,
@@ -176,27 +176,33 @@ void Brush::Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, dou
 
 namespace {
 
-std::shared_ptr<const pixels::RgbaImage> Resize(const pixels::RgbaImage& source, int w, int h) {
+std::shared_ptr<const pixels::RgbaImage> Resize(pixels::ConstRgbaView source, int w, int h) {
   pixels::RgbaImage copy(pixels::Rect{{0, 0}, {std::max(w, 1), std::max(h, 1)}});
   gfx::ScaleCatmullRom(copy, copy.Bounds(), source, source.Bounds(), gfx::Op::kSrc);
   return std::make_shared<const pixels::RgbaImage>(std::move(copy));
 }
 
-}  // namespace
-
-std::shared_ptr<const pixels::RgbaImage> ResizedStore::Get(const pixels::RgbaImage& source, int w,
-                                                           int h) {
-  const std::lock_guard lock(mu_);
-  auto& copy = copies_[{&source, w, h}];
-  if (!copy) copy = Resize(source, w, h);
-  return copy;
+// What a source is known by.
+const std::uint8_t* FirstPixel(pixels::ConstRgbaView source) {
+  return source.Empty() ? nullptr : source.At(source.Bounds().min.x, source.Bounds().min.y);
 }
 
-void ResizedStore::Put(const pixels::RgbaImage& source,
-                       std::shared_ptr<const pixels::RgbaImage> copy) {
+}  // namespace
+
+pixels::ConstRgbaView ResizedStore::Get(pixels::ConstRgbaView source, int w, int h) {
   const std::lock_guard lock(mu_);
-  const pixels::Rect r = copy->Bounds();
-  copies_[{&source, r.Width(), r.Height()}] = std::move(copy);
+  Copy& copy = copies_[{FirstPixel(source), w, h}];
+  if (!copy.made && copy.view.Empty()) {
+    copy.made = Resize(source, w, h);
+    copy.view = copy.made->View();
+  }
+  return copy.view;
+}
+
+void ResizedStore::Put(pixels::ConstRgbaView source, pixels::ConstRgbaView copy) {
+  const std::lock_guard lock(mu_);
+  const pixels::Rect r = copy.Bounds();
+  copies_[{FirstPixel(source), r.Width(), r.Height()}] = Copy{copy, nullptr};
 }
 
 std::size_t ResizedStore::Size() {
@@ -204,11 +210,19 @@ std::size_t ResizedStore::Size() {
   return copies_.size();
 }
 
-const pixels::RgbaImage& Brush::Resized(const pixels::RgbaImage& source, int w, int h) {
-  auto it = scaled_.find(&source);
-  if (it == scaled_.end())
-    it = scaled_.emplace(&source, store ? store->Get(source, w, h) : Resize(source, w, h)).first;
-  return *it->second;
+pixels::ConstRgbaView Brush::Resized(pixels::ConstRgbaView source, int w, int h) {
+  auto it = scaled_.find(FirstPixel(source));
+  if (it == scaled_.end()) {
+    Scaled scaled;
+    if (store) {
+      scaled.view = store->Get(source, w, h);
+    } else {
+      scaled.made = Resize(source, w, h);
+      scaled.view = scaled.made->View();
+    }
+    it = scaled_.emplace(FirstPixel(source), std::move(scaled)).first;
+  }
+  return it->second.view;
 }
 
 gfx::Face& Brush::FaceAt(double size) {

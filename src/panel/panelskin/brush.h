@@ -60,20 +60,25 @@ class Blender {
   int ink_[3];
 };
 
-// Resized copies shared by the brushes that use the store; its sources must outlive it. Brushes
-// on several threads may share one.
+// Resized copies shared by the brushes that use the store, found by the source's pixels and the
+// size; its sources, and the copies put in it, must outlive it. Brushes on several threads may
+// share one.
 class ResizedStore {
  public:
-  std::shared_ptr<const pixels::RgbaImage> Get(const pixels::RgbaImage& source, int w, int h);
+  // The copy lives as long as the store.
+  pixels::ConstRgbaView Get(pixels::ConstRgbaView source, int w, int h);
   // Keeps a copy made ahead, at its size, for Get to hand out.
-  void Put(const pixels::RgbaImage& source, std::shared_ptr<const pixels::RgbaImage> copy);
+  void Put(pixels::ConstRgbaView source, pixels::ConstRgbaView copy);
   // The copies kept.
   std::size_t Size();
 
  private:
+  struct Copy {
+    pixels::ConstRgbaView view;
+    std::shared_ptr<const pixels::RgbaImage> made;  // none for a copy put in
+  };
   std::mutex mu_;
-  std::map<std::tuple<const pixels::RgbaImage*, int, int>, std::shared_ptr<const pixels::RgbaImage>>
-      copies_;
+  std::map<std::tuple<const std::uint8_t*, int, int>, Copy> copies_;
 };
 
 // Coordinates and sizes are logical unless said otherwise; scale gives device pixels per unit.
@@ -161,11 +166,11 @@ class Brush {
   static void Apply(pixels::RgbaView target, const Strengths& s, pixels::Point offset, Color c);
 
   // A resized copy of the source drawn with the over operator.
-  void Sprite(pixels::RgbaView target, const pixels::RgbaImage& source, double x, double y,
-              double w, double h);
+  void Sprite(pixels::RgbaView target, pixels::ConstRgbaView source, double x, double y, double w,
+              double h);
   // The source resized to w × h device pixels; cached by source alone, so each source is drawn
   // at the first size asked until Reset.
-  const pixels::RgbaImage& Resized(const pixels::RgbaImage& source, int w, int h);
+  pixels::ConstRgbaView Resized(pixels::ConstRgbaView source, int w, int h);
   // Text centred on x, y naming the vertical centre of capitals; premultiplied colour.
   void Text(pixels::RgbaView target, double x, double y, double size, Color c, std::string_view s);
 
@@ -195,7 +200,12 @@ class Brush {
 
   Font font_;
   std::map<double, std::unique_ptr<gfx::Face>> faces_;
-  std::map<const pixels::RgbaImage*, std::shared_ptr<const pixels::RgbaImage>> scaled_;
+  // Resized copies by their source's pixels; made here only without a store.
+  struct Scaled {
+    pixels::ConstRgbaView view;
+    std::shared_ptr<const pixels::RgbaImage> made;
+  };
+  std::map<const std::uint8_t*, Scaled> scaled_;
   std::map<std::uint32_t, CachedPart> parts_;
 };
 

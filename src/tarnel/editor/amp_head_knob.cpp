@@ -125,11 +125,11 @@ void TurnPicture(panel::panelskin::Brush& brush, const AmpHead::PointerPose& pos
                  double cs, TurnedPointer& p) {
   // The picture is shrunk to its drawn size once per scale, so that turning it reads about 4 × 4
   // source pixels per device pixel instead of the full picture's 16 × 16.
-  const pixels::RgbaImage& full = LoadArtwork().pointer;
+  const pixels::ConstRgbaView full = LoadArtwork().pointer;
   const double x = pose.x, y = pose.y, scale = brush.scale;
   const pixels::Rect whole = full.Bounds();
   const double k = kPointerHeight * scale / whole.Height();
-  const pixels::RgbaImage& pointer =
+  const pixels::ConstRgbaView pointer =
       brush.Resized(full, std::max(1, int(std::lround(whole.Width() * k))),
                     std::max(1, int(std::lround(whole.Height() * k))));
   // What rounding the shrunk size to whole pixels left over, about 1.

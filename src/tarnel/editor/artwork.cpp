@@ -44,30 +44,26 @@ pixels::ConstRgbaView Prepared(const std::uint8_t* begin, const std::uint8_t* en
   return {begin + kHeader, r.Width() * 4, r};
 }
 
-Artwork Copy() {
-#define TARNEL_COPY(name) \
-  pixels::RgbaImage(Prepared(tarnel_artwork_##name, tarnel_artwork_##name##_end))
-  return {TARNEL_COPY(skirt),
-          TARNEL_COPY(pointer),
-          TARNEL_COPY(keyOff),
-          TARNEL_COPY(keyOn),
-          TARNEL_COPY(jewelOff),
-          TARNEL_COPY(jewelOn),
-          TARNEL_COPY(toggle),
-          TARNEL_COPY(toggleMono),
+Artwork Find() {
+#define TARNEL_FIND(name) Prepared(tarnel_artwork_##name, tarnel_artwork_##name##_end)
+  return {TARNEL_FIND(skirt),
+          TARNEL_FIND(pointer),
+          TARNEL_FIND(keyOff),
+          TARNEL_FIND(keyOn),
+          TARNEL_FIND(jewelOff),
+          TARNEL_FIND(jewelOn),
+          TARNEL_FIND(toggle),
+          TARNEL_FIND(toggleMono),
           panelskin::ParseFont(panel::fontstore::BesleyBold(), 0.7)};
+#undef TARNEL_FIND
 }
 
 // The store starts with each picture as drawn at scales 1 and 2.
 void Seed(panelskin::ResizedStore& store) {
   const Artwork& a = LoadArtwork();
-  const auto put = [&](const pixels::RgbaImage& source, const std::uint8_t* begin,
-                       const std::uint8_t* end) {
-    store.Put(source, std::make_shared<const pixels::RgbaImage>(Prepared(begin, end)));
-  };
-#define TARNEL_SEED(field, name)                                          \
-  put(a.field, tarnel_artwork_##name##1x, tarnel_artwork_##name##1x_end); \
-  put(a.field, tarnel_artwork_##name##2x, tarnel_artwork_##name##2x_end);
+#define TARNEL_SEED(field, name)                                                          \
+  store.Put(a.field, Prepared(tarnel_artwork_##name##1x, tarnel_artwork_##name##1x_end)); \
+  store.Put(a.field, Prepared(tarnel_artwork_##name##2x, tarnel_artwork_##name##2x_end));
   TARNEL_SEED(skirt, skirt)
   TARNEL_SEED(pointer, pointer)
   TARNEL_SEED(key_off, keyOff)
@@ -77,13 +73,12 @@ void Seed(panelskin::ResizedStore& store) {
   TARNEL_SEED(toggle, toggle)
   TARNEL_SEED(toggle_mono, toggleMono)
 #undef TARNEL_SEED
-#undef TARNEL_COPY
 }
 
 }  // namespace
 
 const Artwork& LoadArtwork() {
-  static const Artwork kArt = Copy();
+  static const Artwork kArt = Find();
   return kArt;
 }
 
