@@ -147,15 +147,9 @@ class Session {
     if (!view_) return "no editor view";
     frame_.SetView(view_);
     view_->vtbl->setFrame(view_, frame_.Iface());
-    void* obj = nullptr;
-    if (view_->vtbl->queryInterface(view_, vst3::IPlugViewContentScaleSupport_iid.bytes, &obj) !=
-            vst3::kResultOk ||
-        !obj)
-      return "no content scaling";
-    auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(obj);
-    const vst3::tresult scaled = scaling->vtbl->setContentScaleFactor(scaling, float(scale_));
-    scaling->vtbl->release(scaling);
-    if (scaled != vst3::kResultOk) return "scale refused";
+    const std::optional<vst3::tresult> scaled = hostkit::SetContentScale(view_, scale_);
+    if (!scaled) return "no content scaling";
+    if (*scaled != vst3::kResultOk) return "scale refused";
     if (view_->vtbl->attached(view_, reinterpret_cast<void*>(uintptr_t(parent_)),
                               vst3::kPlatformTypeX11EmbedWindowID) != vst3::kResultOk)
       return "attach refused";

@@ -63,15 +63,9 @@ WindowSize ViewSize(vst3::IPlugView* view) {
 }
 
 void SetScale(vst3::IPlugView* view, double scale) {
-  void* obj = nullptr;
-  if (view->vtbl->queryInterface(view, vst3::IPlugViewContentScaleSupport_iid.bytes, &obj) !=
-          vst3::kResultOk ||
-      !obj)
-    throw HostError("the editor does not support content scaling");
-  auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(obj);
-  const vst3::tresult r = scaling->vtbl->setContentScaleFactor(scaling, float(scale));
-  scaling->vtbl->release(scaling);
-  hostkit::Check(r, "IPlugViewContentScaleSupport.setContentScaleFactor");
+  const std::optional<vst3::tresult> r = hostkit::SetContentScale(view, scale);
+  if (!r) throw HostError("the editor does not support content scaling");
+  hostkit::Check(*r, "IPlugViewContentScaleSupport.setContentScaleFactor");
 }
 
 // The window manager (or the user) gave the window a new size: a resizable view is asked

@@ -8,6 +8,18 @@ namespace hostkit {
 using vst3::tresult;
 using FrameFacet = Facet<vst3::IPlugFrame, PlugFrame>;
 
+std::optional<tresult> SetContentScale(vst3::IPlugView* view, double scale) {
+  void* obj = nullptr;
+  if (view->vtbl->queryInterface(view, vst3::IPlugViewContentScaleSupport_iid.bytes, &obj) !=
+          vst3::kResultOk ||
+      !obj)
+    return std::nullopt;
+  auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(obj);
+  const tresult r = scaling->vtbl->setContentScaleFactor(scaling, float(scale));
+  scaling->vtbl->release(scaling);
+  return r;
+}
+
 const vst3::IPlugFrameVtbl PlugFrame::kVtbl = {
     [](vst3::IPlugFrame* f, const uint8_t* iid, void** obj) {
       return FrameFacet::Of(f).QueryInterface(iid, obj);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "formats/vst3/abi.h"
 #include "hostkit/ref_count.h"
@@ -10,7 +11,8 @@
 
 namespace hostkit {
 
-// The view type of a plug-in's main editor, and the one platform type a Linux host embeds.
+// Asks the view to draw at the content scale: its answer, or none when it cannot scale.
+std::optional<vst3::tresult> SetContentScale(vst3::IPlugView* view, double scale);
 
 class PlugFrame {
  public:

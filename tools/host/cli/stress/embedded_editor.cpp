@@ -1,5 +1,6 @@
 #include "cli/stress/embedded_editor.h"
 
+#include <optional>
 #include <string>
 
 #include "cli/stress/violation.h"
@@ -73,15 +74,9 @@ uint32_t EmbeddedEditor::Window() {
 }
 
 vst3::tresult EmbeddedEditor::SetScale(double scale) {
-  void* obj = nullptr;
-  if (view_->vtbl->queryInterface(view_, vst3::IPlugViewContentScaleSupport_iid.bytes, &obj) !=
-          vst3::kResultOk ||
-      !obj)
-    throw Violation("the view does not support content scaling");
-  auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(obj);
-  const vst3::tresult r = scaling->vtbl->setContentScaleFactor(scaling, float(scale));
-  scaling->vtbl->release(scaling);
-  return r;
+  const std::optional<vst3::tresult> r = hostkit::SetContentScale(view_, scale);
+  if (!r) throw Violation("the view does not support content scaling");
+  return *r;
 }
 
 void EmbeddedEditor::PressKnob(int32_t knob) {
