@@ -176,10 +176,11 @@ void Brush::Sprite(pixels::RgbaView target, pixels::ConstRgbaView source, double
 
 namespace {
 
-std::shared_ptr<const pixels::RgbaImage> Resize(pixels::ConstRgbaView source, int w, int h) {
+ResizedCopy Resize(pixels::ConstRgbaView source, int w, int h) {
   pixels::RgbaImage copy(pixels::Rect{{0, 0}, {std::max(w, 1), std::max(h, 1)}});
   gfx::ScaleCatmullRom(copy, copy.Bounds(), source, source.Bounds(), gfx::Op::kSrc);
-  return std::make_shared<const pixels::RgbaImage>(std::move(copy));
+  auto made = std::make_shared<const pixels::RgbaImage>(std::move(copy));
+  return {made->View(), made};
 }
 
 // What a source is known by.
@@ -191,18 +192,15 @@ const std::uint8_t* FirstPixel(pixels::ConstRgbaView source) {
 
 pixels::ConstRgbaView ResizedStore::Get(pixels::ConstRgbaView source, int w, int h) {
   const std::lock_guard lock(mu_);
-  Copy& copy = copies_[{FirstPixel(source), w, h}];
-  if (!copy.made && copy.view.Empty()) {
-    copy.made = Resize(source, w, h);
-    copy.view = copy.made->View();
-  }
+  ResizedCopy& copy = copies_[{FirstPixel(source), w, h}];
+  if (copy.view.Empty()) copy = Resize(source, w, h);
   return copy.view;
 }
 
 void ResizedStore::Put(pixels::ConstRgbaView source, pixels::ConstRgbaView copy) {
   const std::lock_guard lock(mu_);
   const pixels::Rect r = copy.Bounds();
-  copies_[{FirstPixel(source), r.Width(), r.Height()}] = Copy{copy, nullptr};
+  copies_[{FirstPixel(source), r.Width(), r.Height()}] = ResizedCopy{copy, nullptr};
 }
 
 std::size_t ResizedStore::Size() {
@@ -213,14 +211,9 @@ std::size_t ResizedStore::Size() {
 pixels::ConstRgbaView Brush::Resized(pixels::ConstRgbaView source, int w, int h) {
   auto it = scaled_.find(FirstPixel(source));
   if (it == scaled_.end()) {
-    Scaled scaled;
-    if (store) {
-      scaled.view = store->Get(source, w, h);
-    } else {
-      scaled.made = Resize(source, w, h);
-      scaled.view = scaled.made->View();
-    }
-    it = scaled_.emplace(FirstPixel(source), std::move(scaled)).first;
+    ResizedCopy copy =
+        store ? ResizedCopy{store->Get(source, w, h), nullptr} : Resize(source, w, h);
+    it = scaled_.emplace(FirstPixel(source), std::move(copy)).first;
   }
   return it->second.view;
 }

@@ -60,6 +60,13 @@ class Blender {
   int ink_[3];
 };
 
+// A resized picture: its pixels, and the image holding them when it was made at run time (none
+// for one made ahead, whose pixels outlive its users).
+struct ResizedCopy {
+  pixels::ConstRgbaView view;
+  std::shared_ptr<const pixels::RgbaImage> made;
+};
+
 // Resized copies shared by the brushes that use the store, found by the source's pixels and the
 // size; its sources, and the copies put in it, must outlive it. Brushes on several threads may
 // share one.
@@ -73,12 +80,8 @@ class ResizedStore {
   std::size_t Size();
 
  private:
-  struct Copy {
-    pixels::ConstRgbaView view;
-    std::shared_ptr<const pixels::RgbaImage> made;  // none for a copy put in
-  };
   std::mutex mu_;
-  std::map<std::tuple<const std::uint8_t*, int, int>, Copy> copies_;
+  std::map<std::tuple<const std::uint8_t*, int, int>, ResizedCopy> copies_;
 };
 
 // Coordinates and sizes are logical unless said otherwise; scale gives device pixels per unit.
@@ -201,11 +204,7 @@ class Brush {
   Font font_;
   std::map<double, std::unique_ptr<gfx::Face>> faces_;
   // Resized copies by their source's pixels; made here only without a store.
-  struct Scaled {
-    pixels::ConstRgbaView view;
-    std::shared_ptr<const pixels::RgbaImage> made;
-  };
-  std::map<const std::uint8_t*, Scaled> scaled_;
+  std::map<const std::uint8_t*, ResizedCopy> scaled_;
   std::map<std::uint32_t, CachedPart> parts_;
 };
 
