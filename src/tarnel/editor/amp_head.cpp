@@ -47,8 +47,10 @@ class PlateShelf {
     const Entry* e = At(key);
     return e ? e->tiles : std::vector<Brush::PaintedTile>{};
   }
+  // Two editors opened before either made its plate both make one: the first is kept.
   void Keep(const PlateKey& key, std::shared_ptr<const pixels::RgbaImage> plate) {
     const std::lock_guard lock(mu_);
+    if (At(key)) return;
     if (kept_.size() == 2) kept_.erase(kept_.begin());
     kept_.push_back({key, std::move(plate), {}});
   }

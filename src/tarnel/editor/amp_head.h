@@ -137,7 +137,7 @@ class AmpHead final : public panel::panelkit::Skin {
   // Tiles with what their control's value does not move painted over the plate, by tile id and
   // focus; emptied by resize.
   std::map<std::pair<std::uint32_t, bool>, pixels::RgbaImage> bases_;
-  // Off while the process's first frame is painted: its bases are copied by the first repaint
+  // Off while the process's first frame is painted: its bases are kept by the first repaint
   // that wants them, after the frame is shown.
   bool keep_bases_ = true;
   // Set by a tick while tiles of the first frame want their copies from the next frame: a tick
