@@ -117,8 +117,8 @@ heddle::Error X11Display::AdoptParent(xcb_window_t parent) {
   depth = geom->depth;
   colormap = attrs->colormap;
   // The request length counts 4-byte units, the request's own header among them.
-  max_rows = static_cast<int>(xcb_get_maximum_request_length(conn)) * 4 -
-             static_cast<int>(sizeof(xcb_put_image_request_t));
+  max_payload = static_cast<int>(xcb_get_maximum_request_length(conn)) * 4 -
+                static_cast<int>(sizeof(xcb_put_image_request_t));
   return {};
 }
 
@@ -273,7 +273,7 @@ heddle::Error X11Window::Present(pixels::ConstRgbaView image, pixels::Rect recta
   }
   const int stride = d->visual.Stride(area.Width());
   if (stride > 0 && !area.Empty()) {
-    const int per_request = std::max(1, std::min(d->max_rows, kStripBytes) / stride);
+    const int per_request = std::max(1, std::min(d->max_payload, kStripBytes) / stride);
     strip.resize(static_cast<size_t>(std::min(per_request, area.Height())) * stride);
     for (int row = area.min.y; row < area.max.y; row += per_request) {
       const int rows = std::min(per_request, area.max.y - row);

@@ -53,7 +53,7 @@ struct X11Display {
   xcb_visualid_t visual_id = 0;
   uint8_t depth = 0;
   xcb_colormap_t colormap = 0;
-  int max_rows = 0;  // largest PutImage payload in bytes
+  int max_payload = 0;  // largest PutImage payload in bytes
   X11Keymap keymap;
   X11Atoms atoms;
   std::map<uint32_t, X11Window*> windows;
