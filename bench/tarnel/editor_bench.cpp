@@ -17,6 +17,7 @@
 #include "support/bench_support.h"
 #include "tarnel/editor/layout.h"
 #include "tarnel/processor.h"
+#include "tarnel/readout_of.h"
 #include "tarnel/response/curves.h"
 
 namespace {
@@ -88,7 +89,7 @@ struct Editor {
                {int(std::lround(tarnel::editor::kEditorWidth * s)),
                 int(std::lround(tarnel::editor::kEditorHeight * s))}}),
         scale(s) {
-    pk::Layout layout = tarnel::editor::Layout(p);
+    pk::Layout layout = tarnel::editor::Layout(tarneltest::ReadoutOf(p), "Tarnel");
     skin = std::make_shared<CountingSkin>(layout.skin);
     layout.skin = skin;
     auto built = pk::BuildPanel(std::make_shared<ProcessorParams>(p),
@@ -164,7 +165,7 @@ void FirstPaint(benchmark::State& state, double scale) {
 tarnel::response::Sounding SoundingOf(bool second) {
   Editor e(1);
   e.SetAll(second);
-  return e.p.Heard();
+  return tarneltest::ReadoutOf(e.p)->Heard();
 }
 
 void CurvesUpdate(benchmark::State& state) {

@@ -35,7 +35,7 @@ void Present(benchmark::State& state, int rows) {
   const xcb_window_t parent = host.Parent(kFrameWidth, kFrameHeight, 1);
   native::Options options;
   options.size = {kFrameWidth, kFrameHeight};
-  auto opened = native::Open(heddle::editor::kX11EmbedWindowID, parent, options);
+  auto opened = native::Open(heddle::editor::EditorPlatform::kX11, parent, options);
   if (!opened) {
     state.SkipWithError(("native window: " + opened.error().Text()).c_str());
     return;

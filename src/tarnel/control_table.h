@@ -25,6 +25,14 @@ inline constexpr int kControlCount = 8;
 // The framework's program selector follows the controls.
 inline constexpr std::uint32_t kProgramParameterId = 8;
 
+// What the processor shows its editor that no control carries, as output parameters: the trim
+// history (the flag bits), which decides the D.I. silence, and the sample rate the screen's
+// curves need.
+inline constexpr std::uint32_t kTrimFlagsId = 9;
+inline constexpr std::uint32_t kSampleRateId = 10;
+// The highest rate the amplifier runs at.
+inline constexpr double kMaxSampleRate = 768000;
+
 constexpr std::uint32_t Id(Control c) {
   return static_cast<std::uint32_t>(c);
 }

@@ -7,6 +7,7 @@
 #include "heddle/param/fold.h"
 #include "heddle/param/number.h"
 #include "tarnel/dsp/amp_coefficients.h"
+#include "tarnel/dsp/amp_values.h"
 
 namespace tarnel {
 
@@ -45,18 +46,42 @@ std::shared_ptr<heddle::param::Parameter> MakeControl(Control c) {
   if (d.log_factor > 0) b.Logarithmic(d.log_factor);
   b.Default(d.default_plain);
   switch (c) {
+    // Hosts that list the choices see the labels; the values stay continuous, since the engine
+    // rounds them itself.
     case Control::kModel:
       b.Formatter([](double plain) { return std::string(kModelNames[dsp::ModelNumber(plain)]); },
                   ParseChoice(kModelNames));
+      b.Labels({kModelNames.begin(), kModelNames.end()});
       break;
     case Control::kProcess:
       b.Formatter([](double plain) { return std::string(kProcessNames[plain > 0.5 ? 1 : 0]); },
                   ParseChoice(kProcessNames));
+      b.Labels({kProcessNames.begin(), kProcessNames.end()});
       break;
     default:
       b.Formatter(FormatPlain, nullptr);
   }
   return b.Build();
+}
+
+std::shared_ptr<heddle::param::Parameter> MakeTrimFlagsOutput() {
+  return heddle::param::Continuous(kTrimFlagsId, "Trim Flags")
+      .Range(0, 15)
+      .Steps(15)
+      .Default(dsp::kModelLatch)
+      .Output()
+      .AddFlags(heddle::param::kHidden)
+      .Build();
+}
+
+std::shared_ptr<heddle::param::Parameter> MakeSampleRateOutput() {
+  return heddle::param::Continuous(kSampleRateId, "Sample Rate")
+      .Range(0, kMaxSampleRate)
+      .Steps(static_cast<int32_t>(kMaxSampleRate))
+      .Unit("Hz")
+      .Output()
+      .AddFlags(heddle::param::kHidden)
+      .Build();
 }
 
 }  // namespace tarnel

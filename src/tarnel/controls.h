@@ -1,4 +1,5 @@
-// The amplifier's eight controls as framework parameters: host texts and parsers.
+// The amplifier's eight controls and two outputs as framework parameters: host texts and
+// parsers.
 #pragma once
 
 #include <memory>
@@ -14,5 +15,10 @@ std::string FormatPlain(double plain);
 
 // Builds the parameter of control c at its default value.
 std::shared_ptr<heddle::param::Parameter> MakeControl(Control c);
+
+// The output parameters, at what an instance that runs shows before anything moved: the model
+// latch (every rate but 44100 Hz sets it) and no rate yet.
+std::shared_ptr<heddle::param::Parameter> MakeTrimFlagsOutput();
+std::shared_ptr<heddle::param::Parameter> MakeSampleRateOutput();
 
 }  // namespace tarnel

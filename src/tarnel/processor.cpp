@@ -26,6 +26,13 @@ AmpProcessor::AmpProcessor()
     if (Error err = parameters_.Add({control}))
       throw std::runtime_error("register control: " + err.Text());
   }
+  auto trim_flags = MakeTrimFlagsOutput(), sample_rate = MakeSampleRateOutput();
+  trim_flags_ = trim_flags.get();
+  sample_rate_ = sample_rate.get();
+  if (Error err = parameters_.Add({trim_flags, sample_rate}))
+    throw std::runtime_error("register outputs: " + err.Text());
+  PublishFlags();
+  sample_rate_->SetPlain(0);
   bank_ = std::make_unique<programbank::Bank>(
       std::vector<heddle::param::Parameter*>(controls_.begin(), controls_.end()), kProgramCount,
       [this](int p, int c) { return plain_.Preset(p, static_cast<Control>(c)); });
@@ -34,7 +41,10 @@ AmpProcessor::AmpProcessor()
 AmpProcessor::~AmpProcessor() = default;
 
 Error AmpProcessor::Initialize(double sample_rate, int32_t max_block_size) {
-  return core_.Initialize(sample_rate, max_block_size);
+  const Error err = core_.Initialize(sample_rate, max_block_size);
+  sample_rate_->SetPlain(core_.SampleRate());
+  PublishFlags();
+  return err;
 }
 
 void AmpProcessor::ProcessAudio(heddle::process::Context& ctx) {
@@ -47,16 +57,11 @@ Error AmpProcessor::SetActive(bool active) {
 }
 
 double AmpProcessor::Plain(Control c) const {
-  return PlainAt(c, controls_[Id(c)]->GetNormalized());
+  return plain_.At(c, controls_[Id(c)]->GetNormalized());
 }
 
 dsp::Values AmpProcessor::Settings() const {
   return plain_.Settings(controls_);
-}
-
-response::Sounding AmpProcessor::Heard() const {
-  const double rate = core_.SampleRate();
-  return {Settings(), core_.flags.load(), rate == 0 ? 44100 : rate};
 }
 
 void AmpProcessor::UpdateTrim(Control c, bool stereo, double plain) {
@@ -67,7 +72,17 @@ void AmpProcessor::UpdateTrim(Control c, bool stereo, double plain) {
     if (stereo) next |= dsp::kStereoTrim;
     if (c == Control::kDrive) next = plain < 0 ? next | dsp::kDriveSoft : next & ~dsp::kDriveSoft;
     if (c == Control::kModel && dsp::ModelNumber(plain) != 0) next |= dsp::kModelLatch;
-    if (core_.flags.compare_exchange_weak(old, next)) return;
+    if (core_.flags.compare_exchange_weak(old, next)) break;
+  }
+  PublishFlags();
+}
+
+void AmpProcessor::PublishFlags() {
+  for (uint32_t flags = core_.flags.load();;) {
+    trim_flags_->SetPlain(flags);
+    const uint32_t now = core_.flags.load();
+    if (now == flags) return;
+    flags = now;
   }
 }
 
@@ -108,6 +123,7 @@ Error AmpProcessor::LoadCustomState(heddle::state::Reader& r) {
   if (std::memcmp(header, kTag, 4) != 0 || header[4] >= 16) return kErrInvalidTarnelState;
   if (Error err = bank_->Load(r)) return err;
   core_.flags.store(header[4]);
+  PublishFlags();
   return {};
 }
 

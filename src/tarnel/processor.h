@@ -14,8 +14,6 @@
 #include "tarnel/plain_values.h"
 #include "tarnel/program_table.h"
 #include "tarnel/programbank/bank.h"
-#include "tarnel/readout.h"
-#include "tarnel/response/sounding.h"
 
 namespace heddle::bus {
 class Configuration;
@@ -23,7 +21,7 @@ class Configuration;
 
 namespace tarnel {
 
-class AmpProcessor : public heddle::Processor, public AmpReadout {
+class AmpProcessor : public heddle::Processor {
  public:
   AmpProcessor();
   ~AmpProcessor() override;
@@ -42,22 +40,23 @@ class AmpProcessor : public heddle::Processor, public AmpReadout {
   heddle::Error SaveCustomState(heddle::state::Writer& w) override;
   heddle::Error LoadCustomState(heddle::state::Reader& r) override;
 
-  // Plain value of control c for a normalized value, exactly as the engine sees it.
-  double PlainAt(Control c, double normalized) const override { return plain_.At(c, normalized); }
   dsp::Values Settings() const;
   uint32_t Flags() const { return core_.flags.load(); }
   double SampleRate() const { return core_.SampleRate(); }
-  // The snapshot the editor's screen compares and draws; reads only atomics.
-  response::Sounding Heard() const override;
 
  private:
   // Plain value of control c at its current normalized value.
   double Plain(Control c) const;
   void UpdateTrim(Control c, bool stereo, double plain);
+  // The trim flags into their output parameter. Writers on two threads may race; whoever
+  // writes last has read the flags after every change before it.
+  void PublishFlags();
 
   heddle::param::Registry parameters_;
   std::unique_ptr<heddle::bus::Configuration> buses_;
   std::array<heddle::param::Parameter*, kControlCount> controls_{};
+  heddle::param::Parameter* trim_flags_ = nullptr;
+  heddle::param::Parameter* sample_rate_ = nullptr;
   PlainValues plain_;
   std::unique_ptr<programbank::Bank> bank_;
   dsp::AmpCore core_;

@@ -13,14 +13,16 @@ namespace {
 TEST(Stereo, CountsAndBuses) {
   Configuration c = Stereo();
   struct Case {
-    int32_t media_type, direction, count;
-  } cases[] = {{kAudio, kInput, 1}, {kAudio, kOutput, 1}, {kEvent, kInput, 0}, {kEvent, kOutput, 0},
-               {2, kInput, 0},      {-1, kOutput, 0},     {kAudio, 2, 0}};
+    MediaType media_type;
+    Direction direction;
+    int32_t count;
+  } cases[] = {
+      {kAudio, kInput, 1}, {kAudio, kOutput, 1}, {kEvent, kInput, 0}, {kEvent, kOutput, 0}};
   for (const auto& k : cases)
     EXPECT_EQ(c.GetBusCount(k.media_type, k.direction), k.count)
         << k.media_type << "/" << k.direction;
   struct Bus {
-    int32_t direction;
+    Direction direction;
     const char* name;
   } buses[] = {{kInput, "Stereo In"}, {kOutput, "Stereo Out"}};
   for (const auto& k : buses) {
@@ -35,12 +37,10 @@ TEST(Stereo, CountsAndBuses) {
     EXPECT_TRUE(info->DefaultActive());
   }
   struct Missing {
-    int32_t media_type, direction, index;
-  } missing[] = {{kAudio, kInput, 1},
-                 {kEvent, kOutput, 0},
-                 {kAudio, kInput, -1},
-                 {2, kInput, 0},
-                 {kAudio, 5, 0}};
+    MediaType media_type;
+    Direction direction;
+    int32_t index;
+  } missing[] = {{kAudio, kInput, 1}, {kEvent, kOutput, 0}, {kAudio, kInput, -1}};
   for (const auto& m : missing)
     EXPECT_FALSE(c.GetBusInfo(m.media_type, m.direction, m.index))
         << m.media_type << "/" << m.direction << "/" << m.index;
@@ -65,7 +65,7 @@ TEST(Activation, MissingBus) {
   Configuration c = Stereo();
   Error err = c.SetBusActive(kEvent, kInput, 0, true);
   ASSERT_TRUE(err);
-  EXPECT_EQ(err.Text(), "bus not found: mediaType=1, direction=0, index=0");
+  EXPECT_EQ(err.Text(), "bus not found: event input bus 0");
   EXPECT_TRUE(err.Is(kErrBusNotFound));
 }
 
@@ -90,7 +90,9 @@ TEST(Lookup, IndexCountsOnlyTheDirection) {
                    Info(kAudio, kInput, 6, "Side In", kAux, false)},
                   {Info(kEvent, kInput, 16, "MIDI In", kMain, true)});
   struct Case {
-    int32_t media_type, direction, index;
+    MediaType media_type;
+    Direction direction;
+    int32_t index;
     const char* name;
   } cases[] = {{kAudio, kOutput, 0, "Main Out"},
                {kAudio, kOutput, 1, "Aux Out"},

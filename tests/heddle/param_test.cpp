@@ -142,8 +142,8 @@ TEST(Build, DefaultSetsCurrentValue) {
   EXPECT_EQ(p.name, "Noise");
   EXPECT_EQ(p.short_name, "Noise");
   EXPECT_EQ(p.unit, "dB");
-  EXPECT_EQ(p.flags, kCanAutomate);
-  EXPECT_EQ(p.unit_id, 0);
+  EXPECT_EQ(p.flags, kAutomatable);
+  EXPECT_EQ(p.kind, Kind::kContinuous);
   EXPECT_EQ(p.step_count, 0);
 }
 
@@ -328,7 +328,9 @@ TEST(Choice, Shape) {
   Built built = Choice(4, "Process", ProcessOptions()).TryBuild();
   ASSERT_FALSE(built.err) << built.err.Text();
   const Parameter& p = *built.parameter;
-  EXPECT_EQ(p.flags, kCanAutomate | kIsList);
+  EXPECT_EQ(p.flags, kAutomatable);
+  EXPECT_EQ(p.kind, Kind::kStepped);
+  EXPECT_EQ(p.labels, (std::vector<std::string>{"Off", "MONO", "STEREO"}));
   EXPECT_EQ(p.min, 0);
   EXPECT_EQ(p.max, 2);
   EXPECT_EQ(p.step_count, 2);
@@ -337,16 +339,59 @@ TEST(Choice, Shape) {
 
   Built program = Choice(8, "Program", {{0, "Tarnel", {}}, {1, "Crunch", {}}})
                       .Default(1)
-                      .AddFlags(kIsProgramChange)
+                      .AddFlags(kProgramChange)
                       .TryBuild();
   ASSERT_FALSE(program.err) << program.err.Text();
-  EXPECT_EQ(program.parameter->flags, 0x8009u);
+  EXPECT_EQ(program.parameter->flags, kAutomatable | kProgramChange);
   EXPECT_EQ(program.parameter->GetNormalized(), 1);
   EXPECT_EQ(program.parameter->FormatValue(0.5), "Crunch");
   EXPECT_EQ(program.parameter->FormatValue(0.4), "Tarnel");
 
   Built gap = Choice(2, "Gap", {{0, "a", {}}, {1, "b", {}}, {3, "c", {}}}).TryBuild();
-  EXPECT_EQ(gap.err.Text(), "\"Gap\": range 0..3 does not span 2 steps: invalid step count");
+  EXPECT_EQ(gap.err.Text(),
+            "\"Gap\": range 0..3 does not span 2 steps: invalid step count\n"
+            "\"Gap\": 3 labels for the integers 0..3: stepped parameters need one label per value");
+}
+
+TEST(Kinds, LabelsOverAContinuousRangeKeepItsMapping) {
+  Built model = Continuous(0, "Model").Range(0, 2).Labels({"a", "b", "c"}).TryBuild();
+  ASSERT_FALSE(model.err) << model.err.Text();
+  const Parameter& p = *model.parameter;
+  EXPECT_EQ(p.kind, Kind::kStepped);
+  EXPECT_EQ(p.step_count, 0);
+  EXPECT_EQ(p.Denormalize(0.3), 0.6) << "no rounding";
+  EXPECT_EQ(p.FormatValue(0.3), "b") << "the nearest value's label";
+  EXPECT_EQ(p.FormatValue(1), "c");
+
+  struct {
+    Builder builder;
+    const char* error;
+  } refused[] = {
+      {Continuous(1, "Few").Range(0, 3).Labels({"a", "b"}),
+       "\"Few\": 2 labels for the integers 0..3: stepped parameters need one label per value"},
+      {Continuous(2, "Half").Range(0.5, 1.5).Labels({"a", "b"}),
+       "\"Half\": 2 labels for the integers 0.5..1.5: stepped parameters need one label per value"},
+  };
+  for (auto& r : refused) {
+    Built b = r.builder.TryBuild();
+    EXPECT_EQ(b.err.Text(), r.error);
+    EXPECT_TRUE(b.err.Is(kErrInvalidLabels));
+  }
+}
+
+TEST(Kinds, ToggleAndOutput) {
+  Built sync = Toggle(3, "Sync", "Free", "Tempo").TryBuild();
+  ASSERT_FALSE(sync.err) << sync.err.Text();
+  EXPECT_EQ(sync.parameter->kind, Kind::kToggle);
+  EXPECT_EQ(sync.parameter->step_count, 1);
+  EXPECT_EQ(sync.parameter->FormatValue(1), "Tempo");
+  EXPECT_EQ(sync.parameter->ParseValue("free").value(), 0);
+  EXPECT_TRUE(sync.parameter->Automatable());
+
+  Built meter = Continuous(4, "Depth").Output().TryBuild();
+  ASSERT_FALSE(meter.err) << meter.err.Text();
+  EXPECT_TRUE(meter.parameter->IsOutput());
+  EXPECT_FALSE(meter.parameter->Automatable()) << "no host writes an output";
 }
 
 TEST(Choice, NoOptions) {
@@ -354,7 +399,7 @@ TEST(Choice, NoOptions) {
   EXPECT_EQ(built.err.Text(), "\"Empty\": choice parameter requires at least one option");
   EXPECT_TRUE(built.err.Is(kErrNoOptions));
   const Parameter& p = *built.parameter;
-  EXPECT_EQ(p.flags, kCanAutomate);
+  EXPECT_EQ(p.flags, kAutomatable);
   EXPECT_EQ(p.min, 0);
   EXPECT_EQ(p.max, 1);
   EXPECT_EQ(p.FormatValue(0.5), "");
@@ -434,12 +479,12 @@ TEST(Registry, OrderAndLookups) {
   auto a = Continuous(7, "Noise").Build(), b = Continuous(0, "Model").Build(),
        c = Continuous(3, "Output").Build();
   ASSERT_FALSE(r.Add({a, b, c}));
-  EXPECT_EQ(r.Count(), 3);
-  EXPECT_EQ(r.GetByIndex(0), a);
-  EXPECT_EQ(r.GetByIndex(2), c);
-  EXPECT_EQ(r.GetByIndex(3), nullptr);
-  EXPECT_EQ(r.GetByIndex(-1), nullptr);
   EXPECT_EQ(r.All(), (std::vector<std::shared_ptr<Parameter>>{a, b, c}));
+  auto meter = Continuous(9, "Meter").Output().Build();
+  auto d = Continuous(4, "Bias").Build();
+  ASSERT_FALSE(r.Add({meter, d}));
+  EXPECT_EQ(r.Inputs(), (std::vector<std::shared_ptr<Parameter>>{a, b, c, d}));
+  EXPECT_EQ(r.Outputs(), (std::vector<std::shared_ptr<Parameter>>{meter}));
   EXPECT_EQ(r.Get(0), b);
   EXPECT_EQ(r.Get(1), nullptr);
   b->SetNormalized(0.25);
@@ -459,7 +504,7 @@ TEST(Registry, DuplicateStopsTheCall) {
   ASSERT_TRUE(err);
   EXPECT_EQ(err.Text(), "parameter ID already registered: 8");
   EXPECT_TRUE(err.Is(kErrDuplicateId));
-  EXPECT_EQ(r.Count(), 2);
+  EXPECT_EQ(r.All().size(), 2u);
   EXPECT_EQ(r.Get(1), first);
   EXPECT_EQ(r.Get(8)->name, "Program");
   EXPECT_EQ(r.Get(2), nullptr);

@@ -88,6 +88,27 @@ TEST(StateSave, BlobLayout) {
   EXPECT_EQ(custom.bytes, want.b);
 }
 
+TEST(State, OutputsAreNeitherSavedNorLoaded) {
+  auto reg = MakeRegistry();
+  auto meter = param::Continuous(2, "Meter").Output().Build();
+  meter->SetNormalized(0.75);
+  ASSERT_FALSE(reg->Add({meter}));
+  Manager m(reg.get());
+  BufferWriter out;
+  ASSERT_FALSE(m.Save(out));
+  Blob want;
+  want.Header(2, 3);
+  for (size_t i = 0; i < kIDs.size(); ++i) want.Record(kIDs[i], kStart[i]);
+  want.U32(0);
+  EXPECT_EQ(out.bytes, want.b);
+
+  Blob in;
+  in.Header(2, 1).Record(2, 0.25).U32(0);
+  BytesReader r(in.b);
+  ASSERT_FALSE(m.Load(r));
+  EXPECT_EQ(meter->GetNormalized(), 0.75) << "the processor writes it, not a state";
+}
+
 TEST(StateSave, NineParametersAndA137ByteChunk) {
   auto reg = std::make_shared<param::Registry>();
   for (uint32_t id = 0; id < 9; ++id) ASSERT_FALSE(reg->Add({param::Continuous(id, "P").Build()}));
@@ -287,7 +308,7 @@ TEST(StateLoad, UnknownAndUnmentionedParameters) {
   EXPECT_EQ(Value(*reg, 9), 0.3) << "later records win";
   EXPECT_EQ(Value(*reg, 5), 0.125);
   EXPECT_EQ(Value(*reg, 0), 0.5);
-  EXPECT_EQ(reg->Count(), 3);
+  EXPECT_EQ(reg->All().size(), 3u);
 }
 
 TEST(StateLoad, Version1ChunkRunsToTheEnd) {

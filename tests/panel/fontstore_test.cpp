@@ -5,7 +5,6 @@
 #include <thread>
 #include <vector>
 
-#include "panel/fontstore/manifest.h"
 #include "panel/panelkit/fonts.h"
 #include "support/pictures.h"
 
@@ -34,13 +33,11 @@ TEST(EmbeddedFonts, AreTheAssetFiles) {
 // Each test runs in a process of its own, so this is the first use of both pairs.
 TEST(OnceGuard, ConcurrentFirstCallersShareOneParse) {
   std::vector<const FontPair*> fallback(8), panel(8);
-  std::vector<const std::vector<Entry>*> manifests(8);
   std::vector<std::thread> threads;
   for (std::size_t t = 0; t < 8; ++t) {
     threads.emplace_back([&, t] {
       fallback[t] = &FallbackFonts();
       panel[t] = &panelkit::Fonts();
-      manifests[t] = &Manifest();
     });
   }
   for (auto& th : threads) th.join();
@@ -51,19 +48,10 @@ TEST(OnceGuard, ConcurrentFirstCallersShareOneParse) {
     EXPECT_EQ(fallback[t], first);
     EXPECT_EQ(fallback[t]->regular, first->regular);
     EXPECT_EQ(panel[t]->regular, panel[0]->regular);
-    EXPECT_EQ(manifests[t], manifests[0]);
   }
   // The two pairs are parsed separately.
   EXPECT_NE(panel[0]->regular, first->regular);
   EXPECT_NE(first->regular, first->bold);
-}
-
-TEST(EmbeddedManifest, IsCommentLinesOnly) {
-  EXPECT_TRUE(Manifest().empty());
-  int lines = 0;
-  for (char c : kManifestText) lines += c == '\n';
-  EXPECT_EQ(lines, 3);
-  EXPECT_EQ(kManifestText.front(), '#');
 }
 
 }  // namespace

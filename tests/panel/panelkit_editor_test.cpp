@@ -60,7 +60,7 @@ class EditorTest : public PanelTest {
     x_ = std::make_unique<Client>();
     parent_ = x_->Parent(1000, 700);
     ASSERT_FALSE(view_->SetScaleFactor(2));
-    ASSERT_FALSE(view_->Attach("X11EmbedWindowID", parent_));
+    ASSERT_FALSE(view_->Attach(heddle::editor::EditorPlatform::kX11, parent_));
     ASSERT_FALSE(view_->Resize({800, 600}));
     auto children = x_->Children(parent_);
     ASSERT_EQ(children.size(), 1u);
@@ -98,18 +98,19 @@ class EditorTest : public PanelTest {
 };
 
 TEST_F(EditorTest, HostKeysActUntilTheWindowDeliversItsOwn) {
-  EXPECT_TRUE(Input().OnKey({0, 2, 0}, true));    // Tab focuses Drive
-  EXPECT_TRUE(Input().OnKey({0, 10, 0}, true));   // Home
-  EXPECT_FALSE(Input().OnKey({0, 9, 0}, false));  // a key-up does nothing
+  EXPECT_TRUE(Input().OnKey({0, heddle::editor::Key::kTab, 0}, true));    // Tab focuses Drive
+  EXPECT_TRUE(Input().OnKey({0, heddle::editor::Key::kHome, 0}, true));   // Home
+  EXPECT_FALSE(Input().OnKey({0, heddle::editor::Key::kEnd, 0}, false));  // a key-up does nothing
   EXPECT_EQ(Normalized(1), 0);
 
   KeyPress();
-  EXPECT_FALSE(Input().OnKey({0, 9, 0}, true)) << "the window delivers keys itself now";
+  EXPECT_FALSE(Input().OnKey({0, heddle::editor::Key::kEnd, 0}, true))
+      << "the window delivers keys itself now";
   EXPECT_EQ(Normalized(1), 0);
 
   Input().OnFocus(false);
-  EXPECT_TRUE(Input().OnKey({0, 2, 0}, true));
-  EXPECT_TRUE(Input().OnKey({0, 9, 0}, true));  // End
+  EXPECT_TRUE(Input().OnKey({0, heddle::editor::Key::kTab, 0}, true));
+  EXPECT_TRUE(Input().OnKey({0, heddle::editor::Key::kEnd, 0}, true));  // End
   EXPECT_EQ(Normalized(1), 1);
 }
 

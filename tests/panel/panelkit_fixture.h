@@ -81,7 +81,7 @@ class FakeWindow final : public pk::Window {
 };
 
 // Drive (1): 0..10; HPF Frequency (5): 2..20000 Hz, logarithmic; Model (0): seven options;
-// Time (9): 1..1000 ms; Steps (11): 0..6 in steps; Meter (12): read-only (the host's 0x2 flag).
+// Time (9): 1..1000 ms; Steps (11): 0..6 in steps; Meter (12): an output, which no widget edits.
 inline std::shared_ptr<heddle::param::Registry> TestRegistry() {
   using heddle::param::Builder;
   auto r = std::make_shared<heddle::param::Registry>();
@@ -103,7 +103,7 @@ inline std::shared_ptr<heddle::param::Registry> TestRegistry() {
       check(heddle::param::Choice(0, "Model", models).TryBuild()),
       check(heddle::param::Continuous(9, "Time").Range(1, 1000).Unit("ms").Default(10).TryBuild()),
       check(heddle::param::Continuous(11, "Steps").Range(0, 6).Steps(6).Default(0).TryBuild()),
-      check(heddle::param::Continuous(12, "Meter").AddFlags(0x2).TryBuild()),
+      check(heddle::param::Continuous(12, "Meter").Output().TryBuild()),
   });
   EXPECT_FALSE(err) << err.Text();
   return r;

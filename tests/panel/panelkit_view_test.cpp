@@ -9,10 +9,12 @@ namespace {
 
 using heddle::editor::EditorKey;
 
-// VST 3 modifier bits.
-constexpr int16_t kShift = 1, kAlternate = 2, kCommand = 4, kControl = 8;
+namespace editor = heddle::editor;
+using editor::Key;
+constexpr uint8_t kShift = editor::kModifierShift, kAlt = editor::kModifierAlt,
+                  kCommand = editor::kModifierCommand, kControl = editor::kModifierControl;
 
-TEST(HostKeys, VirtualCodesAndCharacters) {
+TEST(HostKeys, KeysAndCharacters) {
   struct {
     EditorKey key;
     native::Key want;
@@ -20,44 +22,38 @@ TEST(HostKeys, VirtualCodesAndCharacters) {
     uint32_t raw;
     native::Modifiers mods;
   } cases[] = {
-      {{0, 7, 0}, native::kKeySpace, ' ', 0xFFFF, 0},
-      {{'x', 7, kCommand}, native::kKeySpace, ' ', 0xFFFF, native::kModControl},
-      {{0, 30, 0}, native::kKeyNone, '6', 0xFFFF, 0},    // numeric keypad 6
-      {{'9', 30, 0}, native::kKeyNone, '9', 0xFFFF, 0},  // the host's character wins
-      {{0, 35, 0}, native::kKeyNone, '+', 0xFFFF, 0},
-      {{0, 37, 0}, native::kKeyNone, '-', 0xFFFF, 0},
-      {{0, 38, 0}, native::kKeyNone, '.', 0xFFFF, 0},
-      {{0, 131, 0}, native::kKeyNone, '3', 0xFFFF, 0},
-      {{0, 147, kShift}, native::kKeyNone, 'c', 0xFFFF, native::kModShift},
-      {{'X', 0, kShift}, native::kKeyNone, 'X', 0xFFFF, native::kModShift},
-      {{'x', 0, kAlternate}, native::kKeyNone, 0, 0xFFFF, native::kModAlt},
-      {{'c', 0, kCommand}, native::kKeyNone, 0, 'c', native::kModControl},
-      {{3, 0, kCommand}, native::kKeyNone, 0, 'c', native::kModControl},
-      {{'V', 0, kControl | kShift},
+      {{0, Key::kSpace, 0}, native::kKeySpace, ' ', 0xFFFF, 0},
+      {{'x', Key::kSpace, kCommand}, native::kKeySpace, ' ', 0xFFFF, native::kModControl},
+      {{'6', Key::kOther, 0}, native::kKeyNone, '6', 0xFFFF, 0},
+      {{'c', Key::kOther, kShift}, native::kKeyNone, 'c', 0xFFFF, native::kModShift},
+      {{'X', Key::kCharacter, kShift}, native::kKeyNone, 'X', 0xFFFF, native::kModShift},
+      {{'x', Key::kCharacter, kAlt}, native::kKeyNone, 0, 0xFFFF, native::kModAlt},
+      {{'c', Key::kCharacter, kCommand}, native::kKeyNone, 0, 'c', native::kModControl},
+      {{3, Key::kCharacter, kCommand}, native::kKeyNone, 0, 'c', native::kModControl},
+      {{'V', Key::kCharacter, kControl | kShift},
        native::kKeyNone,
        0,
        'v',
        native::kModControl | native::kModShift},
-      {{'1', 0, kCommand}, native::kKeyNone, 0, 0xFFFF, native::kModControl},
-      {{0, 1, 0}, native::kKeyBackspace, 0, 0xFFFF, 0},
-      {{0, 2, kShift}, native::kKeyTab, 0, 0xFFFF, native::kModShift},
-      {{0, 4, 0}, native::kKeyEnter, 0, 0xFFFF, 0},
-      {{0, 19, 0}, native::kKeyEnter, 0, 0xFFFF, 0},
-      {{0, 6, 0}, native::kKeyEscape, 0, 0xFFFF, 0},
-      {{0, 9, 0}, native::kKeyEnd, 0, 0xFFFF, 0},
-      {{0, 10, 0}, native::kKeyHome, 0, 0xFFFF, 0},
-      {{0, 11, 0}, native::kKeyLeft, 0, 0xFFFF, 0},
-      {{0, 12, 0}, native::kKeyUp, 0, 0xFFFF, 0},
-      {{0, 13, 0}, native::kKeyRight, 0, 0xFFFF, 0},
-      {{0, 14, 0}, native::kKeyDown, 0, 0xFFFF, 0},
-      {{0, 15, 0}, native::kKeyPageUp, 0, 0xFFFF, 0},
-      {{0, 16, 0}, native::kKeyPageDown, 0, 0xFFFF, 0},
-      {{0, 22, 0}, native::kKeyDelete, 0, 0xFFFF, 0},
-      {{'q', 50, 0}, native::kKeyNone, 0, 0xFFFF, 0},  // an unmapped code carries no character
+      {{'1', Key::kCharacter, kCommand}, native::kKeyNone, 0, 0xFFFF, native::kModControl},
+      {{0, Key::kBackspace, 0}, native::kKeyBackspace, 0, 0xFFFF, 0},
+      {{0, Key::kTab, kShift}, native::kKeyTab, 0, 0xFFFF, native::kModShift},
+      {{0, Key::kEnter, 0}, native::kKeyEnter, 0, 0xFFFF, 0},
+      {{0, Key::kEscape, 0}, native::kKeyEscape, 0, 0xFFFF, 0},
+      {{0, Key::kEnd, 0}, native::kKeyEnd, 0, 0xFFFF, 0},
+      {{0, Key::kHome, 0}, native::kKeyHome, 0, 0xFFFF, 0},
+      {{0, Key::kLeft, 0}, native::kKeyLeft, 0, 0xFFFF, 0},
+      {{0, Key::kUp, 0}, native::kKeyUp, 0, 0xFFFF, 0},
+      {{0, Key::kRight, 0}, native::kKeyRight, 0, 0xFFFF, 0},
+      {{0, Key::kDown, 0}, native::kKeyDown, 0, 0xFFFF, 0},
+      {{0, Key::kPageUp, 0}, native::kKeyPageUp, 0, 0xFFFF, 0},
+      {{0, Key::kPageDown, 0}, native::kKeyPageDown, 0, 0xFFFF, 0},
+      {{0, Key::kDelete, 0}, native::kKeyDelete, 0, 0xFFFF, 0},
+      {{0, Key::kOther, 0}, native::kKeyNone, 0, 0xFFFF, 0},
   };
   for (const auto& c : cases) {
     const native::Event e = pk::HostEvent(c.key);
-    const std::string what = std::to_string(c.key.character) + "/" + std::to_string(c.key.code);
+    const std::string what = std::to_string(c.key.character) + "/" + std::to_string(int(c.key.key));
     EXPECT_EQ(e.kind, native::kEventKeyDown) << what;
     EXPECT_EQ(e.key, c.want) << what;
     EXPECT_EQ(e.rune, c.rune) << what;
@@ -80,12 +76,12 @@ class HostKeyPanel : public PanelTest {};
 TEST_F(HostKeyPanel, CommandLettersReachTheClipboardKeys) {
   Build({"Test", 400, 300, {DialAt(1, 100)}, nullptr});
   Click(100, 154);  // the value field: "5.00" selected
-  EXPECT_TRUE(Send(pk::HostEvent({'c', 0, kCommand})));
+  EXPECT_TRUE(Send(pk::HostEvent({'c', Key::kCharacter, kCommand})));
   EXPECT_EQ(window_.clipboard, "5.00");
-  EXPECT_TRUE(Send(pk::HostEvent({22, 0, kCommand})));  // Command-V as a control character
+  EXPECT_TRUE(Send(pk::HostEvent({22, Key::kCharacter, kCommand})));  // Command-V, a control code
   EXPECT_EQ(window_.paste_requests, 1);
-  EXPECT_TRUE(Send(pk::HostEvent({'7', 0, 0})));
-  EXPECT_TRUE(Send(pk::HostEvent({0, 19, 0})));
+  EXPECT_TRUE(Send(pk::HostEvent({'7', Key::kCharacter, 0})));
+  EXPECT_TRUE(Send(pk::HostEvent({0, Key::kEnter, 0})));
   EXPECT_EQ(Normalized(1), 0.7);
 }
 
@@ -105,7 +101,7 @@ TEST(PanelEditor, ViewHasTheLayoutSizeAndScales) {
                               {"Tarnel", 768, 512, {DialAt(1, 100)}, nullptr});
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->InitialSize(), (heddle::editor::EditorSize{768, 512}));
-  EXPECT_TRUE(view->SupportsPlatform("X11EmbedWindowID"));
+  EXPECT_TRUE(view->SupportsPlatform(heddle::editor::EditorPlatform::kX11));
   ASSERT_TRUE(view->ScalesContent());
   EXPECT_FALSE(view->SetScaleFactor(2));
   EXPECT_EQ(view->InitialSize(), (heddle::editor::EditorSize{1536, 1024}));

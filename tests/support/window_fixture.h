@@ -40,7 +40,7 @@ class WindowTest : public ::testing::Test {
       got_.push_back({&win, e});
       return true;
     };
-    auto r = ui::native::Open(heddle::editor::kX11EmbedWindowID, parent, o);
+    auto r = ui::native::Open(heddle::editor::EditorPlatform::kX11, parent, o);
     EXPECT_TRUE(r.Ok()) << (r.Ok() ? "" : r.error().Text());
     return r.Ok() ? r.value() : nullptr;
   }

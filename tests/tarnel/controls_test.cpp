@@ -11,6 +11,7 @@
 #include "tarnel/control_table.h"
 #include "tarnel/dsp/amp_engine.h"
 #include "tarnel/processor.h"
+#include "tarnel/readout_of.h"
 
 namespace tarnel {
 namespace {
@@ -167,7 +168,9 @@ TEST(Settings, ProgramValuesReadBackExactly) {
   for (int prog = 0; prog < kProgramCount; ++prog) {
     for (const ControlDefinition& d : kControlDefinitions) {
       const double plain = kPrograms[prog][Id(d.control)];
-      EXPECT_EQ(p.PlainAt(d.control, ParameterOf(p, d.control).Normalize(plain)), plain)
+      EXPECT_EQ(
+          tarneltest::ReadoutOf(p)->PlainAt(d.control, ParameterOf(p, d.control).Normalize(plain)),
+          plain)
           << "program " << prog << " control " << d.name;
     }
   }
@@ -182,7 +185,7 @@ TEST(Settings, EngineHearsTheHostsPlainValueInSinglePrecision) {
     double previous = -INFINITY;
     for (int i = 0; i <= 300; ++i) {
       const double n = i / 300.0 + (i % 3 == 1 ? 1e-4 : 0);
-      const double plain = p.PlainAt(d.control, n);
+      const double plain = tarneltest::ReadoutOf(p)->PlainAt(d.control, n);
       EXPECT_EQ(plain, static_cast<double>(static_cast<float>(plain))) << d.name << " at " << n;
       EXPECT_NEAR(plain, param.Denormalize(n), 1e-5 * span) << d.name << " at " << n;
       EXPECT_GE(plain, previous) << d.name << " at " << n;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "heddle/state/io.h"
-#include "tarnel/plugin.h"
 #include "tarnel/processor.h"
 #include "tarnel/programbank/bank.h"
+#include "tarnel/readout_of.h"
 
 namespace tarnel {
 namespace {
@@ -228,11 +228,7 @@ TEST(CustomState, ShortWritesAreReported) {
 }
 
 TEST(CreateProcessor, InstancesShareNoState) {
-  TarnelPlugin plugin;
-  std::unique_ptr<heddle::Processor> a = plugin.CreateProcessor();
-  std::unique_ptr<heddle::Processor> b = plugin.CreateProcessor();
-  auto& first = dynamic_cast<AmpProcessor&>(*a);
-  auto& second = dynamic_cast<AmpProcessor&>(*b);
+  AmpProcessor first, second;
   ASSERT_NE(first.GetParameters(), second.GetParameters());
   ASSERT_NE(first.GetBuses(), second.GetBuses());
   const Bytes untouched = Save(second);
@@ -243,7 +239,7 @@ TEST(CreateProcessor, InstancesShareNoState) {
   first.ApplyFactoryProgram(1);
   first.GetParameters()->Get(Id(Control::kNoise))->SetNormalized(1);
 
-  const response::Sounding fresh = second.Heard();
+  const response::Sounding fresh = tarneltest::ReadoutOf(second)->Heard();
   EXPECT_EQ(fresh.rate, 44100);
   EXPECT_EQ(fresh.flags, 0u);
   EXPECT_EQ(fresh.values, (dsp::Values{0, 0, 0, 0, 0, 100, 0, -75}));

@@ -10,6 +10,7 @@
 #include "editor_fixture.h"
 #include "tarnel/editor/amp_head_geometry.h"
 #include "tarnel/editor/layout.h"
+#include "tarnel/readout_of.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct AttachedPanel {
 
   AttachedPanel() {
     auto built = panelkit::BuildPanel(params, panelkit::RegistrySource(*p.GetParameters()),
-                                      tarnel::editor::Layout(p));
+                                      tarnel::editor::Layout(tarneltest::ReadoutOf(p), "Tarnel"));
     if (!built) throw std::runtime_error(built.error().Text());
     panel = std::move(built.value());
     panel->Attach(window);
@@ -62,7 +63,7 @@ struct AttachedPanel {
 
 TEST(EditorLayout, TitleAndSizeOfTheWindow) {
   tarnel::AmpProcessor p;
-  const panelkit::Layout l = tarnel::editor::Layout(p);
+  const panelkit::Layout l = tarnel::editor::Layout(tarneltest::ReadoutOf(p), "Tarnel");
   EXPECT_EQ(l.title, "Tarnel");
   EXPECT_EQ(l.width, 768);
   EXPECT_EQ(l.height, 512);
@@ -73,7 +74,7 @@ TEST(EditorLayout, TitleAndSizeOfTheWindow) {
 // the two filter controls) and the keys offer what the host texts name.
 TEST(EditorLayout, EachParameterHasOneControlThatNamesIt) {
   tarnel::AmpProcessor p;
-  const panelkit::Layout l = tarnel::editor::Layout(p);
+  const panelkit::Layout l = tarnel::editor::Layout(tarneltest::ReadoutOf(p), "Tarnel");
   std::set<uint32_t> ids;
   for (const auto& control : l.controls) {
     const panelkit::Common& c = control->common();
@@ -107,10 +108,12 @@ TEST(EditorLayout, SelectorsShowWholeModelsAndTheProcessSide) {
                               {0.99, 1},
                               {1, 1}};
   for (const ValueCase& c : models)
-    EXPECT_EQ(tarnel::editor::ModelValue(p, c.normalized), c.shown) << c.normalized;
+    EXPECT_EQ(tarnel::editor::ModelValue(*tarneltest::ReadoutOf(p), c.normalized), c.shown)
+        << c.normalized;
   const ValueCase routes[] = {{0, 0}, {0.49, 0}, {0.5, 0}, {0.51, 1}, {1, 1}};
   for (const ValueCase& c : routes)
-    EXPECT_EQ(tarnel::editor::ProcessValue(p, c.normalized), c.shown) << c.normalized;
+    EXPECT_EQ(tarnel::editor::ProcessValue(*tarneltest::ReadoutOf(p), c.normalized), c.shown)
+        << c.normalized;
 }
 
 // A click anywhere on a drawn key selects its model; the gaps outside the row do nothing.
@@ -128,7 +131,8 @@ TEST(EditorLayout, EachModelKeySelectsItsModel) {
       a.p.GetParameters()->Get(Id(Control::kModel))->SetNormalized(i == 0 ? 1 : 0);
       EXPECT_EQ(a.Click(x, y), (std::vector<Edit>{{'b', 0, 0}, {'p', 0, i / 6.0}, {'e', 0, 0}}))
           << "key " << i << " at " << x << ", " << y;
-      EXPECT_EQ(a.p.PlainAt(Control::kModel, a.Normalized(Control::kModel)), i);
+      EXPECT_EQ(tarneltest::ReadoutOf(a.p)->PlainAt(Control::kModel, a.Normalized(Control::kModel)),
+                i);
     }
   }
   EXPECT_TRUE(a.Click(KeyX(0) - 2, 429).empty());

@@ -12,6 +12,7 @@
 #include "pixels/image.h"
 #include "support/pictures.h"
 #include "tarnel/editor/layout.h"
+#include "tarnel/readout_of.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct Scene {
   explicit Scene(double rate) {
     EXPECT_FALSE(p.Initialize(rate, 512));
     auto built = panelkit::BuildPanel(params, panelkit::RegistrySource(*p.GetParameters()),
-                                      tarnel::editor::Layout(p));
+                                      tarnel::editor::Layout(tarneltest::ReadoutOf(p), "Tarnel"));
     if (!built) throw std::runtime_error(built.error().Text());
     panel = std::move(built.value());
     panel->Attach(window);

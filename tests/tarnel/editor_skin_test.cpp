@@ -13,6 +13,7 @@
 #include "tarnel/editor/layout.h"
 #include "tarnel/editor/value_text.h"
 #include "tarnel/processor.h"
+#include "tarnel/readout_of.h"
 
 namespace {
 
@@ -31,14 +32,18 @@ void Set(tarnel::AmpProcessor& p, Control c, double plain) {
 std::vector<State> StatesOf(tarnel::AmpProcessor& p) {
   std::vector<State> out;
   auto normalized = [&](Control c) { return p.GetParameters()->Get(Id(c))->GetNormalized(); };
-  auto text = [&](Control c) { return tarnel::editor::ValueText(c, p.PlainAt(c, normalized(c))); };
+  auto text = [&](Control c) {
+    return tarnel::editor::ValueText(c, tarneltest::ReadoutOf(p)->PlainAt(c, normalized(c)));
+  };
   for (const auto& k : tarnel::editor::kKnobs)
     out.push_back({Id(k.control), normalized(k.control), text(k.control)});
-  out.push_back({Id(Control::kModel), tarnel::editor::ModelValue(p, normalized(Control::kModel)),
+  out.push_back({Id(Control::kModel),
+                 tarnel::editor::ModelValue(*tarneltest::ReadoutOf(p), normalized(Control::kModel)),
                  text(Control::kModel)});
-  out.push_back({Id(Control::kProcess),
-                 tarnel::editor::ProcessValue(p, normalized(Control::kProcess)),
-                 text(Control::kProcess)});
+  out.push_back(
+      {Id(Control::kProcess),
+       tarnel::editor::ProcessValue(*tarneltest::ReadoutOf(p), normalized(Control::kProcess)),
+       text(Control::kProcess)});
   return out;
 }
 
@@ -95,7 +100,7 @@ constexpr int kBelowX = 480, kBelowY = 152;
 TEST(EditorSkin, ResponseCurveFollowsTheToneAt48k) {
   tarnel::AmpProcessor p;
   ASSERT_FALSE(p.Initialize(48000, 512));
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   const pixels::RgbaImage img = Paint(skin, StatesOf(p));
   // Default D.I. with the 100 Hz input high-pass: -6.0 dB at 1 kHz (the model's 0.5 trim)
   // is y = 72 + 86·12/48 = 93.5, at x = 374 + 226·log1000(50) ≈ 502.0.
@@ -107,7 +112,7 @@ TEST(EditorSkin, ResponseCurveFollowsTheToneAt48k) {
 TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
   tarnel::AmpProcessor p;
   ASSERT_FALSE(p.Initialize(44100, 512));
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   std::vector<State> states = StatesOf(p);
   const pixels::RgbaImage silent = Paint(skin, states);
 
@@ -123,7 +128,7 @@ TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
 
   tarnel::AmpProcessor other;
   ASSERT_FALSE(other.Initialize(48000, 512));
-  AmpHead reference(other);
+  AmpHead reference(tarneltest::ReadoutOf(other));
   const pixels::RgbaImage at48k = Paint(reference, StatesOf(other));
 
   // The notice is printed across the middle of the screen, where the curve at -6 dB is not.
@@ -140,7 +145,7 @@ TEST(EditorSkin, SilentDIAt44100ShowsNoticesUntilAnotherModelWasChosen) {
 pixels::RgbaImage BareScreen() {
   tarnel::AmpProcessor p;
   EXPECT_FALSE(p.Initialize(44100, 512));
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   return Paint(skin, StatesOf(p));
 }
 
@@ -156,7 +161,7 @@ TEST(EditorSkin, CurveStopsAtNyquistBelow20k) {
   for (const RateCase& c : cases) {
     tarnel::AmpProcessor p;
     ASSERT_FALSE(p.Initialize(c.rate, 512));
-    AmpHead skin(p);
+    AmpHead skin(tarneltest::ReadoutOf(p));
     const pixels::RgbaImage img = Paint(skin, StatesOf(p));
     EXPECT_FALSE(SamePixel(img, bare, c.last_filled, kBelowY)) << c.rate;
     if (c.first_bare) {
@@ -169,7 +174,7 @@ TEST(EditorSkin, CurveStopsAtNyquistBelow20k) {
 
 TEST(EditorSkin, ModelValueLightsItsKey) {
   tarnel::AmpProcessor p;
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   std::vector<State> states = StatesOf(p);
   for (int model = 0; model < 7; ++model) {
     StateOf(states, Control::kModel) = {Id(Control::kModel), model / 6.0,
@@ -188,13 +193,14 @@ TEST(EditorSkin, ModelValueLightsItsKey) {
 
 TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
   tarnel::AmpProcessor p;
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   std::vector<State> states = StatesOf(p);
-  StateOf(states, Control::kProcess) = {Id(Control::kProcess),
-                                        tarnel::editor::ProcessValue(p, 0.49), "MONO"};
+  StateOf(states, Control::kProcess) = {
+      Id(Control::kProcess), tarnel::editor::ProcessValue(*tarneltest::ReadoutOf(p), 0.49), "MONO"};
   const pixels::RgbaImage mono = Paint(skin, states);
-  StateOf(states, Control::kProcess) = {Id(Control::kProcess),
-                                        tarnel::editor::ProcessValue(p, 0.51), "STEREO"};
+  StateOf(states, Control::kProcess) = {
+      Id(Control::kProcess), tarnel::editor::ProcessValue(*tarneltest::ReadoutOf(p), 0.51),
+      "STEREO"};
   const pixels::RgbaImage stereo = Paint(skin, states);
 
   auto redness = [](const pixels::RgbaImage& img) {
@@ -230,7 +236,7 @@ TEST(EditorSkin, ProcessBelowHalfShowsMonoWithTheUnlitJewel) {
 
 TEST(EditorSkin, DrivePointerSweepsFromSoftToHard) {
   tarnel::AmpProcessor p;
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   std::vector<State> states = StatesOf(p);
   // 18 units from the pivot along -135° and +135° from straight up, on the chrome skirt
   // unless the cream pointer lies there.
@@ -258,7 +264,7 @@ TEST(EditorSkin, DrivePointerSweepsFromSoftToHard) {
 
 TEST(EditorSkin, FocusTurnsTheScaleRed) {
   tarnel::AmpProcessor p;
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   std::vector<State> states = StatesOf(p);
   const pixels::RgbaImage plain = Paint(skin, states);
   StateOf(states, Control::kBias).focused = true;
@@ -274,7 +280,7 @@ TEST(EditorSkin, FocusTurnsTheScaleRed) {
 
 TEST(EditorSkin, FocusedModelKeysOutlineOnlyTheLitKey) {
   tarnel::AmpProcessor p;
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   std::vector<State> states = StatesOf(p);
   StateOf(states, Control::kModel) = {Id(Control::kModel), 3 / 6.0, "MB 1\""};
   const pixels::RgbaImage plain = Paint(skin, states);
@@ -288,7 +294,7 @@ TEST(EditorSkin, FocusedModelKeysOutlineOnlyTheLitKey) {
 
 TEST(EditorSkin, TypingHidesThePrintedValue) {
   tarnel::AmpProcessor p;
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   std::vector<State> states = StatesOf(p);
   State& output = StateOf(states, Control::kOutput);
   output.text = "1.5 dB";
@@ -306,7 +312,7 @@ TEST(EditorSkin, TypingHidesThePrintedValue) {
 
 TEST(EditorSkin, DoubleSizeWindowPaintsThePlateAtThePicturesOwnSize) {
   tarnel::AmpProcessor p;
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   const pixels::RgbaImage img = Paint(skin, StatesOf(p), 2);
   const pixels::RgbaImage& panel = tarnel::editor::PanelPicture();
   ASSERT_EQ(panel.Bounds().Width(), 1536);
@@ -322,7 +328,7 @@ TEST(EditorSkin, DoubleSizeWindowPaintsThePlateAtThePicturesOwnSize) {
 TEST(EditorSkin, TickReportsChangedSettingsOnly) {
   tarnel::AmpProcessor p;
   ASSERT_FALSE(p.Initialize(48000, 512));
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   EXPECT_FALSE(skin.Tick()) << "nothing painted yet";
   const std::vector<State> states = StatesOf(p);
   pixels::RgbaImage before = Paint(skin, states);
@@ -352,7 +358,7 @@ TEST(EditorSkin, FirstFrameTilesAreCopiedFromItForTheNextEditor) {
   const std::vector<State> states = StatesOf(p);
   pixels::RgbaImage first;
   {
-    AmpHead skin(p);
+    AmpHead skin(tarneltest::ReadoutOf(p));
     first = Paint(skin, states, kScale);
     EXPECT_TRUE(skin.Tick()) << "the tiles want their copies";
     EXPECT_TRUE(skin.Tick());
@@ -363,7 +369,7 @@ TEST(EditorSkin, FirstFrameTilesAreCopiedFromItForTheNextEditor) {
     EXPECT_EQ(Differences(shown, first, 0, 0, first.Bounds().max.x, first.Bounds().max.y), 0);
     EXPECT_FALSE(skin.Tick());
   }
-  AmpHead next(p);
+  AmpHead next(tarneltest::ReadoutOf(p));
   const pixels::RgbaImage again = Paint(next, states, kScale);
   EXPECT_EQ(Differences(first, again, 0, 0, first.Bounds().max.x, first.Bounds().max.y), 0);
 }
@@ -372,7 +378,7 @@ TEST(EditorSkin, FirstFrameTilesAreCopiedFromItForTheNextEditor) {
 // that painted other states, focus and scales before paints what a new skin paints.
 TEST(EditorSkin, RepaintsMatchAFreshSkin) {
   tarnel::AmpProcessor p;
-  AmpHead used(p);
+  AmpHead used(tarneltest::ReadoutOf(p));
   std::vector<State> states = StatesOf(p);
   struct Step {
     uint32_t focused;  // control id, or none
@@ -386,7 +392,7 @@ TEST(EditorSkin, RepaintsMatchAFreshSkin) {
     StateOf(states, Control::kDrive).value = s.drive;
     StateOf(states, Control::kProcess).value = s.stereo;
     const pixels::RgbaImage got = Paint(used, states, s.scale);
-    AmpHead fresh(p);
+    AmpHead fresh(tarneltest::ReadoutOf(p));
     const pixels::RgbaImage want = Paint(fresh, states, s.scale);
     EXPECT_EQ(Differences(got, want, 0, 0, 768 * int(s.scale), 512 * int(s.scale)), 0)
         << "focus " << s.focused << ", drive " << s.drive << ", scale " << s.scale;
@@ -405,13 +411,13 @@ TEST(EditorSkin, KnobsTurnedBackPaintAsANewSkinDoes) {
                              {Control::kBias, 0.1}});
   for (const double scale : {1.0, 2.0}) {
     tarnel::AmpProcessor p;
-    AmpHead used(p);
+    AmpHead used(tarneltest::ReadoutOf(p));
     std::vector<State> states = StatesOf(p);
     const int w = int(768 * scale), h = int(512 * scale);
     for (const auto& [control, value] : turns) {
       StateOf(states, control).value = value;
       const pixels::RgbaImage got = Paint(used, states, scale);
-      AmpHead fresh(p);
+      AmpHead fresh(tarneltest::ReadoutOf(p));
       EXPECT_EQ(Differences(got, Paint(fresh, states, scale), 0, 0, w, h), 0)
           << "control " << Id(control) << " at " << value << ", scale " << scale;
     }
@@ -436,7 +442,7 @@ TEST(EditorSkin, RepaintOfAKeptPictureMatchesAWholeOneAndReportsWhatChanged) {
   for (const double scale : {1.0, 2.0}) {
     tarnel::AmpProcessor p;
     ASSERT_FALSE(p.Initialize(48000, 512));
-    AmpHead used(p);
+    AmpHead used(tarneltest::ReadoutOf(p));
     pixels::RgbaImage kept = Paint(used, StatesOf(p), scale);
     for (const Step& s : steps) {
       auto param = p.GetParameters()->Get(Id(s.control));
@@ -447,7 +453,7 @@ TEST(EditorSkin, RepaintOfAKeptPictureMatchesAWholeOneAndReportsWhatChanged) {
       const pixels::RgbaImage before(kept.View());
       std::vector<pixels::Rect> changed;
       used.Paint(kept, scale, states, &changed);
-      AmpHead fresh(p);
+      AmpHead fresh(tarneltest::ReadoutOf(p));
       const pixels::RgbaImage want = Paint(fresh, states, scale);
       const pixels::Rect r = kept.Bounds();
       int wrong = 0, unreported = 0;
@@ -472,7 +478,7 @@ TEST(EditorSkin, RepaintOfAKeptPictureMatchesAWholeOneAndReportsWhatChanged) {
 // A skin asked for changes that has to paint everything says so.
 TEST(EditorSkin, RepaintAtAnotherScaleReportsTheWholePicture) {
   tarnel::AmpProcessor p;
-  AmpHead skin(p);
+  AmpHead skin(tarneltest::ReadoutOf(p));
   const std::vector<State> states = StatesOf(p);
   (void)Paint(skin, states, 1);
   pixels::RgbaImage twice(pixels::Rect{{0, 0}, {1536, 1024}});

@@ -6,6 +6,7 @@
 #include "tarnel/editor/layout.h"
 #include "tarnel/editor/value_text.h"
 #include "tarnel/processor.h"
+#include "tarnel/readout_of.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(EditorValueText, RoundsHalvesAwayFromZeroInShortestFixedForm) {
 // What each control shows for a normalized value goes through the processor's plain mapping.
 TEST(EditorValueText, ControlsFormatTheProcessorsPlainValues) {
   tarnel::AmpProcessor p;
-  const auto layout = tarnel::editor::Layout(p);
+  const auto layout = tarnel::editor::Layout(tarneltest::ReadoutOf(p), "Tarnel");
   auto format = [&](Control control, double normalized) {
     for (const auto& c : layout.controls)
       if (c->common().id == tarnel::Id(control)) return c->common().format(normalized);

@@ -15,6 +15,7 @@
 #include "tarnel/editor/amp_head.h"
 #include "tarnel/editor/artwork.h"
 #include "tarnel/processor.h"
+#include "tarnel/readout_of.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST(PreparedArtwork, EditorsAtScalesOneAndTwoResizeNothing) {
   for (std::uint32_t id = 0; id < tarnel::kControlCount; ++id) states.push_back({id, 0.5, "1"});
   const std::size_t made = ResizedArtwork().Size();
   for (const double scale : {1.0, 2.0}) {
-    tarnel::editor::AmpHead skin(p);
+    tarnel::editor::AmpHead skin(tarneltest::ReadoutOf(p));
     pixels::RgbaImage img(pixels::Rect{{0, 0}, {int(768 * scale), int(512 * scale)}});
     for (const double v : {0.0, 1.0}) {
       for (panel::panelkit::State& s : states) s.value = v;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tarnel/processor.h"
+#include "tarnel/readout_of.h"
 #include "tarnel/reference_cabinets.h"
 #include "tarnel/response/curves.h"
 #include "tarnel/response/sounding.h"
@@ -174,13 +175,13 @@ TEST(Tone, SilentOnlyForTheUnlatchedDirectInputAt44100) {
 TEST(Tone, SilenceEndsOnceAnotherModelWasChosen) {
   AmpProcessor p;
   ASSERT_FALSE(p.Initialize(44100, 256));
-  EXPECT_TRUE(p.Heard().tone().Silent());
+  EXPECT_TRUE(tarneltest::ReadoutOf(p)->Heard().tone().Silent());
   heddle::param::Parameter& model = *p.GetParameters()->Get(Id(Control::kModel));
   model.SetNormalized(1.0 / 6);
   p.ControllerParameterChanged(0, 1.0 / 6);
   model.SetNormalized(0);
   p.ControllerParameterChanged(0, 0);
-  EXPECT_FALSE(p.Heard().tone().Silent());
+  EXPECT_FALSE(tarneltest::ReadoutOf(p)->Heard().tone().Silent());
 }
 
 TEST(Shape, SineThroughDriveAndClipper) {
@@ -219,16 +220,16 @@ TEST(Shape, SineThroughDriveAndClipper) {
 
 TEST(Heard, SnapshotOfTheProcessor) {
   AmpProcessor p;
-  const Sounding fresh = p.Heard();
+  const Sounding fresh = tarneltest::ReadoutOf(p)->Heard();
   EXPECT_EQ(fresh.rate, 44100);  // not initialized yet
   EXPECT_EQ(fresh.values, kDefaults);
   EXPECT_EQ(fresh.flags, 0u);
-  EXPECT_EQ(p.Heard(), fresh);
+  EXPECT_EQ(tarneltest::ReadoutOf(p)->Heard(), fresh);
 
   ASSERT_FALSE(p.Initialize(44100, 64));
-  EXPECT_EQ(p.Heard(), fresh);  // the same rate as the stand-in
+  EXPECT_EQ(tarneltest::ReadoutOf(p)->Heard(), fresh);  // the same rate as the stand-in
   ASSERT_FALSE(p.Initialize(48000, 64));
-  Sounding s = p.Heard();
+  Sounding s = tarneltest::ReadoutOf(p)->Heard();
   EXPECT_EQ(s.rate, 48000);
   EXPECT_EQ(s.flags, dsp::kModelLatch);
   EXPECT_NE(s, fresh);
@@ -236,9 +237,9 @@ TEST(Heard, SnapshotOfTheProcessor) {
 
 TEST(Heard, EveryFieldCountsAsAChange) {
   AmpProcessor p;
-  Sounding last = p.Heard();
+  Sounding last = tarneltest::ReadoutOf(p)->Heard();
   auto changed = [&] {
-    const Sounding now = p.Heard();
+    const Sounding now = tarneltest::ReadoutOf(p)->Heard();
     const bool differs = now != last;
     last = now;
     return differs;

@@ -64,7 +64,7 @@ class Fader : public kit::Content {
 
 class KitProcessor : public ViewProcessor {
  public:
-  std::unique_ptr<heddle::editor::EditorView> CreateEditor(const EditorContext& ctx) override {
+  std::unique_ptr<heddle::editor::EditorView> MakeEditor(const EditorContext& ctx) {
     fader = std::make_shared<Fader>(ctx.parameters);
     kit::Options o;
     o.input = native::kInputHover;
@@ -72,11 +72,6 @@ class KitProcessor : public ViewProcessor {
   }
   std::shared_ptr<Fader> fader;
 };
-
-const bool kRegistered = [] {
-  extra_classes.push_back(std::make_shared<TestPlugin<KitProcessor>>("test.kit"));
-  return true;
-}();
 
 struct EditorHost : ::testing::Test {
   void SetUp() override {
@@ -89,12 +84,11 @@ struct EditorHost : ::testing::Test {
 };
 
 TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
-  ASSERT_TRUE(kRegistered);
-  Instance instance("test.kit");
+  Instance<KitProcessor> instance;
   FakeFrame frame;
   FakeHandler handler;
   instance.controller->vtbl->setComponentHandler(instance.controller, handler.get());
-  KitProcessor* processor = TestPlugin<KitProcessor>::last;
+  KitProcessor* processor = instance.processor;
 
   IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
   ASSERT_NE(v, nullptr);
@@ -143,15 +137,14 @@ TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
 // With no reachable X server the host gets a plain refusal and a line on stderr, and the view
 // stays usable: removing it (once or twice) and releasing it answer as for a detached view.
 TEST(EditorHostWithoutServer, UnreachableDisplayRefusesTheAttachWithADiagnostic) {
-  ASSERT_TRUE(kRegistered);
   std::optional<std::string> display;
   if (const char* d = std::getenv("DISPLAY")) display = d;
   ASSERT_NE(access("/tmp/.X11-unix/X9999", F_OK), 0) << "display :9999 must not exist here";
   setenv("DISPLAY", ":9999", 1);
   {
-    Instance instance("test.kit");
+    Instance<KitProcessor> instance;
     FakeFrame frame;
-    KitProcessor* processor = TestPlugin<KitProcessor>::last;
+    KitProcessor* processor = instance.processor;
     IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
@@ -163,7 +156,7 @@ TEST(EditorHostWithoutServer, UnreachableDisplayRefusesTheAttachWithADiagnostic)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("heddle: "), std::string::npos) << err;
     EXPECT_NE(err.find("native: X11 connection failed"), std::string::npos) << err;
-    EXPECT_EQ(err.find("panic"), std::string::npos) << err;
+    EXPECT_EQ(err.find("exception"), std::string::npos) << err;
     EXPECT_EQ(uitest::OpenDescriptors(), fds) << "no connection left open";
     EXPECT_TRUE(frame.timers.empty());
     EXPECT_EQ(processor->fader->paints, 0);
@@ -183,7 +176,7 @@ TEST(EditorHostWithoutServer, UnreachableDisplayRefusesTheAttachWithADiagnostic)
 // A second removed is refused; a host that never calls removed still gets the window closed
 // and the timer stopped when it releases the view.
 TEST_F(EditorHost, RemovedTwiceOrNeverLeavesNothingBehind) {
-  Instance instance("test.kit");
+  Instance<KitProcessor> instance;
   FakeFrame frame;
   IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
   ASSERT_NE(v, nullptr);

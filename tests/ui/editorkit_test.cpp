@@ -171,23 +171,11 @@ struct KitTest : ::testing::Test {
 TEST_F(KitTest, DefaultsOfANewView) {
   auto v = Make({600, 300});
   EXPECT_EQ(v->InitialSize(), (EditorSize{600, 300}));
-  EXPECT_TRUE(v->SupportsPlatform("X11EmbedWindowID"));
-  EXPECT_FALSE(v->SupportsPlatform("HWND"));
-  EXPECT_FALSE(v->SupportsPlatform(""));
+  EXPECT_TRUE(v->SupportsPlatform(EditorPlatform::kX11));
   EXPECT_FALSE(v->Resizable());
   EXPECT_TRUE(v->ScalesContent()) << "the host always offers its factor";
   EXPECT_FALSE(v->SetScaleFactor(1)) << "scale 1 is always fine";
   EXPECT_EQ(v->SetScaleFactor(2).Text(), "editorkit: content scaling not supported");
-}
-
-TEST_F(KitTest, PlatformListNarrowsTheNativeOnes) {
-  Options o;
-  o.platforms = {"HWND"};
-  auto v = Make({600, 300}, o);
-  EXPECT_FALSE(v->SupportsPlatform("X11EmbedWindowID"));
-  EXPECT_FALSE(v->SupportsPlatform("HWND")) << "the native layer knows only X11";
-  o.platforms = {"HWND", "X11EmbedWindowID"};
-  EXPECT_TRUE(Make({600, 300}, o)->SupportsPlatform("X11EmbedWindowID"));
 }
 
 TEST_F(KitTest, ScaleRangeIsInclusiveAndTargetsRoundHalfAway) {
@@ -239,8 +227,7 @@ TEST_F(KitTest, FixedAndConstrainedSizes) {
 
 TEST_F(KitTest, AttachRefusesWhatItCannotOpen) {
   auto v = Make({600, 300});
-  EXPECT_EQ(v->Attach("X11EmbedWindowID", 0).Text(), "editorkit: invalid attachment");
-  EXPECT_EQ(v->Attach("HWND", 5).Text(), "editorkit: invalid attachment");
+  EXPECT_EQ(v->Attach(EditorPlatform::kX11, 0).Text(), "editorkit: invalid attachment");
   EXPECT_TRUE(host.intervals.empty());
   EXPECT_FALSE(v->OnWheel(1)) << "no window";
   v->OnFocus(true);
@@ -327,7 +314,7 @@ struct WindowTest : KitTest {
 
 TEST_F(WindowTest, AttachOpensPaintsOnceAndRepaintsOnlyWhenDirty) {
   auto v = Make({600, 300});
-  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  ASSERT_FALSE(v->Attach(EditorPlatform::kX11, parent));
   const xcb_window_t w = Child();
   ASSERT_NE(w, 0u);
   EXPECT_EQ(Geometry(w), (std::pair<int, int>{600, 300}));
@@ -351,7 +338,7 @@ TEST_F(WindowTest, AttachOpensPaintsOnceAndRepaintsOnlyWhenDirty) {
   EXPECT_EQ(log.paints, 2);
   EXPECT_EQ(log.pixels[1], log.pixels[0]) << "the frame is reused at the same size";
 
-  EXPECT_EQ(v->Attach("X11EmbedWindowID", parent).Text(), "editorkit: invalid attachment");
+  EXPECT_EQ(v->Attach(EditorPlatform::kX11, parent).Text(), "editorkit: invalid attachment");
   EXPECT_FALSE(v->Resize({600, 300})) << "a fixed view accepts its own size";
   EXPECT_EQ(log.paints, 3) << "and repaints";
 
@@ -363,7 +350,7 @@ TEST_F(WindowTest, AttachOpensPaintsOnceAndRepaintsOnlyWhenDirty) {
   v->Remove();
   EXPECT_EQ(log.detached, 1) << "nothing left to remove";
 
-  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent)) << "attaching again";
+  ASSERT_FALSE(v->Attach(EditorPlatform::kX11, parent)) << "attaching again";
   EXPECT_EQ(log.attached, 2);
   EXPECT_EQ(host.intervals.size(), 2u);
 }
@@ -372,7 +359,7 @@ TEST_F(WindowTest, AttachOpensPaintsOnceAndRepaintsOnlyWhenDirty) {
 // content says it changed.
 TEST_F(WindowTest, PresentsOnlyWhatTheContentChanged) {
   auto v = Make({60, 30});
-  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  ASSERT_FALSE(v->Attach(EditorPlatform::kX11, parent));
   const xcb_window_t w = Child();
   const pixels::Rect whole{{0, 0}, {60, 30}};
   ASSERT_EQ(log.paints, 1);
@@ -407,7 +394,7 @@ TEST_F(WindowTest, PresentsOnlyWhatTheContentChanged) {
   // A new window gets a new frame, blank whatever memory it reuses, and shows all of it.
   v->Remove();
   content->narrow.reset();
-  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  ASSERT_FALSE(v->Attach(EditorPlatform::kX11, parent));
   EXPECT_FALSE(log.frames.back().kept);
   EXPECT_TRUE(log.frames.back().blank);
   x->Sync();
@@ -420,7 +407,7 @@ TEST_F(WindowTest, PresentsOnlyWhatTheContentChanged) {
 // new paint.
 TEST_F(WindowTest, ExposedWindowShowsTheLastFrameAgain) {
   auto v = Make({60, 30});
-  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  ASSERT_FALSE(v->Attach(EditorPlatform::kX11, parent));
   const xcb_window_t w = Child();
   ASSERT_EQ(log.paints, 1);
   xcb_clear_area(x->c, 0, w, 0, 0, 0, 0);  // back to the black background, no expose
@@ -447,7 +434,7 @@ TEST_F(WindowTest, ScaledViewConvertsPointerPositionsToLogicalUnits) {
   o.input = native::kInputHover;
   auto v = Make({600, 300}, o);
   ASSERT_FALSE(v->SetScaleFactor(1.5f));
-  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  ASSERT_FALSE(v->Attach(EditorPlatform::kX11, parent));
   EXPECT_EQ(Geometry(Child()), (std::pair<int, int>{600, 300})) << "opened at its current size";
   EXPECT_EQ(host.resizes, (std::vector<EditorSize>{{900, 450}})) << "then asks the host";
 
@@ -489,7 +476,7 @@ TEST_F(WindowTest, RefusedResizeAtAttachKeepsTheOpenedSize) {
   auto v = Make({600, 300}, o);
   ASSERT_FALSE(v->SetScaleFactor(2));
   host.resize_error = heddle::Errorf("no");
-  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent)) << "the resize error is not returned";
+  ASSERT_FALSE(v->Attach(EditorPlatform::kX11, parent)) << "the resize error is not returned";
   EXPECT_EQ(v->InitialSize(), (EditorSize{600, 300}));
 }
 
@@ -510,7 +497,7 @@ TEST_F(WindowTest, FocusLossEndsTrackedGesturesBeforeTheContentHearsOfIt) {
     if (e.kind == native::kEventFocusOut) active_at_focus_out = drag.Active();
     return true;
   };
-  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  ASSERT_FALSE(v->Attach(EditorPlatform::kX11, parent));
   Press(Child(), 30, 40);
   host.Fire();
   ASSERT_TRUE(drag.Active());
@@ -530,26 +517,26 @@ TEST_F(WindowTest, FocusLossEndsTrackedGesturesBeforeTheContentHearsOfIt) {
 
 TEST_F(WindowTest, HostKeysReachOnlyAContentThatTakesThem) {
   auto plain = Make({600, 300});
-  ASSERT_FALSE(plain->Attach("X11EmbedWindowID", parent));
-  EXPECT_FALSE(plain->OnKey({'q', 0, 0}, true));
+  ASSERT_FALSE(plain->Attach(EditorPlatform::kX11, parent));
+  EXPECT_FALSE(plain->OnKey({'q', heddle::editor::Key::kCharacter, 0}, true));
   plain->Remove();
 
   auto key_content = std::make_shared<KeyContent>(EditorSize{600, 300}, &log);
   auto v = std::make_unique<View>(host.Context(), key_content, Options{});
-  EXPECT_FALSE(v->OnKey({'q', 0, 0}, true)) << "no window yet";
-  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  EXPECT_FALSE(v->OnKey({'q', heddle::editor::Key::kCharacter, 0}, true)) << "no window yet";
+  ASSERT_FALSE(v->Attach(EditorPlatform::kX11, parent));
   const int paints = log.paints;
-  EXPECT_TRUE(v->OnKey({'q', 16, 2}, true));
-  EXPECT_FALSE(v->OnKey({'w', 17, 0}, false));
+  EXPECT_TRUE(v->OnKey({'q', heddle::editor::Key::kPageDown, 2}, true));
+  EXPECT_FALSE(v->OnKey({'w', heddle::editor::Key::kOther, 0}, false));
   ASSERT_EQ(key_content->keys.size(), 2u);
-  EXPECT_EQ(key_content->keys[0].first, (EditorKey{'q', 16, 2}));
+  EXPECT_EQ(key_content->keys[0].first, (EditorKey{'q', heddle::editor::Key::kPageDown, 2}));
   EXPECT_FALSE(key_content->keys[1].second);
   EXPECT_EQ(log.paints, paints + 2) << "each key flushes what it invalidated";
 }
 
 TEST_F(WindowTest, DestroyedParentDetachesTheView) {
   auto v = Make({600, 300});
-  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  ASSERT_FALSE(v->Attach(EditorPlatform::kX11, parent));
   xcb_destroy_window(x->c, parent);
   x->Sync();
   host.Fire();
@@ -565,7 +552,7 @@ TEST_F(WindowTest, DestroyedParentDetachesTheView) {
 TEST_F(WindowTest, AFailedTimerClosesTheWindowAgain) {
   auto v = Make({600, 300});
   host.timer_error = Error::OfKind(heddle::ErrorKind::kNotImplemented);
-  Error err = v->Attach("X11EmbedWindowID", parent);
+  Error err = v->Attach(EditorPlatform::kX11, parent);
   EXPECT_TRUE(err.Is(heddle::ErrorKind::kNotImplemented));
   x->Sync();
   EXPECT_EQ(Child(), 0u);
@@ -576,7 +563,7 @@ TEST_F(WindowTest, AFailedTimerClosesTheWindowAgain) {
 TEST_F(WindowTest, RemovalDuringTimerRegistrationStopsTheAttach) {
   auto v = Make({600, 300});
   host.during_start_timer = [&] { v->Remove(); };
-  EXPECT_EQ(v->Attach("X11EmbedWindowID", parent).Text(),
+  EXPECT_EQ(v->Attach(EditorPlatform::kX11, parent).Text(),
             "editorkit: view removed during timer registration");
   EXPECT_EQ(host.stops, 1) << "the new timer is stopped at once";
   x->Sync();
@@ -591,7 +578,7 @@ TEST_F(WindowTest, AHandlerRemovingTheViewEndsTheTick) {
     if (e.kind == native::kEventPointerDown) v->Remove();
     return true;
   };
-  ASSERT_FALSE(v->Attach("X11EmbedWindowID", parent));
+  ASSERT_FALSE(v->Attach(EditorPlatform::kX11, parent));
   const xcb_window_t w = Child();
   Press(w, 1, 1);
   Press(w, 2, 2);

@@ -55,7 +55,7 @@ TEST(X11Display, UnsetOrUnreachableDisplayIsAConnectionError) {
         unsetenv("DISPLAY");
       }
       const int fds = uitest::OpenDescriptors();
-      auto r = Open(heddle::editor::kX11EmbedWindowID, 0x200001, o);
+      auto r = Open(heddle::editor::EditorPlatform::kX11, 0x200001, o);
       ASSERT_FALSE(r.Ok()) << c.name;
       const std::string text = r.error().Text();
       EXPECT_EQ(text.rfind("native: X11 connection failed (error ", 0), 0u)

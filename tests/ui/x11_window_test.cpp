@@ -51,21 +51,19 @@ TEST_F(X11WindowTest, OpenChecksArgumentsBeforeConnecting) {
   const int fds = uitest::OpenDescriptors();
   Options o;
   o.size = {10, 10};
-  auto no_parent = Open(heddle::editor::kX11EmbedWindowID, 0, o);
+  auto no_parent = Open(heddle::editor::EditorPlatform::kX11, 0, o);
   ASSERT_FALSE(no_parent.Ok());
   EXPECT_EQ(no_parent.error().Text(), "native: invalid parent or size");
   Options flat;
   flat.size = {0, 10};
-  EXPECT_EQ(Open(heddle::editor::kX11EmbedWindowID, 5, flat).error().Text(),
+  EXPECT_EQ(Open(heddle::editor::EditorPlatform::kX11, 5, flat).error().Text(),
             "native: invalid parent or size");
   flat.size = {10, -1};
-  EXPECT_EQ(Open(heddle::editor::kX11EmbedWindowID, 5, flat).error().Text(),
+  EXPECT_EQ(Open(heddle::editor::EditorPlatform::kX11, 5, flat).error().Text(),
             "native: invalid parent or size");
-  EXPECT_EQ(Open("HWND", 5, o).error().Text(), "native: unsupported");
   EXPECT_EQ(uitest::OpenDescriptors(), fds);
   setenv("DISPLAY", display.c_str(), 1);
-  EXPECT_TRUE(Supports(heddle::editor::kX11EmbedWindowID));
-  EXPECT_FALSE(Supports("NSView"));
+  EXPECT_TRUE(Supports(heddle::editor::EditorPlatform::kX11));
 }
 
 TEST_F(X11WindowTest, OpenFailuresLeaveNoConnection) {
@@ -105,7 +103,7 @@ TEST_F(X11WindowTest, OpenFailuresLeaveNoConnection) {
   for (const Case& c : cases) {
     Options o;
     o.size = {10, 10};
-    auto r = Open(heddle::editor::kX11EmbedWindowID, c.parent, o);
+    auto r = Open(heddle::editor::EditorPlatform::kX11, c.parent, o);
     ASSERT_FALSE(r.Ok()) << c.name;
     EXPECT_EQ(r.error().Text(), c.text) << c.name;
     EXPECT_EQ(uitest::OpenDescriptors(), fds) << c.name;
@@ -694,7 +692,7 @@ TEST_F(X11WindowTest, PumpStopsWhenAHandlerClosesTheWindow) {
     win.reset();  // the last outside reference goes while the event is handled
     return true;
   };
-  auto r = Open(heddle::editor::kX11EmbedWindowID, parent, o);
+  auto r = Open(heddle::editor::EditorPlatform::kX11, parent, o);
   ASSERT_TRUE(r.Ok());
   win = std::move(r.value());
   Window* raw = win.get();

@@ -76,12 +76,17 @@ const void* ExtensionData(const char* uri) {
 
 }  // namespace
 
-PluginClass Describe(const char* uri, heddle::Plugin& plugin, std::span<const Monitor> monitors,
-                     ReadMonitorsFunc read_monitors) {
+PluginClass Describe(const char* uri, const heddle::PluginClass& plugin) {
   return {{uri, Instantiate, ConnectPort, Activate, Run, Deactivate, Cleanup, ExtensionData},
-          &plugin,
-          monitors,
-          read_monitors};
+          &plugin};
+}
+
+std::string_view MissingField(const heddle::Description& d, bool with_editor) {
+  if (const std::string_view common = heddle::MissingCommonField(d); !common.empty()) return common;
+  if (d.lv2.uri.empty()) return "lv2.uri";
+  if (d.lv2.plugin_class.empty()) return "lv2.plugin_class";
+  if (with_editor && d.lv2.ui_uri.empty()) return "lv2.ui_uri";
+  return "";
 }
 
 std::string StateKey(const char* plugin_uri) {

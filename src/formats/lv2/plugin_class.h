@@ -4,28 +4,26 @@
 
 #include <lv2/core/lv2.h>
 
-#include <span>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
-#include "formats/lv2/ports.h"
-#include "heddle/plugin/info.h"
+#include "heddle/plugin/export.h"
 
 namespace lv2::wrapper {
 
-// Fills one value per monitor, on the audio thread after every run: atomics only.
-using ReadMonitorsFunc = void (*)(const heddle::Processor& processor, std::span<float> values);
-
 struct PluginClass {
   LV2_Descriptor descriptor;  // first, so the host's descriptor pointer leads to the class
-  heddle::Plugin* plugin;
-  std::span<const Monitor> monitors;
-  ReadMonitorsFunc read_monitors;
+  const heddle::PluginClass* plugin;
 };
 static_assert(std::is_standard_layout_v<PluginClass>);
 
-// The class of uri over the wrapper's callbacks. Everything passed must outlive it.
-PluginClass Describe(const char* uri, heddle::Plugin& plugin, std::span<const Monitor> monitors,
-                     ReadMonitorsFunc read_monitors);
+// The class of uri over the wrapper's callbacks. Both must outlive it.
+PluginClass Describe(const char* uri, const heddle::PluginClass& plugin);
+
+// The first field of the description that the LV2 edition needs and is empty, by its name in
+// the record; "" when none is. with_editor: the editor's URI is needed too.
+std::string_view MissingField(const heddle::Description& d, bool with_editor);
 
 // The key of the state property that holds an instance's state blob: the plug-in's URI
 // with "#state".

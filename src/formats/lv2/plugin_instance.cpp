@@ -25,7 +25,7 @@ NoSink no_sink;
 std::unique_ptr<PluginInstance> PluginInstance::Create(const PluginClass& cls, double sample_rate,
                                                        const LV2_Feature* const* features) {
   const HostFeatures host(features);
-  std::unique_ptr<heddle::Processor> processor = cls.plugin->CreateProcessor();
+  std::unique_ptr<heddle::Processor> processor = cls.plugin->create();
   if (!processor || !processor->GetParameters()) {
     host.LogError("instantiate: the plug-in made no processor with parameters");
     return nullptr;
@@ -56,14 +56,14 @@ PluginInstance::PluginInstance(const PluginClass& cls, std::shared_ptr<heddle::I
       state_key_(host_.Map(StateKey(cls.descriptor.URI).c_str())),
       chunk_type_(host_.Map(LV2_ATOM__Chunk)) {
   heddle::Processor& processor = instance_->GetProcessor();
-  const std::vector<Port> ports =
-      Ports(*processor.GetParameters(), instance_->Buses(), class_.monitors);
+  const std::vector<Port> ports = Ports(*processor.GetParameters(), instance_->Buses());
   for (const Port& p : ports) {
     switch (p.kind) {
       case PortKind::kControlInput:
         controls_.push_back(p.parameter);
         break;
-      case PortKind::kMonitor:
+      case PortKind::kControlOutput:
+        outputs_.push_back(p.parameter);
         break;
       case PortKind::kAudioInput:
       case PortKind::kAudioOutput:
@@ -80,8 +80,7 @@ PluginInstance::PluginInstance(const PluginClass& cls, std::shared_ptr<heddle::I
   taken_ = std::vector<std::atomic<float>>(controls_.size());
   for (size_t i = 0; i < controls_.size(); ++i)
     taken_[i].store(static_cast<float>(controls_[i]->GetPlain()));
-  monitor_ports_.assign(class_.monitors.size(), nullptr);
-  monitor_values_.assign(class_.monitors.size(), 0.0f);
+  output_ports_.assign(outputs_.size(), nullptr);
   size_t per_direction[2] = {0, 0};
   int32_t widest = 0;
   for (BusPorts& b : buses_) {
@@ -102,11 +101,11 @@ void PluginInstance::Connect(uint32_t port, void* data) {
     return;
   }
   i -= control_ports_.size();
-  if (i < monitor_ports_.size()) {
-    monitor_ports_[i] = static_cast<float*>(data);
+  if (i < output_ports_.size()) {
+    output_ports_[i] = static_cast<float*>(data);
     return;
   }
-  i -= monitor_ports_.size();
+  i -= output_ports_.size();
   if (i < audio_.size()) audio_[i] = static_cast<float*>(data);
 }
 
@@ -156,7 +155,7 @@ void PluginInstance::Run(uint32_t sample_count) {
     done += n;
     first = false;
   }
-  WriteMonitors();
+  WriteOutputs();
 }
 
 void PluginInstance::MapBuses(uint32_t offset) {
@@ -178,11 +177,9 @@ void PluginInstance::AddControlChanges() {
   }
 }
 
-void PluginInstance::WriteMonitors() {
-  if (monitor_values_.empty()) return;
-  class_.read_monitors(instance_->GetProcessor(), monitor_values_);
-  for (size_t k = 0; k < monitor_ports_.size(); ++k)
-    if (monitor_ports_[k]) *monitor_ports_[k] = monitor_values_[k];
+void PluginInstance::WriteOutputs() {
+  for (size_t k = 0; k < output_ports_.size(); ++k)
+    if (output_ports_[k]) *output_ports_[k] = static_cast<float>(outputs_[k]->GetPlain());
 }
 
 }  // namespace lv2::wrapper

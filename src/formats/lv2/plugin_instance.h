@@ -1,5 +1,5 @@
 // One LV2 instance of a plug-in around the format-neutral instance: the host's port buffers,
-// the control values last taken from them, the monitors and the state property. Every run
+// the control values last taken from them, the output parameters and the state property. Every run
 // hands the instance a change at offset 0 for each control input whose value moved, in port
 // order, and then the block; nothing on that path allocates or locks.
 #pragma once
@@ -13,6 +13,7 @@
 
 #include "formats/lv2/host_features.h"
 #include "formats/lv2/plugin_class.h"
+#include "formats/lv2/ports.h"
 #include "heddle/plugin/instance.h"
 
 namespace lv2::wrapper {
@@ -54,7 +55,7 @@ class PluginInstance {
   void SilenceOutputs(uint32_t sample_count) const;
   void MapBuses(uint32_t offset);
   void AddControlChanges();
-  void WriteMonitors();
+  void WriteOutputs();
 
   const PluginClass& class_;
   std::shared_ptr<heddle::Instance> instance_;
@@ -67,8 +68,8 @@ class PluginInstance {
   std::vector<const float*> control_ports_;
   // Written by run and by restore, which a host may call from its own thread.
   std::vector<std::atomic<float>> taken_;
-  std::vector<float*> monitor_ports_;
-  std::vector<float> monitor_values_;
+  std::vector<const heddle::param::Parameter*> outputs_;
+  std::vector<float*> output_ports_;
   std::vector<float*> audio_;  // inputs, then outputs
   std::vector<BusPorts> buses_;
   std::vector<float*> bus_scratch_;

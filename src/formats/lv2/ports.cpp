@@ -9,9 +9,11 @@ namespace lv2::wrapper {
 
 std::vector<heddle::param::Parameter*> ControlParameters(const heddle::param::Registry& registry) {
   std::vector<heddle::param::Parameter*> controls;
-  for (const auto& p : registry.All())
-    if ((p->flags & heddle::param::kCanAutomate) && !(p->flags & heddle::param::kIsProgramChange))
+  // Factory programs are presets, not a port.
+  for (const auto& p : registry.Inputs())
+    if (p->Automatable() && !(p->flags & heddle::param::kProgramChange))
       controls.push_back(p.get());
+  for (const auto& p : registry.Outputs()) controls.push_back(p.get());
   return controls;
 }
 
@@ -60,24 +62,15 @@ void AddAudio(std::vector<Port>& ports, const heddle::bus::Configuration& buses,
 }  // namespace
 
 std::vector<Port> Ports(const heddle::param::Registry& registry,
-                        const heddle::bus::Configuration* buses,
-                        std::span<const Monitor> monitors) {
+                        const heddle::bus::Configuration* buses) {
   std::vector<Port> ports;
   for (const heddle::param::Parameter* parameter : ControlParameters(registry)) {
     Port p;
+    p.kind = parameter->IsOutput() ? PortKind::kControlOutput : PortKind::kControlInput;
     p.index = static_cast<uint32_t>(ports.size());
     p.name = parameter->name;
     p.symbol = Symbol(parameter->name);
     p.parameter = parameter;
-    ports.push_back(std::move(p));
-  }
-  for (size_t k = 0; k < monitors.size(); ++k) {
-    Port p;
-    p.kind = PortKind::kMonitor;
-    p.index = static_cast<uint32_t>(ports.size());
-    p.name = std::string(monitors[k].name);
-    p.symbol = Symbol(monitors[k].name);
-    p.monitor = k;
     ports.push_back(std::move(p));
   }
   if (buses) {

@@ -1,11 +1,11 @@
 // The ports of a plug-in as its LV2 edition numbers them: one control input per automatable
-// parameter in registration order (the program selector left out), then the monitors, then
-// every channel of the audio input buses and of the audio output buses, bus by bus. The
-// plug-in, its editor and the Turtle generator all number them with this one function.
+// parameter in registration order (the program selector left out), then one control output
+// per output parameter, then every channel of the audio input buses and of the audio output
+// buses, bus by bus. The plug-in, its editor and the Turtle generator all number them with
+// this one function.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,33 +21,25 @@ class Configuration;
 
 namespace lv2::wrapper {
 
-// A value the processor shows its editor that no parameter carries, as a control output.
-struct Monitor {
-  std::string_view name;
-  double min = 0, max = 0;
-  bool integer = false;
-};
-
-enum class PortKind { kControlInput, kMonitor, kAudioInput, kAudioOutput };
+enum class PortKind { kControlInput, kControlOutput, kAudioInput, kAudioOutput };
 
 struct Port {
   PortKind kind = PortKind::kControlInput;
   uint32_t index = 0;
   std::string symbol;
   std::string name;
-  const heddle::param::Parameter* parameter = nullptr;  // control inputs
-  size_t monitor = 0;                                   // monitors: position in the list
+  const heddle::param::Parameter* parameter = nullptr;  // control ports
   std::string group;                                    // audio: the bus name
   int32_t channel = 0;                                  // audio: within its bus
   int32_t channel_count = 0;                            // audio: of its bus
 };
 
-// The parameters that become control inputs, in port order.
+// The parameters of the control ports, in port order: the inputs, then the outputs.
 std::vector<heddle::param::Parameter*> ControlParameters(const heddle::param::Registry& registry);
 
 // Every port in index order; no buses give no audio ports.
 std::vector<Port> Ports(const heddle::param::Registry& registry,
-                        const heddle::bus::Configuration* buses, std::span<const Monitor> monitors);
+                        const heddle::bus::Configuration* buses);
 
 // A port symbol from a name: lower case, each run of other characters one underscore.
 std::string Symbol(std::string_view name);

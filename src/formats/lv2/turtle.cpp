@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 #include "heddle/param/parameter.h"
 
@@ -28,12 +29,12 @@ std::string Iri(std::string_view iri) {
   return "<" + std::string(iri) + ">";
 }
 
-std::string GroupIri(const Description& d, const Port& p) {
-  return Iri(d.uri + "#" + Symbol(p.group));
+std::string GroupIri(const Bundle& b, const Port& p) {
+  return Iri(std::string(b.plugin.lv2.uri) + "#" + Symbol(p.group));
 }
 
-std::string PresetIri(const Description& d, const Preset& p) {
-  return Iri(d.uri + "#preset_" + Symbol(p.name));
+std::string PresetIri(const Bundle& b, const Preset& p) {
+  return Iri(std::string(b.plugin.lv2.uri) + "#preset_" + Symbol(p.name));
 }
 
 // The units vocabulary's own unit where it has one, else a unit of the plug-in's text.
@@ -53,58 +54,54 @@ void Version(std::string& out, std::string_view version) {
   out += "    lv2:microVersion " + std::to_string(micro) + " ;\n";
 }
 
-void ControlInput(std::string& out, const Description& d, const Port& p) {
+// Range, unit and how a host should offer the value; outputs have no default.
+void ControlPort(std::string& out, const Port& p) {
+  using heddle::param::Kind;
   const heddle::param::Parameter& param = *p.parameter;
-  const ControlHints hints = d.hints ? d.hints(param) : ControlHints{};
-  out += "        a lv2:InputPort, lv2:ControlPort ;\n";
-  out += "        lv2:default " +
-         Decimal(static_cast<float>(param.Denormalize(param.default_value))) + " ;\n";
+  const bool output = p.kind == PortKind::kControlOutput;
+  out += std::string("        a lv2:") + (output ? "OutputPort" : "InputPort") +
+         ", lv2:ControlPort ;\n";
+  if (!output)
+    out += "        lv2:default " +
+           Decimal(static_cast<float>(param.Denormalize(param.default_value))) + " ;\n";
   out += "        lv2:minimum " + Decimal(static_cast<float>(param.min)) + " ;\n";
   out += "        lv2:maximum " + Decimal(static_cast<float>(param.max)) + " ;\n";
   if (!param.unit.empty()) out += "        units:unit " + Unit(param.unit) + " ;\n";
-  if (hints.logarithmic) out += "        lv2:portProperty pprops:logarithmic ;\n";
-  if (hints.options.empty()) return;
-  out += "        lv2:portProperty lv2:integer, lv2:enumeration ;\n";
-  for (size_t i = 0; i < hints.options.size(); ++i)
+  std::vector<std::string> properties;
+  if (param.Logarithmic()) properties.push_back("pprops:logarithmic");
+  if (param.flags & heddle::param::kHidden) properties.push_back("pprops:notOnGUI");
+  if (param.kind == Kind::kToggle) properties.push_back("lv2:toggled");
+  if (param.kind == Kind::kStepped || param.step_count > 0) properties.push_back("lv2:integer");
+  if (param.kind == Kind::kStepped) properties.push_back("lv2:enumeration");
+  for (size_t i = 0; i < properties.size(); ++i)
+    out += (i ? ", " : "        lv2:portProperty ") + properties[i] +
+           (i + 1 == properties.size() ? " ;\n" : "");
+  if (param.kind != Kind::kStepped) return;
+  for (size_t i = 0; i < param.labels.size(); ++i)
     out += std::string(i ? ", " : "        lv2:scalePoint ") + "[ rdfs:label " +
-           Quoted(hints.options[i]) + " ; rdf:value " + Decimal(static_cast<float>(i)) + " ]";
+           Quoted(param.labels[i]) + " ; rdf:value " +
+           Decimal(static_cast<float>(param.min + static_cast<double>(i))) + " ]";
   out += " ;\n";
 }
 
-void MonitorOutput(std::string& out, const Monitor& m) {
-  out += "        a lv2:OutputPort, lv2:ControlPort ;\n";
-  out += "        lv2:minimum " + Decimal(static_cast<float>(m.min)) + " ;\n";
-  out += "        lv2:maximum " + Decimal(static_cast<float>(m.max)) + " ;\n";
-  out += std::string("        lv2:portProperty pprops:notOnGUI") +
-         (m.integer ? ", lv2:integer" : "") + " ;\n";
-}
-
-void AudioPort(std::string& out, const Description& d, const Port& p) {
+void AudioPort(std::string& out, const Bundle& b, const Port& p) {
   const bool input = p.kind == PortKind::kAudioInput;
   out +=
       std::string("        a lv2:") + (input ? "InputPort" : "OutputPort") + ", lv2:AudioPort ;\n";
-  out += "        pg:group " + GroupIri(d, p) + " ;\n";
+  out += "        pg:group " + GroupIri(b, p) + " ;\n";
   if (p.channel_count == 2)
     out +=
         std::string("        lv2:designation pg:") + (p.channel == 0 ? "left" : "right") + " ;\n";
 }
 
-void PortList(std::string& out, const Description& d) {
-  for (size_t i = 0; i < d.ports.size(); ++i) {
-    const Port& p = d.ports[i];
+void PortList(std::string& out, const Bundle& b) {
+  for (size_t i = 0; i < b.ports.size(); ++i) {
+    const Port& p = b.ports[i];
     out += i ? " , [\n" : "    lv2:port [\n";
-    switch (p.kind) {
-      case PortKind::kControlInput:
-        ControlInput(out, d, p);
-        break;
-      case PortKind::kMonitor:
-        MonitorOutput(out, d.monitors[p.monitor]);
-        break;
-      case PortKind::kAudioInput:
-      case PortKind::kAudioOutput:
-        AudioPort(out, d, p);
-        break;
-    }
+    if (p.parameter)
+      ControlPort(out, p);
+    else
+      AudioPort(out, b, p);
     out += "        lv2:index " + std::to_string(p.index) + " ;\n";
     out += "        lv2:symbol " + Quoted(p.symbol) + " ;\n";
     out += "        lv2:name " + Quoted(p.name) + "\n    ]";
@@ -113,18 +110,18 @@ void PortList(std::string& out, const Description& d) {
 }
 
 // Each audio bus once, as the group its ports belong to; the first of each direction is main.
-void Groups(std::string& out, std::string& mains, const Description& d) {
+void Groups(std::string& out, std::string& mains, const Bundle& b) {
   bool main_taken[2] = {false, false};
-  for (const Port& p : d.ports) {
+  for (const Port& p : b.ports) {
     const bool input = p.kind == PortKind::kAudioInput;
     if ((!input && p.kind != PortKind::kAudioOutput) || p.channel != 0) continue;
-    out += GroupIri(d, p) + "\n    a pg:" + (input ? "InputGroup" : "OutputGroup") +
+    out += GroupIri(b, p) + "\n    a pg:" + (input ? "InputGroup" : "OutputGroup") +
            (p.channel_count == 2 ? ", pg:StereoGroup" : "") + " ;\n";
     out += "    lv2:name " + Quoted(p.group) + " ;\n    lv2:symbol " + Quoted(Symbol(p.group)) +
            " .\n\n";
     if (!main_taken[!input]) {
       mains +=
-          std::string("    pg:") + (input ? "mainInput " : "mainOutput ") + GroupIri(d, p) + " ;\n";
+          std::string("    pg:") + (input ? "mainInput " : "mainOutput ") + GroupIri(b, p) + " ;\n";
       main_taken[!input] = true;
     }
   }
@@ -153,55 +150,60 @@ std::string Quoted(std::string_view text) {
   return s + "\"";
 }
 
-std::string ManifestTurtle(const Description& d) {
+std::string ManifestTurtle(const Bundle& b) {
+  const std::string uri(b.plugin.lv2.uri), ui_uri(b.plugin.lv2.ui_uri);
   std::string out(kPrefixes);
-  out += Iri(d.uri) + "\n    a lv2:Plugin ;\n    lv2:binary " + Iri(d.binary) +
-         " ;\n    rdfs:seeAlso " + Iri(d.plugin_file) + " .\n\n";
-  if (!d.ui_uri.empty())
-    out += Iri(d.ui_uri) + "\n    a ui:X11UI ;\n    lv2:binary " + Iri(d.ui_binary) +
-           " ;\n    rdfs:seeAlso " + Iri(d.ui_file) + " .\n\n";
-  for (const Preset& p : d.presets)
-    out += PresetIri(d, p) + "\n    a pset:Preset ;\n    lv2:appliesTo " + Iri(d.uri) +
-           " ;\n    rdfs:seeAlso " + Iri(d.presets_file) + " .\n\n";
+  out += Iri(uri) + "\n    a lv2:Plugin ;\n    lv2:binary " + Iri(b.binary) +
+         " ;\n    rdfs:seeAlso " + Iri(b.plugin_file) + " .\n\n";
+  if (!b.ui_binary.empty())
+    out += Iri(ui_uri) + "\n    a ui:X11UI ;\n    lv2:binary " + Iri(b.ui_binary) +
+           " ;\n    rdfs:seeAlso " + Iri(b.ui_file) + " .\n\n";
+  for (const Preset& p : b.presets)
+    out += PresetIri(b, p) + "\n    a pset:Preset ;\n    lv2:appliesTo " + Iri(uri) +
+           " ;\n    rdfs:seeAlso " + Iri(b.presets_file) + " .\n\n";
   return out;
 }
 
-std::string PluginTurtle(const Description& d) {
+std::string PluginTurtle(const Bundle& b) {
+  const heddle::Description& d = b.plugin;
   std::string out(kPrefixes), mains;
-  Groups(out, mains, d);
-  out += Iri(d.uri) + "\n    a lv2:Plugin, lv2:" + d.lv2_class + ", doap:Project ;\n";
-  out += "    doap:name " + Quoted(d.info.name) + " ;\n";
-  out += "    doap:maintainer [ foaf:name " + Quoted(d.info.vendor) + " ; foaf:homepage " +
-         Iri(d.vendor_url) + " ] ;\n";
-  Version(out, d.info.version);
+  Groups(out, mains, b);
+  out += Iri(d.lv2.uri) + "\n    a lv2:Plugin, lv2:" + std::string(d.lv2.plugin_class) +
+         ", doap:Project ;\n";
+  out += "    doap:name " + Quoted(d.name) + " ;\n";
+  out += "    rdfs:comment " + Quoted(d.summary) + " ;\n";
+  out += "    doap:maintainer [ foaf:name " + Quoted(d.vendor) + " ; foaf:homepage " + Iri(d.url);
+  if (!d.email.empty()) out += " ; foaf:mbox " + Iri("mailto:" + std::string(d.email));
+  out += " ] ;\n";
+  Version(out, d.version);
   out += "    lv2:optionalFeature lv2:hardRTCapable, urid:map, log:log ;\n";
   out += "    lv2:extensionData state:interface ;\n";
-  if (!d.ui_uri.empty()) out += "    ui:ui " + Iri(d.ui_uri) + " ;\n";
+  if (!b.ui_binary.empty()) out += "    ui:ui " + Iri(d.lv2.ui_uri) + " ;\n";
   out += mains;
-  PortList(out, d);
+  PortList(out, b);
   return out;
 }
 
-std::string UiTurtle(const Description& d) {
+std::string UiTurtle(const Bundle& b) {
   std::string out(kPrefixes);
-  out += Iri(d.ui_uri) + "\n    a ui:X11UI ;\n";
+  out += Iri(b.plugin.lv2.ui_uri) + "\n    a ui:X11UI ;\n";
   out += "    lv2:requiredFeature ui:parent, ui:idleInterface ;\n";
   out += "    lv2:optionalFeature ui:resize, ui:noUserResize, ui:touch, urid:map, log:log ;\n";
   out += "    lv2:extensionData ui:idleInterface";
-  for (const Port& p : d.ports)
-    if (p.kind == PortKind::kMonitor)
-      out += " ;\n    ui:portNotification [ ui:plugin " + Iri(d.uri) + " ; lv2:symbol " +
+  for (const Port& p : b.ports)
+    if (p.kind == PortKind::kControlOutput)
+      out += " ;\n    ui:portNotification [ ui:plugin " + Iri(b.plugin.lv2.uri) + " ; lv2:symbol " +
              Quoted(p.symbol) + " ; ui:protocol ui:floatProtocol ]";
   return out + " .\n";
 }
 
-std::string PresetsTurtle(const Description& d) {
+std::string PresetsTurtle(const Bundle& b) {
   std::string out(kPrefixes);
-  for (const Preset& preset : d.presets) {
-    out += PresetIri(d, preset) + "\n    a pset:Preset ;\n    lv2:appliesTo " + Iri(d.uri) +
-           " ;\n    rdfs:label " + Quoted(preset.name);
+  for (const Preset& preset : b.presets) {
+    out += PresetIri(b, preset) + "\n    a pset:Preset ;\n    lv2:appliesTo " +
+           Iri(b.plugin.lv2.uri) + " ;\n    rdfs:label " + Quoted(preset.name);
     size_t control = 0;
-    for (const Port& p : d.ports) {
+    for (const Port& p : b.ports) {
       if (p.kind != PortKind::kControlInput || control >= preset.plain.size()) continue;
       out += control ? " , [\n" : " ;\n    lv2:port [\n";
       out += "        lv2:symbol " + Quoted(p.symbol) + " ;\n        pset:value " +

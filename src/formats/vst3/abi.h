@@ -339,14 +339,14 @@ inline constexpr int16_t kShiftKey = 1 << 0, kAlternateKey = 1 << 1, kCommandKey
 // ---- interface tables ----------------------------------------------------
 // Each interface is a record whose first member is its table; `self` is that record.
 
-#define TARNEL_FUNKNOWN(T)                                             \
+#define VST3_FUNKNOWN(T)                                               \
   tresult (*queryInterface)(T * self, const uint8_t* iid, void** obj); \
   uint32_t (*addRef)(T * self);                                        \
   uint32_t (*release)(T * self);
 
 struct FUnknown;
 struct FUnknownVtbl {
-  TARNEL_FUNKNOWN(FUnknown)
+  VST3_FUNKNOWN(FUnknown)
 };
 struct FUnknown {
   const FUnknownVtbl* vtbl;
@@ -354,19 +354,19 @@ struct FUnknown {
 
 // The factory's own slots, after FUnknown's; the later generations nest, each table beginning
 // with the whole table of the one before.
-#define TARNEL_PLUGIN_FACTORY(T)                                       \
+#define VST3_PLUGIN_FACTORY(T)                                         \
   tresult (*getFactoryInfo)(T * self, PFactoryInfo * info);            \
   int32_t (*countClasses)(T * self);                                   \
   tresult (*getClassInfo)(T * self, int32_t index, PClassInfo * info); \
   tresult (*createInstance)(T * self, const char* cid, const char* iid, void** obj);
-#define TARNEL_PLUGIN_FACTORY2(T) \
-  TARNEL_PLUGIN_FACTORY(T)        \
+#define VST3_PLUGIN_FACTORY2(T) \
+  VST3_PLUGIN_FACTORY(T)        \
   tresult (*getClassInfo2)(T * self, int32_t index, PClassInfo2 * info);
 
 struct IPluginFactory;
 struct IPluginFactoryVtbl {
-  TARNEL_FUNKNOWN(IPluginFactory)
-  TARNEL_PLUGIN_FACTORY(IPluginFactory)
+  VST3_FUNKNOWN(IPluginFactory)
+  VST3_PLUGIN_FACTORY(IPluginFactory)
 };
 struct IPluginFactory {
   const IPluginFactoryVtbl* vtbl;
@@ -374,8 +374,8 @@ struct IPluginFactory {
 
 struct IPluginFactory2;
 struct IPluginFactory2Vtbl {
-  TARNEL_FUNKNOWN(IPluginFactory2)
-  TARNEL_PLUGIN_FACTORY2(IPluginFactory2)
+  VST3_FUNKNOWN(IPluginFactory2)
+  VST3_PLUGIN_FACTORY2(IPluginFactory2)
 };
 struct IPluginFactory2 {
   const IPluginFactory2Vtbl* vtbl;
@@ -383,8 +383,8 @@ struct IPluginFactory2 {
 
 struct IPluginFactory3;
 struct IPluginFactory3Vtbl {
-  TARNEL_FUNKNOWN(IPluginFactory3)
-  TARNEL_PLUGIN_FACTORY2(IPluginFactory3)
+  VST3_FUNKNOWN(IPluginFactory3)
+  VST3_PLUGIN_FACTORY2(IPluginFactory3)
   tresult (*getClassInfoUnicode)(IPluginFactory3* self, int32_t index, PClassInfoW* info);
   tresult (*setHostContext)(IPluginFactory3* self, FUnknown* context);
 };
@@ -394,7 +394,7 @@ struct IPluginFactory3 {
 
 struct IBStream;
 struct IBStreamVtbl {
-  TARNEL_FUNKNOWN(IBStream)
+  VST3_FUNKNOWN(IBStream)
   tresult (*read)(IBStream* self, void* buffer, int32_t numBytes, int32_t* numBytesRead);
   tresult (*write)(IBStream* self, void* buffer, int32_t numBytes, int32_t* numBytesWritten);
   tresult (*seek)(IBStream* self, int64_t pos, int32_t mode, int64_t* result);
@@ -406,7 +406,7 @@ struct IBStream {
 
 struct IComponent;
 struct IComponentVtbl {
-  TARNEL_FUNKNOWN(IComponent)
+  VST3_FUNKNOWN(IComponent)
   tresult (*initialize)(IComponent* self, FUnknown* context);
   tresult (*terminate)(IComponent* self);
   tresult (*getControllerClassId)(IComponent* self, uint8_t* classId);
@@ -425,7 +425,7 @@ struct IComponent {
 
 struct IAudioProcessor;
 struct IAudioProcessorVtbl {
-  TARNEL_FUNKNOWN(IAudioProcessor)
+  VST3_FUNKNOWN(IAudioProcessor)
   tresult (*setBusArrangements)(IAudioProcessor* self, SpeakerArrangement* inputs, int32_t numIns,
                                 SpeakerArrangement* outputs, int32_t numOuts);
   tresult (*getBusArrangement)(IAudioProcessor* self, int32_t dir, int32_t index,
@@ -443,7 +443,7 @@ struct IAudioProcessor {
 
 struct IProcessContextRequirements;
 struct IProcessContextRequirementsVtbl {
-  TARNEL_FUNKNOWN(IProcessContextRequirements)
+  VST3_FUNKNOWN(IProcessContextRequirements)
   uint32_t (*getProcessContextRequirements)(IProcessContextRequirements* self);
 };
 struct IProcessContextRequirements {
@@ -454,7 +454,7 @@ struct IComponentHandler;
 struct IPlugView;
 struct IEditController;
 struct IEditControllerVtbl {
-  TARNEL_FUNKNOWN(IEditController)
+  VST3_FUNKNOWN(IEditController)
   tresult (*initialize)(IEditController* self, FUnknown* context);
   tresult (*terminate)(IEditController* self);
   tresult (*setComponentState)(IEditController* self, IBStream* state);
@@ -480,7 +480,7 @@ struct IEditController {
 
 struct IMidiMapping;
 struct IMidiMappingVtbl {
-  TARNEL_FUNKNOWN(IMidiMapping)
+  VST3_FUNKNOWN(IMidiMapping)
   tresult (*getMidiControllerAssignment)(IMidiMapping* self, int32_t busIndex, int16_t channel,
                                          int16_t midiControllerNumber, ParamID* id);
 };
@@ -490,7 +490,7 @@ struct IMidiMapping {
 
 struct IUnitInfo;
 struct IUnitInfoVtbl {
-  TARNEL_FUNKNOWN(IUnitInfo)
+  VST3_FUNKNOWN(IUnitInfo)
   int32_t (*getUnitCount)(IUnitInfo* self);
   tresult (*getUnitInfo)(IUnitInfo* self, int32_t unitIndex, UnitInfo* info);
   int32_t (*getProgramListCount)(IUnitInfo* self);
@@ -513,7 +513,7 @@ struct IUnitInfo {
 };
 
 struct IComponentHandlerVtbl {
-  TARNEL_FUNKNOWN(IComponentHandler)
+  VST3_FUNKNOWN(IComponentHandler)
   tresult (*beginEdit)(IComponentHandler* self, ParamID id);
   tresult (*performEdit)(IComponentHandler* self, ParamID id, ParamValue valueNormalized);
   tresult (*endEdit)(IComponentHandler* self, ParamID id);
@@ -525,7 +525,7 @@ struct IComponentHandler {
 
 struct IComponentHandler2;
 struct IComponentHandler2Vtbl {
-  TARNEL_FUNKNOWN(IComponentHandler2)
+  VST3_FUNKNOWN(IComponentHandler2)
   tresult (*setDirty)(IComponentHandler2* self, TBool state);
   tresult (*requestOpenEditor)(IComponentHandler2* self, const char* name);
   tresult (*startGroupEdit)(IComponentHandler2* self);
@@ -537,7 +537,7 @@ struct IComponentHandler2 {
 
 struct IParamValueQueue;
 struct IParamValueQueueVtbl {
-  TARNEL_FUNKNOWN(IParamValueQueue)
+  VST3_FUNKNOWN(IParamValueQueue)
   ParamID (*getParameterId)(IParamValueQueue* self);
   int32_t (*getPointCount)(IParamValueQueue* self);
   tresult (*getPoint)(IParamValueQueue* self, int32_t index, int32_t* sampleOffset,
@@ -550,7 +550,7 @@ struct IParamValueQueue {
 };
 
 struct IParameterChangesVtbl {
-  TARNEL_FUNKNOWN(IParameterChanges)
+  VST3_FUNKNOWN(IParameterChanges)
   int32_t (*getParameterCount)(IParameterChanges* self);
   IParamValueQueue* (*getParameterData)(IParameterChanges* self, int32_t index);
   IParamValueQueue* (*addParameterData)(IParameterChanges* self, const ParamID* id, int32_t* index);
@@ -560,7 +560,7 @@ struct IParameterChanges {
 };
 
 struct IEventListVtbl {
-  TARNEL_FUNKNOWN(IEventList)
+  VST3_FUNKNOWN(IEventList)
   int32_t (*getEventCount)(IEventList* self);
   tresult (*getEvent)(IEventList* self, int32_t index, Event* e);
   tresult (*addEvent)(IEventList* self, Event* e);
@@ -571,7 +571,7 @@ struct IEventList {
 
 struct IPlugFrame;
 struct IPlugViewVtbl {
-  TARNEL_FUNKNOWN(IPlugView)
+  VST3_FUNKNOWN(IPlugView)
   tresult (*isPlatformTypeSupported)(IPlugView* self, const char* type);
   tresult (*attached)(IPlugView* self, void* parent, const char* type);
   tresult (*removed)(IPlugView* self);
@@ -591,7 +591,7 @@ struct IPlugView {
 
 struct IPlugViewContentScaleSupport;
 struct IPlugViewContentScaleSupportVtbl {
-  TARNEL_FUNKNOWN(IPlugViewContentScaleSupport)
+  VST3_FUNKNOWN(IPlugViewContentScaleSupport)
   tresult (*setContentScaleFactor)(IPlugViewContentScaleSupport* self, float factor);
 };
 struct IPlugViewContentScaleSupport {
@@ -599,7 +599,7 @@ struct IPlugViewContentScaleSupport {
 };
 
 struct IPlugFrameVtbl {
-  TARNEL_FUNKNOWN(IPlugFrame)
+  VST3_FUNKNOWN(IPlugFrame)
   tresult (*resizeView)(IPlugFrame* self, IPlugView* view, ViewRect* newSize);
 };
 struct IPlugFrame {
@@ -608,7 +608,7 @@ struct IPlugFrame {
 
 struct ITimerHandler;
 struct ITimerHandlerVtbl {
-  TARNEL_FUNKNOWN(ITimerHandler)
+  VST3_FUNKNOWN(ITimerHandler)
   void (*onTimer)(ITimerHandler* self);
 };
 struct ITimerHandler {
@@ -617,7 +617,7 @@ struct ITimerHandler {
 
 struct IEventHandler;
 struct IEventHandlerVtbl {
-  TARNEL_FUNKNOWN(IEventHandler)
+  VST3_FUNKNOWN(IEventHandler)
   void (*onFDIsSet)(IEventHandler* self, int fd);
 };
 struct IEventHandler {
@@ -626,7 +626,7 @@ struct IEventHandler {
 
 struct IRunLoop;
 struct IRunLoopVtbl {
-  TARNEL_FUNKNOWN(IRunLoop)
+  VST3_FUNKNOWN(IRunLoop)
   tresult (*registerEventHandler)(IRunLoop* self, IEventHandler* handler, int fd);
   tresult (*unregisterEventHandler)(IRunLoop* self, IEventHandler* handler);
   tresult (*registerTimer)(IRunLoop* self, ITimerHandler* handler, uint64_t milliseconds);
@@ -638,7 +638,7 @@ struct IRunLoop {
 
 struct IHostApplication;
 struct IHostApplicationVtbl {
-  TARNEL_FUNKNOWN(IHostApplication)
+  VST3_FUNKNOWN(IHostApplication)
   tresult (*getName)(IHostApplication* self, char16* name);
   tresult (*createInstance)(IHostApplication* self, uint8_t* cid, uint8_t* iid, void** obj);
 };
@@ -646,9 +646,9 @@ struct IHostApplication {
   const IHostApplicationVtbl* vtbl;
 };
 
-#undef TARNEL_FUNKNOWN
-#undef TARNEL_PLUGIN_FACTORY
-#undef TARNEL_PLUGIN_FACTORY2
+#undef VST3_FUNKNOWN
+#undef VST3_PLUGIN_FACTORY
+#undef VST3_PLUGIN_FACTORY2
 
 // The module's exports.
 using GetPluginFactoryProc = IPluginFactory* (*)();

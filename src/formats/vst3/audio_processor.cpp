@@ -116,7 +116,7 @@ tresult Process(Component& c, ProcessData* data) {
 
 tresult SetBusArrangements(IAudioProcessor* self, SpeakerArrangement* inputs, int32_t num_ins,
                            SpeakerArrangement* outputs, int32_t num_outs) {
-  return Contain("bridgeAudioSetBusArrangements", kResultFalse, [&] {
+  return Contain("IAudioProcessor.setBusArrangements", kResultFalse, [&] {
     Component& c = Owner(self);
     c.Observe("IAudioProcessor.setBusArrangements", num_ins, num_outs);
     auto in = ArrangementList(inputs, num_ins);
@@ -128,7 +128,7 @@ tresult SetBusArrangements(IAudioProcessor* self, SpeakerArrangement* inputs, in
 
 tresult GetBusArrangement(IAudioProcessor* self, int32_t dir, int32_t index,
                           SpeakerArrangement* arr) {
-  return Contain("bridgeAudioGetBusArrangement", kResultFalse, [&] {
+  return Contain("IAudioProcessor.getBusArrangement", kResultFalse, [&] {
     Component& c = Owner(self);
     c.Observe("IAudioProcessor.getBusArrangement", dir, index);
     if (!arr) return kResultFalse;
@@ -140,14 +140,14 @@ tresult GetBusArrangement(IAudioProcessor* self, int32_t dir, int32_t index,
 }
 
 tresult CanProcessSampleSize(IAudioProcessor* self, int32_t size) {
-  return Contain("bridgeAudioCanProcessSampleSize", kResultFalse, [&] {
+  return Contain("IAudioProcessor.canProcessSampleSize", kResultFalse, [&] {
     Owner(self).Observe("IAudioProcessor.canProcessSampleSize", size);
     return size == kSample32 ? kResultOk : kResultFalse;
   });
 }
 
 uint32_t GetLatencySamples(IAudioProcessor* self) {
-  return Contain("bridgeAudioGetLatencySamples", 0u, [&] {
+  return Contain("IAudioProcessor.getLatencySamples", 0u, [&] {
     Component& c = Owner(self);
     c.Observe("IAudioProcessor.getLatencySamples");
     return static_cast<uint32_t>(c.GetInstance().GetProcessor().GetLatencySamples());
@@ -155,7 +155,7 @@ uint32_t GetLatencySamples(IAudioProcessor* self) {
 }
 
 tresult SetupProcessing(IAudioProcessor* self, ProcessSetup* setup) {
-  return Contain("bridgeAudioSetupProcessing", kResultFalse, [&] {
+  return Contain("IAudioProcessor.setupProcessing", kResultFalse, [&] {
     if (!setup) return kResultFalse;
     Component& c = Owner(self);
     c.Observe("IAudioProcessor.setupProcessing", setup->maxSamplesPerBlock, setup->processMode,
@@ -165,7 +165,7 @@ tresult SetupProcessing(IAudioProcessor* self, ProcessSetup* setup) {
 }
 
 tresult SetProcessing(IAudioProcessor* self, TBool state) {
-  return Contain("bridgeAudioSetProcessing", kResultFalse, [&] {
+  return Contain("IAudioProcessor.setProcessing", kResultFalse, [&] {
     Component& c = Owner(self);
     c.Observe("IAudioProcessor.setProcessing", state != 0);
     return ResultOf(c.GetInstance().SetProcessing(state != 0));
@@ -195,7 +195,7 @@ tresult Process(IAudioProcessor* self, ProcessData* data) {
 }
 
 uint32_t GetTailSamples(IAudioProcessor* self) {
-  return Contain("bridgeAudioGetTailSamples", 0u, [&] {
+  return Contain("IAudioProcessor.getTailSamples", 0u, [&] {
     Component& c = Owner(self);
     c.Observe("IAudioProcessor.getTailSamples");
     return static_cast<uint32_t>(c.GetInstance().GetProcessor().GetTailSamples());

@@ -16,10 +16,30 @@ Error NotFound(int32_t media_type, int32_t direction, int32_t index) {
 }
 
 int32_t AudioBusCount(const heddle::bus::Configuration* buses, int32_t direction) {
-  return buses ? buses->GetBusCount(heddle::bus::kAudio, direction) : 0;
+  return BusCount(buses, kAudio, direction);
 }
 
 }  // namespace
+
+std::optional<BusKind> KindOf(int32_t media_type, int32_t direction) {
+  if ((media_type != kAudio && media_type != kEvent) ||
+      (direction != kInput && direction != kOutput))
+    return std::nullopt;
+  return BusKind{media_type == kAudio ? heddle::bus::kAudio : heddle::bus::kEvent,
+                 direction == kInput ? heddle::bus::kInput : heddle::bus::kOutput};
+}
+
+int32_t BusCount(const heddle::bus::Configuration* buses, int32_t media_type, int32_t direction) {
+  const std::optional<BusKind> kind = KindOf(media_type, direction);
+  return buses && kind ? buses->GetBusCount(kind->media_type, kind->direction) : 0;
+}
+
+Error SetBusActive(heddle::bus::Configuration* buses, int32_t media_type, int32_t direction,
+                   int32_t index, bool active) {
+  const std::optional<BusKind> kind = KindOf(media_type, direction);
+  if (!buses || !kind) return NotFound(media_type, direction, index);
+  return buses->SetBusActive(kind->media_type, kind->direction, index, active);
+}
 
 std::optional<SpeakerArrangement> ArrangementOf(int32_t channel_count) {
   switch (channel_count) {
@@ -46,23 +66,26 @@ std::optional<SpeakerArrangement> ArrangementOf(int32_t channel_count) {
 
 bool FillBusInfo(const heddle::bus::Configuration* buses, int32_t media_type, int32_t direction,
                  int32_t index, BusInfo& out) {
-  if (!buses) return false;
-  const std::optional<heddle::bus::Info> info = buses->GetBusInfo(media_type, direction, index);
+  const std::optional<BusKind> kind = KindOf(media_type, direction);
+  if (!buses || !kind) return false;
+  const std::optional<heddle::bus::Info> info =
+      buses->GetBusInfo(kind->media_type, kind->direction, index);
   if (!info) return false;
-  out.mediaType = info->media_type;
-  out.direction = info->direction;
+  out.mediaType = media_type;
+  out.direction = direction;
   out.channelCount = info->channel_count;
   PutString128(out.name, info->name);
-  out.busType = info->bus_type;
+  out.busType = info->bus_type == heddle::bus::kMain ? kMain : kAux;
   out.flags = info->DefaultActive() ? kDefaultActive : 0;
   return true;
 }
 
 heddle::Result<SpeakerArrangement> BusArrangement(const heddle::bus::Configuration* buses,
                                                   int32_t direction, int32_t index) {
+  const std::optional<BusKind> kind = KindOf(kAudio, direction);
   const heddle::bus::Info* info =
-      buses ? buses->FindBus(heddle::bus::kAudio, direction, index) : nullptr;
-  if (!info) return NotFound(heddle::bus::kAudio, direction, index);
+      buses && kind ? buses->FindBus(heddle::bus::kAudio, kind->direction, index) : nullptr;
+  if (!info) return NotFound(kAudio, direction, index);
   const std::optional<SpeakerArrangement> arrangement = ArrangementOf(info->channel_count);
   if (!arrangement)
     return Errorf("bus %q: channel count %d: %w", info->name, info->channel_count,

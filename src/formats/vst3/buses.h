@@ -13,6 +13,20 @@
 
 namespace vst3::wrapper {
 
+// A host's media type and direction in the framework's terms; nothing for a number VST 3 does
+// not define.
+struct BusKind {
+  heddle::bus::MediaType media_type;
+  heddle::bus::Direction direction;
+};
+std::optional<BusKind> KindOf(int32_t media_type, int32_t direction);
+
+// getBusCount: 0 for kinds VST 3 does not define.
+int32_t BusCount(const heddle::bus::Configuration* buses, int32_t media_type, int32_t direction);
+// activateBus: fails without buses and for a bus that is not there.
+heddle::Error SetBusActive(heddle::bus::Configuration* buses, int32_t media_type, int32_t direction,
+                           int32_t index, bool active);
+
 // The arrangement of a bus of that many channels; nothing for a negative count.
 std::optional<SpeakerArrangement> ArrangementOf(int32_t channel_count);
 

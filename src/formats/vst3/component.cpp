@@ -5,26 +5,18 @@
 #include <new>
 
 #include "formats/vst3/buses.h"
+#include "formats/vst3/plugin_class.h"
 #include "heddle/core/contain.h"
-#include "heddle/plugin/factory.h"
 
 namespace vst3::wrapper {
 
 using heddle::Contain;
 
 IComponent* Component::Create(const char* cid) {
-  const auto* classes = heddle::FactoryClasses();
-  if (!cid || !classes) return nullptr;
-  heddle::ClassID wanted;
-  std::memcpy(wanted.data(), cid, wanted.size());
-  const heddle::FactoryClass* found = nullptr;
-  for (const heddle::FactoryClass& c : *classes)
-    if (c.cid == wanted) {
-      found = &c;
-      break;
-    }
-  if (!found) return nullptr;
-  std::unique_ptr<heddle::Processor> processor = found->plugin->CreateProcessor();
+  if (!cid) return nullptr;
+  const ServedClass& served = Served();
+  if (std::memcmp(cid, served.id.data(), served.id.size()) != 0) return nullptr;
+  std::unique_ptr<heddle::Processor> processor = served.plugin.create();
   if (!processor) return nullptr;
   auto handler = std::make_unique<ComponentHandler>();
   ComponentHandler* raw_handler = handler.get();
@@ -65,19 +57,19 @@ tresult Component::QueryInterface(const uint8_t* iid, void** obj) {
 }
 
 bool Component::MapsMidiControllers() const {
-  return Contain("bridgeHasMIDIControllerMapping", false,
+  return Contain("FUnknown.queryInterface", false,
                  [&] { return instance_->GetProcessor().MapsMidiControllers(); });
 }
 
 bool Component::UsesTransport() const {
-  return Contain("bridgeUsesTransport", true,
+  return Contain("FUnknown.queryInterface", true,
                  [&] { return instance_->GetProcessor().UsesTransport(); });
 }
 
 uint32_t Component::Release() {
   const int32_t left = refs_.fetch_sub(1) - 1;
   if (left == 0) {
-    Contain("bridgeReleaseComponent", [&] { FinalRelease(); });
+    Contain("FUnknown.release", [&] { FinalRelease(); });
     delete this;
   }
   return static_cast<uint32_t>(left);
@@ -104,7 +96,7 @@ using ComponentFacet = Facet<IComponent, Component>;
 
 tresult Initialize(IComponent* self, FUnknown*) {
   // A host must not go on with an instance whose initialize faulted.
-  return Contain("bridgeComponentInitialize", kResultFalse, [&] {
+  return Contain("IComponent.initialize", kResultFalse, [&] {
     Component& c = Owner(self);
     c.Observe("IComponent.initialize");
     return ResultOf(c.GetInstance().Initialize());
@@ -112,7 +104,7 @@ tresult Initialize(IComponent* self, FUnknown*) {
 }
 
 tresult Terminate(IComponent* self) {
-  return Contain("bridgeComponentTerminate", kResultFalse,
+  return Contain("IComponent.terminate", kResultFalse,
                  [&] { return ResultOf(Owner(self).Terminate()); });
 }
 
@@ -122,23 +114,22 @@ tresult GetControllerClassId(IComponent*, uint8_t*) {
 }
 
 tresult SetIoMode(IComponent* self, int32_t mode) {
-  return Contain("bridgeComponentSetIoMode", kResultFalse, [&] {
+  return Contain("IComponent.setIoMode", kResultFalse, [&] {
     Owner(self).Observe("IComponent.setIoMode", mode);
     return kResultOk;
   });
 }
 
 int32_t GetBusCount(IComponent* self, int32_t type, int32_t dir) {
-  return Contain("bridgeComponentGetBusCount", 0, [&] {
+  return Contain("IComponent.getBusCount", 0, [&] {
     Component& c = Owner(self);
     c.Observe("IComponent.getBusCount", type, dir);
-    const heddle::bus::Configuration* buses = c.GetInstance().DeclaredBuses();
-    return buses ? buses->GetBusCount(type, dir) : 0;
+    return BusCount(c.GetInstance().DeclaredBuses(), type, dir);
   });
 }
 
 tresult GetBusInfo(IComponent* self, int32_t type, int32_t dir, int32_t index, BusInfo* bus) {
-  return Contain("bridgeComponentGetBusInfo", kResultFalse, [&] {
+  return Contain("IComponent.getBusInfo", kResultFalse, [&] {
     Component& c = Owner(self);
     c.Observe("IComponent.getBusInfo", type, dir, index);
     if (!bus) return kResultFalse;
@@ -152,16 +143,15 @@ tresult GetRoutingInfo(IComponent*, RoutingInfo*, RoutingInfo*) {
 }
 
 tresult ActivateBus(IComponent* self, int32_t type, int32_t dir, int32_t index, TBool state) {
-  return Contain("bridgeComponentActivateBus", kResultFalse, [&] {
+  return Contain("IComponent.activateBus", kResultFalse, [&] {
     Component& c = Owner(self);
     c.Observe("IComponent.activateBus", type, dir, index, state ? 1.0 : 0.0);
-    heddle::bus::Configuration* buses = c.GetInstance().Buses();
-    return buses ? ResultOf(buses->SetBusActive(type, dir, index, state != 0)) : kResultFalse;
+    return ResultOf(SetBusActive(c.GetInstance().Buses(), type, dir, index, state != 0));
   });
 }
 
 tresult SetActive(IComponent* self, TBool state) {
-  return Contain("bridgeComponentSetActive", kResultFalse, [&] {
+  return Contain("IComponent.setActive", kResultFalse, [&] {
     Component& c = Owner(self);
     c.Observe("IComponent.setActive", state != 0);
     return ResultOf(c.GetInstance().SetActive(state != 0));
@@ -169,12 +159,12 @@ tresult SetActive(IComponent* self, TBool state) {
 }
 
 tresult SetState(IComponent* self, IBStream* stream) {
-  return Contain("bridgeComponentSetState", kResultFalse,
+  return Contain("IComponent.setState", kResultFalse,
                  [&] { return Owner(self).SetState(stream, "IComponent.setState"); });
 }
 
 tresult GetState(IComponent* self, IBStream* stream) {
-  return Contain("bridgeComponentGetState", kResultFalse, [&] {
+  return Contain("IComponent.getState", kResultFalse, [&] {
     Component& c = Owner(self);
     c.Observe("IComponent.getState");
     return c.GetState(stream);

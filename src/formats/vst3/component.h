@@ -71,7 +71,7 @@ class Component {
   Facet<IProcessContextRequirements, Component> context_needs_{&kProcessContextRequirementsVtbl,
                                                                this};
   std::atomic<int32_t> refs_{1};
-  heddle::RepeatedFaults process_faults_{"bridgeAudioProcess"};
+  heddle::RepeatedFaults process_faults_{"IAudioProcessor.process"};
   std::shared_ptr<heddle::Instance> instance_;
   ComponentHandler* handler_;  // owned by the instance
 };

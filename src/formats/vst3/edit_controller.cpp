@@ -1,7 +1,10 @@
 // The IEditController and IMidiMapping facets: parameter services from the instance's
 // registry, the controller's state (the component's blob) and the editor view.
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "formats/vst3/buses.h"
 #include "formats/vst3/component.h"
 #include "formats/vst3/plug_view.h"
 #include "formats/vst3/text.h"
@@ -17,8 +20,27 @@ namespace {
 using ControllerFacet = Facet<IEditController, Component>;
 using MappingFacet = Facet<IMidiMapping, Component>;
 
-heddle::param::Registry* Registry(Component& c) {
-  return c.GetInstance().GetProcessor().GetParameters();
+// The parameters a host sees: the inputs, in registration order.
+std::vector<std::shared_ptr<heddle::param::Parameter>> HostParameters(Component& c) {
+  heddle::param::Registry* r = c.GetInstance().GetProcessor().GetParameters();
+  return r ? r->Inputs() : std::vector<std::shared_ptr<heddle::param::Parameter>>{};
+}
+
+// A parameter a host may name; outputs are not listed, so they are not found either.
+const heddle::param::Parameter* HostParameter(Component& c, ParamID id) {
+  const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+  return p && !p->IsOutput() ? p : nullptr;
+}
+
+int32_t FlagsOf(const heddle::param::Parameter& p) {
+  using heddle::param::Kind;
+  int32_t flags = 0;
+  if (p.Automatable()) flags |= kCanAutomate;
+  if (p.flags & heddle::param::kHidden) flags |= kIsHidden;
+  if (p.flags & heddle::param::kProgramChange) flags |= kIsProgramChange;
+  // A list needs steps; a labelled parameter over a continuous range stays continuous.
+  if (p.kind == Kind::kStepped && p.step_count > 0) flags |= kIsList;
+  return flags;
 }
 
 // The object behind the facet, for one controller call. The host first hears of programs
@@ -38,7 +60,7 @@ tresult Terminate(IEditController*) {
 }
 
 tresult SetComponentState(IEditController* self, IBStream* stream) {
-  return Contain("bridgeEditControllerSetComponentState", kResultFalse, [&] {
+  return Contain("IEditController.setComponentState", kResultFalse, [&] {
     Component& c = ControllerCall(self);
     c.Observe("IEditController.setComponentState");
     return c.SetState(stream);
@@ -46,7 +68,7 @@ tresult SetComponentState(IEditController* self, IBStream* stream) {
 }
 
 tresult SetState(IEditController* self, IBStream* stream) {
-  return Contain("bridgeEditControllerSetState", kResultFalse, [&] {
+  return Contain("IEditController.setState", kResultFalse, [&] {
     Component& c = ControllerCall(self);
     c.Observe("IEditController.setState");
     return c.SetState(stream);
@@ -54,7 +76,7 @@ tresult SetState(IEditController* self, IBStream* stream) {
 }
 
 tresult GetState(IEditController* self, IBStream* stream) {
-  return Contain("bridgeEditControllerGetState", kResultFalse, [&] {
+  return Contain("IEditController.getState", kResultFalse, [&] {
     Component& c = ControllerCall(self);
     c.Observe("IEditController.getState");
     return c.GetState(stream);
@@ -62,38 +84,37 @@ tresult GetState(IEditController* self, IBStream* stream) {
 }
 
 int32_t GetParameterCount(IEditController* self) {
-  return Contain("bridgeEditControllerGetParameterCount", 0, [&] {
+  return Contain("IEditController.getParameterCount", 0, [&] {
     Component& c = ControllerCall(self);
     c.Observe("IEditController.getParameterCount");
-    heddle::param::Registry* r = Registry(c);
-    return r ? r->Count() : 0;
+    return static_cast<int32_t>(HostParameters(c).size());
   });
 }
 
 tresult GetParameterInfo(IEditController* self, int32_t index, ParameterInfo* info) {
-  return Contain("bridgeEditControllerGetParameterInfo", kResultFalse, [&] {
+  return Contain("IEditController.getParameterInfo", kResultFalse, [&] {
     Component& c = ControllerCall(self);
     c.Observe("IEditController.getParameterInfo", index);
-    heddle::param::Registry* r = Registry(c);
-    auto p = r ? r->GetByIndex(index) : nullptr;
-    if (!p || !info) return kResultFalse;
+    const auto params = HostParameters(c);
+    if (index < 0 || static_cast<size_t>(index) >= params.size() || !info) return kResultFalse;
+    const heddle::param::Parameter* p = params[static_cast<size_t>(index)].get();
     info->id = p->id;
     PutString128(info->title, p->name);
     PutString128(info->shortTitle, p->short_name);
     PutString128(info->units, p->unit);
     info->stepCount = p->step_count;
     info->defaultNormalizedValue = p->default_value;
-    info->unitId = p->unit_id;
-    info->flags = static_cast<int32_t>(p->flags);
+    info->unitId = kRootUnitId;
+    info->flags = FlagsOf(*p);
     return kResultOk;
   });
 }
 
 tresult GetParamStringByValue(IEditController* self, ParamID id, ParamValue value, char16* string) {
-  return Contain("bridgeEditControllerGetParamStringByValue", kResultFalse, [&] {
+  return Contain("IEditController.getParamStringByValue", kResultFalse, [&] {
     Component& c = ControllerCall(self);
     c.Observe("IEditController.getParamStringByValue", id, 0, 0, value);
-    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    const heddle::param::Parameter* p = HostParameter(c, id);
     if (!p) return kResultFalse;
     PutString128(string, p->FormatValue(value));
     return kResultOk;
@@ -102,10 +123,10 @@ tresult GetParamStringByValue(IEditController* self, ParamID id, ParamValue valu
 
 tresult GetParamValueByString(IEditController* self, ParamID id, char16* string,
                               ParamValue* value) {
-  return Contain("bridgeEditControllerGetParamValueByString", kResultFalse, [&] {
+  return Contain("IEditController.getParamValueByString", kResultFalse, [&] {
     Component& c = ControllerCall(self);
     c.Observe("IEditController.getParamValueByString", id);
-    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    const heddle::param::Parameter* p = HostParameter(c, id);
     if (!p) return kResultFalse;
     auto parsed = p->ParseValue(TakeString128(string));
     if (!parsed || !value) return kResultFalse;
@@ -115,27 +136,27 @@ tresult GetParamValueByString(IEditController* self, ParamID id, char16* string,
 }
 
 ParamValue NormalizedParamToPlain(IEditController* self, ParamID id, ParamValue value) {
-  return Contain("bridgeEditControllerNormalizedParamToPlain", 0.0, [&] {
+  return Contain("IEditController.normalizedParamToPlain", 0.0, [&] {
     Component& c = ControllerCall(self);
     c.Observe("IEditController.normalizedParamToPlain", id, 0, 0, value);
-    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    const heddle::param::Parameter* p = HostParameter(c, id);
     return p ? p->Denormalize(value) : value;
   });
 }
 
 ParamValue PlainParamToNormalized(IEditController* self, ParamID id, ParamValue plain) {
-  return Contain("bridgeEditControllerPlainParamToNormalized", 0.0, [&] {
+  return Contain("IEditController.plainParamToNormalized", 0.0, [&] {
     Component& c = ControllerCall(self);
     c.Observe("IEditController.plainParamToNormalized", id, 0, 0, plain);
-    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    const heddle::param::Parameter* p = HostParameter(c, id);
     return p ? p->Normalize(plain) : plain;
   });
 }
 
 ParamValue GetParamNormalized(IEditController* self, ParamID id) {
-  return Contain("bridgeEditControllerGetParamNormalized", 0.0, [&] {
+  return Contain("IEditController.getParamNormalized", 0.0, [&] {
     Component& c = ControllerCall(self);
-    const heddle::param::Parameter* p = c.GetInstance().FindParameter(id);
+    const heddle::param::Parameter* p = HostParameter(c, id);
     const double value = p ? p->GetNormalized() : 0.0;
     c.Observe("IEditController.getParamNormalized", id, 0, 0, value);
     return value;
@@ -143,7 +164,7 @@ ParamValue GetParamNormalized(IEditController* self, ParamID id) {
 }
 
 tresult SetParamNormalized(IEditController* self, ParamID id, ParamValue value) {
-  return Contain("bridgeEditControllerSetParamNormalized", kResultFalse, [&] {
+  return Contain("IEditController.setParamNormalized", kResultFalse, [&] {
     Component& c = ControllerCall(self);
     c.Observe("IEditController.setParamNormalized", id, 0, 0, value);
     return ResultOf(c.GetInstance().SetParamNormalized(id, value));
@@ -151,7 +172,7 @@ tresult SetParamNormalized(IEditController* self, ParamID id, ParamValue value) 
 }
 
 tresult SetComponentHandler(IEditController* self, IComponentHandler* handler) {
-  return Contain("bridgeEditControllerSetComponentHandler", kResultFalse, [&] {
+  return Contain("IEditController.setComponentHandler", kResultFalse, [&] {
     // Nothing is told before the new handler is in place.
     Component& c = Owner(self);
     c.Observe("IEditController.setComponentHandler", handler ? 1 : 0);
@@ -168,7 +189,7 @@ bool NamesTheEditor(const char* name) {
 
 IPlugView* CreateView(IEditController* self, const char* name) {
   if (!NamesTheEditor(name)) return nullptr;
-  return Contain("bridgeEditControllerCreateView", static_cast<IPlugView*>(nullptr),
+  return Contain("IEditController.createView", static_cast<IPlugView*>(nullptr),
                  [&] { return PlugView::Create(ControllerCall(self)); });
 }
 
@@ -176,17 +197,17 @@ IPlugView* CreateView(IEditController* self, const char* name) {
 tresult GetMidiControllerAssignment(IMidiMapping* self, int32_t bus, int16_t channel,
                                     int16_t controller, ParamID* id) {
   if (!id) return kInvalidArgument;
-  return Contain("bridgeGetMIDIControllerAssignment", kResultFalse, [&] {
+  return Contain("IMidiMapping.getMidiControllerAssignment", kResultFalse, [&] {
     heddle::Instance& in = Owner(self).GetInstance();
     heddle::Processor& p = in.GetProcessor();
     const heddle::bus::Configuration* buses = in.Buses();
     if (!p.MapsMidiControllers() || !buses) return kResultFalse;
-    if (bus < 0 || bus >= buses->GetBusCount(heddle::bus::kEvent, heddle::bus::kInput) ||
+    if (bus < 0 || bus >= BusCount(buses, kEvent, kInput) ||
         static_cast<uint16_t>(channel) >= kMidiChannelCount ||
         static_cast<uint16_t>(controller) >= kCountCtrlNumber)
       return kResultFalse;
     const std::optional<uint32_t> found = p.MidiControllerAssignment(bus, channel, controller);
-    if (!found || *found == kNoParamId || !in.FindParameter(*found)) return kResultFalse;
+    if (!found || *found == kNoParamId || !HostParameter(Owner(self), *found)) return kResultFalse;
     *id = *found;
     return kResultOk;
   });

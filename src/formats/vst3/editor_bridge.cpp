@@ -33,6 +33,7 @@ EditorBridge::~EditorBridge() {
 bool EditorBridge::CreateEditor() {
   const std::weak_ptr<EditorBridge> bridge = weak_from_this();
   view = instance_->CreateEditor(
+      heddle::ExportedEditor(),
       [bridge](EditorSize size) -> Error {
         const std::shared_ptr<EditorBridge> b = bridge.lock();
         return b ? b->RequestResize(size) : NotImplemented();
@@ -50,9 +51,11 @@ void EditorBridge::Observe(std::string_view method) const {
   instance_->GetProcessor().ObserveHostCall({method});
 }
 
-bool EditorBridge::Attach(heddle::editor::EditorPlatform platform, uintptr_t parent) {
+bool EditorBridge::Attach(std::optional<heddle::editor::EditorPlatform> platform,
+                          uintptr_t parent) {
   Observe("IPlugView.attached");
-  if (attachment_ != Attachment::kDetached || !view->SupportsPlatform(platform)) return false;
+  if (!platform || attachment_ != Attachment::kDetached || !view->SupportsPlatform(*platform))
+    return false;
   attachment_ = Attachment::kAttaching;
   // A failed attach, also by a fault, leaves no timer and the view detached.
   struct Unwind {
@@ -63,7 +66,7 @@ bool EditorBridge::Attach(heddle::editor::EditorPlatform platform, uintptr_t par
       b.attachment_ = Attachment::kDetached;
     }
   } unwind{*this};
-  if (Error err = view->Attach(platform, parent)) {
+  if (Error err = view->Attach(*platform, parent)) {
     // The host only sees kResultFalse; the reason goes where the user can find it.
     std::fprintf(stderr, "heddle: attach editor: %s\n", err.Text().c_str());
     return false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "formats/vst3/abi.h"
 #include "heddle/editor/context.h"
@@ -33,7 +34,8 @@ class EditorBridge : public std::enable_shared_from_this<EditorBridge> {
   // processor offers none.
   bool CreateEditor();
 
-  bool Attach(heddle::editor::EditorPlatform platform, uintptr_t parent);
+  // False, and nothing attached, for a platform the framework does not know.
+  bool Attach(std::optional<heddle::editor::EditorPlatform> platform, uintptr_t parent);
   // False when there was nothing attached to remove.
   bool Remove();
   bool Attached() const { return attachment_ == Attachment::kAttached; }

@@ -1,17 +1,18 @@
 // The module's three exports and the process-wide factory object.
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "formats/vst3/abi_layout.h"
 #include "formats/vst3/component.h"
+#include "formats/vst3/plugin_class.h"
 #include "formats/vst3/text.h"
 #include "heddle/core/contain.h"
 #include "heddle/core/utf.h"
-#include "heddle/plugin/factory.h"
-#include "heddle/plugin/module_state.h"
 
 namespace vst3::wrapper {
 
@@ -63,64 +64,65 @@ uint32_t Release(IPluginFactory3* f) {
 
 tresult GetFactoryInfo(IPluginFactory3*, PFactoryInfo* info) {
   if (!info) return kInvalidArgument;
-  Contain("bridgeGetFactoryInfo", [&] {
-    const heddle::FactoryInfo& factory = heddle::GlobalFactoryInfo();
-    CopyStringToChar8(info->vendor, sizeof info->vendor, factory.vendor);
-    CopyStringToChar8(info->url, sizeof info->url, factory.url);
-    CopyStringToChar8(info->email, sizeof info->email, factory.email);
+  Contain("IPluginFactory.getFactoryInfo", [&] {
+    const heddle::Description& d = Served().plugin.description;
+    CopyStringToChar8(info->vendor, sizeof info->vendor, d.vendor);
+    CopyStringToChar8(info->url, sizeof info->url, d.url);
+    CopyStringToChar8(info->email, sizeof info->email, d.email);
     info->flags = kFactoryUnicode;
   });
   return kResultOk;
 }
 
+// A library serves one class.
 int32_t CountClasses(IPluginFactory3*) {
-  return Contain("bridgeCountClasses", 0, [] {
-    const auto* classes = heddle::FactoryClasses();
-    return classes ? static_cast<int32_t>(classes->size()) : 0;
-  });
+  return 1;
 }
 
 // The class record of one generation, cleared first: kResultFalse, with the record all zero,
-// for an index outside the published list. `fill` writes the generation's own fields.
+// for an index other than 0. `fill` writes the generation's own fields.
 template <typename Record, typename Fill>
 tresult ClassRecord(const char* entry_point, int32_t index, Record* info, Fill&& fill) {
   if (!info) return kInvalidArgument;
   std::memset(info, 0, sizeof *info);
   return Contain(entry_point, kResultFalse, [&] {
-    const auto* classes = heddle::FactoryClasses();
-    if (!classes || index < 0 || static_cast<size_t>(index) >= classes->size()) return kResultFalse;
-    const heddle::FactoryClass& c = (*classes)[index];
-    std::memcpy(info->cid, c.cid.data(), sizeof info->cid);
+    if (index != 0) return kResultFalse;
+    const ServedClass& c = Served();
+    std::memcpy(info->cid, c.id.data(), sizeof info->cid);
     info->cardinality = kManyInstances;
     CopyStringToChar8(info->category, sizeof info->category, "Audio Module Class");
-    fill(c.info, *info);
+    fill(c.plugin.description, *info);
     return kResultOk;
   });
 }
 
 tresult GetClassInfo(IPluginFactory3*, int32_t index, PClassInfo* info) {
-  return ClassRecord("bridgeGetClassInfo", index, info, [](const heddle::Info& c, PClassInfo& r) {
-    CopyStringToChar8(r.name, sizeof r.name, c.name);
-  });
+  return ClassRecord("IPluginFactory.getClassInfo", index, info,
+                     [](const heddle::Description& d, PClassInfo& r) {
+                       CopyStringToChar8(r.name, sizeof r.name, d.name);
+                     });
 }
 
 tresult GetClassInfo2(IPluginFactory3*, int32_t index, PClassInfo2* info) {
-  return ClassRecord("bridgeGetClassInfo2", index, info, [](const heddle::Info& c, PClassInfo2& r) {
-    CopyStringToChar8(r.name, sizeof r.name, c.name);
-    CopyStringToChar8(r.subCategories, sizeof r.subCategories, c.category);
-    CopyStringToChar8(r.vendor, sizeof r.vendor, c.vendor);
-    CopyStringToChar8(r.version, sizeof r.version, c.version);
-    CopyStringToChar8(r.sdkVersion, sizeof r.sdkVersion, kSdkVersion);
-  });
+  return ClassRecord("IPluginFactory2.getClassInfo2", index, info,
+                     [](const heddle::Description& d, PClassInfo2& r) {
+                       CopyStringToChar8(r.name, sizeof r.name, d.name);
+                       CopyStringToChar8(r.subCategories, sizeof r.subCategories,
+                                         d.vst3.subcategories);
+                       CopyStringToChar8(r.vendor, sizeof r.vendor, d.vendor);
+                       CopyStringToChar8(r.version, sizeof r.version, d.version);
+                       CopyStringToChar8(r.sdkVersion, sizeof r.sdkVersion, kSdkVersion);
+                     });
 }
 
 tresult GetClassInfoUnicode(IPluginFactory3*, int32_t index, PClassInfoW* info) {
-  return ClassRecord("bridgeGetClassInfoUnicode", index, info,
-                     [](const heddle::Info& c, PClassInfoW& r) {
-                       heddle::utf::PutUtf16(std::span(r.name), c.name);
-                       CopyStringToChar8(r.subCategories, sizeof r.subCategories, c.category);
-                       heddle::utf::PutUtf16(std::span(r.vendor), c.vendor);
-                       heddle::utf::PutUtf16(std::span(r.version), c.version);
+  return ClassRecord("IPluginFactory3.getClassInfoUnicode", index, info,
+                     [](const heddle::Description& d, PClassInfoW& r) {
+                       heddle::utf::PutUtf16(std::span(r.name), d.name);
+                       CopyStringToChar8(r.subCategories, sizeof r.subCategories,
+                                         d.vst3.subcategories);
+                       heddle::utf::PutUtf16(std::span(r.vendor), d.vendor);
+                       heddle::utf::PutUtf16(std::span(r.version), d.version);
                        heddle::utf::PutUtf16(std::span(r.sdkVersion), kSdkVersion);
                      });
 }
@@ -135,7 +137,7 @@ tresult CreateInstance(IPluginFactory3*, const char* cid, const char* iid, void*
   if (!obj) return kInvalidArgument;
   *obj = nullptr;
   if (!cid || !iid) return kInvalidArgument;
-  IComponent* created = Contain("bridgeCreateInstance", static_cast<IComponent*>(nullptr),
+  IComponent* created = Contain("IPluginFactory.createInstance", static_cast<IComponent*>(nullptr),
                                 [&] { return Component::Create(cid); });
   if (!created) return kNoInterface;
   const tresult r =
@@ -170,8 +172,16 @@ extern "C" {
 __attribute__((visibility("default"))) vst3::IPluginFactory* GetPluginFactory() {
   return vst3::wrapper::Factory();
 }
+// A library built around an incomplete description refuses to load, with one line saying why.
 __attribute__((visibility("default"))) bool ModuleEntry(void*) {
-  return !heddle::ModuleLoadFailed();
+  return heddle::Contain("ModuleEntry", false, [] {
+    const heddle::Description& d = vst3::wrapper::Served().plugin.description;
+    const std::string_view missing = vst3::wrapper::MissingField(d);
+    if (missing.empty()) return true;
+    std::fprintf(stderr, "%s: the plug-in's description lacks %s\n", std::string(d.name).c_str(),
+                 std::string(missing).c_str());
+    return false;
+  });
 }
 __attribute__((visibility("default"))) bool ModuleExit() {
   return true;

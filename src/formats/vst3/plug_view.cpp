@@ -6,26 +6,12 @@
 
 #include "formats/vst3/component.h"
 #include "formats/vst3/host_calls.h"
+#include "formats/vst3/keys.h"
 #include "heddle/core/contain.h"
 
 namespace vst3::wrapper {
 
 namespace editor = heddle::editor;
-
-// Keys reach the editor exactly as the host reports them, so its codes are the view's.
-static_assert(editor::kKeyBackspace == kKeyBack && editor::kKeyTab == kKeyTab &&
-              editor::kKeyReturn == kKeyReturn && editor::kKeyEscape == kKeyEscape &&
-              editor::kKeySpace == kKeySpace && editor::kKeyEnd == kKeyEnd &&
-              editor::kKeyHome == kKeyHome && editor::kKeyLeft == kKeyLeft &&
-              editor::kKeyUp == kKeyUp && editor::kKeyRight == kKeyRight &&
-              editor::kKeyDown == kKeyDown && editor::kKeyPageUp == kKeyPageUp &&
-              editor::kKeyPageDown == kKeyPageDown && editor::kKeyEnter == kKeyEnter &&
-              editor::kKeyDelete == kKeyDelete && editor::kKeyNumpad0 == kKeyNumpad0 &&
-              editor::kKeyNumpad9 == kKeyNumpad9 && editor::kKeyAdd == kKeyAdd &&
-              editor::kKeySubtract == kKeySubtract && editor::kKeyDecimal == kKeyDecimal &&
-              editor::kKeyFirstAscii == kFirstAsciiKey);
-static_assert(editor::kModifierShift == kShiftKey && editor::kModifierAlternate == kAlternateKey &&
-              editor::kModifierCommand == kCommandKey && editor::kModifierControl == kControlKey);
 
 namespace {
 
@@ -58,34 +44,36 @@ tresult OnEditor(const char* entry_point, PlugView& view, F&& body) {
 }
 
 tresult IsPlatformTypeSupported(IPlugView* self, const char* type) {
-  return OnEditor("bridgePlugViewSupportsPlatform", Of(self), [&](EditorBridge& b) {
-    return type && b.view->SupportsPlatform(type) ? kResultTrue : kResultFalse;
+  return OnEditor("IPlugView.isPlatformTypeSupported", Of(self), [&](EditorBridge& b) {
+    const std::optional<editor::EditorPlatform> platform = PlatformOf(type);
+    return platform && b.view->SupportsPlatform(*platform) ? kResultTrue : kResultFalse;
   });
 }
 
 // On X11 the parent's window ID travels in the pointer's bits.
 tresult Attached(IPlugView* self, void* parent, const char* type) {
-  return OnEditor("bridgePlugViewAttach", Of(self), [&](EditorBridge& b) {
+  return OnEditor("IPlugView.attached", Of(self), [&](EditorBridge& b) {
     if (!parent || !type) return kInvalidArgument;
-    return b.Attach(type, reinterpret_cast<uintptr_t>(parent)) ? kResultOk : kResultFalse;
+    return b.Attach(PlatformOf(type), reinterpret_cast<uintptr_t>(parent)) ? kResultOk
+                                                                           : kResultFalse;
   });
 }
 
 tresult Removed(IPlugView* self) {
-  return OnEditor("bridgePlugViewRemove", Of(self),
+  return OnEditor("IPlugView.removed", Of(self),
                   [&](EditorBridge& b) { return b.Remove() ? kResultOk : kResultFalse; });
 }
 
 tresult OnWheel(IPlugView* self, float distance) {
-  return OnEditor("bridgePlugViewWheel", Of(self), [&](EditorBridge& b) {
+  return OnEditor("IPlugView.onWheel", Of(self), [&](EditorBridge& b) {
     return b.Attached() && b.view->OnWheel(distance) ? kResultTrue : kResultFalse;
   });
 }
 
 tresult OnKey(IPlugView* self, char16 key, int16_t code, int16_t modifiers, bool down) {
-  return OnEditor("bridgePlugViewKey", Of(self), [&](EditorBridge& b) {
-    const editor::EditorKey k{static_cast<uint16_t>(key), code, modifiers};
-    return b.Attached() && b.view->OnKey(k, down) ? kResultTrue : kResultFalse;
+  return OnEditor("IPlugView.onKey", Of(self), [&](EditorBridge& b) {
+    return b.Attached() && b.view->OnKey(KeyOf(key, code, modifiers), down) ? kResultTrue
+                                                                            : kResultFalse;
   });
 }
 tresult OnKeyDown(IPlugView* self, char16 key, int16_t code, int16_t modifiers) {
@@ -96,7 +84,7 @@ tresult OnKeyUp(IPlugView* self, char16 key, int16_t code, int16_t modifiers) {
 }
 
 tresult GetSize(IPlugView* self, ViewRect* rect) {
-  return OnEditor("bridgePlugViewGetSize", Of(self), [&](EditorBridge& b) {
+  return OnEditor("IPlugView.getSize", Of(self), [&](EditorBridge& b) {
     if (!rect) return kInvalidArgument;
     *rect = b.rect;
     return kResultOk;
@@ -104,7 +92,7 @@ tresult GetSize(IPlugView* self, ViewRect* rect) {
 }
 
 tresult OnSize(IPlugView* self, ViewRect* rect) {
-  return OnEditor("bridgePlugViewResize", Of(self), [&](EditorBridge& b) {
+  return OnEditor("IPlugView.onSize", Of(self), [&](EditorBridge& b) {
     if (!rect) return kInvalidArgument;
     const int64_t width = int64_t(rect->right) - rect->left;
     const int64_t height = int64_t(rect->bottom) - rect->top;
@@ -117,7 +105,7 @@ tresult OnSize(IPlugView* self, ViewRect* rect) {
 }
 
 tresult OnFocus(IPlugView* self, TBool state) {
-  return OnEditor("bridgePlugViewFocus", Of(self), [&](EditorBridge& b) {
+  return OnEditor("IPlugView.onFocus", Of(self), [&](EditorBridge& b) {
     return b.Attached() && b.view->OnFocus(state != 0) ? kResultOk : kResultFalse;
   });
 }
@@ -127,14 +115,14 @@ tresult SetFrame(IPlugView* self, IPlugFrame* frame) {
 }
 
 tresult CanResize(IPlugView* self) {
-  return OnEditor("bridgePlugViewCanResize", Of(self), [&](EditorBridge& b) {
+  return OnEditor("IPlugView.canResize", Of(self), [&](EditorBridge& b) {
     return b.view->Resizable() ? kResultTrue : kResultFalse;
   });
 }
 
 // The rectangle keeps its origin; right and bottom come from the constrained size.
 tresult CheckSizeConstraint(IPlugView* self, ViewRect* rect) {
-  return OnEditor("bridgePlugViewConstrainSize", Of(self), [&](EditorBridge& b) {
+  return OnEditor("IPlugView.checkSizeConstraint", Of(self), [&](EditorBridge& b) {
     if (!rect) return kInvalidArgument;
     const int64_t width = int64_t(rect->right) - rect->left;
     const int64_t height = int64_t(rect->bottom) - rect->top;
@@ -171,11 +159,12 @@ constexpr IPlugViewVtbl kPlugViewVtbl = {
 // The scale facet shares the view's identity and reference count.
 // Works in any attachment state.
 tresult SetContentScaleFactor(IPlugViewContentScaleSupport* self, float factor) {
-  return OnEditor("bridgePlugViewScale", Of(self), [&](EditorBridge& b) {
-    if (!std::isfinite(factor) || factor <= 0) return kInvalidArgument;
-    if (!b.view->ScalesContent()) return kResultFalse;
-    return b.view->SetScaleFactor(factor) ? kResultFalse : kResultOk;
-  });
+  return OnEditor("IPlugViewContentScaleSupport.setContentScaleFactor", Of(self),
+                  [&](EditorBridge& b) {
+                    if (!std::isfinite(factor) || factor <= 0) return kInvalidArgument;
+                    if (!b.view->ScalesContent()) return kResultFalse;
+                    return b.view->SetScaleFactor(factor) ? kResultFalse : kResultOk;
+                  });
 }
 
 constexpr IPlugViewContentScaleSupportVtbl kScaleVtbl = {
@@ -232,7 +221,7 @@ uint32_t PlugView::Release() {
 }
 
 void PlugView::Destroy() {
-  heddle::Contain("bridgePlugViewDestroy", [&] {
+  heddle::Contain("FUnknown.release", [&] {
     struct Forget {
       std::shared_ptr<EditorBridge>& bridge;
       ~Forget() { bridge.reset(); }

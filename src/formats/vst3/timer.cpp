@@ -76,7 +76,7 @@ void Timer::OnTimer() {
   AddRef();
   // The tick may stop this timer; its own copy keeps the function alive meanwhile.
   const std::shared_ptr<const Tick> tick = tick_;
-  heddle::Contain("bridgePlugViewTimerTick", [&] { (*tick)(); });
+  heddle::Contain("ITimerHandler.onTimer", [&] { (*tick)(); });
   Release();
 }
 

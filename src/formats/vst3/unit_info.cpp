@@ -25,7 +25,7 @@ int32_t GetUnitCount(IUnitInfo*) {
 
 // The one program list's record, for the unit and the list queries alike.
 tresult ListInfo(IUnitInfo* self, ProgramListInfo& info) {
-  return Contain("bridgeFactoryProgramListInfo", kResultFalse, [&] {
+  return Contain("IUnitInfo.getProgramListInfo", kResultFalse, [&] {
     const heddle::programs::FactoryPrograms* programs = Programs(self);
     if (!programs) return kResultFalse;
     const heddle::programs::FactoryProgramList& list = programs->List();
@@ -50,7 +50,7 @@ tresult GetUnitInfo(IUnitInfo* self, int32_t index, UnitInfo* info) {
 }
 
 int32_t GetProgramListCount(IUnitInfo* self) {
-  return Contain("bridgeFactoryProgramListCount", 0, [&] { return Programs(self) ? 1 : 0; });
+  return Contain("IUnitInfo.getProgramListCount", 0, [&] { return Programs(self) ? 1 : 0; });
 }
 
 tresult GetProgramListInfo(IUnitInfo* self, int32_t index, ProgramListInfo* info) {
@@ -60,7 +60,7 @@ tresult GetProgramListInfo(IUnitInfo* self, int32_t index, ProgramListInfo* info
 
 tresult GetProgramName(IUnitInfo* self, int32_t list_id, int32_t program, char16* name) {
   if (!name) return kInvalidArgument;
-  return Contain("bridgeFactoryProgramName", kResultFalse, [&] {
+  return Contain("IUnitInfo.getProgramName", kResultFalse, [&] {
     const heddle::programs::FactoryPrograms* programs = Programs(self);
     if (!programs) return kResultFalse;
     const heddle::programs::FactoryProgramList& list = programs->List();

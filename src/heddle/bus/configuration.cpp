@@ -46,8 +46,8 @@ Error Configuration::SetBusActive(MediaType media_type, Direction direction, int
                                   bool active) {
   Info* info = FindIn(BusesOf(audio_buses_, event_buses_, media_type), direction, index);
   if (!info)
-    return Errorf("%w: mediaType=%d, direction=%d, index=%d", kErrBusNotFound, media_type,
-                  direction, index);
+    return Errorf("%w: %s %s bus %d", kErrBusNotFound, media_type == kAudio ? "audio" : "event",
+                  direction == kInput ? "input" : "output", index);
   info->SetActive(active);
   return {};
 }

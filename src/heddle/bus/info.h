@@ -8,18 +8,9 @@
 
 namespace heddle::bus {
 
-// Plain int32 values, as the host passes them; any other value simply finds no bus.
-using MediaType = int32_t;
-inline constexpr MediaType kAudio = 0;
-inline constexpr MediaType kEvent = 1;
-
-using Direction = int32_t;
-inline constexpr Direction kInput = 0;
-inline constexpr Direction kOutput = 1;
-
-using Type = int32_t;
-inline constexpr Type kMain = 0;
-inline constexpr Type kAux = 1;
+enum MediaType : uint8_t { kAudio, kEvent };
+enum Direction : uint8_t { kInput, kOutput };
+enum Type : uint8_t { kMain, kAux };
 
 // Copies share the live activation flag, so a copy sees later activation changes through
 // Active() while its own is_active keeps the state at the time of the copy.

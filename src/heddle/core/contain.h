@@ -8,17 +8,18 @@
 
 namespace heddle {
 
-// Writes "heddle: panic in <entry point>: <fault>", a stack trace and an empty line to stderr.
-void LogPanic(const char* entry_point, const char* what) noexcept;
+// Writes "heddle: exception in <entry point>: <what>", a stack trace and an empty line to
+// stderr.
+void LogException(const char* entry_point, const char* what) noexcept;
 
 template <typename R, typename F>
 R Contain(const char* entry_point, R fault_value, F&& body) noexcept {
   try {
     return body();
   } catch (const std::exception& e) {
-    LogPanic(entry_point, e.what());
+    LogException(entry_point, e.what());
   } catch (...) {
-    LogPanic(entry_point, "unknown fault");
+    LogException(entry_point, "unknown fault");
   }
   return fault_value;
 }
@@ -28,9 +29,9 @@ void Contain(const char* entry_point, F&& body) noexcept {
   try {
     body();
   } catch (const std::exception& e) {
-    LogPanic(entry_point, e.what());
+    LogException(entry_point, e.what());
   } catch (...) {
-    LogPanic(entry_point, "unknown fault");
+    LogException(entry_point, "unknown fault");
   }
 }
 
@@ -54,7 +55,7 @@ class RepeatedFaults {
     return on_fault();
   }
 
-  // "heddle: N more panics in <entry point> were not logged", when there were any.
+  // "heddle: N more exceptions in <entry point> were not logged", when there were any.
   void Report() const noexcept;
 
  private:

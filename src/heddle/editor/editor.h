@@ -10,9 +10,8 @@
 
 namespace heddle::editor {
 
-// Names a native window system.
-using EditorPlatform = std::string_view;
-inline constexpr EditorPlatform kX11EmbedWindowID = "X11EmbedWindowID";
+// The native window systems an editor may open in.
+enum class EditorPlatform : uint8_t { kX11 };
 
 // View pixels.
 struct EditorSize {
@@ -21,46 +20,39 @@ struct EditorSize {
   bool operator==(const EditorSize&) const = default;
 };
 
-// Exactly what the host reports: a UTF-16 character, its virtual key code and modifier bits.
-struct EditorKey {
-  uint16_t character = 0;
-  int16_t code = 0;
-  int16_t modifiers = 0;
-  bool operator==(const EditorKey&) const = default;
+// A key by what it does; kCharacter for one that only types its character.
+enum class Key : uint8_t {
+  kCharacter,
+  kBackspace,
+  kTab,
+  kEnter,
+  kEscape,
+  kSpace,
+  kEnd,
+  kHome,
+  kLeft,
+  kUp,
+  kRight,
+  kDown,
+  kPageUp,
+  kPageDown,
+  kDelete,
+  kOther,  // a key the framework gives no meaning
 };
 
-// Virtual key codes of an EditorKey; 0 is a plain character.
-inline constexpr int16_t kKeyBackspace = 1;
-inline constexpr int16_t kKeyTab = 2;
-inline constexpr int16_t kKeyReturn = 4;
-inline constexpr int16_t kKeyEscape = 6;
-inline constexpr int16_t kKeySpace = 7;
-inline constexpr int16_t kKeyEnd = 9;
-inline constexpr int16_t kKeyHome = 10;
-inline constexpr int16_t kKeyLeft = 11;
-inline constexpr int16_t kKeyUp = 12;
-inline constexpr int16_t kKeyRight = 13;
-inline constexpr int16_t kKeyDown = 14;
-inline constexpr int16_t kKeyPageUp = 15;
-inline constexpr int16_t kKeyPageDown = 16;
-inline constexpr int16_t kKeyEnter = 19;
-inline constexpr int16_t kKeyDelete = 22;
-inline constexpr int16_t kKeyNumpad0 = 24;
-inline constexpr int16_t kKeyNumpad9 = 33;
-inline constexpr int16_t kKeyAdd = 35;
-inline constexpr int16_t kKeySubtract = 37;
-inline constexpr int16_t kKeyDecimal = 38;
-// Codes from here on stand for the ASCII characters from '0' on (letters as capitals).
-inline constexpr int16_t kKeyFirstAscii = 128;
-constexpr int16_t AsciiKeyCode(char c) {
-  return static_cast<int16_t>(kKeyFirstAscii + (c - '0'));
-}
-
 // Modifier bits of an EditorKey.
-inline constexpr int16_t kModifierShift = 1 << 0;
-inline constexpr int16_t kModifierAlternate = 1 << 1;
-inline constexpr int16_t kModifierCommand = 1 << 2;
-inline constexpr int16_t kModifierControl = 1 << 3;
+inline constexpr uint8_t kModifierShift = 1 << 0;
+inline constexpr uint8_t kModifierAlt = 1 << 1;
+inline constexpr uint8_t kModifierControl = 1 << 2;
+inline constexpr uint8_t kModifierCommand = 1 << 3;
+
+// A key the host forwards: the character it types (0 for none), the key, the modifiers held.
+struct EditorKey {
+  char32_t character = 0;
+  editor::Key key = Key::kCharacter;
+  uint8_t modifiers = 0;
+  bool operator==(const EditorKey&) const = default;
+};
 
 class EditorView {
  public:

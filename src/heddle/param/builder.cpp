@@ -7,11 +7,20 @@
 
 namespace heddle::param {
 
+namespace {
+
+bool LabelsSpanRange(const Parameter& p) {
+  if (!(p.min < p.max) || p.min != std::trunc(p.min) || p.max != std::trunc(p.max)) return false;
+  return p.max - p.min + 1 == static_cast<double>(p.labels.size());
+}
+
+}  // namespace
+
 Builder::Builder(uint32_t id, std::string name) : p_(std::make_shared<Parameter>()) {
   p_->id = id;
   p_->short_name = name;
   p_->name = std::move(name);
-  p_->flags = kCanAutomate;
+  p_->flags = kAutomatable;
 }
 
 Builder Continuous(uint32_t id, std::string name) {
@@ -68,6 +77,17 @@ Builder& Builder::Steps(int32_t count) {
   return *this;
 }
 
+Builder& Builder::Labels(std::vector<std::string> labels) {
+  p_->kind = Kind::kStepped;
+  p_->labels = std::move(labels);
+  return *this;
+}
+
+Builder& Builder::Output() {
+  p_->flags = (p_->flags & ~kAutomatable) | kOutput;
+  return *this;
+}
+
 Built Builder::TryBuild() {
   p_->default_value = p_->Normalize(raw_default_);
   p_->SetNormalized(p_->default_value);
@@ -91,6 +111,9 @@ Error Builder::Validate() const {
   if (p.step_count > 0 && static_cast<double>(p.step_count) != p.max - p.min)
     errs.push_back(Errorf("%q: range %v..%v does not span %d steps: %w", p.name, p.min, p.max,
                           p.step_count, kErrInvalidStepCount));
+  if (p.kind != Kind::kContinuous && !LabelsSpanRange(p))
+    errs.push_back(Errorf("%q: %d labels for the integers %v..%v: %w", p.name, p.labels.size(),
+                          p.min, p.max, kErrInvalidLabels));
   if (p.logarithmic_factor_ > 0) {
     if (p.step_count > 0)
       errs.push_back(Errorf("%q: logarithmic normalization requires a continuous parameter: %w",
@@ -113,11 +136,19 @@ Builder Choice(uint32_t id, std::string name, std::vector<ChoiceOption> options)
   FormatFunc format = [shared](double plain) { return OptionName(*shared, plain); };
   ParseFunc parse = [shared](std::string_view text) { return ParseOption(*shared, text); };
   const auto& opts = *shared;
-  b.AddFlags(kIsList)
+  std::vector<std::string> labels;
+  for (const ChoiceOption& o : opts) labels.push_back(o.name);
+  b.Labels(std::move(labels))
       .Range(opts.front().value, opts.back().value)
       .Steps(static_cast<int32_t>(opts.size() - 1))
       .Default(opts.front().value)
       .Formatter(std::move(format), std::move(parse));
+  return b;
+}
+
+Builder Toggle(uint32_t id, std::string name, std::string off, std::string on) {
+  Builder b = Choice(id, std::move(name), {{0, std::move(off), {}}, {1, std::move(on), {}}});
+  b.p_->kind = Kind::kToggle;
   return b;
 }
 

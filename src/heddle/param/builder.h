@@ -34,6 +34,10 @@ class Builder {
   Builder& Logarithmic(double factor);
   Builder& Default(double plain);
   Builder& Steps(int32_t count);
+  // Presented as the integers of the range, one label each; the mapping stays as it is.
+  Builder& Labels(std::vector<std::string> labels);
+  // Written by the processor, never by the host.
+  Builder& Output();
 
   // Sets the default and the current value from the plain default, then validates.
   Built TryBuild();
@@ -43,6 +47,7 @@ class Builder {
 
  private:
   friend Builder Choice(uint32_t id, std::string name, std::vector<ChoiceOption> options);
+  friend Builder Toggle(uint32_t id, std::string name, std::string off, std::string on);
 
   Error Validate() const;
 
@@ -56,6 +61,9 @@ Builder Continuous(uint32_t id, std::string name);
 
 // A stepped list parameter over the option values, texts from the option names.
 Builder Choice(uint32_t id, std::string name, std::vector<ChoiceOption> options);
+
+// Off (0) or on (1), with the two texts.
+Builder Toggle(uint32_t id, std::string name, std::string off, std::string on);
 
 // The texts of a choice: the option whose value is exactly plain, else the option at the
 // truncated position, else "Unknown".

@@ -1,5 +1,6 @@
 #include "heddle/param/parameter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -15,6 +16,7 @@ const Error kErrMissingName = Error::Message("parameter name must not be empty")
 const Error kErrInvalidRange = Error::Message("parameter max must be greater than min");
 const Error kErrInvalidCurveFactor = Error::Message("invalid logarithmic curve factor");
 const Error kErrInvalidStepCount = Error::Message("invalid step count");
+const Error kErrInvalidLabels = Error::Message("stepped parameters need one label per value");
 
 namespace {
 
@@ -105,6 +107,10 @@ void Parameter::AttachSmoother(Smoother* smoother) noexcept {
 std::string Parameter::FormatValue(double normalized) const {
   double plain = Denormalize(normalized);
   if (format_func_) return format_func_(plain);
+  if (!labels.empty()) {
+    const double i = std::clamp(std::round(plain - min), 0.0, double(labels.size() - 1));
+    return labels[static_cast<size_t>(i)];
+  }
   return FormatFixed(plain, step_count > 0 ? 0 : 2);
 }
 

@@ -7,15 +7,26 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "heddle/core/error.h"
 
 namespace heddle::param {
 
-// Parameter flag bits as the host reads them.
-inline constexpr uint32_t kCanAutomate = 0x1;
-inline constexpr uint32_t kIsList = 0x8;
-inline constexpr uint32_t kIsProgramChange = 0x8000;
+// How hosts and editors present a parameter; the value mapping is set apart by step_count.
+enum class Kind : uint8_t {
+  kContinuous,
+  kStepped,  // the integers min..max, each with a label
+  kToggle,   // off at min, on at max
+};
+
+// The framework's flag bits; each format wrapper maps them to its own.
+inline constexpr uint32_t kAutomatable = 1u << 0;    // hosts may record and play it back
+inline constexpr uint32_t kProgramChange = 1u << 1;  // selects a factory program
+inline constexpr uint32_t kHidden = 1u << 2;         // hosts should not show it
+// Written by the processor for its editor and for meters: no host sets it, and it is not part
+// of the state.
+inline constexpr uint32_t kOutput = 1u << 3;
 
 extern const Error kErrInvalidNumber;
 extern const Error kErrUnknownOption;
@@ -25,6 +36,7 @@ extern const Error kErrMissingName;
 extern const Error kErrInvalidRange;
 extern const Error kErrInvalidCurveFactor;
 extern const Error kErrInvalidStepCount;
+extern const Error kErrInvalidLabels;
 
 using FormatFunc = std::function<std::string(double plain)>;
 using ParseFunc = std::function<Result<double>(std::string_view text)>;
@@ -57,7 +69,12 @@ class Parameter {
   double default_value = 0;  // normalized
   int32_t step_count = 0;    // 0 continuous; n > 0 gives the plain values min, min+1, ..., max
   uint32_t flags = 0;
-  int32_t unit_id = 0;
+  param::Kind kind = Kind::kContinuous;
+  std::vector<std::string> labels;  // stepped and toggle: one per integer from min to max
+
+  bool Automatable() const { return flags & kAutomatable; }
+  bool IsOutput() const { return flags & kOutput; }
+  bool Logarithmic() const { return logarithmic_factor_ > 0; }
 
   Parameter() = default;
   Parameter(const Parameter&) = delete;

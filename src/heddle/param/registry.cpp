@@ -62,23 +62,24 @@ std::optional<double> Registry::GetNormalized(uint32_t id) const {
   return p->GetNormalized();
 }
 
-std::shared_ptr<Parameter> Registry::GetByIndex(int32_t index) const {
-  std::shared_lock lock(mu_);
-  if (index < 0 || static_cast<size_t>(index) >= order_.size()) return nullptr;
-  return by_id_.at(order_[index]);
-}
-
-int32_t Registry::Count() const {
-  std::shared_lock lock(mu_);
-  return static_cast<int32_t>(order_.size());
-}
-
 std::vector<std::shared_ptr<Parameter>> Registry::All() const {
   std::shared_lock lock(mu_);
   std::vector<std::shared_ptr<Parameter>> all;
   all.reserve(order_.size());
   for (uint32_t id : order_) all.push_back(by_id_.at(id));
   return all;
+}
+
+std::vector<std::shared_ptr<Parameter>> Registry::Inputs() const {
+  std::vector<std::shared_ptr<Parameter>> inputs = All();
+  std::erase_if(inputs, [](const auto& p) { return p->IsOutput(); });
+  return inputs;
+}
+
+std::vector<std::shared_ptr<Parameter>> Registry::Outputs() const {
+  std::vector<std::shared_ptr<Parameter>> outputs = All();
+  std::erase_if(outputs, [](const auto& p) { return !p->IsOutput(); });
+  return outputs;
 }
 
 Parameter* Registry::Find(uint32_t id) const noexcept {

@@ -31,10 +31,11 @@ class Registry {
 
   std::shared_ptr<Parameter> Get(uint32_t id) const;
   std::optional<double> GetNormalized(uint32_t id) const;
-  // Null when index < 0 or index >= Count().
-  std::shared_ptr<Parameter> GetByIndex(int32_t index) const;
-  int32_t Count() const;
   std::vector<std::shared_ptr<Parameter>> All() const;
+  // What hosts set and the state holds, and what the processor writes, each in registration
+  // order.
+  std::vector<std::shared_ptr<Parameter>> Inputs() const;
+  std::vector<std::shared_ptr<Parameter>> Outputs() const;
 
   // For the audio thread: no lock, no allocation. The pointer stays valid as long as the
   // registry does. Null for an unknown ID.

@@ -177,7 +177,7 @@ Error Instance::SetParamNormalized(uint32_t id, double value) {
     return err;
   }
   param::Parameter* p = FindParameter(id);
-  if (!p) return Error::OfKind(ErrorKind::kInvalidArgument);
+  if (!p || p->IsOutput()) return Error::OfKind(ErrorKind::kInvalidArgument);
   if (!std::isfinite(value)) return {};
   value = std::clamp(value, 0.0, 1.0);
   p->SetNormalized(value);
@@ -189,8 +189,11 @@ void Instance::ReportAppliedPrograms() {
   if (programs_ && programs_->TakeApplied()) host_->ParamValuesChanged();
 }
 
-std::unique_ptr<editor::EditorView> Instance::CreateEditor(editor::ResizeFunc resize,
+std::unique_ptr<editor::EditorView> Instance::CreateEditor(EditorFactory make,
+                                                           editor::ResizeFunc resize,
                                                            editor::StartTimerFunc start_timer) {
+  param::Registry* registry = processor_->GetParameters();
+  if (!make || !registry) return nullptr;
   const std::weak_ptr<Instance> self = weak_from_this();
   auto mark_dirty = [self] {
     const std::shared_ptr<Instance> live = self.lock();
@@ -198,7 +201,7 @@ std::unique_ptr<editor::EditorView> Instance::CreateEditor(editor::ResizeFunc re
   };
   const editor::EditorContext context(std::make_shared<editor::EditorParameters>(self),
                                       std::move(resize), std::move(start_timer), mark_dirty);
-  return processor_->CreateEditor(context);
+  return make(context, *registry);
 }
 
 }  // namespace heddle

@@ -16,6 +16,7 @@
 #include "heddle/core/error.h"
 #include "heddle/editor/context.h"
 #include "heddle/midi/event_list.h"
+#include "heddle/plugin/export.h"
 #include "heddle/plugin/host_notifier.h"
 #include "heddle/plugin/processor.h"
 #include "heddle/process/context.h"
@@ -100,10 +101,10 @@ class Instance : public std::enable_shared_from_this<Instance> {
   // applied since the last call, also by the audio thread, which must not call the host.
   void ReportAppliedPrograms();
 
-  // The processor's editor, or null. Its context reaches this instance's parameters and dirty
-  // mark weakly, so a context kept past the instance answers as for no instance; resizing and
-  // timers are the format's.
-  std::unique_ptr<editor::EditorView> CreateEditor(editor::ResizeFunc resize,
+  // The editor make builds over this instance, or null. Its context reaches this instance's
+  // parameters and dirty mark weakly, so a context kept past the instance answers as for no
+  // instance; resizing and timers are the format's.
+  std::unique_ptr<editor::EditorView> CreateEditor(EditorFactory make, editor::ResizeFunc resize,
                                                    editor::StartTimerFunc start_timer);
 
  private:

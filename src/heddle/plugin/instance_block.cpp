@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "heddle/midi/dispatch.h"
+#include "heddle/param/registry.h"
 #include "heddle/plugin/instance.h"
 #include "heddle/programs/factory_programs.h"
 
@@ -110,8 +111,11 @@ void Instance::ApplyParameterChanges(std::span<const process::ParameterChange> g
       if (std::optional<int32_t> index = programs_->Index(c.value)) programs_->ApplyIndex(*index);
       continue;
     }
-    block_->ApplyParameterChange(c);
-    if (std::isfinite(c.value) && FindParameter(c.param_id))
+    // Outputs are the processor's to write.
+    param::Parameter* p = FindParameter(c.param_id);
+    if (!p || p->IsOutput()) continue;
+    p->SetNormalized(c.value);
+    if (std::isfinite(c.value))
       processor_->AutomationParameterChanged(c.param_id, std::clamp(c.value, 0.0, 1.0));
   }
 }

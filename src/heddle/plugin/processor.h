@@ -27,10 +27,6 @@ namespace state {
 class Reader;
 class Writer;
 }  // namespace state
-namespace editor {
-class EditorView;
-struct EditorContext;
-}  // namespace editor
 
 // One host call as a format reports it to the processor; method points at static text.
 struct HostCall {
@@ -88,9 +84,6 @@ class Processor {
   // A list becomes the program-change parameter, the host's program list and unit.
   virtual std::optional<programs::FactoryProgramList> FactoryPrograms() { return std::nullopt; }
   virtual void ApplyFactoryProgram(int32_t /*index*/) {}
-
-  // Null: no editor.
-  virtual std::unique_ptr<editor::EditorView> CreateEditor(const editor::EditorContext& /*ctx*/);
 
   // Each host call, synchronously on the calling thread and before the call's own work.
   virtual void ObserveHostCall(const HostCall& /*call*/) {}

@@ -62,11 +62,6 @@ void Context::SortParameterChanges() {
   if (from != param_changes_.data()) std::copy(from, from + n, param_changes_.data());
 }
 
-void Context::ApplyParameterChange(const ParameterChange& change) const {
-  if (!params_) return;
-  if (param::Parameter* p = params_->Find(change.param_id)) p->SetNormalized(change.value);
-}
-
 void Context::Clear() {
   for (Channel& c : output) std::fill(c.begin(), c.end(), 0.0f);
 }

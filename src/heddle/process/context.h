@@ -65,7 +65,6 @@ class Context {
   bool HasParameterChanges() const { return change_count_ > 0; }
   void ResetParameterChanges() { change_count_ = coalesced_count_ = dropped_count_ = 0; }
   void SortParameterChanges();
-  void ApplyParameterChange(const ParameterChange& change) const;
   int CoalescedParameterChanges() const { return coalesced_count_; }
   int DroppedParameterChanges() const { return dropped_count_; }
   size_t ParameterChangeCapacity() const { return param_changes_.size(); }

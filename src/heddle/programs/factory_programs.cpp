@@ -24,7 +24,7 @@ Result<std::unique_ptr<FactoryPrograms>> RegisterFactoryPrograms(FactoryProgramL
   }
   auto parameter = param::Choice(list.parameter_id, "Program", std::move(options))
                        .Default(list.default_index)
-                       .AddFlags(param::kIsProgramChange)
+                       .AddFlags(param::kProgramChange)
                        .TryBuild()
                        .parameter;
   if (Error err = registry->Add({parameter}))

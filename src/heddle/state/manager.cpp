@@ -56,7 +56,7 @@ Error Manager::Save(Writer& w) const {
   if (Error err = WriteLe<uint32_t>(w, kStateVersion))
     return Errorf("write state version: %w", err);
 
-  auto params = registry_->All();
+  auto params = registry_->Inputs();
   if (params.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
     return Errorf("%w: %d parameters exceed the format limit", kErrInvalidFormat, params.size());
   if (Error err = WriteLe<uint32_t>(w, static_cast<uint32_t>(params.size())))
@@ -109,7 +109,8 @@ Result<std::vector<PendingValue>> ReadRecords(Reader& r, const param::Registry& 
     if (Error err = ReadLe(r, id)) return Errorf("read parameter id: %w", err);
     uint64_t value_bits;
     if (Error err = ReadLe(r, value_bits)) return Errorf("read parameter %d value: %w", id, err);
-    if (param::Parameter* p = registry.Find(id))
+    // The processor writes its outputs itself.
+    if (param::Parameter* p = registry.Find(id); p && !p->IsOutput())
       pending.push_back({p, std::bit_cast<double>(value_bits)});
   }
   return pending;

@@ -2,30 +2,30 @@
   .section .rodata.tarnel_fonts, "a", @progbits
 
   .balign 16
-  .globl tarnel_font_liberation_sans_regular
-  .hidden tarnel_font_liberation_sans_regular
-tarnel_font_liberation_sans_regular:
+  .globl heddle_font_liberation_sans_regular
+  .hidden heddle_font_liberation_sans_regular
+heddle_font_liberation_sans_regular:
   .incbin "LiberationSans-Regular.ttf"
-  .globl tarnel_font_liberation_sans_regular_end
-  .hidden tarnel_font_liberation_sans_regular_end
-tarnel_font_liberation_sans_regular_end:
+  .globl heddle_font_liberation_sans_regular_end
+  .hidden heddle_font_liberation_sans_regular_end
+heddle_font_liberation_sans_regular_end:
 
   .balign 16
-  .globl tarnel_font_liberation_sans_bold
-  .hidden tarnel_font_liberation_sans_bold
-tarnel_font_liberation_sans_bold:
+  .globl heddle_font_liberation_sans_bold
+  .hidden heddle_font_liberation_sans_bold
+heddle_font_liberation_sans_bold:
   .incbin "LiberationSans-Bold.ttf"
-  .globl tarnel_font_liberation_sans_bold_end
-  .hidden tarnel_font_liberation_sans_bold_end
-tarnel_font_liberation_sans_bold_end:
+  .globl heddle_font_liberation_sans_bold_end
+  .hidden heddle_font_liberation_sans_bold_end
+heddle_font_liberation_sans_bold_end:
 
   .balign 16
-  .globl tarnel_font_besley_bold
-  .hidden tarnel_font_besley_bold
-tarnel_font_besley_bold:
+  .globl heddle_font_besley_bold
+  .hidden heddle_font_besley_bold
+heddle_font_besley_bold:
   .incbin "Besley-Bold.ttf"
-  .globl tarnel_font_besley_bold_end
-  .hidden tarnel_font_besley_bold_end
-tarnel_font_besley_bold_end:
+  .globl heddle_font_besley_bold_end
+  .hidden heddle_font_besley_bold_end
+heddle_font_besley_bold_end:
 
   .section .note.GNU-stack, "", @progbits

@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 extern "C" {
-extern const std::uint8_t tarnel_font_liberation_sans_regular[];
-extern const std::uint8_t tarnel_font_liberation_sans_regular_end[];
-extern const std::uint8_t tarnel_font_liberation_sans_bold[];
-extern const std::uint8_t tarnel_font_liberation_sans_bold_end[];
-extern const std::uint8_t tarnel_font_besley_bold[];
-extern const std::uint8_t tarnel_font_besley_bold_end[];
+extern const std::uint8_t heddle_font_liberation_sans_regular[];
+extern const std::uint8_t heddle_font_liberation_sans_regular_end[];
+extern const std::uint8_t heddle_font_liberation_sans_bold[];
+extern const std::uint8_t heddle_font_liberation_sans_bold_end[];
+extern const std::uint8_t heddle_font_besley_bold[];
+extern const std::uint8_t heddle_font_besley_bold_end[];
 }
 
 namespace panel::fontstore {
@@ -24,15 +24,15 @@ std::shared_ptr<const gfx::Font> ParseEmbedded(std::span<const std::uint8_t> byt
 }
 
 std::span<const std::uint8_t> LiberationSansRegular() {
-  return {tarnel_font_liberation_sans_regular, tarnel_font_liberation_sans_regular_end};
+  return {heddle_font_liberation_sans_regular, heddle_font_liberation_sans_regular_end};
 }
 
 std::span<const std::uint8_t> LiberationSansBold() {
-  return {tarnel_font_liberation_sans_bold, tarnel_font_liberation_sans_bold_end};
+  return {heddle_font_liberation_sans_bold, heddle_font_liberation_sans_bold_end};
 }
 
 std::span<const std::uint8_t> BesleyBold() {
-  return {tarnel_font_besley_bold, tarnel_font_besley_bold_end};
+  return {heddle_font_besley_bold, heddle_font_besley_bold_end};
 }
 
 FontPair ParseLiberationSans() {

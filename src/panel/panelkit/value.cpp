@@ -75,7 +75,7 @@ const std::string& Base::ShownText(double v) const {
 }
 
 bool Base::Enabled() const {
-  return (param->flags & kReadOnlyFlag) == 0 && (!enabled || enabled());
+  return !param->IsOutput() && (!enabled || enabled());
 }
 
 std::string Base::Editable(double v) const {

@@ -14,9 +14,6 @@
 
 namespace panel::panelkit {
 
-// Set on parameters that the host reports but nobody may edit.
-inline constexpr uint32_t kReadOnlyFlag = 0x2;
-
 // A typed text split into its leading number and the (trimmed) rest.
 struct NumberAndRest {
   std::string number;  // empty when the text does not start with one

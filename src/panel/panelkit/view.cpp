@@ -15,42 +15,41 @@ namespace {
 
 constexpr uint32_t kNoRawKey = 0xFFFF;
 // Either names a chord; the toolkit knows only Control.
-constexpr int16_t kCommandOrControl = editor::kModifierCommand | editor::kModifierControl;
+constexpr uint8_t kCommandOrControl = editor::kModifierCommand | editor::kModifierControl;
 
 void LogLine(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-native::Key HostKey(int code) {
-  switch (code) {
-    case editor::kKeyBackspace:
+native::Key HostKey(editor::Key key) {
+  switch (key) {
+    case editor::Key::kBackspace:
       return native::kKeyBackspace;
-    case editor::kKeyTab:
+    case editor::Key::kTab:
       return native::kKeyTab;
-    case editor::kKeyReturn:
-    case editor::kKeyEnter:
+    case editor::Key::kEnter:
       return native::kKeyEnter;
-    case editor::kKeyEscape:
+    case editor::Key::kEscape:
       return native::kKeyEscape;
-    case editor::kKeySpace:
+    case editor::Key::kSpace:
       return native::kKeySpace;
-    case editor::kKeyEnd:
+    case editor::Key::kEnd:
       return native::kKeyEnd;
-    case editor::kKeyHome:
+    case editor::Key::kHome:
       return native::kKeyHome;
-    case editor::kKeyLeft:
+    case editor::Key::kLeft:
       return native::kKeyLeft;
-    case editor::kKeyUp:
+    case editor::Key::kUp:
       return native::kKeyUp;
-    case editor::kKeyRight:
+    case editor::Key::kRight:
       return native::kKeyRight;
-    case editor::kKeyDown:
+    case editor::Key::kDown:
       return native::kKeyDown;
-    case editor::kKeyPageUp:
+    case editor::Key::kPageUp:
       return native::kKeyPageUp;
-    case editor::kKeyPageDown:
+    case editor::Key::kPageDown:
       return native::kKeyPageDown;
-    case editor::kKeyDelete:
+    case editor::Key::kDelete:
       return native::kKeyDelete;
     default:
       return native::kKeyNone;
@@ -226,27 +225,6 @@ void Editor::CloseList() {
 
 // Host keys
 
-uint32_t HostCharacter(uint32_t character, int code) {
-  uint32_t mapped = 0;
-  if (code == 0) return character;
-  if (code >= editor::kKeyNumpad0 && code <= editor::kKeyNumpad9) {
-    mapped = '0' + (code - editor::kKeyNumpad0);
-  } else if (code == editor::kKeyAdd) {
-    mapped = '+';
-  } else if (code == editor::kKeySubtract) {
-    mapped = '-';
-  } else if (code == editor::kKeyDecimal) {
-    mapped = '.';
-  } else if (code >= editor::AsciiKeyCode('0') && code <= editor::AsciiKeyCode('9')) {
-    mapped = '0' + (code - editor::AsciiKeyCode('0'));
-  } else if (code >= editor::AsciiKeyCode('A') && code <= editor::AsciiKeyCode('Z')) {
-    mapped = 'a' + (code - editor::AsciiKeyCode('A'));
-  } else {
-    return 0;
-  }
-  return character != 0 ? character : mapped;
-}
-
 uint32_t RawLetter(uint32_t character) {
   uint32_t c = character;
   if (c >= 1 && c <= 26) c = 'a' + (c - 1);
@@ -257,17 +235,15 @@ uint32_t RawLetter(uint32_t character) {
 native::Event HostEvent(EditorKey key) {
   native::Event e;
   e.kind = native::kEventKeyDown;
-  e.key = HostKey(key.code);
+  e.key = HostKey(key.key);
   e.raw_key = kNoRawKey;
   if (key.modifiers & editor::kModifierShift) e.mods |= native::kModShift;
-  if (key.modifiers & editor::kModifierAlternate) e.mods |= native::kModAlt;
+  if (key.modifiers & editor::kModifierAlt) e.mods |= native::kModAlt;
   if (key.modifiers & kCommandOrControl) e.mods |= native::kModControl;
-  const uint32_t ch = HostCharacter(key.character, key.code);
-  // A lone UTF-16 surrogate is no character.
-  const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
-  if (key.code == editor::kKeySpace) {
+  const char32_t ch = key.character;
+  if (key.key == editor::Key::kSpace) {
     e.rune = ' ';
-  } else if (ch >= 32 && !surrogate && (key.modifiers & ~editor::kModifierShift) == 0) {
+  } else if (ch >= 32 && (key.modifiers & ~editor::kModifierShift) == 0) {
     e.rune = int32_t(ch);
   } else if (ch != 0 && (key.modifiers & kCommandOrControl)) {
     e.raw_key = RawLetter(ch);

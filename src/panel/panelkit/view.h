@@ -57,8 +57,6 @@ class Editor final : public ui::editorkit::Content, public Window {
 
 // A key the host forwarded, as the toolkit's key-down event.
 ui::native::Event HostEvent(heddle::editor::EditorKey key);
-// The character a host key stands for, or 0.
-uint32_t HostCharacter(uint32_t character, int code);
 // The raw letter a Command chord names: a to z, else 0xFFFF.
 uint32_t RawLetter(uint32_t character);
 

@@ -89,7 +89,7 @@ double Level(double decibels) {
   return std::clamp((6 - decibels) / 48, 0.0, 1.0);
 }
 
-AmpHead::AmpHead(const AmpReadout& p) : p_(p) {
+AmpHead::AmpHead(std::shared_ptr<const Readout> readout) : readout_(std::move(readout)) {
   brush_.store = &ResizedArtwork();
 }
 
@@ -114,7 +114,7 @@ void AmpHead::Paint(pixels::RgbaView image, double scale, const std::vector<Stat
   // tick asked for.
   if (!whole && keep_due_) brush_.KeepPainted(image);
   keep_due_ = false;
-  const response::Sounding h = p_.Heard();
+  const response::Sounding h = readout_->Heard();
   const bool moved = !states_ || *states_ != states || h != heard_;
   if (moved) {
     // Other controls than before leave other tiles: the plate shows again between them.
@@ -146,7 +146,7 @@ bool AmpHead::Tick() {
   Plate();
   // A frame with nothing new gives the first frame's tiles their copies.
   keep_due_ = brush_.AwaitsKeep();
-  return p_.Heard() != heard_ || keep_due_;
+  return readout_->Heard() != heard_ || keep_due_;
 }
 
 void AmpHead::PaintPlate(pixels::RgbaView plate) {

@@ -19,7 +19,7 @@
 #include "tarnel/response/sounding.h"
 
 namespace tarnel {
-class AmpReadout;
+class Readout;
 }
 
 namespace tarnel::editor {
@@ -49,8 +49,7 @@ double Level(double decibels);
 
 class AmpHead final : public panel::panelkit::Skin {
  public:
-  // The readout must outlive the skin.
-  explicit AmpHead(const AmpReadout& p);
+  explicit AmpHead(std::shared_ptr<const Readout> readout);
   // Leaves its tiles to the next editor at the same scale.
   ~AmpHead() override;
   AmpHead(const AmpHead&) = delete;
@@ -127,7 +126,7 @@ class AmpHead final : public panel::panelkit::Skin {
   void Print(pixels::RgbaView img, std::string_view text, double x, double y, double size);
 
   panel::panelskin::Brush brush_;
-  const AmpReadout& p_;
+  std::shared_ptr<const Readout> readout_;
   // The device size painted for; empty before the first paint.
   pixels::Rect bounds_;
   // Shared with the other editors of the process at the same size and scale; made after the

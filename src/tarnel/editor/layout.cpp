@@ -1,37 +1,39 @@
 #include "tarnel/editor/layout.h"
 
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 
+#include "panel/panelkit/view.h"
 #include "tarnel/control_table.h"
 #include "tarnel/dsp/amp_coefficients.h"
 #include "tarnel/editor/amp_head.h"
 #include "tarnel/editor/value_text.h"
-#include "tarnel/identity.h"
 #include "tarnel/readout.h"
 
 namespace tarnel::editor {
 
 namespace panelkit = panel::panelkit;
 
-double ModelValue(const AmpReadout& p, double normalized) {
+double ModelValue(const Readout& p, double normalized) {
   return dsp::ModelNumber(p.PlainAt(Control::kModel, normalized)) / 6.0;
 }
 
-double ProcessValue(const AmpReadout& p, double normalized) {
+double ProcessValue(const Readout& p, double normalized) {
   return p.PlainAt(Control::kProcess, normalized) > 0.5 ? 1 : 0;
 }
 
 namespace {
 
-std::function<std::string(double)> Formatter(const AmpReadout& p, Control c) {
-  return [&p, c](double v) { return ValueText(c, p.PlainAt(c, v)); };
+std::function<std::string(double)> Formatter(const std::shared_ptr<const Readout>& p, Control c) {
+  return [p, c](double v) { return ValueText(c, p->PlainAt(c, v)); };
 }
 
 }  // namespace
 
-panelkit::Layout Layout(const AmpReadout& p) {
+panelkit::Layout Layout(std::shared_ptr<const Readout> p, std::string title) {
   panelkit::Layout l;
-  l.title = std::string(kIdentity.name);
+  l.title = std::move(title);
   l.width = kEditorWidth;
   l.height = kEditorHeight;
   for (int i = 0; i < int(kKnobs.size()); ++i) {
@@ -47,7 +49,7 @@ panelkit::Layout Layout(const AmpReadout& p) {
   }
   auto model = std::make_shared<panelkit::Selector>();
   model->id = Id(Control::kModel);
-  model->value = [&p](double n) { return ModelValue(p, n); };
+  model->value = [p](double n) { return ModelValue(*p, n); };
   model->format = Formatter(p, Control::kModel);
   model->x = kKeysX;
   model->y = kKeyY;
@@ -58,7 +60,7 @@ panelkit::Layout Layout(const AmpReadout& p) {
 
   auto route = std::make_shared<panelkit::Selector>();
   route->id = Id(Control::kProcess);
-  route->value = [&p](double n) { return ProcessValue(p, n); };
+  route->value = [p](double n) { return ProcessValue(*p, n); };
   route->format = Formatter(p, Control::kProcess);
   route->x = 552;
   route->y = kSwitchY - 23;
@@ -67,8 +69,22 @@ panelkit::Layout Layout(const AmpReadout& p) {
   route->choices.assign(kProcessNames.begin(), kProcessNames.end());
   l.controls.push_back(std::move(route));
 
-  l.skin = std::make_shared<AmpHead>(p);
+  l.skin = std::make_shared<AmpHead>(std::move(p));
   return l;
+}
+
+std::unique_ptr<heddle::editor::EditorView> MakeAmpHead(const heddle::editor::EditorContext& ctx,
+                                                        const heddle::param::Registry& parameters,
+                                                        std::string title) {
+  std::shared_ptr<const Readout> readout;
+  try {
+    readout = std::make_shared<const Readout>(parameters);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "tarnel: %s\n", e.what());
+    return nullptr;
+  }
+  return panelkit::PanelEditor(ctx, panelkit::RegistrySource(parameters),
+                               Layout(std::move(readout), std::move(title)));
 }
 
 }  // namespace tarnel::editor

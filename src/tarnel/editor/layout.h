@@ -3,14 +3,18 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <string>
 #include <string_view>
 
+#include "heddle/editor/context.h"
+#include "heddle/editor/editor.h"
 #include "panel/panelkit/panel.h"
 #include "tarnel/control_table.h"
 #include "tarnel/editor/amp_head_geometry.h"
 
 namespace tarnel {
-class AmpReadout;
+class Readout;
 }
 
 namespace tarnel::editor {
@@ -29,12 +33,17 @@ inline constexpr std::array<Knob, kKnobCount> kKnobs = {{{Control::kDrive, "Driv
                                                          {Control::kNoise, "Noise"}}};
 
 // The displayed value of the model keys: the model number over 6.
-double ModelValue(const AmpReadout& p, double normalized);
+double ModelValue(const Readout& p, double normalized);
 // The displayed value of the stereo switch: 1 for stereo, else 0.
-double ProcessValue(const AmpReadout& p, double normalized);
+double ProcessValue(const Readout& p, double normalized);
 
-// Title, size and the eight controls in order, with the amp head as skin. The readout
-// must outlive the layout and everything built from it.
-panel::panelkit::Layout Layout(const AmpReadout& p);
+// Title, size and the eight controls in order, with the amp head as skin.
+panel::panelkit::Layout Layout(std::shared_ptr<const Readout> p, std::string title);
+
+// The amp head over an instance's parameters, or null, after a line on stderr, when they are
+// not the amplifier's or the panel cannot be built.
+std::unique_ptr<heddle::editor::EditorView> MakeAmpHead(const heddle::editor::EditorContext& ctx,
+                                                        const heddle::param::Registry& parameters,
+                                                        std::string title);
 
 }  // namespace tarnel::editor

@@ -22,7 +22,6 @@ inline constexpr double kDefaultMaxScale = 8;
 inline constexpr int kPumpBatch = 256;  // events handled per tick at most
 
 struct Options {
-  std::vector<EditorPlatform> platforms;  // empty: every platform the kit supports
   std::string title;
   native::InputMask input = 0;
   std::chrono::nanoseconds tick{0};  // <= 0: kDefaultTick

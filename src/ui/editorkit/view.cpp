@@ -58,9 +58,7 @@ View::~View() {
 }
 
 bool View::SupportsPlatform(EditorPlatform platform) {
-  if (!native::Supports(platform)) return false;
-  return opts_.platforms.empty() || std::find(opts_.platforms.begin(), opts_.platforms.end(),
-                                              platform) != opts_.platforms.end();
+  return native::Supports(platform);
 }
 
 Error View::Attach(EditorPlatform platform, uintptr_t parent) {

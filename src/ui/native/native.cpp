@@ -11,7 +11,7 @@ heddle::Error WindowClosed() {
 }  // namespace
 
 bool Supports(heddle::editor::EditorPlatform platform) {
-  return platform == heddle::editor::kX11EmbedWindowID;
+  return platform == heddle::editor::EditorPlatform::kX11;
 }
 
 heddle::Result<std::shared_ptr<Window>> Open(heddle::editor::EditorPlatform platform,
@@ -20,7 +20,7 @@ heddle::Result<std::shared_ptr<Window>> Open(heddle::editor::EditorPlatform plat
     return heddle::Error::Message("native: invalid parent or size");
   }
   std::shared_ptr<Window> window(new Window(options.handler, nullptr));
-  auto backend = X11Window::Open(window.get(), platform, parent, options);
+  auto backend = X11Window::Open(window.get(), parent, options);
   if (!backend) return backend.error();
   window->backend_ = std::move(backend.value());
   return window;

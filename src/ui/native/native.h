@@ -49,7 +49,7 @@ struct PopupOptions {
   native::Handler handler;
 };
 
-// True only for heddle::editor::kX11EmbedWindowID.
+// True only for X11.
 bool Supports(heddle::editor::EditorPlatform platform);
 
 class Window : public std::enable_shared_from_this<Window> {

@@ -161,13 +161,8 @@ X11Window* X11Display::Find(xcb_window_t id) const {
   return found == windows.end() ? nullptr : found->second;
 }
 
-heddle::Result<std::unique_ptr<X11Window>> X11Window::Open(Window* w,
-                                                           heddle::editor::EditorPlatform platform,
-                                                           uintptr_t parent,
+heddle::Result<std::unique_ptr<X11Window>> X11Window::Open(Window* w, uintptr_t parent,
                                                            const Options& options) {
-  if (platform != heddle::editor::kX11EmbedWindowID) {
-    return heddle::Error::Message("native: unsupported");
-  }
   auto connected = X11Display::Connect();
   if (!connected) return connected.error();
   // From here on every early return closes the connection through the display's destructor.

@@ -79,9 +79,8 @@ heddle::Error X11Error(std::string_view what, xcb_generic_error_t* err);
 
 class X11Window {
  public:
-  static heddle::Result<std::unique_ptr<X11Window>> Open(Window* w,
-                                                         heddle::editor::EditorPlatform platform,
-                                                         uintptr_t parent, const Options& options);
+  static heddle::Result<std::unique_ptr<X11Window>> Open(Window* w, uintptr_t parent,
+                                                         const Options& options);
 
   bool Alive();
   heddle::Error resize(Size size);

@@ -37,7 +37,6 @@ TEST(Lv2PortParameters, AnEditChangesTheCopyAndWritesThePortsPlainValue) {
   const auto registry = lv2unit::TestRegistry();
   HostSide host;
   lv2::wrapper::PortParameters params(*registry, HostSide::WriteFn, &host, &host.touch);
-  ASSERT_EQ(params.Count(), 2u);
   // Cutoff, ID 1, is port 1: 20 Hz to 20 kHz with curve 1000, so normalized 0.5 is
   // 20 + 19980 * (sqrt(1001) - 1) / 1000.
   EXPECT_FALSE(params.BeginEdit(1));
@@ -60,6 +59,11 @@ TEST(Lv2PortParameters, AnEditChangesTheCopyAndWritesThePortsPlainValue) {
     EXPECT_TRUE(params.PerformEdit(unknown, 0.5).Is(ErrorKind::kInvalidArgument)) << unknown;
     EXPECT_TRUE(params.EndEdit(unknown).Is(ErrorKind::kInvalidArgument)) << unknown;
   }
+  // Gain Reduction, ID 6, is the output port 2: read, never edited.
+  EXPECT_EQ(params.Normalized(6), registry->Get(6)->default_value);
+  EXPECT_TRUE(params.BeginEdit(6).Is(ErrorKind::kInvalidArgument));
+  EXPECT_TRUE(params.PerformEdit(6, 0.5).Is(ErrorKind::kInvalidArgument));
+  EXPECT_TRUE(params.EndEdit(6).Is(ErrorKind::kInvalidArgument));
   EXPECT_TRUE(host.writes.empty());
   EXPECT_EQ(host.touches.size(), 2u);
 }
@@ -76,7 +80,9 @@ TEST(Lv2PortParameters, PortEventsSetTheCopyAsThePlugInTakesThem) {
   EXPECT_EQ(params.Normalized(3), 1.0);
   params.SetPort(0, -std::numeric_limits<float>::infinity());
   EXPECT_EQ(params.Normalized(3), 0.0);
-  params.SetPort(2, 5);
+  params.SetPort(2, -6);
+  EXPECT_EQ(params.Normalized(6), 34.0 / 40) << "outputs follow their ports too";
+  params.SetPort(3, 5);
   params.SetPort(99, 5);
   EXPECT_EQ(params.Normalized(1), registry->Get(1)->default_value) << "no such control port";
   // Without a touch feature the gestures still succeed.

@@ -21,15 +21,14 @@ TEST(Lv2Ports, SymbolsAreLowerCaseWordsJoinedByUnderscores) {
     EXPECT_EQ(lv2::wrapper::Symbol(c.name), c.symbol) << c.name;
 }
 
-TEST(Lv2Ports, ControlsMonitorsThenAudioChannelsBusByBus) {
+TEST(Lv2Ports, ControlsOutputsThenAudioChannelsBusByBus) {
   const auto registry = lv2unit::TestRegistry();
-  const lv2::wrapper::Monitor monitors[] = {{"Gain Reduction", -40, 0, false}};
   const heddle::bus::Configuration buses(
       {{heddle::bus::kAudio, heddle::bus::kInput, 2, "Stereo In", heddle::bus::kMain, true},
        {heddle::bus::kAudio, heddle::bus::kOutput, 2, "Stereo Out", heddle::bus::kMain, true},
        {heddle::bus::kAudio, heddle::bus::kInput, 1, "Side Chain", heddle::bus::kAux, false}},
       {});
-  const std::vector<Port> ports = lv2::wrapper::Ports(*registry, &buses, monitors);
+  const std::vector<Port> ports = lv2::wrapper::Ports(*registry, &buses);
   struct Expected {
     PortKind kind;
     const char* symbol;
@@ -38,7 +37,7 @@ TEST(Lv2Ports, ControlsMonitorsThenAudioChannelsBusByBus) {
   const std::vector<Expected> expected = {
       {PortKind::kControlInput, "gain_trim", "Gain Trim"},
       {PortKind::kControlInput, "cutoff", "Cutoff"},
-      {PortKind::kMonitor, "gain_reduction", "Gain Reduction"},
+      {PortKind::kControlOutput, "gain_reduction", "Gain Reduction"},
       {PortKind::kAudioInput, "stereo_in_left", "Stereo In Left"},
       {PortKind::kAudioInput, "stereo_in_right", "Stereo In Right"},
       {PortKind::kAudioInput, "side_chain_1", "Side Chain 1"},
@@ -54,12 +53,12 @@ TEST(Lv2Ports, ControlsMonitorsThenAudioChannelsBusByBus) {
   }
   EXPECT_EQ(ports[0].parameter->id, 3u) << "registration order, not ID order";
   EXPECT_EQ(ports[1].parameter->id, 1u);
-  EXPECT_EQ(ports[2].monitor, 0u);
+  EXPECT_EQ(ports[2].parameter->id, 6u);
   EXPECT_EQ(ports[4].group, "Stereo In");
   EXPECT_EQ(ports[4].channel, 1);
   EXPECT_EQ(ports[5].channel_count, 1);
 
-  EXPECT_EQ(lv2::wrapper::Ports(*registry, nullptr, {}).size(), 2u) << "no buses, no audio";
+  EXPECT_EQ(lv2::wrapper::Ports(*registry, nullptr).size(), 3u) << "no buses, no audio";
 }
 
 }  // namespace

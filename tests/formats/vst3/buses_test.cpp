@@ -15,11 +15,12 @@ using heddle::Error;
 using heddle::ErrorKind;
 using heddle::bus::Configuration;
 using heddle::bus::Info;
+namespace bus = heddle::bus;
 
 TEST(BusInfo, RecordOfEachBus) {
-  Configuration c({Info(kAudio, kOutput, 2, "Main Out", kMain, true),
-                   Info(kAudio, kOutput, 1, "Aux Out", kAux, false)},
-                  {Info(kEvent, kInput, 16, "Notes", kMain, true)});
+  Configuration c({Info(bus::kAudio, bus::kOutput, 2, "Main Out", bus::kMain, true),
+                   Info(bus::kAudio, bus::kOutput, 1, "Aux Out", bus::kAux, false)},
+                  {Info(bus::kEvent, bus::kInput, 16, "Notes", bus::kMain, true)});
   struct Case {
     int32_t media_type, direction, index;
     int32_t channels;
@@ -39,13 +40,13 @@ TEST(BusInfo, RecordOfEachBus) {
     EXPECT_EQ(info.busType, k.type);
     EXPECT_EQ(info.flags, k.flags);
   }
-  ASSERT_FALSE(c.SetBusActive(kAudio, kOutput, 0, false));
+  ASSERT_FALSE(c.SetBusActive(bus::kAudio, bus::kOutput, 0, false));
   BusInfo after{};
-  ASSERT_TRUE(FillBusInfo(&c, kAudio, kOutput, 0, after));
+  ASSERT_TRUE(FillBusInfo(&c, bus::kAudio, bus::kOutput, 0, after));
   EXPECT_EQ(after.flags, kDefaultActive) << "the flag is the default, not the current state";
   BusInfo untouched{};
-  EXPECT_FALSE(FillBusInfo(&c, kAudio, kOutput, 2, untouched));
-  EXPECT_FALSE(FillBusInfo(nullptr, kAudio, kOutput, 0, untouched));
+  EXPECT_FALSE(FillBusInfo(&c, bus::kAudio, bus::kOutput, 2, untouched));
+  EXPECT_FALSE(FillBusInfo(nullptr, bus::kAudio, bus::kOutput, 0, untouched));
 }
 
 TEST(Arrangement, FromChannelCount) {
@@ -72,13 +73,13 @@ TEST(Arrangement, FromChannelCount) {
     std::optional<SpeakerArrangement> a = ArrangementOf(k.channels);
     ASSERT_TRUE(a) << k.channels;
     EXPECT_EQ(*a, k.arrangement) << k.channels;
-    Configuration c({Info(kAudio, kOutput, k.channels, "Out", kMain, true)}, {});
+    Configuration c({Info(bus::kAudio, bus::kOutput, k.channels, "Out", bus::kMain, true)}, {});
     heddle::Result<SpeakerArrangement> reported = BusArrangement(&c, kOutput, 0);
     ASSERT_TRUE(reported.Ok());
     EXPECT_EQ(*reported, k.arrangement);
   }
   EXPECT_FALSE(ArrangementOf(-1));
-  Configuration negative({Info(kAudio, kOutput, -2, "Broken", kMain, true)}, {});
+  Configuration negative({Info(bus::kAudio, bus::kOutput, -2, "Broken", bus::kMain, true)}, {});
   EXPECT_FALSE(BusArrangement(&negative, kOutput, 0).Ok());
   const SpeakerArrangement any[] = {0};
   EXPECT_TRUE(SetBusArrangements(&negative, {}, any)) << "a bus without arrangement refuses";
@@ -115,17 +116,17 @@ TEST(Arrangement, SetOnStereo) {
       EXPECT_TRUE(err.Is(ErrorKind::kInvalidArgument)) << k.what;
     }
   }
-  EXPECT_EQ(c.GetBusInfo(kAudio, kInput, 0)->channel_count, 2) << "nothing changes";
+  EXPECT_EQ(c.GetBusInfo(bus::kAudio, bus::kInput, 0)->channel_count, 2) << "nothing changes";
   EXPECT_FALSE(SetBusArrangements(nullptr, {}, {}));
   const SpeakerArrangement stereo[] = {3};
   EXPECT_TRUE(SetBusArrangements(nullptr, stereo, {}));
 }
 
 TEST(Arrangement, MixedBusesMatchInBusOrder) {
-  Configuration c({Info(kAudio, kOutput, 2, "Main Out", kMain, true),
-                   Info(kAudio, kInput, 2, "Main In", kMain, true),
-                   Info(kAudio, kOutput, 1, "Aux Out", kAux, false),
-                   Info(kAudio, kInput, 6, "Side In", kAux, false)},
+  Configuration c({Info(bus::kAudio, bus::kOutput, 2, "Main Out", bus::kMain, true),
+                   Info(bus::kAudio, bus::kInput, 2, "Main In", bus::kMain, true),
+                   Info(bus::kAudio, bus::kOutput, 1, "Aux Out", bus::kAux, false),
+                   Info(bus::kAudio, bus::kInput, 6, "Side In", bus::kAux, false)},
                   {});
   heddle::Result<SpeakerArrangement> side = BusArrangement(&c, kInput, 1);
   ASSERT_TRUE(side.Ok());
@@ -157,6 +158,24 @@ TEST(Arrangement, HostLists) {
       EXPECT_EQ(list->size(), k.size) << k.what;
     }
   }
+}
+
+TEST(BusKinds, NumbersVst3DoesNotDefineFindNoBus) {
+  heddle::bus::Configuration c = heddle::bus::Stereo();
+  struct {
+    int32_t media_type, direction, count;
+  } cases[] = {{kAudio, kInput, 1}, {kAudio, kOutput, 1}, {kEvent, kInput, 0},
+               {2, kInput, 0},      {-1, kOutput, 0},     {kAudio, 2, 0}};
+  for (const auto& k : cases) {
+    EXPECT_EQ(BusCount(&c, k.media_type, k.direction), k.count)
+        << k.media_type << "/" << k.direction;
+    BusInfo info{};
+    EXPECT_EQ(FillBusInfo(&c, k.media_type, k.direction, 0, info), k.count > 0);
+  }
+  EXPECT_TRUE(SetBusActive(&c, 2, kInput, 0, false).Is(heddle::bus::kErrBusNotFound));
+  EXPECT_TRUE(SetBusActive(nullptr, kAudio, kInput, 0, false));
+  EXPECT_FALSE(SetBusActive(&c, kAudio, kInput, 0, false));
+  EXPECT_FALSE(c.GetBusInfo(heddle::bus::kAudio, heddle::bus::kInput, 0)->Active());
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ using namespace vst3;
 // parameter 0; its latency is the one byte of its custom state.
 class CapableProcessor : public heddle::Processor {
  public:
-  static constexpr const char* kClassId = "test.capable";
-
   CapableProcessor() {
     namespace bus = heddle::bus;
     buses = bus::Configuration(
@@ -95,15 +93,9 @@ class CapableProcessor : public heddle::Processor {
   int blocks = 0;
 };
 
-const bool kRegistered = [] {
-  extra_classes.push_back(std::make_shared<TestPlugin<CapableProcessor>>());
-  return true;
-}();
-
 using Capable = Instance<CapableProcessor>;
 
 TEST(Capabilities, MidiMappingIsOfferedOnlyByAMapper) {
-  ASSERT_TRUE(kRegistered);
   Instance<> plain;
   EXPECT_EQ(plain.Query(IMidiMapping_iid), nullptr);
   EXPECT_EQ(plain.Query(IUnitInfo_iid), nullptr) << "no factory programs";

@@ -20,31 +20,31 @@ TEST(Fault, ContainedAtEveryEntryPointWithItsNameAndFaultValue) {
     vst3::tresult fault_value;
     std::function<vst3::tresult(Instance<>&)> call;
   } cases[] = {
-      {"ProcessAudio", "bridgeAudioProcess", kResultOk,
+      {"ProcessAudio", "IAudioProcessor.process", kResultOk,
        [](Instance<>& in) {
          Buffers buf(64);
          return in.audio->vtbl->process(in.audio, &buf.data);
        }},
-      {"Initialize", "bridgeComponentInitialize", kResultFalse,
+      {"Initialize", "IComponent.initialize", kResultFalse,
        [](Instance<>& in) { return in.component->vtbl->initialize(in.component, nullptr); }},
-      {"SaveCustomState", "bridgeComponentGetState", kResultFalse,
+      {"SaveCustomState", "IComponent.getState", kResultFalse,
        [](Instance<>& in) {
          hostkit::MemoryStream out;
          return in.component->vtbl->getState(in.component, out.Iface());
        }},
-      {"SaveCustomState", "bridgeEditControllerGetState", kResultFalse,
+      {"SaveCustomState", "IEditController.getState", kResultFalse,
        [](Instance<>& in) {
          hostkit::MemoryStream out;
          return in.controller->vtbl->getState(in.controller, out.Iface());
        }},
-      {"LoadCustomState", "bridgeComponentSetState", kResultFalse,
+      {"LoadCustomState", "IComponent.setState", kResultFalse,
        [](Instance<>& in) {
          hostkit::MemoryStream out;
          EXPECT_EQ(in.controller->vtbl->getState(in.controller, out.Iface()), kResultOk);
          hostkit::MemoryStream blob(out.Bytes());
          return in.component->vtbl->setState(in.component, blob.Iface());
        }},
-      {"ControllerParameterChanged", "bridgeEditControllerSetParamNormalized", kResultFalse,
+      {"ControllerParameterChanged", "IEditController.setParamNormalized", kResultFalse,
        [](Instance<>& in) {
          return in.controller->vtbl->setParamNormalized(in.controller, 1, 0.5);
        }},
@@ -59,7 +59,7 @@ TEST(Fault, ContainedAtEveryEntryPointWithItsNameAndFaultValue) {
     // A fault value equal to the success answer only shows in the log, so both are checked.
     EXPECT_EQ(c.call(inst), c.fault_value);
     const std::string log = testing::internal::GetCapturedStderr();
-    const std::string line = std::string("heddle: panic in ") + c.entry_point + ": boom\n";
+    const std::string line = std::string("heddle: exception in ") + c.entry_point + ": boom\n";
     EXPECT_EQ(log.rfind(line, 0), 0u) << log;
     EXPECT_GT(log.size(), line.size() + 1) << "a stack trace follows";
 
@@ -70,7 +70,7 @@ TEST(Fault, ContainedAtEveryEntryPointWithItsNameAndFaultValue) {
   }
 }
 
-// A block that faults is silence, not what the host's buffers held. Its panic line is
+// A block that faults is silence, not what the host's buffers held. Its exception line is
 // written once per instance, however many blocks fault; the rest are counted at the release.
 TEST(Fault, InProcessSilencesTheBlockAndIsLoggedOncePerInstance) {
   for (int instance = 0; instance < 2; ++instance) {
@@ -86,12 +86,12 @@ TEST(Fault, InProcessSilencesTheBlockAndIsLoggedOncePerInstance) {
           for (float v : channel) ASSERT_EQ(v, 0.0f) << "block " << block;
       }
       const std::string log = testing::internal::GetCapturedStderr();
-      EXPECT_EQ(log.rfind("heddle: panic in bridgeAudioProcess: boom\n", 0), 0u) << log;
-      EXPECT_EQ(log.find("panic", 10), std::string::npos) << "one panic line: " << log;
+      EXPECT_EQ(log.rfind("heddle: exception in IAudioProcessor.process: boom\n", 0), 0u) << log;
+      EXPECT_EQ(log.find("exception", 10), std::string::npos) << "one exception line: " << log;
       testing::internal::CaptureStderr();
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "heddle: 2 more panics in bridgeAudioProcess were not logged\n");
+              "heddle: 2 more exceptions in IAudioProcessor.process were not logged\n");
   }
 }
 

@@ -8,37 +8,36 @@
 #include <vector>
 
 #include "formats/vst3/abi.h"
+#include "formats/vst3/test_class.h"
 #include "formats/vst3/test_processors.h"
-#include "heddle/plugin/factory.h"
 
 extern "C" vst3::IPluginFactory* GetPluginFactory();
 
 namespace vst3test {
 
-// A class whose processors are P, identified by P::kClassId; the last one made is kept.
+// The last processor of type P the factory made.
 template <typename P>
-class TestPlugin : public heddle::Plugin {
- public:
-  std::unique_ptr<heddle::Processor> CreateProcessor() override {
+inline P* last_made = nullptr;
+
+template <typename P>
+void ServeProcessors() {
+  Served().make_processor = []() -> std::unique_ptr<heddle::Processor> {
     auto p = std::make_unique<P>();
-    last = p.get();
+    last_made<P> = p.get();
     return p;
-  }
-  heddle::Info GetInfo() override { return {P::kClassId, P::kClassId, "1", "Test", "Fx"}; }
-  inline static P* last = nullptr;
-};
+  };
+}
 
-// Classes a test program adds to the recording one before its first instance.
-inline std::vector<std::shared_ptr<heddle::Plugin>> extra_classes;
-
-inline void RegisterTestClasses() {
-  static const bool kDone = [] {
-    std::vector<std::shared_ptr<heddle::Plugin>> all = {
-        std::make_shared<TestPlugin<RecordingProcessor>>()};
-    all.insert(all.end(), extra_classes.begin(), extra_classes.end());
-    return !heddle::RegisterClasses(all);
-  }();
-  ASSERT_TRUE(kDone);
+// P's MakeEditor builds the editor, when it has one.
+template <typename P>
+void ServeEditors() {
+  if constexpr (requires(P & p, const heddle::editor::EditorContext& c) { p.MakeEditor(c); })
+    Served().make_editor = [](const heddle::editor::EditorContext& c,
+                              const heddle::param::Registry&) {
+      return last_made<P>->MakeEditor(c);
+    };
+  else
+    Served().make_editor = nullptr;
 }
 
 template <typename P = RecordingProcessor>
@@ -49,28 +48,38 @@ struct Instance {
   P* processor = nullptr;
 
   Instance() {
-    RegisterTestClasses();
+    ServeProcessors<P>();
+    ServeEditors<P>();
     vst3::IPluginFactory* f = GetPluginFactory();
-    auto cid = heddle::GenerateDeterministicUid(P::kClassId);
     void* obj = nullptr;
     EXPECT_EQ(
-        f->vtbl->createInstance(f, reinterpret_cast<const char*>(cid.data()),
+        f->vtbl->createInstance(f, reinterpret_cast<const char*>(TestClassId().data()),
                                 reinterpret_cast<const char*>(vst3::IComponent_iid.bytes), &obj),
         vst3::kResultOk);
     f->vtbl->release(f);
     component = static_cast<vst3::IComponent*>(obj);
-    processor = TestPlugin<P>::last;
+    processor = last_made<P>;
     component->vtbl->queryInterface(component, vst3::IAudioProcessor_iid.bytes,
                                     reinterpret_cast<void**>(&audio));
     component->vtbl->queryInterface(component, vst3::IEditController_iid.bytes,
                                     reinterpret_cast<void**>(&controller));
   }
-  ~Instance() {
+  ~Instance() { ReleaseAll(); }
+  Instance(const Instance&) = delete;
+
+  void ReleaseAll() {
     if (controller) controller->vtbl->release(controller);
     if (audio) audio->vtbl->release(audio);
     if (component) component->vtbl->release(component);
+    controller = nullptr;
+    audio = nullptr;
+    component = nullptr;
   }
-  Instance(const Instance&) = delete;
+  // The component's reference count, read without changing it.
+  uint32_t Refs() {
+    component->vtbl->addRef(component);
+    return component->vtbl->release(component);
+  }
 
   // The component's answer to a query, without keeping the reference it takes; null when
   // refused.

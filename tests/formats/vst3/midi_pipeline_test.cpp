@@ -21,8 +21,6 @@ struct Seen {
 // Declares event buses both ways and sends every input note straight back out.
 class EchoProcessor : public RecordingProcessor {
  public:
-  static constexpr const char* kClassId = "test.echo";
-
   EchoProcessor() {
     using namespace heddle::bus;
     buses = Configuration(
@@ -46,18 +44,12 @@ class EchoProcessor : public RecordingProcessor {
   int position = 0;
 };
 
-const bool kRegistered = [] {
-  extra_classes.push_back(std::make_shared<TestPlugin<EchoProcessor>>());
-  return true;
-}();
-
 // An echo instance processing blocks of up to 256 samples.
 struct EchoInstance : Instance<EchoProcessor> {
   EchoInstance() { Start(48000, 256); }
 };
 
 TEST(MidiPipeline, NotesReachTheirSubBlockAndComeBackAtBlockOffsets) {
-  ASSERT_TRUE(kRegistered);
   EchoInstance inst;
   Buffers buf(256);
   hostkit::ParameterChanges changes(1, 4);

@@ -14,8 +14,8 @@ namespace {
 using heddle::ErrorKind;
 
 struct Fixture : ::testing::Test {
-  Instance instance{"test.editor"};
-  EditorProcessor* processor = TestPlugin<EditorProcessor>::last;
+  Instance<EditorProcessor> instance;
+  EditorProcessor* processor = instance.processor;
   FakeFrame frame;
   FakeHandler handler;
 
@@ -50,7 +50,7 @@ TEST_F(CreateView, AnswersOnlyForTheEditorOfAProviderWithAUsableSize) {
   }
   EXPECT_EQ(processor->observed, std::vector<std::string>(4, "IEditController.createView"));
 
-  Instance plain("test.noeditor");
+  Instance<ViewProcessor> plain;
   EXPECT_EQ(plain.controller->vtbl->createView(plain.controller, "editor"), nullptr);
 }
 
@@ -187,7 +187,7 @@ TEST_F(Attachment, AFaultDuringAttachIsContainedAndUndone) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultFalse);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("heddle: panic in bridgePlugViewAttach: editor fault"), std::string::npos)
+  EXPECT_NE(err.find("heddle: exception in IPlugView.attached: editor fault"), std::string::npos)
       << err;
   EXPECT_TRUE(frame.timers.empty());
   EXPECT_EQ(frame.loop_refs, 1);
@@ -206,12 +206,14 @@ TEST_F(Attachment, InputReachesTheEditorOnlyWhileAttached) {
   ASSERT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
   EXPECT_EQ(v->vtbl->onWheel(v, 1), kResultTrue);
   EXPECT_EQ(v->vtbl->onWheel(v, -1), kResultFalse) << "not handled";
-  EXPECT_EQ(v->vtbl->onKeyDown(v, u'x', 45, 3), kResultTrue);
-  EXPECT_EQ(v->vtbl->onKeyUp(v, u'\u00e9', -2, -1), kResultFalse);
+  EXPECT_EQ(v->vtbl->onKeyDown(v, u'x', 0, kShiftKey), kResultTrue);
+  EXPECT_EQ(v->vtbl->onKeyUp(v, 0, kKeyLeft, kControlKey), kResultFalse);
   EXPECT_EQ(v->vtbl->onFocus(v, 1), kResultOk);
   EXPECT_EQ(v->vtbl->onFocus(v, 0), kResultOk);
-  const std::vector<EditorKey> keys = {{'x', 45, 3}, {0xe9, -2, -1}};
-  EXPECT_EQ(Log().keys, keys) << "passed through untranslated";
+  const std::vector<EditorKey> keys = {
+      {U'x', heddle::editor::Key::kCharacter, heddle::editor::kModifierShift},
+      {0, heddle::editor::Key::kLeft, heddle::editor::kModifierControl}};
+  EXPECT_EQ(Log().keys, keys);
   const std::vector<std::string> calls = {"attach", "wheel", "wheel", "keydown",
                                           "keyup",  "focus", "blur"};
   EXPECT_EQ(Log().calls, calls);

@@ -35,8 +35,6 @@ inline std::atomic<int> total_terminations{0};
 // Stereo pass-through with two parameters; records every call into preallocated room.
 class RecordingProcessor : public heddle::Processor {
  public:
-  static constexpr const char* kClassId = "test.recording";
-
   RecordingProcessor() : buses(heddle::bus::Stereo()) {
     calls.reserve(100000);
     host_calls.reserve(100000);

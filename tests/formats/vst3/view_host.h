@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "formats/vst3/abi.h"
+#include "formats/vst3/harness.h"
 #include "heddle/bus/configuration.h"
 #include "heddle/editor/context.h"
 #include "heddle/editor/editor.h"
 #include "heddle/param/builder.h"
 #include "heddle/param/registry.h"
-#include "heddle/plugin/factory.h"
-#include "heddle/plugin/info.h"
-
-extern "C" vst3::IPluginFactory* GetPluginFactory();
 
 namespace viewtest {
 
@@ -30,6 +27,7 @@ using heddle::editor::EditorContext;
 using heddle::editor::EditorKey;
 using heddle::editor::EditorPlatform;
 using heddle::editor::EditorSize;
+using vst3test::Instance;
 
 template <typename Self, typename Iface>
 Self* From(Iface* i) {
@@ -220,7 +218,7 @@ class TestEditor : public heddle::editor::EditorView {
   }
   ~TestEditor() override { log_->destroyed = true; }
 
-  bool SupportsPlatform(EditorPlatform p) override { return p == "X11EmbedWindowID"; }
+  bool SupportsPlatform(EditorPlatform p) override { return p == EditorPlatform::kX11; }
   Error Attach(EditorPlatform, uintptr_t parent) override {
     log_->calls.push_back("attach");
     log_->parents.push_back(parent);
@@ -300,7 +298,7 @@ class ViewProcessor : public heddle::Processor {
 
 class EditorProcessor : public ViewProcessor {
  public:
-  std::unique_ptr<heddle::editor::EditorView> CreateEditor(const EditorContext& ctx) override {
+  std::unique_ptr<heddle::editor::EditorView> MakeEditor(const EditorContext& ctx) {
     if (setup.null_editor) return nullptr;
     if (setup.scalable) return std::make_unique<ScalableTestEditor>(setup, log.get(), ctx);
     if (setup.resizable) return std::make_unique<ResizableTestEditor>(setup, log.get(), ctx);
@@ -308,71 +306,6 @@ class EditorProcessor : public ViewProcessor {
   }
   EditorSetup setup;
   std::shared_ptr<EditorLog> log = std::make_shared<EditorLog>();
-};
-
-template <typename P>
-class TestPlugin : public heddle::Plugin {
- public:
-  explicit TestPlugin(std::string id) : id_(std::move(id)) {}
-  std::unique_ptr<heddle::Processor> CreateProcessor() override {
-    auto p = std::make_unique<P>();
-    last = p.get();
-    return p;
-  }
-  heddle::Info GetInfo() override { return {id_, id_, "1", "Test", "Fx"}; }
-  inline static P* last = nullptr;
-
- private:
-  std::string id_;
-};
-
-// Further classes a test program registers along with the two above, set before the first
-// Instance is made.
-inline std::vector<std::shared_ptr<heddle::Plugin>> extra_classes;
-
-inline void RegisterClasses() {
-  static const bool kDone = [] {
-    std::vector<std::shared_ptr<heddle::Plugin>> all = {
-        std::make_shared<TestPlugin<EditorProcessor>>("test.editor"),
-        std::make_shared<TestPlugin<ViewProcessor>>("test.noeditor")};
-    all.insert(all.end(), extra_classes.begin(), extra_classes.end());
-    return !heddle::RegisterClasses(all);
-  }();
-  ASSERT_TRUE(kDone);
-}
-
-// One instance as a host holds it: the component and its edit-controller facet.
-struct Instance {
-  IComponent* component = nullptr;
-  IEditController* controller = nullptr;
-
-  explicit Instance(const char* id) {
-    RegisterClasses();
-    IPluginFactory* f = GetPluginFactory();
-    auto cid = heddle::GenerateDeterministicUid(id);
-    void* obj = nullptr;
-    EXPECT_EQ(f->vtbl->createInstance(f, reinterpret_cast<const char*>(cid.data()),
-                                      reinterpret_cast<const char*>(IComponent_iid.bytes), &obj),
-              kResultOk);
-    f->vtbl->release(f);
-    component = static_cast<IComponent*>(obj);
-    component->vtbl->queryInterface(component, IEditController_iid.bytes,
-                                    reinterpret_cast<void**>(&controller));
-  }
-  ~Instance() { ReleaseAll(); }
-  Instance(const Instance&) = delete;
-
-  void ReleaseAll() {
-    if (controller) controller->vtbl->release(controller);
-    if (component) component->vtbl->release(component);
-    controller = nullptr;
-    component = nullptr;
-  }
-  // The component's reference count, read without changing it.
-  uint32_t Refs() {
-    component->vtbl->addRef(component);
-    return component->vtbl->release(component);
-  }
 };
 
 inline uint32_t RefsOf(IPlugView* v) {

@@ -19,12 +19,20 @@ PortParameters::PortParameters(heddle::param::Registry& registry, LV2UI_Write_Fu
     : controls_(ControlParameters(registry)),
       write_(write),
       controller_(controller),
-      touch_(touch && touch->touch ? touch : nullptr) {}
+      touch_(touch && touch->touch ? touch : nullptr) {
+  for (heddle::param::Parameter* p : controls_)
+    if (p->IsOutput()) p->SetNormalized(p->default_value);
+}
 
 size_t PortParameters::PortOf(uint32_t id) const {
   for (size_t i = 0; i < controls_.size(); ++i)
     if (controls_[i]->id == id) return i;
   return controls_.size();
+}
+
+size_t PortParameters::EditablePortOf(uint32_t id) const {
+  const size_t port = PortOf(id);
+  return port < controls_.size() && !controls_[port]->IsOutput() ? port : controls_.size();
 }
 
 std::optional<double> PortParameters::Normalized(uint32_t id) const {
@@ -34,14 +42,14 @@ std::optional<double> PortParameters::Normalized(uint32_t id) const {
 }
 
 heddle::Error PortParameters::BeginEdit(uint32_t id) {
-  const size_t port = PortOf(id);
+  const size_t port = EditablePortOf(id);
   if (port == controls_.size()) return InvalidArgument();
   if (touch_) touch_->touch(touch_->handle, static_cast<uint32_t>(port), true);
   return {};
 }
 
 heddle::Error PortParameters::PerformEdit(uint32_t id, double value) {
-  const size_t port = PortOf(id);
+  const size_t port = EditablePortOf(id);
   if (port == controls_.size() || !std::isfinite(value)) return InvalidArgument();
   heddle::param::Parameter& p = *controls_[port];
   p.SetNormalized(std::clamp(value, 0.0, 1.0));
@@ -51,7 +59,7 @@ heddle::Error PortParameters::PerformEdit(uint32_t id, double value) {
 }
 
 heddle::Error PortParameters::EndEdit(uint32_t id) {
-  const size_t port = PortOf(id);
+  const size_t port = EditablePortOf(id);
   if (port == controls_.size()) return InvalidArgument();
   if (touch_) touch_->touch(touch_->handle, static_cast<uint32_t>(port), false);
   return {};

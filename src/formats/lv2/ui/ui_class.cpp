@@ -46,8 +46,9 @@ const void* ExtensionData(const char* uri) {
 
 }  // namespace
 
-UiClass DescribeUi(const char* uri, MakeModelFunc make_model) {
-  return {{uri, Instantiate, Cleanup, PortEvent, ExtensionData}, make_model};
+UiClass DescribeUi(const char* uri, const heddle::PluginClass& plugin,
+                   heddle::EditorFactory editor) {
+  return {{uri, Instantiate, Cleanup, PortEvent, ExtensionData}, &plugin, editor};
 }
 
 }  // namespace lv2::wrapper

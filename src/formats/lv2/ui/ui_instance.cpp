@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "heddle/param/registry.h"
+
 namespace lv2::wrapper {
 
 namespace {
@@ -17,9 +19,9 @@ heddle::editor::ResizeFunc HostResize(const LV2UI_Resize* resize) {
 
 }  // namespace
 
-UiInstance::UiInstance(HostFeatures host, std::unique_ptr<EditorModel> model,
+UiInstance::UiInstance(HostFeatures host, std::unique_ptr<heddle::Processor> processor,
                        std::shared_ptr<PortParameters> parameters)
-    : host_(host), model_(std::move(model)), parameters_(std::move(parameters)) {}
+    : host_(host), processor_(std::move(processor)), parameters_(std::move(parameters)) {}
 
 UiInstance::~UiInstance() {
   if (view_) view_->Remove();
@@ -34,21 +36,27 @@ std::unique_ptr<UiInstance> UiInstance::Create(const UiClass& cls, LV2UI_Write_F
     host.LogError("instantiate editor: the host gives no parent window");
     return nullptr;
   }
-  std::unique_ptr<EditorModel> model = cls.make_model();
+  std::unique_ptr<heddle::Processor> processor = cls.plugin->create();
+  heddle::param::Registry* registry = processor ? processor->GetParameters() : nullptr;
+  if (!registry || !cls.editor) {
+    host.LogError("instantiate editor: the plug-in has no editor");
+    return nullptr;
+  }
   const auto* touch = static_cast<const LV2UI_Touch*>(FindFeature(features, LV2_UI__touch));
-  auto parameters = std::make_shared<PortParameters>(model->Parameters(), write, controller, touch);
-  std::unique_ptr<UiInstance> ui(new (std::nothrow) UiInstance(host, std::move(model), parameters));
+  auto parameters = std::make_shared<PortParameters>(*registry, write, controller, touch);
+  std::unique_ptr<UiInstance> ui(new (std::nothrow)
+                                     UiInstance(host, std::move(processor), parameters));
   if (!ui) return nullptr;
   const auto* resize = static_cast<const LV2UI_Resize*>(FindFeature(features, LV2_UI__resize));
   const heddle::editor::EditorContext context(parameters, HostResize(resize), ui->timers_.Starter(),
                                               nullptr);
-  ui->view_ = ui->model_->CreateEditor(context);
+  ui->view_ = cls.editor(context, *registry);
   if (!ui->view_) {
     host.LogError("instantiate editor: the editor cannot be built");
     return nullptr;
   }
   const auto parent_window = reinterpret_cast<uintptr_t>(parent);
-  if (heddle::Error err = ui->view_->Attach(heddle::editor::kX11EmbedWindowID, parent_window)) {
+  if (heddle::Error err = ui->view_->Attach(heddle::editor::EditorPlatform::kX11, parent_window)) {
     host.LogError("instantiate editor: " + err.Text());
     ui->view_.reset();
     return nullptr;
@@ -63,10 +71,7 @@ void UiInstance::PortEvent(uint32_t port, uint32_t size, uint32_t format, const 
   if (format != 0 || size != sizeof(float) || !buffer) return;
   float value;
   std::memcpy(&value, buffer, sizeof value);
-  if (port < parameters_->Count())
-    parameters_->SetPort(port, value);
-  else
-    model_->OtherPort(port, value);
+  parameters_->SetPort(port, value);
 }
 
 int UiInstance::Idle() {

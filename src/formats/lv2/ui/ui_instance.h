@@ -1,5 +1,6 @@
-// One LV2 editor: the plug-in's model, the parameter access over ports, the timers the host's
-// idle calls drive, and the editor's view embedded in the host's parent window.
+// One LV2 editor: a processor whose parameters the editor shows, the parameter access over
+// ports, the timers the host's idle calls drive, and the editor's view embedded in the host's
+// parent window.
 #pragma once
 
 #include <lv2/ui/ui.h>
@@ -30,14 +31,14 @@ class UiInstance {
   int Idle();
 
  private:
-  UiInstance(HostFeatures host, std::unique_ptr<EditorModel> model,
+  UiInstance(HostFeatures host, std::unique_ptr<heddle::Processor> processor,
              std::shared_ptr<PortParameters> parameters);
 
   HostFeatures host_;
-  std::unique_ptr<EditorModel> model_;
+  std::unique_ptr<heddle::Processor> processor_;  // never initialized: only its parameters
   std::shared_ptr<PortParameters> parameters_;
   IdleTimers timers_;
-  std::unique_ptr<heddle::editor::EditorView> view_;  // goes before the timers and the model
+  std::unique_ptr<heddle::editor::EditorView> view_;  // goes before the timers and the processor
 };
 
 }  // namespace lv2::wrapper
