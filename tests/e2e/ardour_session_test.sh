@@ -5,46 +5,16 @@
 # restored trim history is checked as well.
 set -u
 bundle="$1"
-lua=$(command -v ardour7-lua)
-scanner=/usr/lib/ardour7/ardour-vst3-scanner
-case "$bundle" in
-  *.lv2) format=LV2 plugin=https://quellmark.audio/plugins/tarnel ;;
-  *) format=VST3 plugin=Tarnel ;;
-esac
-if [ -z "$lua" ] || { [ "$format" = VST3 ] && [ ! -x "$scanner" ]; }; then
-  echo "SKIP: Ardour 7 (Debian package ardour) is not installed"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home"
-mkdir -p "$HOME/.vst3" "$HOME/.lv2"
-echo 'print("ready")' >"$work/ready.lua"
-if [ "$format" = LV2 ]; then
-  cp -r "$bundle" "$HOME/.lv2/"
-  # Ardour finds LV2 plug-ins through lilv, which reads LV2_PATH.
-  export LV2_PATH="$HOME/.lv2:/usr/lib/lv2"
-  timeout 120 "$lua" "$work/ready.lua" >/dev/null 2>&1
-else
-  cp -r "$bundle" "$HOME/.vst3/"
-  # The host trusts its scan cache only when the cache's whole-second time is not older than
-  # the library's, so give the copy a whole-second time.
-  touch -d "@$(($(date +%s) - 60))" "$HOME/.vst3/Tarnel.vst3/Contents/x86_64-linux/Tarnel.so"
-  # A first start writes the host's configuration; only then does it read the scanner's cache.
-  timeout 120 "$lua" "$work/ready.lua" >/dev/null 2>&1
-  LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" -f "$HOME/.vst3/Tarnel.vst3" >/dev/null 2>&1
-fi
+. "$(dirname "$0")/ardour_host.sh"
 
 # Output moves first, then Model and Drive. The LV2 edition's port 8 is its trim flags
-# monitor: Output leaves the fresh flags at the model latch (8), Model keeps them, Drive -30
+# output: Output leaves the fresh flags at the model latch (8), Model keeps them, Drive -30
 # sets "drive soft" (1): 9. Replaying the restored values in port order (Model, Drive,
 # Output) would also set "drive was soft" (2) through Output's update: 11.
 flags_line='print(string.format("flags=%d", ARDOUR.LuaAPI.get_plugin_insert_param(p:to_insert(), 8, true)))'
 [ "$format" = LV2 ] || flags_line=""
 cat >"$work/save.lua" <<LUA
-AudioEngine:set_backend("None (Dummy)", "", "")
-AudioEngine:set_sample_rate(48000)
-AudioEngine:start(false)
+$engine
 local s = create_session("$work/session", "amp", 48000)
 local track = s:new_audio_track(2, 2, nil, 1, "Guitar", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()
 local p = ARDOUR.LuaAPI.new_plugin(s, "$plugin", ARDOUR.PluginType.$format, "")
@@ -64,9 +34,7 @@ close_session()
 print("saved")
 LUA
 cat >"$work/load.lua" <<LUA
-AudioEngine:set_backend("None (Dummy)", "", "")
-AudioEngine:set_sample_rate(48000)
-AudioEngine:start(false)
+$engine
 local s = load_session("$work/session", "amp")
 local track = s:route_by_name("Guitar")
 local p = track:nth_plugin(0)

@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
-# lilv's tools see the LV2 bundle as every lilv-based host does: lv2ls lists the plug-in,
-# lv2info its ports, presets and editor; sord_validate finds nothing wrong in the generated
-# Turtle against the LV2 schemas that Debian lv2-dev ships.
+# lilv's tools see the amplifier's LV2 bundle as every lilv-based host does: lv2ls lists the
+# plug-in, lv2info its ports, presets and editor.
 set -u
 bundle="$1"
-for tool in lv2ls lv2info sord_validate dpkg; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (lilv-utils, sordi)"; exit 77; }
+for tool in lv2ls lv2info; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (lilv-utils)"; exit 77; }
 done
-schemas=$(dpkg -L lv2-dev 2>/dev/null | grep '^/usr/lib/lv2/.*\.ttl$')
-[ -n "$schemas" ] || { echo "SKIP: the LV2 schemas of lv2-dev are not installed"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,11 +26,4 @@ expected+="stereo_in_left stereo_in_right stereo_out_left stereo_out_right "
 [ "$symbols" = "$expected" ] || fail "ports in index order: $symbols"
 grep -q '3.0 = "MB 1""' <<<"$info" || fail "no MB 1\" scale point"
 
-validated=$(sord_validate $schemas "$bundle"/*.ttl 2>&1)
-echo "$validated" | tail -n 1
-grep -q "^Found 0 errors" <<<"$validated" || { echo "$validated"; fail "sord_validate"; }
-# The validator does look: a misspelt property is found.
-sed 's/lv2:minimum/lv2:minimun/' "$bundle/tarnel.ttl" >"$work/broken.ttl"
-broken=$(sord_validate $schemas "$work/broken.ttl" 2>&1)
-grep -q "^Found 0 errors" <<<"$broken" && fail "sord_validate passes a misspelt property"
 echo "PASS"

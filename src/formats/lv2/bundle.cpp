@@ -57,7 +57,7 @@ heddle::Error WriteBundle(const heddle::PluginClass& plugin, const std::string& 
            stem + ".ttl",
            stem + "_ui.ttl",
            "presets.ttl",
-           Ports(*registry, instance.Buses()),
+           Ports(*registry, instance.Buses(), instance.GetProcessor().UsesTransport()),
            {}};
   b.presets = Presets(instance, b.ports);
   const std::string at = dir + "/";

@@ -44,19 +44,22 @@ std::unique_ptr<PluginInstance> PluginInstance::Create(const PluginClass& cls, d
     return nullptr;
   }
   return std::unique_ptr<PluginInstance>(
-      new (std::nothrow) PluginInstance(cls, std::move(instance), host, kMaxBlock));
+      new (std::nothrow) PluginInstance(cls, std::move(instance), host, sample_rate, kMaxBlock));
 }
 
 PluginInstance::PluginInstance(const PluginClass& cls, std::shared_ptr<heddle::Instance> instance,
-                               HostFeatures host, uint32_t max_block)
+                               HostFeatures host, double sample_rate, uint32_t max_block)
     : class_(cls),
       instance_(std::move(instance)),
       host_(host),
+      sample_rate_(sample_rate),
       max_block_(max_block),
       state_key_(host_.Map(StateKey(cls.descriptor.URI).c_str())),
       chunk_type_(host_.Map(LV2_ATOM__Chunk)) {
   heddle::Processor& processor = instance_->GetProcessor();
-  const std::vector<Port> ports = Ports(*processor.GetParameters(), instance_->Buses());
+  if (processor.UsesTransport()) transport_follower_.emplace(host_);
+  const std::vector<Port> ports =
+      Ports(*processor.GetParameters(), instance_->Buses(), transport_follower_.has_value());
   for (const Port& p : ports) {
     switch (p.kind) {
       case PortKind::kControlInput:
@@ -64,6 +67,8 @@ PluginInstance::PluginInstance(const PluginClass& cls, std::shared_ptr<heddle::I
         break;
       case PortKind::kControlOutput:
         outputs_.push_back(p.parameter);
+        break;
+      case PortKind::kTransport:
         break;
       case PortKind::kAudioInput:
       case PortKind::kAudioOutput:
@@ -106,7 +111,12 @@ void PluginInstance::Connect(uint32_t port, void* data) {
     return;
   }
   i -= output_ports_.size();
-  if (i < audio_.size()) audio_[i] = static_cast<float*>(data);
+  if (i < audio_.size()) {
+    audio_[i] = static_cast<float*>(data);
+    return;
+  }
+  if (i == audio_.size() && transport_follower_)
+    transport_port_ = static_cast<const LV2_Atom_Sequence*>(data);
 }
 
 void PluginInstance::Activate() {
@@ -142,6 +152,8 @@ void PluginInstance::Run(uint32_t sample_count) {
   if (!active_ || !audio) SilenceOutputs(sample_count);
   if (!active_) return;
   heddle::Instance& in = *instance_;
+  if (transport_follower_)
+    transport_follower_->Take(transport_port_, sample_count, sample_rate_, transport_);
   // Runs longer than the block size the processor was set up for go in pieces; the control
   // changes come with the first.
   uint32_t done = 0;
@@ -149,9 +161,14 @@ void PluginInstance::Run(uint32_t sample_count) {
   while (first || (audio && done < sample_count)) {
     const uint32_t n = audio ? std::min(sample_count - done, max_block_) : 0;
     in.BeginBlock(static_cast<int32_t>(n));
+    if (transport_follower_) in.Transport() = transport_;
     if (audio) MapBuses(done);
     if (first) AddControlChanges();
     in.RunBlock(no_sink);
+    if (transport_follower_) {
+      transport_follower_->Advance(n, sample_rate_);
+      transport_follower_->Take(nullptr, 0, sample_rate_, transport_);
+    }
     done += n;
     first = false;
   }

@@ -9,11 +9,13 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "formats/lv2/host_features.h"
 #include "formats/lv2/plugin_class.h"
 #include "formats/lv2/ports.h"
+#include "formats/lv2/transport.h"
 #include "heddle/plugin/instance.h"
 
 namespace lv2::wrapper {
@@ -50,7 +52,7 @@ class PluginInstance {
     int32_t channels;
   };
   PluginInstance(const PluginClass& cls, std::shared_ptr<heddle::Instance> instance,
-                 HostFeatures host, uint32_t max_block);
+                 HostFeatures host, double sample_rate, uint32_t max_block);
   bool AudioConnected() const;
   void SilenceOutputs(uint32_t sample_count) const;
   void MapBuses(uint32_t offset);
@@ -60,6 +62,7 @@ class PluginInstance {
   const PluginClass& class_;
   std::shared_ptr<heddle::Instance> instance_;
   HostFeatures host_;
+  const double sample_rate_;
   const uint32_t max_block_;
   LV2_URID state_key_ = 0, chunk_type_ = 0;
   bool active_ = false;
@@ -74,6 +77,10 @@ class PluginInstance {
   std::vector<BusPorts> buses_;
   std::vector<float*> bus_scratch_;
   size_t first_output_ = 0;
+  // Only for a processor that reads the transport.
+  std::optional<TransportFollower> transport_follower_;
+  const LV2_Atom_Sequence* transport_port_ = nullptr;
+  heddle::process::TransportInfo transport_;
 };
 
 }  // namespace lv2::wrapper

@@ -62,7 +62,7 @@ void AddAudio(std::vector<Port>& ports, const heddle::bus::Configuration& buses,
 }  // namespace
 
 std::vector<Port> Ports(const heddle::param::Registry& registry,
-                        const heddle::bus::Configuration* buses) {
+                        const heddle::bus::Configuration* buses, bool transport) {
   std::vector<Port> ports;
   for (const heddle::param::Parameter* parameter : ControlParameters(registry)) {
     Port p;
@@ -76,6 +76,14 @@ std::vector<Port> Ports(const heddle::param::Registry& registry,
   if (buses) {
     AddAudio(ports, *buses, heddle::bus::kInput);
     AddAudio(ports, *buses, heddle::bus::kOutput);
+  }
+  if (transport) {
+    Port p;
+    p.kind = PortKind::kTransport;
+    p.index = static_cast<uint32_t>(ports.size());
+    p.symbol = "transport";
+    p.name = "Transport";
+    ports.push_back(std::move(p));
   }
   return ports;
 }

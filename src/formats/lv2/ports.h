@@ -1,8 +1,9 @@
 // The ports of a plug-in as its LV2 edition numbers them: one control input per automatable
 // parameter in registration order (the program selector left out), then one control output
 // per output parameter, then every channel of the audio input buses and of the audio output
-// buses, bus by bus. The plug-in, its editor and the Turtle generator all number them with
-// this one function.
+// buses, bus by bus, and last, for a processor that reads the transport, the atom input the
+// host's time positions arrive on. The plug-in, its editor and the Turtle generator all number
+// them with this one function.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@ class Configuration;
 
 namespace lv2::wrapper {
 
-enum class PortKind { kControlInput, kControlOutput, kAudioInput, kAudioOutput };
+enum class PortKind { kControlInput, kControlOutput, kAudioInput, kAudioOutput, kTransport };
 
 struct Port {
   PortKind kind = PortKind::kControlInput;
@@ -39,7 +40,7 @@ std::vector<heddle::param::Parameter*> ControlParameters(const heddle::param::Re
 
 // Every port in index order; no buses give no audio ports.
 std::vector<Port> Ports(const heddle::param::Registry& registry,
-                        const heddle::bus::Configuration* buses);
+                        const heddle::bus::Configuration* buses, bool transport);
 
 // A port symbol from a name: lower case, each run of other characters one underscore.
 std::string Symbol(std::string_view name);

@@ -11,6 +11,7 @@ namespace lv2::wrapper {
 namespace {
 
 constexpr std::string_view kPrefixes =
+    "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix log: <http://lv2plug.in/ns/ext/log#> .\n"
@@ -21,6 +22,7 @@ constexpr std::string_view kPrefixes =
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+    "@prefix time: <http://lv2plug.in/ns/ext/time#> .\n"
     "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
@@ -100,6 +102,13 @@ void PortList(std::string& out, const Bundle& b) {
     out += i ? " , [\n" : "    lv2:port [\n";
     if (p.parameter)
       ControlPort(out, p);
+    else if (p.kind == PortKind::kTransport)
+      out +=
+          "        a lv2:InputPort, atom:AtomPort ;\n"
+          "        atom:bufferType atom:Sequence ;\n"
+          "        atom:supports time:Position ;\n"
+          "        lv2:designation lv2:control ;\n"
+          "        lv2:portProperty lv2:connectionOptional ;\n";
     else
       AudioPort(out, b, p);
     out += "        lv2:index " + std::to_string(p.index) + " ;\n";

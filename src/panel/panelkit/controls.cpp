@@ -52,6 +52,11 @@ heddle::Result<std::unique_ptr<Widget>> NumberField::Build(Base b) const {
       std::move(b), pixels::RectF::FromSize(x, y, w, kRowHeight), label_x));
 }
 
+heddle::Result<std::unique_ptr<Widget>> Meter::Build(Base b) const {
+  return std::unique_ptr<Widget>(std::make_unique<MeterWidget>(
+      std::move(b), pixels::RectF::FromSize(x, y, w, kRowHeight), label_x));
+}
+
 // dial
 
 std::optional<pixels::RectF> DialWidget::Field() const {
@@ -237,6 +242,19 @@ void NumberFieldWidget::Paint(Canvas& c, const Look& l) const {
   c.Line(plus_across, arrows, 1.5);
   c.Line(plus_down, arrows, 1.5);
   PaintValue(c, l, data(), *Field(), b.min.x + b.Width() / 2, b.min.y + 16.5);
+}
+
+// meter
+
+// Shown at full colour: what it shows is live even though nobody may edit it.
+void MeterWidget::Paint(Canvas& c, const Look& l) const {
+  const Look live{l.value, false, false, nullptr};
+  PaintLabel(c, live);
+  const pixels::RectF& b = box_;
+  const double filled = (b.Width() - 4) * std::clamp(l.value, 0.0, 1.0);
+  if (filled > 0) c.Round(kColorAccent, b.min.x + 2, b.min.y + 2, filled, b.Height() - 4, 3);
+  c.Text(b.min.x + b.Width() / 2, b.min.y + 16.5, 12, true, kAlignCenter, kColorText,
+         data().ShownText(l.value));
 }
 
 }  // namespace panel::panelkit

@@ -20,7 +20,7 @@ inline constexpr int kPartMinus = 3;
 inline constexpr int kPartPlus = 4;
 inline constexpr int kPartSegment = 5;  // + i: segment i of a selector
 
-enum class Kind { kDial, kSelector, kChoice, kNumberField };
+enum class Kind { kDial, kSelector, kChoice, kNumberField, kMeter };
 
 class Widget {
  public:
@@ -114,6 +114,18 @@ class NumberFieldWidget final : public Row {
   void Paint(Canvas& c, const Look& l) const override;
   void Press(Panel& p, int part, double x, double y) override;
   bool Turn(Panel& p, double notches) override;
+};
+
+// Takes no input: pointer, wheel and keys pass it by.
+class MeterWidget final : public Row {
+ public:
+  using Row::Row;
+  panelkit::Kind Kind() const override { return Kind::kMeter; }
+  void Enter(Panel&) override {}
+  int Hit(double, double) const override { return kPartNone; }
+  void Paint(Canvas& c, const Look& l) const override;
+  void Press(Panel&, int, double, double) override {}
+  bool Turn(Panel&, double) override { return false; }
 };
 
 // Rows are 24 units high unless a control says otherwise.

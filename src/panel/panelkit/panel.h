@@ -89,6 +89,16 @@ struct NumberField final : Control, Common {
   const Common& common() const override { return *this; }
 };
 
+// A bar that shows a value no one edits, an output parameter's for instance, with its label
+// and value text.
+struct Meter final : Control, Common {
+  double x = 0, y = 0, w = 0;
+  double label_x = 0;
+
+  heddle::Result<std::unique_ptr<Widget>> Build(Base b) const override;
+  const Common& common() const override { return *this; }
+};
+
 // What the panel tells a skin about one widget.
 struct State {
   uint32_t id = 0;

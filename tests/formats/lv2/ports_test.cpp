@@ -21,14 +21,14 @@ TEST(Lv2Ports, SymbolsAreLowerCaseWordsJoinedByUnderscores) {
     EXPECT_EQ(lv2::wrapper::Symbol(c.name), c.symbol) << c.name;
 }
 
-TEST(Lv2Ports, ControlsOutputsThenAudioChannelsBusByBus) {
+TEST(Lv2Ports, ControlsOutputsAudioChannelsBusByBusThenTheTransport) {
   const auto registry = lv2unit::TestRegistry();
   const heddle::bus::Configuration buses(
       {{heddle::bus::kAudio, heddle::bus::kInput, 2, "Stereo In", heddle::bus::kMain, true},
        {heddle::bus::kAudio, heddle::bus::kOutput, 2, "Stereo Out", heddle::bus::kMain, true},
        {heddle::bus::kAudio, heddle::bus::kInput, 1, "Side Chain", heddle::bus::kAux, false}},
       {});
-  const std::vector<Port> ports = lv2::wrapper::Ports(*registry, &buses);
+  const std::vector<Port> ports = lv2::wrapper::Ports(*registry, &buses, true);
   struct Expected {
     PortKind kind;
     const char* symbol;
@@ -43,6 +43,7 @@ TEST(Lv2Ports, ControlsOutputsThenAudioChannelsBusByBus) {
       {PortKind::kAudioInput, "side_chain_1", "Side Chain 1"},
       {PortKind::kAudioOutput, "stereo_out_left", "Stereo Out Left"},
       {PortKind::kAudioOutput, "stereo_out_right", "Stereo Out Right"},
+      {PortKind::kTransport, "transport", "Transport"},
   };
   ASSERT_EQ(ports.size(), expected.size());
   for (size_t i = 0; i < ports.size(); ++i) {
@@ -58,7 +59,7 @@ TEST(Lv2Ports, ControlsOutputsThenAudioChannelsBusByBus) {
   EXPECT_EQ(ports[4].channel, 1);
   EXPECT_EQ(ports[5].channel_count, 1);
 
-  EXPECT_EQ(lv2::wrapper::Ports(*registry, nullptr).size(), 3u) << "no buses, no audio";
+  EXPECT_EQ(lv2::wrapper::Ports(*registry, nullptr, false).size(), 3u) << "no buses, no audio";
 }
 
 }  // namespace
