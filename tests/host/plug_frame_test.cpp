@@ -89,6 +89,26 @@ TEST(PlugFrame, RefusesForeignViewsAndEmptyOrHugeSizes) {
   EXPECT_TRUE(x.log.empty());
 }
 
+TEST(PlugFrame, RecordsEveryRequestThatNamesAViewAndASize) {
+  Fixture x;
+  FakeView other;
+  EXPECT_EQ(x.resize(x.view.Iface(), {0, 0, 1152, 768}), vst3::kResultOk);
+  EXPECT_EQ(x.resize(other.Iface(), {1, 2, 801, 602}), vst3::kInvalidArgument);
+  EXPECT_EQ(x.resize(x.view.Iface(), {0, 0, 0, 600}), vst3::kInvalidArgument);
+  vst3::IPlugFrame* f = x.frame.Iface();
+  EXPECT_EQ(f->vtbl->resizeView(f, x.view.Iface(), nullptr), vst3::kInvalidArgument);
+  const auto& asked = x.frame.ResizeRequests();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].view, x.view.Iface());
+  EXPECT_EQ(asked[0].rect.right, 1152);
+  EXPECT_EQ(asked[1].view, other.Iface());
+  EXPECT_EQ(asked[1].rect.left, 1);
+  EXPECT_EQ(asked[1].rect.top, 2);
+  EXPECT_EQ(asked[1].rect.right, 801);
+  EXPECT_EQ(asked[1].rect.bottom, 602);
+  EXPECT_EQ(asked[2].rect.right, 0);
+}
+
 TEST(PlugFrame, AnswersTheRunLoopWhoseReferenceIsGivenBackThroughIt) {
   Fixture x;
   vst3::IPlugFrame* f = x.frame.Iface();
@@ -103,6 +123,12 @@ TEST(PlugFrame, AnswersTheRunLoopWhoseReferenceIsGivenBackThroughIt) {
 
   ExpectServes(f, {&vst3::IPlugFrame_iid, &vst3::FUnknown_iid}, vst3::IPlugView_iid,
                x.frame.Refs());
+}
+
+TEST(PlugFrame, BuiltWithoutARunLoopOffersNone) {
+  PlugFrame frame([](int32_t, int32_t) { return true; });
+  vst3::IPlugFrame* f = frame.Iface();
+  ExpectServes(f, {&vst3::IPlugFrame_iid, &vst3::FUnknown_iid}, vst3::IRunLoop_iid, frame.Refs());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace hostkit {
 namespace {
@@ -175,6 +176,57 @@ TEST_F(RunLoopTest, TimersDroppedInsideATimerCallbackAreGoneAndGivenBack) {
   loop_.RunOnce({}, 0ms);
   EXPECT_EQ(running.calls, 1);
   EXPECT_EQ(RemoveTimer(running), vst3::kInvalidArgument);
+}
+
+// Driven step by step: each timer ticks at once, due or not, and that tick takes the place
+// of the next one the clock would have brought.
+TEST_F(RunLoopTest, FiredTimersTickOnceNowInOrderOfRegistration) {
+  FakeHandler first, second, third;
+  std::vector<int> order;
+  first.on_call = [&] {
+    order.push_back(1);
+    RemoveTimer(second);
+  };
+  third.on_call = [&] { order.push_back(3); };
+  const auto start = RunLoop::Clock::now();
+  ASSERT_EQ(AddTimer(first, 60'000), vst3::kResultOk);
+  ASSERT_EQ(AddTimer(second, 60'000), vst3::kResultOk);
+  ASSERT_EQ(AddTimer(third, 30), vst3::kResultOk);
+  loop_.FireTimers();
+  EXPECT_EQ(order, (std::vector<int>{1, 3})) << "the second was unregistered by the first";
+  EXPECT_EQ(first.refs.count(), 2u) << "the hold for the call is given back";
+  EXPECT_TRUE(second.refs.Balanced());
+
+  while (third.calls == 1 && RunLoop::Clock::now() - start < 2s) loop_.RunOnce({}, 1s);
+  EXPECT_EQ(third.calls, 2);
+  EXPECT_GE(RunLoop::Clock::now() - start, 60ms) << "two intervals: the first was fired";
+  EXPECT_EQ(first.calls, 1);
+  EXPECT_EQ(RemoveTimer(first), vst3::kResultOk);
+  EXPECT_EQ(RemoveTimer(third), vst3::kResultOk);
+}
+
+TEST_F(RunLoopTest, ReportsItsTimersAndEveryRequestAndRefusesWhenTold) {
+  FakeHandler a, b, refused;
+  ASSERT_EQ(AddTimer(a, 16), vst3::kResultOk);
+  ASSERT_EQ(AddTimer(b, 40), vst3::kResultOk);
+  EXPECT_EQ(AddTimer(refused, 0), vst3::kInvalidArgument);
+  loop_.RefuseTimers(vst3::kOutOfMemory);
+  EXPECT_EQ(AddTimer(refused, 25), vst3::kOutOfMemory);
+  EXPECT_TRUE(refused.refs.Balanced()) << "a refused timer is not held";
+  const auto timers = loop_.Timers();
+  ASSERT_EQ(timers.size(), 2u);
+  EXPECT_EQ(timers[0].handler, a.AsTimer());
+  EXPECT_EQ(timers[0].milliseconds, 16u);
+  EXPECT_EQ(timers[1].handler, b.AsTimer());
+  EXPECT_EQ(timers[1].milliseconds, 40u);
+  EXPECT_EQ(loop_.TimerRequests(), (std::vector<uint64_t>{16, 40, 25})) << "malformed aside";
+
+  EXPECT_EQ(RemoveTimer(a), vst3::kResultOk) << "unregistering still works";
+  loop_.RefuseTimers(vst3::kResultOk);
+  EXPECT_EQ(AddTimer(refused, 25), vst3::kResultOk);
+  EXPECT_EQ(loop_.Timers().back().handler, refused.AsTimer());
+  EXPECT_EQ(RemoveTimer(b), vst3::kResultOk);
+  EXPECT_EQ(RemoveTimer(refused), vst3::kResultOk);
 }
 
 TEST_F(RunLoopTest, HandlerRunsWhenItsDescriptorIsReadableAndOwnDescriptorsAreReported) {

@@ -84,10 +84,9 @@ struct EditorHost : ::testing::Test {
 };
 
 TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
+  ViewHost host;
   Instance<KitProcessor> instance;
-  FakeFrame frame;
-  FakeHandler handler;
-  instance.controller->vtbl->setComponentHandler(instance.controller, handler.get());
+  instance.controller->vtbl->setComponentHandler(instance.controller, host.handler.Iface());
   KitProcessor* processor = instance.processor;
 
   IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
@@ -96,13 +95,13 @@ TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
   ASSERT_EQ(v->vtbl->getSize(v, &r), kResultOk);
   EXPECT_EQ(r.right, 200);
   EXPECT_EQ(r.bottom, 100);
-  EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
+  EXPECT_EQ(v->vtbl->setFrame(v, host.frame.Iface()), kResultOk);
 
   const xcb_window_t parent = x->Parent(400, 300);
   ASSERT_EQ(v->vtbl->attached(v, reinterpret_cast<void*>(uintptr_t(parent)), "X11EmbedWindowID"),
             kResultOk);
-  ASSERT_EQ(frame.timers.size(), 1u);
-  EXPECT_EQ(frame.timers[0].ms, 16u);
+  ASSERT_EQ(host.loop.TimerCount(), 1u);
+  EXPECT_EQ(host.loop.Timers()[0].milliseconds, 16u);
   EXPECT_EQ(processor->fader->paints, 1);
   const auto children = x->Children(parent);
   ASSERT_EQ(children.size(), 1u);
@@ -116,22 +115,24 @@ TEST_F(EditorHost, DragBecomesAGestureAtTheHostAndRemovalCleansUp) {
   x->Send(w, XCB_EVENT_MASK_BUTTON_MOTION, uitest::MotionEvent(w, 50, 55, XCB_BUTTON_MASK_1));
   x->Send(w, XCB_EVENT_MASK_BUTTON_MOTION, uitest::MotionEvent(w, 50, -200, XCB_BUTTON_MASK_1));
   x->Send(w, XCB_EVENT_MASK_BUTTON_RELEASE, uitest::ButtonEvent(XCB_BUTTON_RELEASE, w, 1, 50, 80));
-  frame.Fire();
+  host.loop.FireTimers();
 
   const double start = 0;  // parameter 0's default
-  const std::vector<HandlerCall> expected = {
-      {'b', 0, 0}, {'p', 0, start + 0.25}, {'p', 0, 1.0}, {'e', 0, 0}};
-  EXPECT_EQ(handler.calls, expected);
+  const std::vector<HandlerCall> expected = {{HandlerCall::kBeginEdit, 0},
+                                             {HandlerCall::kPerformEdit, 0, start + 0.25},
+                                             {HandlerCall::kPerformEdit, 0, 1.0},
+                                             {HandlerCall::kEndEdit, 0}};
+  EXPECT_EQ(host.handler.Calls(), expected);
   EXPECT_EQ(processor->registry.Find(0)->GetNormalized(), 1.0) << "the value changed at once";
   EXPECT_EQ(processor->fader->paints, 2) << "the moves of one tick make one repaint";
 
   EXPECT_EQ(v->vtbl->removed(v), kResultOk);
-  EXPECT_TRUE(frame.timers.empty());
+  EXPECT_EQ(host.loop.TimerCount(), 0u);
   x->Sync();
   EXPECT_TRUE(x->Children(parent).empty()) << "the child window is gone";
   EXPECT_EQ(v->vtbl->release(v), 0u);
-  EXPECT_EQ(frame.frame_refs, 1);
-  EXPECT_EQ(frame.loop_refs, 1);
+  EXPECT_TRUE(host.frame.Refs().Balanced());
+  EXPECT_TRUE(host.loop.Refs().Balanced());
 }
 
 // With no reachable X server the host gets a plain refusal and a line on stderr, and the view
@@ -142,12 +143,12 @@ TEST(EditorHostWithoutServer, UnreachableDisplayRefusesTheAttachWithADiagnostic)
   ASSERT_NE(access("/tmp/.X11-unix/X9999", F_OK), 0) << "display :9999 must not exist here";
   setenv("DISPLAY", ":9999", 1);
   {
+    ViewHost host;
     Instance<KitProcessor> instance;
-    FakeFrame frame;
     KitProcessor* processor = instance.processor;
     IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
+    EXPECT_EQ(v->vtbl->setFrame(v, host.frame.Iface()), kResultOk);
     const int fds = uitest::OpenDescriptors();
     testing::internal::CaptureStderr();
     EXPECT_EQ(
@@ -158,13 +159,13 @@ TEST(EditorHostWithoutServer, UnreachableDisplayRefusesTheAttachWithADiagnostic)
     EXPECT_NE(err.find("native: X11 connection failed"), std::string::npos) << err;
     EXPECT_EQ(err.find("exception"), std::string::npos) << err;
     EXPECT_EQ(uitest::OpenDescriptors(), fds) << "no connection left open";
-    EXPECT_TRUE(frame.timers.empty());
+    EXPECT_EQ(host.loop.TimerCount(), 0u);
     EXPECT_EQ(processor->fader->paints, 0);
     EXPECT_EQ(v->vtbl->removed(v), kResultFalse);
     EXPECT_EQ(v->vtbl->removed(v), kResultFalse);
     EXPECT_EQ(v->vtbl->release(v), 0u);
-    EXPECT_EQ(frame.frame_refs, 1);
-    EXPECT_EQ(frame.loop_refs, 1);
+    EXPECT_TRUE(host.frame.Refs().Balanced());
+    EXPECT_TRUE(host.loop.Refs().Balanced());
   }
   if (display) {
     setenv("DISPLAY", display->c_str(), 1);
@@ -176,11 +177,11 @@ TEST(EditorHostWithoutServer, UnreachableDisplayRefusesTheAttachWithADiagnostic)
 // A second removed is refused; a host that never calls removed still gets the window closed
 // and the timer stopped when it releases the view.
 TEST_F(EditorHost, RemovedTwiceOrNeverLeavesNothingBehind) {
+  ViewHost host;
   Instance<KitProcessor> instance;
-  FakeFrame frame;
   IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
+  EXPECT_EQ(v->vtbl->setFrame(v, host.frame.Iface()), kResultOk);
   const xcb_window_t parent = x->Parent(400, 300);
   void* handle = reinterpret_cast<void*>(uintptr_t(parent));
 
@@ -193,13 +194,13 @@ TEST_F(EditorHost, RemovedTwiceOrNeverLeavesNothingBehind) {
   ASSERT_EQ(v->vtbl->attached(v, handle, "X11EmbedWindowID"), kResultOk) << "attachable again";
   x->Sync();
   EXPECT_EQ(x->Children(parent).size(), 1u);
-  EXPECT_EQ(frame.timers.size(), 1u);
+  EXPECT_EQ(host.loop.TimerCount(), 1u);
   EXPECT_EQ(v->vtbl->release(v), 0u) << "released while attached";
-  EXPECT_TRUE(frame.timers.empty());
+  EXPECT_EQ(host.loop.TimerCount(), 0u);
   x->Sync();
   EXPECT_TRUE(x->Children(parent).empty()) << "the child window is gone";
-  EXPECT_EQ(frame.frame_refs, 1);
-  EXPECT_EQ(frame.loop_refs, 1);
+  EXPECT_TRUE(host.frame.Refs().Balanced());
+  EXPECT_TRUE(host.loop.Refs().Balanced());
 }
 
 }  // namespace

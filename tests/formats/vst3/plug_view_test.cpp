@@ -1,5 +1,5 @@
-// The plug view as a host drives it: created through the edit controller, with a host
-// frame and run loop written here, down to the editor and back to the component handler.
+// The plug view as a host drives it: created through the edit controller, with the host
+// kit's frame and run loop, down to the editor and back to the component handler.
 // One file for the whole view, since every case runs on the same host fixture.
 #include <gtest/gtest.h>
 
@@ -13,14 +13,15 @@ namespace {
 
 using heddle::ErrorKind;
 
-struct Fixture : ::testing::Test {
+struct Fixture : ::testing::Test, ViewHost {
   Instance<EditorProcessor> instance;
   EditorProcessor* processor = instance.processor;
-  FakeFrame frame;
-  FakeHandler handler;
 
+  // The frame serves the view created last.
   IPlugView* Create() {
-    return instance.controller->vtbl->createView(instance.controller, "editor");
+    IPlugView* v = instance.controller->vtbl->createView(instance.controller, "editor");
+    frame.SetView(v);
+    return v;
   }
   EditorLog& Log() { return *processor->log; }
   static void* Parent(uintptr_t id) { return reinterpret_cast<void*>(id); }
@@ -80,16 +81,16 @@ TEST_F(ViewObject, ReferenceCountsAndInterfaces) {
   EXPECT_EQ(v->vtbl->queryInterface(v, IPlugView_iid.bytes, nullptr), kInvalidArgument);
   EXPECT_EQ(RefsOf(v), 3u);
 
-  EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
-  EXPECT_EQ(v->vtbl->setFrame(v, frame.get()), kResultOk);
-  EXPECT_EQ(frame.frame_refs, 2) << "one reference however often the same frame is set";
+  EXPECT_EQ(v->vtbl->setFrame(v, frame.Iface()), kResultOk);
+  EXPECT_EQ(v->vtbl->setFrame(v, frame.Iface()), kResultOk);
+  EXPECT_EQ(frame.Refs().count(), 2u) << "one reference however often the same frame is set";
 
   EXPECT_EQ(v->vtbl->release(v), 2u);
   EXPECT_EQ(v->vtbl->release(v), 1u);
   EXPECT_FALSE(Log().destroyed);
   EXPECT_EQ(v->vtbl->release(v), 0u);
   EXPECT_TRUE(Log().destroyed);
-  EXPECT_EQ(frame.frame_refs, 1);
+  EXPECT_TRUE(frame.Refs().Balanced());
   EXPECT_EQ(instance.Refs(), component_refs);
 }
 
@@ -133,7 +134,7 @@ TEST_F(ViewObject, ScaleSupportSharesTheViewCount) {
 TEST_F(Attachment, AttachRemoveAndReattach) {
   IPlugView* v = Create();
   ASSERT_NE(v, nullptr);
-  v->vtbl->setFrame(v, frame.get());
+  v->vtbl->setFrame(v, frame.Iface());
   EXPECT_EQ(v->vtbl->isPlatformTypeSupported(v, "X11EmbedWindowID"), kResultTrue);
   EXPECT_EQ(v->vtbl->isPlatformTypeSupported(v, "HWND"), kResultFalse);
   EXPECT_EQ(v->vtbl->isPlatformTypeSupported(v, nullptr), kResultFalse);
@@ -167,14 +168,13 @@ TEST_F(Attachment, FailedAttachStopsItsTimersAndCanBeRetried) {
   processor->setup.timer_on_attach = true;
   processor->setup.attach_error = heddle::Errorf("no window");
   IPlugView* v = Create();
-  v->vtbl->setFrame(v, frame.get());
+  v->vtbl->setFrame(v, frame.Iface());
   testing::internal::CaptureStderr();
   EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultFalse);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "heddle: attach editor: no window\n");
-  EXPECT_EQ(frame.registered_ms, std::vector<uint64_t>{16});
-  EXPECT_TRUE(frame.timers.empty());
-  EXPECT_EQ(frame.unregistered, 1);
-  EXPECT_EQ(frame.loop_refs, 1);
+  EXPECT_EQ(loop.TimerRequests(), std::vector<uint64_t>{16});
+  EXPECT_EQ(loop.TimerCount(), 0u) << "the one timer served was unregistered";
+  EXPECT_TRUE(loop.Refs().Balanced());
   EXPECT_EQ(v->vtbl->removed(v), kResultFalse) << "back to detached";
   v->vtbl->release(v);
 }
@@ -182,15 +182,15 @@ TEST_F(Attachment, FailedAttachStopsItsTimersAndCanBeRetried) {
 TEST_F(Attachment, AFaultDuringAttachIsContainedAndUndone) {
   processor->setup.timer_on_attach = true;
   IPlugView* v = Create();
-  v->vtbl->setFrame(v, frame.get());
+  v->vtbl->setFrame(v, frame.Iface());
   Log().throw_on_attach = true;
   testing::internal::CaptureStderr();
   EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultFalse);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("heddle: exception in IPlugView.attached: editor fault"), std::string::npos)
       << err;
-  EXPECT_TRUE(frame.timers.empty());
-  EXPECT_EQ(frame.loop_refs, 1);
+  EXPECT_EQ(loop.TimerCount(), 0u);
+  EXPECT_TRUE(loop.Refs().Balanced());
   Log().throw_on_attach = false;
   EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk) << "detached again";
   v->vtbl->release(v);
@@ -227,32 +227,33 @@ TEST_F(Timers, RegisteredWithTheRunLoopInWholeMillisecondsAndStopped) {
   EXPECT_TRUE(
       ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().Is(ErrorKind::kNotImplemented))
       << "before attached";
-  v->vtbl->setFrame(v, frame.get());
+  v->vtbl->setFrame(v, frame.Iface());
   ASSERT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
-  ASSERT_EQ(frame.timers.size(), 1u);
-  EXPECT_EQ(frame.timers[0].ms, 16u);
-  EXPECT_EQ(frame.loop_refs, 2) << "the timer holds the run loop";
+  ASSERT_EQ(loop.TimerCount(), 1u);
+  EXPECT_EQ(loop.Timers()[0].milliseconds, 16u);
+  EXPECT_EQ(loop.Refs().count(), 2u) << "the timer holds the run loop";
 
   int second = 0;
   auto started = ctx.StartTimer(std::chrono::microseconds(1500), [&] { ++second; });
   ASSERT_TRUE(started.Ok());
-  EXPECT_EQ(frame.timers.at(1).ms, 2u) << "1.5 ms rounds up";
+  EXPECT_EQ(loop.Timers().at(1).milliseconds, 2u) << "1.5 ms rounds up";
   auto exact = ctx.StartTimer(std::chrono::milliseconds(3), [] {});
   ASSERT_TRUE(exact.Ok());
-  EXPECT_EQ(frame.timers.at(2).ms, 3u);
+  EXPECT_EQ(loop.Timers().at(2).milliseconds, 3u);
   exact.value()();
-  EXPECT_EQ(frame.timers.size(), 2u);
+  EXPECT_EQ(loop.TimerCount(), 2u);
 
-  frame.Fire();
-  frame.Fire();
+  loop.FireTimers();
+  loop.FireTimers();
   EXPECT_EQ(Log().ticks, 2);
   EXPECT_EQ(second, 2);
 
-  ITimerHandler* late = frame.timers.at(1).handler;
+  ITimerHandler* late = loop.Timers().at(1).handler;
   late->vtbl->addRef(late);  // the host keeps a reference past unregistering
   started.value()();
   started.value()();
-  EXPECT_EQ(frame.unregistered, 2) << "a second stop does nothing";
+  ASSERT_EQ(loop.TimerCount(), 1u) << "a second stop unregisters nothing more";
+  EXPECT_EQ(loop.Timers()[0].milliseconds, 16u);
   late->vtbl->onTimer(late);
   EXPECT_EQ(second, 2) << "a stopped timer ignores late ticks";
 
@@ -272,9 +273,9 @@ TEST_F(Timers, RegisteredWithTheRunLoopInWholeMillisecondsAndStopped) {
                   .Is(ErrorKind::kInvalidArgument));
 
   EXPECT_EQ(v->vtbl->removed(v), kResultOk);
-  EXPECT_TRUE(frame.timers.empty());
-  EXPECT_EQ(frame.loop_refs, 1);
-  frame.Fire();
+  EXPECT_EQ(loop.TimerCount(), 0u);
+  EXPECT_TRUE(loop.Refs().Balanced());
+  loop.FireTimers();
   EXPECT_EQ(Log().ticks, 2);
   EXPECT_TRUE(
       ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().Is(ErrorKind::kNotImplemented))
@@ -284,25 +285,31 @@ TEST_F(Timers, RegisteredWithTheRunLoopInWholeMillisecondsAndStopped) {
 
 TEST_F(Timers, ATickMayStopItselfOrLoseItsViewToTheHost) {
   IPlugView* v = Create();
-  v->vtbl->setFrame(v, frame.get());
+  v->vtbl->setFrame(v, frame.Iface());
   ASSERT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
   EditorContext ctx = Log().ctx;
 
   heddle::editor::StopFunc stop;
   int self_stopping = 0;
+  ITimerHandler* handler = nullptr;
+  uint32_t refs_after_stop = 0;
   auto started = ctx.StartTimer(std::chrono::milliseconds(10), [&] {
     stop();
     ++self_stopping;
+    handler->vtbl->addRef(handler);
+    refs_after_stop = handler->vtbl->release(handler);
   });
   ASSERT_TRUE(started.Ok());
   stop = started.value();
-  frame.Fire();
-  frame.Fire();
+  handler = loop.Timers().at(0).handler;
+  loop.FireTimers();
+  loop.FireTimers();
   EXPECT_EQ(self_stopping, 1);
-  EXPECT_TRUE(frame.timers.empty());
+  EXPECT_EQ(refs_after_stop, 2u) << "the timer holds itself through its tick, beside the loop";
+  EXPECT_EQ(loop.TimerCount(), 0u);
 
   bool alive_after_host_release = false;
-  frame.during_resize = [&] {
+  during_resize = [&] {
     v->vtbl->removed(v);
     v->vtbl->release(v);
   };
@@ -312,45 +319,46 @@ TEST_F(Timers, ATickMayStopItselfOrLoseItsViewToTheHost) {
                                alive_after_host_release = !Log().destroyed;
                              })
                   .Ok());
-  frame.Fire();
+  loop.FireTimers();
   EXPECT_TRUE(alive_after_host_release) << "the view outlives the tick that lost it";
   EXPECT_TRUE(Log().destroyed);
-  EXPECT_TRUE(frame.timers.empty());
-  EXPECT_EQ(frame.frame_refs, 1);
-  EXPECT_EQ(frame.loop_refs, 1);
+  EXPECT_EQ(loop.TimerCount(), 0u);
+  EXPECT_TRUE(frame.Refs().Balanced());
+  EXPECT_TRUE(loop.Refs().Balanced());
 }
 
 TEST_F(Timers, NoRunLoopOrARefusingOneFailsTheAttach) {
   processor->setup.timer_on_attach = true;
   IPlugView* v = Create();
   EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultFalse) << "no frame";
-  frame.offer_run_loop = false;
-  v->vtbl->setFrame(v, frame.get());
+  hostkit::PlugFrame without_loop([](int32_t, int32_t) { return true; });
+  v->vtbl->setFrame(v, without_loop.Iface());
   EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultFalse);
-  frame.offer_run_loop = true;
-  frame.register_result = kResultFalse;
+  v->vtbl->setFrame(v, frame.Iface());
+  EXPECT_TRUE(without_loop.Refs().Balanced());
+  loop.RefuseTimers(kResultFalse);
   EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultFalse);
-  EXPECT_EQ(frame.registered_ms, std::vector<uint64_t>{16});
-  EXPECT_EQ(frame.loop_refs, 1) << "the refused registration gave its run loop back";
-  frame.register_result = kResultOk;
+  EXPECT_EQ(loop.TimerRequests(), std::vector<uint64_t>{16});
+  EXPECT_TRUE(loop.Refs().Balanced()) << "the refused registration gave its run loop back";
+  loop.RefuseTimers(kResultOk);
   EXPECT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
-  EXPECT_EQ(frame.timers.size(), 1u);
+  EXPECT_EQ(loop.TimerCount(), 1u);
   v->vtbl->release(v);
 }
 
 TEST_F(Timers, LastReleaseWhileAttachedRemovesOnceAndUnregistersAll) {
   processor->setup.timer_on_attach = true;
   IPlugView* v = Create();
-  v->vtbl->setFrame(v, frame.get());
+  v->vtbl->setFrame(v, frame.Iface());
   ASSERT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
   ASSERT_TRUE(Log().ctx.StartTimer(std::chrono::milliseconds(40), [] {}).Ok());
-  ASSERT_EQ(frame.timers.size(), 2u);
+  ASSERT_EQ(loop.TimerCount(), 2u);
   EXPECT_EQ(v->vtbl->release(v), 0u);
   EXPECT_EQ(std::count(Log().calls.begin(), Log().calls.end(), "remove"), 1);
-  EXPECT_TRUE(frame.timers.empty());
-  EXPECT_EQ(frame.unregistered, 2);
-  EXPECT_EQ(frame.loop_refs, 1);
-  EXPECT_EQ(frame.frame_refs, 1);
+  EXPECT_EQ(loop.TimerRequests().size(), 2u);
+  EXPECT_EQ(loop.TimerCount(), 0u) << "both served timers were unregistered";
+  EXPECT_TRUE(loop.Refs().Balanced());
+  EXPECT_TRUE(frame.Refs().Balanced());
 }
 
 TEST_F(Sizes, GetSizeAndOnSize) {
@@ -440,55 +448,62 @@ TEST_F(Sizes, ResizeRequestsGoToTheFrameAndWaitForOnSize) {
   Error err = ctx.RequestResize({640, 480});
   EXPECT_EQ(err.Text(), "host resizeView returned 1") << "no frame";
 
-  v->vtbl->setFrame(v, frame.get());
+  v->vtbl->setFrame(v, frame.Iface());
   ViewRect moved{5, 6, 305, 206};
   ASSERT_EQ(v->vtbl->onSize(v, &moved), kResultOk);
   uint32_t refs_during = 0;
-  frame.during_resize = [&] { refs_during = RefsOf(v); };
+  ViewRect size_during{};
+  during_resize = [&] {
+    refs_during = RefsOf(v);
+    v->vtbl->getSize(v, &size_during);
+  };
   EXPECT_FALSE(ctx.RequestResize({640, 480}));
-  ASSERT_EQ(frame.resizes.size(), 1u);
-  EXPECT_EQ(frame.resizes[0].view, v);
-  EXPECT_EQ(frame.resizes[0].rect.left, 5);
-  EXPECT_EQ(frame.resizes[0].rect.top, 6);
-  EXPECT_EQ(frame.resizes[0].rect.right, 645);
-  EXPECT_EQ(frame.resizes[0].rect.bottom, 486);
+  ASSERT_EQ(frame.ResizeRequests().size(), 1u);
+  const auto& [view, asked] = frame.ResizeRequests()[0];
+  EXPECT_EQ(view, v);
+  EXPECT_EQ(asked.left, 5);
+  EXPECT_EQ(asked.top, 6);
+  EXPECT_EQ(asked.right, 645);
+  EXPECT_EQ(asked.bottom, 486);
   EXPECT_EQ(refs_during, 2u) << "the view is held during the host call";
-  EXPECT_EQ(frame.frame_refs, 2);
+  EXPECT_EQ(size_during.right, 305) << "unchanged until the host answers with onSize";
+  EXPECT_EQ(frame.Refs().count(), 2u);
   ViewRect r{};
   v->vtbl->getSize(v, &r);
-  EXPECT_EQ(r.right, 305) << "unchanged until the host answers with onSize";
+  EXPECT_EQ(r.right, 645) << "the frame's onSize";
+  EXPECT_EQ(Log().resizes, (std::vector<EditorSize>{{300, 200}, {640, 480}}));
 
-  frame.resize_result = kInvalidArgument;
+  window_takes = false;
+  EXPECT_EQ(ctx.RequestResize({640, 480}).Text(), "host resizeView returned 1");
+  frame.SetView(nullptr);  // a frame that serves some other view
   EXPECT_EQ(ctx.RequestResize({640, 480}).Text(), "host resizeView returned 2");
-  frame.resize_result = kNoInterface;
-  EXPECT_EQ(ctx.RequestResize({640, 480}).Text(), "host resizeView returned -1");
   EXPECT_TRUE(ctx.RequestResize({0, 480}).Is(ErrorKind::kInvalidArgument));
   EXPECT_TRUE(
       ctx.RequestResize({std::numeric_limits<int32_t>::max(), 10}).Is(ErrorKind::kInvalidArgument));
-  EXPECT_EQ(frame.resizes.size(), 3u);
+  EXPECT_EQ(frame.ResizeRequests().size(), 3u);
   v->vtbl->release(v);
 }
 
 TEST_F(Sizes, HostReleasingTheViewDuringAResizeRequestLeavesNothingDangling) {
   processor->setup.timer_on_attach = true;
   IPlugView* v = Create();
-  v->vtbl->setFrame(v, frame.get());
+  v->vtbl->setFrame(v, frame.Iface());
   ASSERT_EQ(v->vtbl->attached(v, Parent(5), "X11EmbedWindowID"), kResultOk);
   EditorContext ctx = Log().ctx;
-  frame.during_resize = [&] {
+  during_resize = [&] {
     v->vtbl->removed(v);
     v->vtbl->release(v);
   };
   EXPECT_FALSE(ctx.RequestResize({640, 480})) << "the host's answer still comes back";
   EXPECT_TRUE(Log().destroyed);
-  EXPECT_TRUE(frame.timers.empty());
-  EXPECT_EQ(frame.frame_refs, 1);
+  EXPECT_EQ(loop.TimerCount(), 0u);
+  EXPECT_TRUE(frame.Refs().Balanced());
   EXPECT_TRUE(ctx.RequestResize({640, 480}).Is(ErrorKind::kNotImplemented));
 }
 
 TEST_F(Edits, GestureReachesTheHandlerClampedAndChangesTheValueAtOnce) {
   IPlugView* v = Create();
-  ASSERT_EQ(instance.controller->vtbl->setComponentHandler(instance.controller, handler.get()),
+  ASSERT_EQ(instance.controller->vtbl->setComponentHandler(instance.controller, handler.Iface()),
             kResultOk);
   heddle::editor::ParameterAccess& params = *Log().ctx.parameters;
   EXPECT_FALSE(params.BeginEdit(1));
@@ -501,44 +516,47 @@ TEST_F(Edits, GestureReachesTheHandlerClampedAndChangesTheValueAtOnce) {
   EXPECT_TRUE(params.PerformEdit(1, std::nan("")).Is(ErrorKind::kInvalidArgument));
   EXPECT_TRUE(params.PerformEdit(1, INFINITY).Is(ErrorKind::kInvalidArgument));
   EXPECT_FALSE(params.EndEdit(1));
-  const std::vector<HandlerCall> expected = {
-      {'b', 1, 0}, {'p', 1, 1.0}, {'p', 1, 0.0}, {'p', 1, 0.375}, {'e', 1, 0}};
-  EXPECT_EQ(handler.calls, expected);
+  const std::vector<HandlerCall> expected = {{HandlerCall::kBeginEdit, 1},
+                                             {HandlerCall::kPerformEdit, 1, 1.0},
+                                             {HandlerCall::kPerformEdit, 1, 0.0},
+                                             {HandlerCall::kPerformEdit, 1, 0.375},
+                                             {HandlerCall::kEndEdit, 1}};
+  EXPECT_EQ(handler.Calls(), expected);
   EXPECT_EQ(processor->registry.Find(1)->GetNormalized(), 0.375);
 
-  handler.calls.clear();
+  handler.ClearCalls();
   EXPECT_EQ(params.Normalized(99), std::nullopt);
   EXPECT_TRUE(params.BeginEdit(99).Is(ErrorKind::kInvalidArgument));
   EXPECT_TRUE(params.PerformEdit(99, 0.5).Is(ErrorKind::kInvalidArgument));
   EXPECT_TRUE(params.EndEdit(99).Is(ErrorKind::kInvalidArgument));
-  EXPECT_TRUE(handler.calls.empty());
+  EXPECT_TRUE(handler.Calls().empty());
   EXPECT_TRUE(Log().ctx.MarkDirty().Is(ErrorKind::kNotImplemented))
       << "this handler has no IComponentHandler2";
 
   instance.controller->vtbl->setComponentHandler(instance.controller, nullptr);
   EXPECT_FALSE(params.PerformEdit(0, 0.5)) << "without a handler the value still changes";
   EXPECT_EQ(params.Normalized(0), 0.5);
-  EXPECT_TRUE(handler.calls.empty());
+  EXPECT_TRUE(handler.Calls().empty());
   v->vtbl->release(v);
 }
 
 TEST_F(Edits, AContextKeptPastTheReleasesAnswersDefinedResults) {
   processor->setup.scalable = true;
   IPlugView* v = Create();
-  v->vtbl->setFrame(v, frame.get());
-  instance.controller->vtbl->setComponentHandler(instance.controller, handler.get());
+  v->vtbl->setFrame(v, frame.Iface());
+  instance.controller->vtbl->setComponentHandler(instance.controller, handler.Iface());
   const EditorContext ctx = Log().ctx;
 
   // The host lets go of the component first; the view keeps it alive.
   instance.ReleaseAll();
-  EXPECT_EQ(handler.refs, 2) << "still installed";
+  EXPECT_EQ(handler.Refs().count(), 2u) << "still installed";
   heddle::editor::ParameterAccess& params = *ctx.parameters;
   EXPECT_FALSE(params.PerformEdit(0, 0.25));
-  EXPECT_EQ(handler.calls.size(), 1u);
+  EXPECT_EQ(handler.Calls().size(), 1u);
 
   v->vtbl->release(v);
-  EXPECT_EQ(handler.refs, 1) << "the last release of the component dropped the handler";
-  EXPECT_EQ(frame.frame_refs, 1);
+  EXPECT_TRUE(handler.Refs().Balanced()) << "the last release of the component dropped the handler";
+  EXPECT_TRUE(frame.Refs().Balanced());
 
   EXPECT_EQ(params.Normalized(0), std::nullopt);
   EXPECT_TRUE(params.BeginEdit(0).Is(ErrorKind::kInvalidArgument));
@@ -547,7 +565,7 @@ TEST_F(Edits, AContextKeptPastTheReleasesAnswersDefinedResults) {
   EXPECT_TRUE(
       ctx.StartTimer(std::chrono::milliseconds(16), [] {}).error().Is(ErrorKind::kNotImplemented));
   EXPECT_TRUE(ctx.MarkDirty().Is(ErrorKind::kNotImplemented));
-  EXPECT_EQ(handler.calls.size(), 1u);
+  EXPECT_EQ(handler.Calls().size(), 1u);
 }
 
 TEST(EditorContext, WithoutHostServicesAnswersNotImplemented) {

@@ -1,5 +1,5 @@
-// A host's side of the plug view written for the tests: component handler, plug frame and
-// run loop with reference counts, plus a processor whose editor records what it is asked.
+// Both sides of the plug view for the tests: the host's objects, and processors whose
+// editors record what they are asked.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/vst3/abi.h"
@@ -18,6 +19,9 @@
 #include "heddle/editor/editor.h"
 #include "heddle/param/builder.h"
 #include "heddle/param/registry.h"
+#include "hostkit/component_handler.h"
+#include "hostkit/plug_frame.h"
+#include "hostkit/run_loop.h"
 
 namespace viewtest {
 
@@ -27,160 +31,22 @@ using heddle::editor::EditorContext;
 using heddle::editor::EditorKey;
 using heddle::editor::EditorPlatform;
 using heddle::editor::EditorSize;
+using hostkit::HandlerCall;
 using vst3test::Instance;
 
-template <typename Self, typename Iface>
-Self* From(Iface* i) {
-  return *reinterpret_cast<Self**>(reinterpret_cast<char*>(i) + sizeof(void*));
-}
-
-struct HandlerCall {
-  char kind;  // 'b' begin, 'p' perform, 'e' end
-  uint32_t id;
-  double value;
-  bool operator==(const HandlerCall&) const = default;
-};
-
-struct FakeHandler {
-  struct Iface {
-    const IComponentHandlerVtbl* vtbl;
-    FakeHandler* self;
-  } iface{&kVtbl, this};
-  int refs = 1;
-  std::vector<HandlerCall> calls;
-
-  IComponentHandler* get() { return reinterpret_cast<IComponentHandler*>(&iface); }
-
-  static FakeHandler* Of(IComponentHandler* h) { return From<FakeHandler>(h); }
-  static tresult Query(IComponentHandler* h, const uint8_t* iid, void** obj) {
-    if (sameIID(iid, FUnknown_iid) || sameIID(iid, IComponentHandler_iid)) {
-      ++Of(h)->refs;
-      *obj = h;
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  static uint32_t AddRef(IComponentHandler* h) { return ++Of(h)->refs; }
-  static uint32_t release(IComponentHandler* h) { return --Of(h)->refs; }
-  static tresult begin(IComponentHandler* h, ParamID id) {
-    Of(h)->calls.push_back({'b', id, 0});
-    return kResultOk;
-  }
-  static tresult Perform(IComponentHandler* h, ParamID id, ParamValue v) {
-    Of(h)->calls.push_back({'p', id, v});
-    return kResultOk;
-  }
-  static tresult end(IComponentHandler* h, ParamID id) {
-    Of(h)->calls.push_back({'e', id, 0});
-    return kResultOk;
-  }
-  static tresult Restart(IComponentHandler*, int32_t) { return kResultOk; }
-  static constexpr IComponentHandlerVtbl kVtbl = {Query,   AddRef, release, begin,
-                                                  Perform, end,    Restart};
-};
-
-// The host's frame; it answers IRunLoop when offer_run_loop is set. Registered timers are
-// held with one reference each, as a host keeps them, until they are unregistered.
-struct FakeFrame {
-  struct FrameIface {
-    const IPlugFrameVtbl* vtbl;
-    FakeFrame* self;
-  } frame{&kFrameVtbl, this};
-  struct LoopIface {
-    const IRunLoopVtbl* vtbl;
-    FakeFrame* self;
-  } loop{&kLoopVtbl, this};
-
-  int frame_refs = 1;
-  int loop_refs = 1;
-  bool offer_run_loop = true;
-  tresult register_result = kResultOk;
-  tresult resize_result = kResultOk;
-  struct Resize {
-    IPlugView* view;
-    ViewRect rect;
-  };
-  std::vector<Resize> resizes;
+// The host around the views of one test: hostkit's run loop, frame and component handler,
+// the handler of a host that lacks IComponentHandler2. The frame's window takes every size
+// unless told not to.
+struct ViewHost {
+  hostkit::RunLoop loop;
+  hostkit::ComponentHandler handler{false};
+  bool window_takes = true;
+  // Runs inside the next resize of the window, once.
   std::function<void()> during_resize;
-  struct Timer {
-    ITimerHandler* handler;
-    uint64_t ms;
-  };
-  std::vector<Timer> timers;  // live registrations
-  std::vector<uint64_t> registered_ms;
-  int unregistered = 0;
-
-  IPlugFrame* get() { return reinterpret_cast<IPlugFrame*>(&frame); }
-
-  // One tick for every timer registered now and still registered when its turn comes.
-  void Fire() {
-    std::vector<Timer> now = timers;
-    for (const Timer& t : now) {
-      bool live = false;
-      for (const Timer& r : timers) live = live || r.handler == t.handler;
-      if (live) t.handler->vtbl->onTimer(t.handler);
-    }
-  }
-
-  static FakeFrame* Of(IPlugFrame* f) { return From<FakeFrame>(f); }
-  static FakeFrame* Of(IRunLoop* l) { return From<FakeFrame>(l); }
-
-  static tresult FrameQuery(IPlugFrame* f, const uint8_t* iid, void** obj) {
-    FakeFrame* s = Of(f);
-    if (sameIID(iid, IRunLoop_iid) && s->offer_run_loop) {
-      ++s->loop_refs;
-      *obj = &s->loop;
-      return kResultOk;
-    }
-    if (sameIID(iid, FUnknown_iid) || sameIID(iid, IPlugFrame_iid)) {
-      ++s->frame_refs;
-      *obj = f;
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  static uint32_t FrameAddRef(IPlugFrame* f) { return ++Of(f)->frame_refs; }
-  static uint32_t FrameRelease(IPlugFrame* f) { return --Of(f)->frame_refs; }
-  static tresult ResizeView(IPlugFrame* f, IPlugView* view, ViewRect* rect) {
-    FakeFrame* s = Of(f);
-    s->resizes.push_back({view, *rect});
-    if (s->during_resize) s->during_resize();
-    return s->resize_result;
-  }
-  static constexpr IPlugFrameVtbl kFrameVtbl = {FrameQuery, FrameAddRef, FrameRelease, ResizeView};
-
-  static tresult LoopQuery(IRunLoop*, const uint8_t*, void** obj) {
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  static uint32_t LoopAddRef(IRunLoop* l) { return ++Of(l)->loop_refs; }
-  static uint32_t LoopRelease(IRunLoop* l) { return --Of(l)->loop_refs; }
-  static tresult RegisterEventHandler(IRunLoop*, IEventHandler*, int) { return kNotImplemented; }
-  static tresult UnregisterEventHandler(IRunLoop*, IEventHandler*) { return kNotImplemented; }
-  static tresult RegisterTimer(IRunLoop* l, ITimerHandler* t, uint64_t ms) {
-    FakeFrame* s = Of(l);
-    s->registered_ms.push_back(ms);
-    if (s->register_result != kResultOk) return s->register_result;
-    t->vtbl->addRef(t);
-    s->timers.push_back({t, ms});
-    return kResultOk;
-  }
-  static tresult UnregisterTimer(IRunLoop* l, ITimerHandler* t) {
-    FakeFrame* s = Of(l);
-    for (auto it = s->timers.begin(); it != s->timers.end(); ++it)
-      if (it->handler == t) {
-        s->timers.erase(it);
-        ++s->unregistered;
-        t->vtbl->release(t);
-        return kResultOk;
-      }
-    return kInvalidArgument;
-  }
-  static constexpr IRunLoopVtbl kLoopVtbl = {
-      LoopQuery,     LoopAddRef,     LoopRelease, RegisterEventHandler, UnregisterEventHandler,
-      RegisterTimer, UnregisterTimer};
+  hostkit::PlugFrame frame{loop, [this](int32_t, int32_t) {
+                             if (auto during = std::exchange(during_resize, nullptr)) during();
+                             return window_takes;
+                           }};
 };
 
 // What the test editor was asked, kept outside the editor so that it survives it.

@@ -28,7 +28,7 @@ struct HandlerCall {
   vst3::ParamID id = 0;  // edits
   double value = 0;      // kPerformEdit: the normalized value
   int32_t flags = 0;     // kRestartComponent: restart flags; kSetDirty: 1 or 0
-  std::string name;      // kRequestOpenEditor
+  std::string name{};    // kRequestOpenEditor
   bool operator==(const HandlerCall&) const = default;
 };
 

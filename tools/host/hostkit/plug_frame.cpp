@@ -32,15 +32,17 @@ const vst3::IPlugFrameVtbl PlugFrame::kVtbl = {
 };
 
 PlugFrame::PlugFrame(RunLoop& loop, ResizeWindow resize_window)
-    : loop_(loop), resize_window_(std::move(resize_window)) {}
+    : loop_(&loop), resize_window_(std::move(resize_window)) {}
+
+PlugFrame::PlugFrame(ResizeWindow resize_window) : resize_window_(std::move(resize_window)) {}
 
 // The run loop keeps its own count: a reference taken through this query is given back
 // through the IRunLoop pointer it returned.
 tresult PlugFrame::QueryInterface(const uint8_t* iid, void** obj) {
   if (!obj) return vst3::kInvalidArgument;
-  if (iid && vst3::sameIID(iid, vst3::IRunLoop_iid)) {
-    *obj = loop_.Iface();
-    loop_.Iface()->vtbl->addRef(loop_.Iface());
+  if (loop_ && iid && vst3::sameIID(iid, vst3::IRunLoop_iid)) {
+    *obj = loop_->Iface();
+    loop_->Iface()->vtbl->addRef(loop_->Iface());
     return vst3::kResultOk;
   }
   const bool ours =
@@ -51,7 +53,13 @@ tresult PlugFrame::QueryInterface(const uint8_t* iid, void** obj) {
 // The window follows first, then the view is told; a view that refuses the size gets the
 // window back at its previous size.
 tresult PlugFrame::ResizeView(vst3::IPlugView* view, vst3::ViewRect* rect) {
-  if (!view || !rect || view != view_) return vst3::kInvalidArgument;
+  if (!view || !rect) return vst3::kInvalidArgument;
+  try {
+    requests_.push_back({view, *rect});
+  } catch (...) {
+    return vst3::kOutOfMemory;
+  }
+  if (view != view_) return vst3::kInvalidArgument;
   const int64_t width = int64_t(rect->right) - rect->left;
   const int64_t height = int64_t(rect->bottom) - rect->top;
   constexpr int64_t kMost = std::numeric_limits<uint16_t>::max();  // an X window's limit

@@ -1,9 +1,11 @@
 // The host's IPlugFrame for one plug-in view. It also answers IRunLoop, as a Linux host's
-// frame must, with the run loop it was built with.
+// frame must, with the run loop it was built with; one built without stands for a host
+// that offers none.
 #pragma once
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "formats/vst3/abi.h"
 #include "hostkit/ref_count.h"
@@ -19,7 +21,13 @@ class PlugFrame {
   // Resizes the host's window around the view; false when the window cannot take the size.
   using ResizeWindow = std::function<bool(int32_t width, int32_t height)>;
 
+  struct ResizeRequest {
+    vst3::IPlugView* view;
+    vst3::ViewRect rect;
+  };
+
   PlugFrame(RunLoop& loop, ResizeWindow resize_window);
+  explicit PlugFrame(ResizeWindow resize_window);
   PlugFrame(const PlugFrame&) = delete;
   PlugFrame& operator=(const PlugFrame&) = delete;
 
@@ -27,6 +35,8 @@ class PlugFrame {
   const RefCount& Refs() const { return refs_; }
   // Only this view's resize requests are served; none before it is set.
   void SetView(vst3::IPlugView* view) { view_ = view; }
+  // Every resizeView call that named a view and a rectangle, served or refused, as asked.
+  const std::vector<ResizeRequest>& ResizeRequests() const { return requests_; }
 
  private:
   vst3::tresult QueryInterface(const uint8_t* iid, void** obj);
@@ -35,9 +45,10 @@ class PlugFrame {
 
   Facet<vst3::IPlugFrame, PlugFrame> facet_{{&kVtbl}, this};
   RefCount refs_;
-  RunLoop& loop_;
+  RunLoop* loop_ = nullptr;
   ResizeWindow resize_window_;
   vst3::IPlugView* view_ = nullptr;
+  std::vector<ResizeRequest> requests_;
 };
 
 }  // namespace hostkit

@@ -77,6 +77,8 @@ tresult RunLoop::RegisterTimer(vst3::ITimerHandler* handler, uint64_t millisecon
     if (t.handler == handler) return vst3::kInvalidArgument;
   const auto interval = std::chrono::milliseconds(milliseconds);
   try {
+    requests_.push_back(milliseconds);
+    if (timer_answer_ != vst3::kResultOk) return timer_answer_;
     timers_.push_back({next_serial_++, handler, interval, Clock::now() + interval});
   } catch (...) {
     return vst3::kOutOfMemory;
@@ -92,6 +94,15 @@ tresult RunLoop::UnregisterTimer(vst3::ITimerHandler* handler) {
   timers_.erase(it);
   handler->vtbl->release(handler);
   return vst3::kResultOk;
+}
+
+std::vector<RunLoop::TimerRegistration> RunLoop::Timers() const {
+  std::vector<TimerRegistration> out;
+  for (const Timer& t : timers_) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.interval);
+    out.push_back({t.handler, uint64_t(ms.count())});
+  }
+  return out;
 }
 
 void RunLoop::DropTimers() {
@@ -134,6 +145,12 @@ void RunLoop::RunOnce(std::span<pollfd> own, Clock::duration limit) {
   for (const Timer& t : timers_)
     if (t.due <= now) due.push_back(t.serial);
   for (uint64_t serial : due) FireTimer(serial);
+}
+
+void RunLoop::FireTimers() {
+  std::vector<uint64_t> all;
+  for (const Timer& t : timers_) all.push_back(t.serial);
+  for (uint64_t serial : all) FireTimer(serial);
 }
 
 void RunLoop::FireTimer(uint64_t serial) {

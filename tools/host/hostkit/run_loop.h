@@ -27,7 +27,18 @@ class RunLoop {
   vst3::IRunLoop* Iface() { return &facet_.iface; }
   const RefCount& Refs() const { return refs_; }
 
+  struct TimerRegistration {
+    vst3::ITimerHandler* handler;
+    uint64_t milliseconds;
+  };
   size_t TimerCount() const { return timers_.size(); }
+  // The live timers, in the order they were registered.
+  std::vector<TimerRegistration> Timers() const;
+  // Every interval a well-formed registerTimer asked for, served or refused, in order.
+  const std::vector<uint64_t>& TimerRequests() const { return requests_; }
+  // A host out of timers: later registrations are refused with `answer`; kResultOk serves
+  // them again.
+  void RefuseTimers(vst3::tresult answer) { timer_answer_ = answer; }
   // Unregisters every timer, as a host that cancels them on its own; safe inside a timer's
   // callback. The plug-in's own unregistering then finds none.
   void DropTimers();
@@ -38,6 +49,10 @@ class RunLoop {
   // that is due. The caller reads `own[i].revents` afterwards. A handler or timer
   // unregistered by an earlier callback of the same round is not called.
   void RunOnce(std::span<pollfd> own, Clock::duration limit);
+  // Runs every timer's next tick now, due or not, for a host driven step by step; the tick
+  // after it stays one interval later. A timer unregistered by an earlier callback of the
+  // same round is not called.
+  void FireTimers();
 
  private:
   struct Timer {
@@ -66,6 +81,8 @@ class RunLoop {
   RefCount refs_;
   uint64_t next_serial_ = 1;
   std::vector<Timer> timers_;
+  std::vector<uint64_t> requests_;
+  vst3::tresult timer_answer_ = vst3::kResultOk;
   std::vector<Handler> handlers_;
 };
 
