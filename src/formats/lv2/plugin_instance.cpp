@@ -43,18 +43,25 @@ std::unique_ptr<PluginInstance> PluginInstance::Create(const PluginClass& cls, d
     host.LogError("instantiate: " + err.Text());
     return nullptr;
   }
-  return std::unique_ptr<PluginInstance>(
-      new (std::nothrow) PluginInstance(cls, std::move(instance), host, kMaxBlock));
+  auto fresh = instance->GetState();
+  if (!fresh) {
+    host.LogError("instantiate: " + fresh.error().Text());
+    return nullptr;
+  }
+  return std::unique_ptr<PluginInstance>(new (std::nothrow) PluginInstance(
+      cls, std::move(instance), host, kMaxBlock, std::move(*fresh)));
 }
 
 PluginInstance::PluginInstance(const PluginClass& cls, std::shared_ptr<heddle::Instance> instance,
-                               HostFeatures host, uint32_t max_block)
+                               HostFeatures host, uint32_t max_block,
+                               std::vector<uint8_t> fresh_state)
     : class_(cls),
       instance_(std::move(instance)),
       host_(host),
       max_block_(max_block),
       state_key_(host_.Map(StateKey(cls.descriptor.URI).c_str())),
-      chunk_type_(host_.Map(LV2_ATOM__Chunk)) {
+      chunk_type_(host_.Map(LV2_ATOM__Chunk)),
+      fresh_state_(std::move(fresh_state)) {
   heddle::Processor& processor = instance_->GetProcessor();
   const std::vector<Port> ports =
       Ports(*processor.GetParameters(), instance_->Buses(), class_.monitors);
