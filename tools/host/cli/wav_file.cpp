@@ -139,7 +139,7 @@ void CheckWavLength(const std::string& path, int channels, int sample_rate, Samp
   if (frames >= 0 && uint64_t(frames) <= most) return;
   char seconds[32], limit[32];
   std::snprintf(seconds, sizeof seconds, "%.0f", double(frames) / sample_rate);
-  std::snprintf(limit, sizeof limit, "%.0f", double(most) / sample_rate);
+  std::snprintf(limit, sizeof limit, "%.0f", std::floor(double(most) / sample_rate));
   throw HostError(path + ": too long for a WAV file: " + seconds + " s of " +
                   (channels == 1 ? "mono " : "stereo ") + FormatName(format) + " at " +
                   std::to_string(sample_rate) + " Hz; a WAV file holds at most " + limit + " s (" +
