@@ -56,14 +56,20 @@ cases=(
   "editor save-state folder missing|1|tarnel-host: nowhere/tone.bin: no such folder|nowhere/tone.bin|editor $bundle --save-state nowhere/tone.bin"
   "editor save-state to a folder|1|tarnel-host: out: is a directory||editor $bundle --save-state out"
 )
-for c in "${cases[@]}"; do
-  IFS='|' read -r name status message target arguments <<<"$c"
-  read -r -a argv <<<"$arguments"
+# One case: the exit status, and the message on stderr in the user's words.
+run_case() {
+  local name=$1 status=$2 message=$3 got
+  read -r -a argv <<<"$4"
   "$host" "${argv[@]}" >stdout 2>stderr
   got=$?
   [ "$got" = "$status" ] || fail "$name: exit $got, not $status"
   grep -qF -- "$message" stderr || fail "$name: stderr lacks '$message':$(printf '\n')$(cat stderr)"
   if grep -qE "System error|basic_filebuf" stderr; then fail "$name: library wording: $(cat stderr)"; fi
+}
+
+for c in "${cases[@]}"; do
+  IFS='|' read -r name status message target arguments <<<"$c"
+  run_case "$name" "$status" "$message" "$arguments"
   check_nothing_written "$name" "$target"
 done
 
@@ -87,11 +93,7 @@ same_cases=(
 )
 for c in "${same_cases[@]}"; do
   IFS='|' read -r name kept copy message arguments <<<"$c"
-  read -r -a argv <<<"$arguments"
-  "$host" "${argv[@]}" >stdout 2>stderr
-  got=$?
-  [ "$got" = 1 ] || fail "$name: exit $got, not 1"
-  grep -qF -- "tarnel-host: $message" stderr || fail "$name: stderr lacks '$message':$(printf '\n')$(cat stderr)"
+  run_case "$name" 1 "tarnel-host: $message" "$arguments"
   cmp -s "$kept" "$copy" || fail "$name: $kept was changed"
   check_nothing_written "$name" ""
 done

@@ -24,12 +24,15 @@ struct Host {
 
   Host() {
     void* library = dlopen(FUZZ_LV2_BUNDLE "/Tarnel.so", RTLD_NOW | RTLD_LOCAL);
-    auto entry = library ? reinterpret_cast<LV2_Descriptor_Function>(dlsym(library, "lv2_descriptor"))
-                         : nullptr;
+    auto entry = library
+                     ? reinterpret_cast<LV2_Descriptor_Function>(dlsym(library, "lv2_descriptor"))
+                     : nullptr;
     descriptor = entry ? entry(0) : nullptr;
-    if (descriptor) instance = descriptor->instantiate(descriptor, 48000, FUZZ_LV2_BUNDLE "/", features);
+    if (descriptor)
+      instance = descriptor->instantiate(descriptor, 48000, FUZZ_LV2_BUNDLE "/", features);
     if (!instance) std::abort();
-    state = static_cast<const LV2_State_Interface*>(descriptor->extension_data(LV2_STATE__interface));
+    state =
+        static_cast<const LV2_State_Interface*>(descriptor->extension_data(LV2_STATE__interface));
   }
 };
 

@@ -37,8 +37,7 @@ Units UnitsOf(hostkit::Plugin& plugin) {
 }
 
 // "(40 S <> H)": the plain value as the plug-in writes it, with its unit.
-std::string PlainText(hostkit::Plugin& plugin, const Units& units, vst3::ParamID id,
-                      double value) {
+std::string PlainText(hostkit::Plugin& plugin, const Units& units, vst3::ParamID id, double value) {
   try {
     std::string text = plugin.ValueText(id, value);
     if (const auto it = units.find(id); it != units.end() && !it->second.empty())
@@ -110,8 +109,8 @@ void FollowWindow(HostWindow& window, vst3::IPlugView* view, WindowSize wanted) 
 
 // Serves the attached view until the window is closed, an interrupt arrives or `seconds`
 // (0: no limit) pass.
-void Serve(HostWindow& window, RunLoop& loop, vst3::IPlugView* view,
-           hostkit::Plugin& plugin, const Units& units, double seconds) {
+void Serve(HostWindow& window, RunLoop& loop, vst3::IPlugView* view, hostkit::Plugin& plugin,
+           const Units& units, double seconds) {
   const auto start = RunLoop::Clock::now();
   const auto end = start + std::chrono::duration_cast<RunLoop::Clock::duration>(
                                std::chrono::duration<double>(seconds));
@@ -196,7 +195,8 @@ constexpr double kMinScale = 0.5, kMaxScale = 8;
 int RunEditor(const Words& words) {
   const Args args = ParseArgs(words, {"--state", "--save-state", "--scale", "--seconds"}, {});
   ExpectPositional(args, 1, "BUNDLE");
-  if (const EditionFormat& format = FormatOf(args.positional[0]); std::string(format.name) != "VST 3")
+  if (const EditionFormat& format = FormatOf(args.positional[0]);
+      std::string(format.name) != "VST 3")
     throw HostError(args.positional[0] + " is an " + format.name +
                     " bundle; the editor command opens VST 3 editors, and an " + format.name +
                     " host (jalv.gtk3, Ardour) opens the " + format.name + " edition's editor");

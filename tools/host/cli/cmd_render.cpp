@@ -44,7 +44,8 @@ void CheckInput(const std::string& path, const WavReader& input, bool rate_given
   if (!rate_given && (rate < kMinSampleRate || rate > kMaxSampleRate))
     throw HostError(path + ": its header gives a sample rate of " + std::to_string(rate) +
                     " Hz; rates from " + std::to_string(kMinSampleRate) + " to " +
-                    std::to_string(kMaxSampleRate) + " Hz are rendered (--rate R plays it at another)");
+                    std::to_string(kMaxSampleRate) +
+                    " Hz are rendered (--rate R plays it at another)");
 }
 
 std::vector<hostkit::AutomationPoint> AutomationPoints(
@@ -257,7 +258,8 @@ int RunRender(const Words& words) {
   const std::string& in_path = args.positional[1];
   std::vector<ReadFile> reads = {{in_path, "the input"}};
   for (const char* option : {"--state", "--automation"})
-    if (const auto path = args.Option(option)) reads.push_back({*path, std::string(option) + "'s file"});
+    if (const auto path = args.Option(option))
+      reads.push_back({*path, std::string(option) + "'s file"});
   RefuseOverwriting(args.positional[2], reads, bundle);
   WavReader input(in_path, args.Flag("--allow-truncated"));
   CheckInput(in_path, input, args.Option("--rate").has_value());

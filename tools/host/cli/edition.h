@@ -69,6 +69,12 @@ struct EditionFormat {
 // Called once per format from its own file, at start-up.
 bool RegisterEditionFormat(const EditionFormat& format);
 
+// The `open` of a format whose edition is made from the bundle's path.
+template <typename E>
+std::unique_ptr<Edition> OpenAs(const std::string& bundle) {
+  return std::make_unique<E>(bundle);
+}
+
 // The format of the bundle, by its extension; throws HostError naming the ones known.
 const EditionFormat& FormatOf(const std::string& bundle);
 std::unique_ptr<Edition> OpenEdition(const std::string& bundle);

@@ -31,8 +31,9 @@ std::string UnitSymbol(LilvWorld* world, const LilvNode* unit) {
   static const struct {
     const char* uri;
     const char* symbol;
-  } kUnits[] = {{LV2_UNITS__db, "dB"},  {LV2_UNITS__hz, "Hz"}, {LV2_UNITS__khz, "kHz"},
-                {LV2_UNITS__pc, "%"},   {LV2_UNITS__ms, "ms"}, {LV2_UNITS__s, "s"},
+  } kUnits[] = {{LV2_UNITS__db, "dB"},   {LV2_UNITS__hz, "Hz"},
+                {LV2_UNITS__khz, "kHz"}, {LV2_UNITS__pc, "%"},
+                {LV2_UNITS__ms, "ms"},   {LV2_UNITS__s, "s"},
                 {LV2_UNITS__cent, "ct"}, {LV2_UNITS__semitone12TET, "semi"}};
   if (lilv_node_is_uri(unit))
     for (const auto& u : kUnits)
@@ -110,7 +111,7 @@ void Lv2Bundle::ReadControl(const LilvPort* port, ControlPort& c) {
     lilv_nodes_free(units);
   }
   if (LilvScalePoints* points = lilv_port_get_scale_points(plugin_, port)) {
-    LILV_FOREACH (scale_points, i, points) {
+    LILV_FOREACH(scale_points, i, points) {
       const LilvScalePoint* p = lilv_scale_points_get(points, i);
       c.scale_points.push_back({lilv_node_as_string(lilv_scale_point_get_label(p)),
                                 lilv_node_as_float(lilv_scale_point_get_value(p))});
@@ -127,7 +128,7 @@ std::vector<Preset> Lv2Bundle::Presets() const {
   const Node label_key(lilv_new_uri(w, LILV_NS_RDFS "label"));
   LilvNodes* related = lilv_plugin_get_related(plugin_, preset_class);
   std::vector<Preset> presets;
-  LILV_FOREACH (nodes, i, related) {
+  LILV_FOREACH(nodes, i, related) {
     const LilvNode* uri = lilv_nodes_get(related, i);
     lilv_world_load_resource(w, uri);
     LilvState* state = lilv_state_new_from_world(w, urids_.Interface(), uri);

@@ -40,18 +40,19 @@ void PrintInfo(const std::string& path) {
   lilv_free(library);
   std::printf("uri          %s\nname         %s\nauthor       %s\n", bundle.Uri().c_str(),
               Text(lilv_plugin_get_name(p)).c_str(), Text(lilv_plugin_get_author_name(p)).c_str());
-  std::printf("ports        %u (%zu control inputs, %zu control outputs, %zu audio inputs, %zu "
-              "audio outputs)\n",
-              lilv_plugin_get_num_ports(p), bundle.Controls().size(), bundle.Monitors().size(),
-              bundle.AudioIns().size(), bundle.AudioOuts().size());
+  std::printf(
+      "ports        %u (%zu control inputs, %zu control outputs, %zu audio inputs, %zu "
+      "audio outputs)\n",
+      lilv_plugin_get_num_ports(p), bundle.Controls().size(), bundle.Monitors().size(),
+      bundle.AudioIns().size(), bundle.AudioOuts().size());
   std::printf("presets      %zu\n", bundle.Presets().size());
   LilvNodes* extensions = lilv_plugin_get_extension_data(p);
-  LILV_FOREACH (nodes, i, extensions)
-    std::printf("extension    %s\n", lilv_node_as_uri(lilv_nodes_get(extensions, i)));
+  LILV_FOREACH(nodes, i, extensions)
+  std::printf("extension    %s\n", lilv_node_as_uri(lilv_nodes_get(extensions, i)));
   lilv_nodes_free(extensions);
   LilvUIs* uis = lilv_plugin_get_uis(p);
-  LILV_FOREACH (uis, i, uis)
-    std::printf("editor       %s\n", lilv_node_as_uri(lilv_ui_get_uri(lilv_uis_get(uis, i))));
+  LILV_FOREACH(uis, i, uis)
+  std::printf("editor       %s\n", lilv_node_as_uri(lilv_ui_get_uri(lilv_uis_get(uis, i))));
   lilv_uis_free(uis);
 }
 
@@ -71,7 +72,9 @@ std::string_view Trimmed(std::string_view s) {
 class Lv2Edition final : public Edition {
  public:
   explicit Lv2Edition(const std::string& path)
-      : bundle_(path), presets_(bundle_.Presets()), program_id_(lilv_plugin_get_num_ports(bundle_.Plugin())) {
+      : bundle_(path),
+        presets_(bundle_.Presets()),
+        program_id_(lilv_plugin_get_num_ports(bundle_.Plugin())) {
     for (const ControlPort& c : bundle_.Controls()) values_.push_back(c.start);
     monitors_.resize(bundle_.Monitors().size());
     Instantiate(kRateBeforeRender);
@@ -87,13 +90,14 @@ class Lv2Edition final : public Edition {
   }
 
   void PrintPrograms() override {
-    std::printf("LV2 has no units or program lists; the bundle's presets are the factory programs\n");
+    std::printf(
+        "LV2 has no units or program lists; the bundle's presets are the factory programs\n");
     std::printf("presets %zu\n", presets_.size());
     for (size_t i = 0; i < presets_.size(); ++i)
       std::printf("    %zu  %s  <%s>\n", i, presets_[i].label.c_str(), presets_[i].uri.c_str());
     if (!presets_.empty())
-      std::printf("program-change parameter %u \"Program\" (the host's), current %s\n",
-                  program_id_, presets_[program_].label.c_str());
+      std::printf("program-change parameter %u \"Program\" (the host's), current %s\n", program_id_,
+                  presets_[program_].label.c_str());
   }
 
   std::vector<hostkit::ParamInfo> Parameters() override {
@@ -169,7 +173,8 @@ class Lv2Edition final : public Edition {
     if (rate != rate_) {
       FreeInstance();
       Instantiate(rate);
-      if (loaded_state_) lilv_state_restore(loaded_state_, instance_, nullptr, nullptr, 0, features_);
+      if (loaded_state_)
+        lilv_state_restore(loaded_state_, instance_, nullptr, nullptr, 0, features_);
     }
     lilv_instance_activate(instance_);
     active_ = true;
@@ -284,10 +289,10 @@ std::vector<uint8_t> Lv2Edition::SaveState() {
 
 void Lv2Edition::LoadState(const std::string& path, std::span<const uint8_t> bytes) {
   const std::string text(bytes.begin(), bytes.end());
-  LilvState* state = text.find('\0') == std::string::npos
-                         ? lilv_state_new_from_string(bundle_.World(), bundle_.Urids().Interface(),
-                                                      text.c_str())
-                         : nullptr;
+  LilvState* state =
+      text.find('\0') == std::string::npos
+          ? lilv_state_new_from_string(bundle_.World(), bundle_.Urids().Interface(), text.c_str())
+          : nullptr;
   const size_t lines = log_.ErrorCount();
   const auto refused = [&] {
     return !state || !lilv_node_equals(lilv_state_get_plugin_uri(state),
@@ -350,14 +355,8 @@ void Lv2Edition::Put(uint32_t id, double normalized) {
   values_[Slot(id)] = Denormalize(Control(id), normalized);
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterEditionFormat({
-    "LV2",
-    ".lv2",
-    PrintInfo,
-    [](const std::string& bundle) -> std::unique_ptr<Edition> {
-      return std::make_unique<Lv2Edition>(bundle);
-    },
-});
+[[maybe_unused]] const bool kRegistered =
+    RegisterEditionFormat({"LV2", ".lv2", PrintInfo, OpenAs<Lv2Edition>});
 
 }  // namespace
 }  // namespace cli

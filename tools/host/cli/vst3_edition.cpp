@@ -171,14 +171,8 @@ class Vst3Edition final : public Edition {
   std::unique_ptr<hostkit::ParameterChanges> changes_;
 };
 
-[[maybe_unused]] const bool kRegistered = RegisterEditionFormat({
-    "VST 3",
-    ".vst3",
-    PrintInfo,
-    [](const std::string& bundle) -> std::unique_ptr<Edition> {
-      return std::make_unique<Vst3Edition>(bundle);
-    },
-});
+[[maybe_unused]] const bool kRegistered =
+    RegisterEditionFormat({"VST 3", ".vst3", PrintInfo, OpenAs<Vst3Edition>});
 
 }  // namespace
 }  // namespace cli
