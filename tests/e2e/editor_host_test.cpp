@@ -267,6 +267,12 @@ TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
     double value = -1;
     ASSERT_EQ(std::sscanf(edits[i].c_str(), "edit perform %u %lf", &param, &value), 2) << edits[i];
     EXPECT_EQ(param, 1u) << edits[i];
+    // Beside it the plain value as params shows it: Drive's float32 plain value in at most
+    // four significant digits, and its unit.
+    char plain[64];
+    std::snprintf(plain, sizeof plain, " (%.4g S <> H)",
+                  double(float(-100.0 + 200.0 * double(float(value)))));
+    EXPECT_TRUE(edits[i].ends_with(plain)) << edits[i] << " lacks" << plain;
     EXPECT_GE(value, last) << "an upward drag only raises the value: " << edits[i];
     last = value;
   }
@@ -283,7 +289,9 @@ TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
                         "--state", state.string()}),
             0);
   // The printed value round-trips, so setting it directly must give the very same audio.
-  const std::string last_text = edits[edits.size() - 2].substr(std::strlen("edit perform 1 "));
+  const std::string& last_line = edits[edits.size() - 2];
+  const size_t number = std::strlen("edit perform 1 ");
+  const std::string last_text = last_line.substr(number, last_line.find(' ', number) - number);
   ASSERT_EQ(RunCommand({kHost, "render", bundle->string(), in.string(), set.string(), "--float",
                         "--normalized", "--set", "1=" + last_text}),
             0);

@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "e2e/abi.h"
 #include "hostkit/host_context.h"
@@ -25,6 +29,41 @@ TEST(FactoryABI, ExportsAnswerAndTheFactoryIsShared) {
   fresh->vtbl->release(fresh);
   fresh->vtbl->release(fresh);
   EXPECT_TRUE(Exported<ModuleExitProc>("ModuleExit")());
+}
+
+// Hosts that scan from several threads: first calls at once share one factory, and a last
+// release never frees a factory another thread is taking a reference to (TSan sees the rest).
+TEST(FactoryABI, ThreadsGettingAndReleasingShareOneFactoryAtATime) {
+  constexpr int kThreads = 12, kRounds = 300, kChurn = 2000;
+  std::vector<IPluginFactory*> got(kThreads);
+  std::atomic<int> last_releases{0}, rounds_shared{0}, broken{0};
+  std::barrier sync(kThreads, [&]() noexcept {
+    if (std::all_of(got.begin(), got.end(), [&](IPluginFactory* f) { return f && f == got[0]; }))
+      rounds_shared.fetch_add(1);
+  });
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        got[size_t(t)] = Factory();
+        sync.arrive_and_wait();
+        if (got[size_t(t)] && Release(got[size_t(t)]) == 0) last_releases.fetch_add(1);
+        sync.arrive_and_wait();
+      }
+      for (int i = 0; i < kChurn; ++i) {
+        IPluginFactory* f = Factory();
+        if (!f || f->vtbl->countClasses(f) != 1) broken.fetch_add(1);
+        if (f) Release(f);
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(rounds_shared.load(), 2 * kRounds) << "first calls at once made separate factories";
+  EXPECT_EQ(last_releases.load(), kRounds) << "one release per round frees the factory";
+  EXPECT_EQ(broken.load(), 0);
+  IPluginFactory* f = Factory();
+  EXPECT_EQ(f->vtbl->addRef(f), 2u) << "no reference was left behind";
+  Release(f);
+  EXPECT_EQ(Release(f), 0u);
 }
 
 // The tables nest, so one object and one table answer for every generation.

@@ -56,16 +56,69 @@ cases=(
   "editor save-state folder missing|1|tarnel-host: nowhere/tone.bin: no such folder|nowhere/tone.bin|editor $bundle --save-state nowhere/tone.bin"
   "editor save-state to a folder|1|tarnel-host: out: is a directory||editor $bundle --save-state out"
 )
-for c in "${cases[@]}"; do
-  IFS='|' read -r name status message target arguments <<<"$c"
-  read -r -a argv <<<"$arguments"
+# One case: the exit status, and the message on stderr in the user's words.
+run_case() {
+  local name=$1 status=$2 message=$3 got
+  read -r -a argv <<<"$4"
   "$host" "${argv[@]}" >stdout 2>stderr
   got=$?
   [ "$got" = "$status" ] || fail "$name: exit $got, not $status"
   grep -qF -- "$message" stderr || fail "$name: stderr lacks '$message':$(printf '\n')$(cat stderr)"
   if grep -qE "System error|basic_filebuf" stderr; then fail "$name: library wording: $(cat stderr)"; fi
+}
+
+for c in "${cases[@]}"; do
+  IFS='|' read -r name status message target arguments <<<"$c"
+  run_case "$name" "$status" "$message" "$arguments"
   check_nothing_written "$name" "$target"
 done
+
+# An output that is a file the same command reads, under any name: refused, the file kept.
+cp g.wav take.wav && cp g.wav take.orig && ln -s take.wav take-link.wav && ln take.wav take-hard.wav
+mkdir -p sub
+printf '0 Drive 20\n' >moves.txt && cp moves.txt moves.orig
+"$host" state save "$bundle" tone.bin --set Drive=30 >/dev/null && cp tone.bin tone.orig
+cp -r "$bundle" copy.vst3
+library=$(find copy.vst3 -name '*.so' | head -n 1)
+cp "$library" library.orig
+# name | the file that must stay as it was | its copy | message on stderr | arguments
+same_cases=(
+  "same path|take.wav|take.orig|take.wav is the input (take.wav) as well; writing it would destroy it, so write to another file|render $bundle take.wav take.wav --set Drive=80"
+  "another spelling|take.wav|take.orig|./sub/../take.wav is the input (take.wav) as well|render $bundle take.wav ./sub/../take.wav"
+  "symbolic link|take.wav|take.orig|take-link.wav is the input (take.wav) as well|render $bundle take.wav take-link.wav"
+  "hard link|take.wav|take.orig|take-hard.wav is the input (take.wav) as well|render $bundle take.wav take-hard.wav"
+  "output is the state|tone.bin|tone.orig|tone.bin is --state's file (tone.bin) as well|render $bundle take.wav tone.bin --state tone.bin"
+  "output is the automation|moves.txt|moves.orig|moves.txt is --automation's file (moves.txt) as well|render $bundle take.wav moves.txt --automation moves.txt"
+  "state saved over the plug-in|$library|library.orig|$library is $library of the plug-in's bundle; write to another file|state save copy.vst3 $library"
+)
+for c in "${same_cases[@]}"; do
+  IFS='|' read -r name kept copy message arguments <<<"$c"
+  run_case "$name" 1 "tarnel-host: $message" "$arguments"
+  cmp -s "$kept" "$copy" || fail "$name: $kept was changed"
+  check_nothing_written "$name" ""
+done
+
+# A data chunk that claims more than the file holds: refused by default, the frames present
+# rendered when asked for (the float header of gen-guitar is 58 bytes, a frame 4).
+head -c $((58 + 4 * 1000)) g.wav >cut.wav
+"$host" render "$bundle" cut.wav cut-out.wav >stdout 2>stderr
+got=$?
+[ "$got" = 1 ] || fail "truncated: exit $got, not 1"
+grep -qF "tarnel-host: cut.wav is truncated: its header claims 24000 frames, the file holds 1000 (--allow-truncated renders those)" stderr ||
+  fail "truncated: $(cat stderr)"
+check_nothing_written "truncated" cut-out.wav
+"$host" render "$bundle" cut.wav cut-out.wav --allow-truncated >stdout 2>stderr || fail "--allow-truncated: $(cat stderr)"
+grep -qF "rendered 1000 frames at 48000 Hz" stdout || fail "--allow-truncated: $(cat stdout)"
+
+# Too long for the file: said before a sample is made, so a memory limit far below the
+# signal's size is never reached (ASan's shadow memory needs an unlimited address space).
+(
+  ldd "$host" | grep -q libasan || ulimit -v 2000000
+  "$host" gen-guitar long23k.wav --seconds 23000 >stdout 2>stderr
+) && fail "gen-guitar --seconds 23000 succeeded"
+grep -qF "tarnel-host: long23k.wav: too long for a WAV file: 23000 s of mono 32-bit float at 48000 Hz; a WAV file holds at most 22369 s (1073741811 frames)" stderr ||
+  fail "gen-guitar too long: $(cat stderr)"
+check_nothing_written "gen-guitar too long" long23k.wav
 
 # A write that fails half-way: the file size limit stands in for a full disk everywhere.
 (

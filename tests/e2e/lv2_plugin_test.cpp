@@ -191,10 +191,6 @@ TEST_F(Lv2Plugin, RefusesBadStatesWithALineAndChangesNothing) {
   newer[6] = 3;
   const uint32_t chunk = map_.Map(LV2_ATOM__Chunk);
   const std::vector<Case> cases = {
-      {"missing",
-       {},
-       LV2_STATE_ERR_NO_PROPERTY,
-       "heddle: restore state: the state holds no https://quellmark.audio/plugins/tarnel#state\n"},
       {"string", with(map_.Map(LV2_ATOM__String), blob), LV2_STATE_ERR_BAD_TYPE,
        "heddle: restore state: https://quellmark.audio/plugins/tarnel#state is not a chunk\n"},
       {"foreign", with(chunk, {'n', 'o', 't', ' ', 'o', 'u', 'r', 's'}), LV2_STATE_ERR_UNKNOWN,
@@ -221,6 +217,42 @@ TEST_F(Lv2Plugin, RefusesBadStatesWithALineAndChangesNothing) {
     EXPECT_TRUE(SameBits(Play(target, 512, 3), Play(untouched, 512, 3))) << c.name;
     EXPECT_EQ(target.monitors[0], untouched.monitors[0]) << c.name;
   }
+}
+
+// A preset or a reset: port values and no property. What the property carries (trim flags,
+// program memories) starts as in a new instance, which then takes the ports' values.
+TEST_F(Lv2Plugin, AStateWithoutThePropertyIsTakenAsByANewInstance) {
+  Instance target(48000, {map_.Feature(), log_.Feature()});
+  target.Activate();
+  // Edits in runs without frames, so that the sound has not begun.
+  target.controls[3] = -3;
+  target.Run(0);
+  target.controls[1] = -30;
+  target.Run(0);
+  ASSERT_EQ(target.monitors[0], 9.0f) << "Output before Drive";
+  // Program 1's memory of Drive edited: the blob ends with two programs of eight doubles.
+  lv2test::Properties edited;
+  ASSERT_EQ(target.Save(edited), LV2_STATE_SUCCESS);
+  const uint32_t key = map_.Map(lv2test::kStateKey);
+  std::vector<uint8_t>& blob = edited[key].bytes;
+  const double remembered = 0.25;
+  std::memcpy(&blob[blob.size() - 64 + 8], &remembered, sizeof remembered);
+  ASSERT_EQ(target.Restore(edited), LV2_STATE_SUCCESS);
+
+  log_.errors.clear();
+  lv2test::Properties none;
+  EXPECT_EQ(target.Restore(none), LV2_STATE_SUCCESS);
+  EXPECT_TRUE(log_.errors.empty()) << log_.errors[0];
+
+  Instance fresh(48000, {map_.Feature()});
+  fresh.controls = target.controls;
+  fresh.Activate();
+  EXPECT_TRUE(SameBits(Play(target, 512, 3), Play(fresh, 512, 3)));
+  EXPECT_EQ(target.monitors[0], 11.0f) << "the ports taken in port order, Drive before Output";
+  lv2test::Properties after, made;
+  ASSERT_EQ(target.Save(after), LV2_STATE_SUCCESS);
+  ASSERT_EQ(fresh.Save(made), LV2_STATE_SUCCESS);
+  EXPECT_EQ(after[key].bytes, made[key].bytes) << "flags and program memories of a new instance";
 }
 
 TEST_F(Lv2Plugin, WithoutUridsTheStateIsRefusedOnTheStandardErrorStream) {

@@ -3,6 +3,7 @@
 // exactly as the instance it was saved from.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,6 +22,8 @@ using lv2test::kControls;
 
 constexpr double kRate = 48000;
 constexpr int32_t kMaxBlock = 8192;
+// The program-change parameter of two programs: normalized 0 and 1 select them.
+constexpr uint32_t kProgramParameter = 8;
 
 // One host block: its length and the control values the host sets before it.
 struct Block {
@@ -66,10 +69,12 @@ std::vector<float> RenderLv2(const std::vector<Block>& score) {
 }
 
 // The VST 3 edition as a host sends the same settings: a change at offset 0 of the block for
-// every control whose value moved, in ID order, with the value the plug-in normalizes. The
-// state blob at the end goes to `state` when given.
+// every control whose value moved, in ID order, with the value the plug-in normalizes; a
+// factory program, when given, is selected first. The state blob at the end goes to `state`
+// when given.
 std::vector<float> RenderVst3(const std::vector<Block>& score,
-                              std::vector<uint8_t>* state = nullptr) {
+                              std::vector<uint8_t>* state = nullptr,
+                              std::optional<int> program = std::nullopt) {
   auto plugin = hostkit::Plugin::Create(hostkit::OpenTestBundle());
   plugin->Initialize();
   plugin->SetupProcessing(kRate, kMaxBlock);
@@ -77,11 +82,12 @@ std::vector<float> RenderVst3(const std::vector<Block>& score,
   std::vector<float> in_l(kMaxBlock), in_r(kMaxBlock), out_l(kMaxBlock), out_r(kMaxBlock);
   const float* in[2] = {in_l.data(), in_r.data()};
   float* out_ptrs[2] = {out_l.data(), out_r.data()};
-  hostkit::ParameterChanges changes(kControls, 1);
+  hostkit::ParameterChanges changes(kControls + 1, 1);
   std::vector<float> taken = {0, 0, 0, 0, 0, 100, 0, -75}, out;
   size_t frame = 0;
   for (const Block& b : score) {
     changes.clear();
+    if (program && frame == 0) changes.Add(kProgramParameter, 0, *program);
     for (const auto& [id, value] : b.set) {
       if (std::isnan(value) || value == taken[id]) continue;
       taken[id] = value;
@@ -230,6 +236,28 @@ TEST_F(Lv2Sound, ARestoredStateSoundsAsTheInstanceItWasSavedFrom) {
   const std::vector<float> replayed = RenderLv2(ports_only, kAfterwards);
   EXPECT_EQ(ports_only.monitors[0], 11.0f);
   EXPECT_TRUE(FirstDifference(replayed, expected)) << "the trim history shapes the sound";
+}
+
+// A host loading a factory preset sets the ports and restores a state without the property;
+// after any edits that sounds as the VST 3 edition's fresh instance selecting the program.
+TEST_F(Lv2Sound, AFactoryPresetSoundsAsTheVst3EditionsProgramSelection) {
+  const std::array<std::array<float, kControls>, 2> kPrograms = {{
+      {0, 0, 0, 0, 0, 100, 0, -75},
+      {3, 43.5f, 41, 3.9f, 0, 565, 9, -75},
+  }};
+  for (int program = 0; program < 2; ++program) {
+    lv2test::Instance p(kRate, {HostMap().Feature()});
+    p.Activate();
+    RenderLv2(p, History(0));
+    for (uint32_t c = 0; c < kControls; ++c) p.controls[c] = kPrograms[size_t(program)][c];
+    lv2test::Properties ports_only;
+    EXPECT_EQ(p.Restore(ports_only), LV2_STATE_SUCCESS);
+    const std::vector<float> lv2 = RenderLv2(p, kAfterwards);
+    const std::vector<float> vst3 = RenderVst3(kAfterwards, nullptr, program);
+    EXPECT_GT(Energy(lv2), 1);
+    const auto diff = FirstDifference(lv2, vst3);
+    EXPECT_FALSE(diff) << "program " << program << ": first difference at sample " << *diff;
+  }
 }
 
 }  // namespace

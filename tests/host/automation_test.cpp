@@ -49,43 +49,31 @@ TEST(Automation, TimesFallOnTheNearestFrame) {
   EXPECT_EQ(FrameAt(0.0000105, 48000), 1);  // 0.504 frames
 }
 
-TEST(Automation, PointsLandAtTheirOffsetInTheBlockThatHoldsThem) {
+// Frames of the points each block takes.
+std::vector<int64_t> FramesOf(std::span<const AutomationPoint> points) {
+  std::vector<int64_t> frames;
+  for (const AutomationPoint& p : points) frames.push_back(p.frame);
+  return frames;
+}
+
+TEST(Automation, EachBlockTakesThePointsItHoldsInOrder) {
   AutomationSchedule s({{1000, 1, 0.6},
                         {0, 1, 0.1},
                         {512, 1, 0.3},
                         {511, 1, 0.2},
                         {1000, 2, 0.5},
-                        {1000, 1, 0.7},  // same frame and parameter: the later value wins
+                        {1000, 1, 0.7},  // same frame: kept after the earlier points
                         {1100, 2, 0.9}});
-  ParameterChanges c(4, 512);
-  const auto points_of = [&](int32_t q) { return PointsOf(c.Queue(q)->Iface()); };
-  using P = Points;
-
-  ASSERT_TRUE(s.FillBlock(0, 512, c));
-  ASSERT_EQ(c.ParameterCount(), 1);
-  EXPECT_EQ(points_of(0), (P{{0, 0.1}, {511, 0.2}}));
-
-  c.clear();
-  ASSERT_TRUE(s.FillBlock(512, 512, c));
-  ASSERT_EQ(c.ParameterCount(), 2);
-  EXPECT_EQ(c.Queue(0)->ParameterId(), 1u);
-  EXPECT_EQ(points_of(0), (P{{0, 0.3}, {488, 0.7}}));
-  EXPECT_EQ(c.Queue(1)->ParameterId(), 2u);
-  EXPECT_EQ(points_of(1), (P{{488, 0.5}}));
+  using F = std::vector<int64_t>;
+  EXPECT_EQ(FramesOf(s.TakeBlock(0, 512)), (F{0, 511}));
+  const auto second = s.TakeBlock(512, 512);
+  EXPECT_EQ(FramesOf(second), (F{512, 1000, 1000, 1000}));
+  EXPECT_EQ(second[1].normalized, 0.6);
+  EXPECT_EQ(second[2].id, 2u);
+  EXPECT_EQ(second[3].normalized, 0.7);
   EXPECT_EQ(s.Remaining(), 1u);
-
-  c.clear();
-  ASSERT_TRUE(s.FillBlock(1024, 76, c));  // a short last block ends before frame 1100
-  EXPECT_EQ(c.ParameterCount(), 0);
-  ASSERT_TRUE(s.FillBlock(1100, 10, c));
-  EXPECT_EQ(points_of(0), (P{{0, 0.9}}));
-  EXPECT_EQ(s.Remaining(), 0u);
-}
-
-TEST(Automation, ReportsPointsThatFindNoRoom) {
-  AutomationSchedule s({{0, 1, 0.1}, {0, 2, 0.2}});
-  ParameterChanges c(1, 4);
-  EXPECT_FALSE(s.FillBlock(0, 64, c));
+  EXPECT_TRUE(s.TakeBlock(1024, 76).empty()) << "a short last block ends before frame 1100";
+  EXPECT_EQ(FramesOf(s.TakeBlock(1100, 10)), (F{1100}));
   EXPECT_EQ(s.Remaining(), 0u);
 }
 

@@ -43,19 +43,26 @@ std::unique_ptr<PluginInstance> PluginInstance::Create(const PluginClass& cls, d
     host.LogError("instantiate: " + err.Text());
     return nullptr;
   }
-  return std::unique_ptr<PluginInstance>(
-      new (std::nothrow) PluginInstance(cls, std::move(instance), host, sample_rate, kMaxBlock));
+  auto fresh = instance->GetState();
+  if (!fresh) {
+    host.LogError("instantiate: " + fresh.error().Text());
+    return nullptr;
+  }
+  return std::unique_ptr<PluginInstance>(new (std::nothrow) PluginInstance(
+      cls, std::move(instance), host, sample_rate, kMaxBlock, std::move(*fresh)));
 }
 
 PluginInstance::PluginInstance(const PluginClass& cls, std::shared_ptr<heddle::Instance> instance,
-                               HostFeatures host, double sample_rate, uint32_t max_block)
+                               HostFeatures host, double sample_rate, uint32_t max_block,
+                               std::vector<uint8_t> fresh_state)
     : class_(cls),
       instance_(std::move(instance)),
       host_(host),
       sample_rate_(sample_rate),
       max_block_(max_block),
       state_key_(host_.Map(StateKey(cls.descriptor.URI).c_str())),
-      chunk_type_(host_.Map(LV2_ATOM__Chunk)) {
+      chunk_type_(host_.Map(LV2_ATOM__Chunk)),
+      fresh_state_(std::move(fresh_state)) {
   heddle::Processor& processor = instance_->GetProcessor();
   if (processor.UsesTransport()) transport_follower_.emplace(host_);
   const std::vector<Port> ports =

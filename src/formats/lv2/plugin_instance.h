@@ -40,7 +40,8 @@ class PluginInstance {
 
   LV2_State_Status Save(LV2_State_Store_Function store, LV2_State_Handle handle) const;
   // Loads the blob as the VST 3 edition loads its state: control values without trim
-  // updates, then the values the ports hold count as taken. A bad blob changes nothing.
+  // updates, then the values the ports hold count as taken. A bad blob changes nothing; a
+  // state without the property loads the state the instance had when it was made.
   LV2_State_Status Restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
  private:
@@ -52,7 +53,8 @@ class PluginInstance {
     int32_t channels;
   };
   PluginInstance(const PluginClass& cls, std::shared_ptr<heddle::Instance> instance,
-                 HostFeatures host, double sample_rate, uint32_t max_block);
+                 HostFeatures host, double sample_rate, uint32_t max_block,
+                 std::vector<uint8_t> fresh_state);
   bool AudioConnected() const;
   void SilenceOutputs(uint32_t sample_count) const;
   void MapBuses(uint32_t offset);
@@ -65,6 +67,7 @@ class PluginInstance {
   const double sample_rate_;
   const uint32_t max_block_;
   LV2_URID state_key_ = 0, chunk_type_ = 0;
+  std::vector<uint8_t> fresh_state_;
   bool active_ = false;
 
   std::vector<const heddle::param::Parameter*> controls_;

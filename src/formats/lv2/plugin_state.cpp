@@ -28,9 +28,12 @@ LV2_State_Status PluginInstance::Restore(LV2_State_Retrieve_Function retrieve,
   size_t size = 0;
   uint32_t type = 0, flags = 0;
   const void* data = retrieve(handle, state_key_, &size, &type, &flags);
+  // A preset or a reset holds port values only: what the property carries starts as in a new
+  // instance, and the ports' values are taken at the next run as a new instance takes them.
   if (!data) {
-    host_.LogError("restore state: the state holds no " + StateKey(class_.descriptor.URI));
-    return LV2_STATE_ERR_NO_PROPERTY;
+    data = fresh_state_.data();
+    size = fresh_state_.size();
+    type = chunk_type_;
   }
   if (type != chunk_type_) {
     host_.LogError("restore state: " + StateKey(class_.descriptor.URI) + " is not a chunk");

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <span>
 #include <string>
@@ -29,7 +30,11 @@ struct FactoryObject {
 // The interface generation these declarations follow.
 constexpr std::string_view kSdkVersion = "VST 3.7.14";
 
-std::atomic<FactoryObject*> global_factory{nullptr};
+// Hosts that scan or load from several threads get and release the factory at once: the
+// mutex orders the creation, the first reference taken from the global pointer and the last
+// release, so no caller takes a reference to a factory being freed or makes a second one.
+std::mutex factory_mutex;
+FactoryObject* global_factory = nullptr;
 
 FactoryObject* Self(IPluginFactory3* f) {
   return reinterpret_cast<FactoryObject*>(f);
@@ -51,15 +56,20 @@ uint32_t AddRef(IPluginFactory3* f) {
   return Self(f)->ref_count.fetch_add(1) + 1;
 }
 
+// Only the release that may be the last takes the mutex; the others hold a reference that
+// keeps the count above zero.
 uint32_t Release(IPluginFactory3* f) {
   FactoryObject* o = Self(f);
+  uint32_t count = o->ref_count.load();
+  while (count > 1)
+    if (o->ref_count.compare_exchange_weak(count, count - 1)) return count - 1;
+  std::unique_lock lock(factory_mutex);
   const uint32_t left = o->ref_count.fetch_sub(1) - 1;
-  if (left == 0) {
-    FactoryObject* expected = o;
-    global_factory.compare_exchange_strong(expected, nullptr);
-    delete o;
-  }
-  return left;
+  if (left != 0) return left;
+  if (global_factory == o) global_factory = nullptr;
+  lock.unlock();
+  delete o;
+  return 0;
 }
 
 tresult GetFactoryInfo(IPluginFactory3*, PFactoryInfo* info) {
@@ -154,14 +164,13 @@ constexpr IPluginFactory3Vtbl kFactoryVtbl = {
 };
 
 IPluginFactory* Factory() {
-  if (FactoryObject* f = global_factory.load()) {
-    f->ref_count.fetch_add(1);
-    return reinterpret_cast<IPluginFactory*>(f);
+  std::lock_guard lock(factory_mutex);
+  if (global_factory) {
+    global_factory->ref_count.fetch_add(1);
+    return reinterpret_cast<IPluginFactory*>(global_factory);
   }
-  auto* f = new (std::nothrow) FactoryObject{&kFactoryVtbl, {1}};
-  if (!f) return nullptr;
-  global_factory.store(f);
-  return reinterpret_cast<IPluginFactory*>(f);
+  global_factory = new (std::nothrow) FactoryObject{&kFactoryVtbl, {1}};
+  return reinterpret_cast<IPluginFactory*>(global_factory);
 }
 
 }  // namespace

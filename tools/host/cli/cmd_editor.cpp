@@ -4,12 +4,14 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/edition.h"
 #include "cli/files.h"
 #include "cli/host_window.h"
 #include "cli/interrupts.h"
@@ -25,9 +27,31 @@ namespace {
 using hostkit::HostError;
 using hostkit::RunLoop;
 
-// "edit begin 1", "edit perform 1 0.7", "edit end 1"; values in the shortest text that
-// reads back as the same double.
-void PrintEdits(hostkit::ComponentHandler& handler) {
+// The units of each parameter, as params shows them.
+using Units = std::map<vst3::ParamID, std::string>;
+
+Units UnitsOf(hostkit::Plugin& plugin) {
+  Units units;
+  for (const hostkit::ParamInfo& p : plugin.Parameters()) units[p.id] = p.units;
+  return units;
+}
+
+// "(40 S <> H)": the plain value as the plug-in writes it, with its unit.
+std::string PlainText(hostkit::Plugin& plugin, const Units& units, vst3::ParamID id, double value) {
+  try {
+    std::string text = plugin.ValueText(id, value);
+    if (const auto it = units.find(id); it != units.end() && !it->second.empty())
+      text += " " + it->second;
+    return " (" + text + ")";
+  } catch (const HostError&) {
+    return "";
+  }
+}
+
+// "edit begin 1", "edit perform 1 0.7 (40 S <> H)", "edit end 1": the normalized value in the
+// shortest text that reads back as the same double, then the plain value.
+void PrintEdits(hostkit::Plugin& plugin, const Units& units) {
+  hostkit::ComponentHandler& handler = plugin.Handler();
   const auto calls = handler.Calls();
   if (calls.empty()) return;
   handler.ClearCalls();
@@ -39,7 +63,8 @@ void PrintEdits(hostkit::ComponentHandler& handler) {
       case hostkit::HandlerCall::kPerformEdit: {
         char value[32];
         *std::to_chars(value, value + sizeof value - 1, call.value).ptr = '\0';
-        std::printf("edit perform %u %s\n", call.id, value);
+        std::printf("edit perform %u %s%s\n", call.id, value,
+                    PlainText(plugin, units, call.id, call.value).c_str());
         break;
       }
       case hostkit::HandlerCall::kEndEdit:
@@ -84,8 +109,8 @@ void FollowWindow(HostWindow& window, vst3::IPlugView* view, WindowSize wanted) 
 
 // Serves the attached view until the window is closed, an interrupt arrives or `seconds`
 // (0: no limit) pass.
-void Serve(HostWindow& window, RunLoop& loop, vst3::IPlugView* view,
-           hostkit::ComponentHandler& handler, double seconds) {
+void Serve(HostWindow& window, RunLoop& loop, vst3::IPlugView* view, hostkit::Plugin& plugin,
+           const Units& units, double seconds) {
   const auto start = RunLoop::Clock::now();
   const auto end = start + std::chrono::duration_cast<RunLoop::Clock::duration>(
                                std::chrono::duration<double>(seconds));
@@ -93,7 +118,7 @@ void Serve(HostWindow& window, RunLoop& loop, vst3::IPlugView* view,
     const WindowEvents events = window.TakeEvents();
     if (events.close_requested) break;
     if (events.resized) FollowWindow(window, view, *events.resized);
-    PrintEdits(handler);
+    PrintEdits(plugin, units);
     window.Flush();
     auto wait = std::chrono::duration_cast<RunLoop::Clock::duration>(std::chrono::seconds(1));
     if (seconds > 0) {
@@ -103,15 +128,16 @@ void Serve(HostWindow& window, RunLoop& loop, vst3::IPlugView* view,
     }
     pollfd own{window.Fd(), POLLIN, 0};
     loop.RunOnce({&own, 1}, wait);
-    PrintEdits(handler);
+    PrintEdits(plugin, units);
   }
 }
 
 // Embeds the view in the window and serves it until the session ends; the view is released
 // in any case. Returns what the view and the host objects were left with.
 std::vector<std::string> ServeEditor(HostWindow& window, vst3::IPlugView* view,
-                                     const std::string& name, hostkit::ComponentHandler& handler,
+                                     const std::string& name, hostkit::Plugin& plugin,
                                      std::optional<double> scale, double seconds) {
+  const Units units = UnitsOf(plugin);
   std::vector<std::string> problems;
   RunLoop loop;
   bool shown = false;
@@ -139,7 +165,7 @@ std::vector<std::string> ServeEditor(HostWindow& window, vst3::IPlugView* view,
     std::fflush(stdout);
     // Ctrl-C ends the session the way closing the window does, so the state is still saved.
     CatchInterrupts();
-    Serve(window, loop, view, handler, seconds);
+    Serve(window, loop, view, plugin, units, seconds);
     if (view->vtbl->removed(view) != vst3::kResultOk)
       problems.push_back("IPlugView.removed refused");
   } catch (...) {
@@ -147,7 +173,7 @@ std::vector<std::string> ServeEditor(HostWindow& window, vst3::IPlugView* view,
     view->vtbl->release(view);
     throw;
   }
-  PrintEdits(handler);  // a gesture cut short by the removal ends here
+  PrintEdits(plugin, units);  // a gesture cut short by the removal ends here
   view->vtbl->setFrame(view, nullptr);
   if (const uint32_t left = view->vtbl->release(view); left != 0)
     problems.push_back("the view kept " + std::to_string(left) + " references after release");
@@ -169,6 +195,11 @@ constexpr double kMinScale = 0.5, kMaxScale = 8;
 int RunEditor(const Words& words) {
   const Args args = ParseArgs(words, {"--state", "--save-state", "--scale", "--seconds"}, {});
   ExpectPositional(args, 1, "BUNDLE");
+  if (const EditionFormat& format = FormatOf(args.positional[0]);
+      std::string(format.name) != "VST 3")
+    throw HostError(args.positional[0] + " is an " + format.name +
+                    " bundle; the editor command opens VST 3 editors, and an " + format.name +
+                    " host (jalv.gtk3, Ardour) opens the " + format.name + " edition's editor");
   const double seconds = args.Number("--seconds", 0);
   std::optional<double> scale;
   if (args.Option("--scale")) {
@@ -193,7 +224,7 @@ int RunEditor(const Words& words) {
   vst3::IPlugView* view = controller->vtbl->createView(controller, vst3::kEditorViewType);
   if (!view) throw HostError("the plug-in offers no editor (createView returned null)");
   const std::vector<std::string> problems =
-      ServeEditor(*window, view, loaded.Name(), plugin.Handler(), scale, seconds);
+      ServeEditor(*window, view, loaded.Name(), plugin, scale, seconds);
   window.reset();
 
   if (save) {

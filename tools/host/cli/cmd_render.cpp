@@ -1,4 +1,5 @@
-// render: a WAV file through the plug-in, block by block, with sample-accurate automation.
+// render: a WAV file through the plug-in, block by block from the input file to the output
+// file, with sample-accurate automation; memory does not grow with the length.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -6,14 +7,13 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/edition.h"
 #include "cli/files.h"
 #include "cli/interrupts.h"
-#include "cli/loaded_plugin.h"
 #include "cli/param_values.h"
 #include "cli/wav_file.h"
 #include "hostkit/automation.h"
 #include "hostkit/host_error.h"
-#include "hostkit/plugin.h"
 
 namespace cli {
 namespace {
@@ -36,21 +36,20 @@ std::string DbText(double linear) {
 }
 
 // Its header's rate is the rate played at unless --rate sets one, so it is checked the same.
-Audio ReadInput(const std::string& path, bool rate_given) {
-  Audio input = ReadWav(path);
-  if (input.channels != 1 && input.channels != 2)
-    throw HostError(path + " has " + std::to_string(input.channels) +
+void CheckInput(const std::string& path, const WavReader& input, bool rate_given) {
+  if (input.Channels() != 1 && input.Channels() != 2)
+    throw HostError(path + " has " + std::to_string(input.Channels()) +
                     " channels; only mono and stereo are rendered");
-  if (!rate_given && (input.sample_rate < kMinSampleRate || input.sample_rate > kMaxSampleRate))
-    throw HostError(path + ": its header gives a sample rate of " +
-                    std::to_string(input.sample_rate) + " Hz; rates from " +
-                    std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) +
+  const int rate = input.SampleRate();
+  if (!rate_given && (rate < kMinSampleRate || rate > kMaxSampleRate))
+    throw HostError(path + ": its header gives a sample rate of " + std::to_string(rate) +
+                    " Hz; rates from " + std::to_string(kMinSampleRate) + " to " +
+                    std::to_string(kMaxSampleRate) +
                     " Hz are rendered (--rate R plays it at another)");
-  return input;
 }
 
 std::vector<hostkit::AutomationPoint> AutomationPoints(
-    hostkit::Plugin& plugin, const std::vector<hostkit::ParamInfo>& params, const std::string& path,
+    Edition& plugin, const std::vector<hostkit::ParamInfo>& params, const std::string& path,
     double rate, int64_t frames, bool normalized) {
   std::vector<hostkit::AutomationPoint> points;
   const std::string text = ReadText(path);
@@ -80,7 +79,7 @@ std::vector<hostkit::AutomationPoint> AutomationPoints(
 
 // The --set values as an LV2 host's first run hands over its control ports: only those that
 // move their parameter, each once with its last value, in ID order.
-std::vector<ParamValue> MovingSettings(hostkit::Plugin& plugin, std::vector<ParamValue> sets) {
+std::vector<ParamValue> MovingSettings(Edition& plugin, std::vector<ParamValue> sets) {
   std::stable_sort(sets.begin(), sets.end(),
                    [](const ParamValue& a, const ParamValue& b) { return a.id < b.id; });
   std::vector<ParamValue> moving;
@@ -92,7 +91,7 @@ std::vector<ParamValue> MovingSettings(hostkit::Plugin& plugin, std::vector<Para
   return moving;
 }
 
-Score ReadScore(hostkit::Plugin& plugin, const Args& args, double rate, int64_t frames) {
+Score ReadScore(Edition& plugin, const Args& args, double rate, int64_t frames) {
   Score score;
   const bool normalized = args.Flag("--normalized");
   const auto program = args.Option("--program");
@@ -110,10 +109,12 @@ Score ReadScore(hostkit::Plugin& plugin, const Args& args, double rate, int64_t 
   return score;
 }
 
-// One block of stereo audio in and out, where the plug-in's channel pointers lead.
-class StereoBlock {
+// One block of audio: the file's interleaved frames, and the plug-in's stereo channels.
+class Buffers {
  public:
-  explicit StereoBlock(int32_t frames) {
+  Buffers(int32_t frames, int channels) : channels_(size_t(channels)) {
+    file_in_.resize(size_t(frames) * channels_);
+    file_out_.resize(size_t(frames) * 2);
     for (int c = 0; c < 2; ++c) {
       in_[c].resize(size_t(frames));
       out_[c].resize(size_t(frames));
@@ -121,31 +122,51 @@ class StereoBlock {
       out_ptrs_[c] = out_[c].data();
     }
   }
+  float* FileIn() { return file_in_.data(); }
+  const float* FileOut() const { return file_out_.data(); }
   const float* const* In() const { return in_ptrs_; }
   float* const* Out() { return out_ptrs_; }
 
-  // Frames [start, start + n) of `input`, a mono input in both channels; silence out.
-  void Load(const Audio& input, int64_t start, int32_t n) {
-    const size_t channels = size_t(input.channels);
-    for (int32_t i = 0; i < n; ++i) {
-      const size_t f = size_t(start + i);
-      in_[0][size_t(i)] = input.samples[f * channels];
-      in_[1][size_t(i)] = input.samples[f * channels + channels - 1];
-      out_[0][size_t(i)] = out_[1][size_t(i)] = 0.0f;
+  // The file's n frames into the plug-in's channels, a mono input into both; silence out.
+  void Split(int32_t n) {
+    for (size_t i = 0; i < size_t(n); ++i) {
+      in_[0][i] = file_in_[i * channels_];
+      in_[1][i] = file_in_[i * channels_ + channels_ - 1];
+      out_[0][i] = out_[1][i] = 0.0f;
     }
   }
-  // The block's n output frames into `output` (stereo) from frame `start`.
-  void Store(Audio& output, int64_t start, int32_t n) const {
-    for (int32_t i = 0; i < n; ++i) {
-      output.samples[size_t(start + i) * 2] = out_[0][size_t(i)];
-      output.samples[size_t(start + i) * 2 + 1] = out_[1][size_t(i)];
+  void Interleave(int32_t n) {
+    for (size_t i = 0; i < size_t(n); ++i) {
+      file_out_[i * 2] = out_[0][i];
+      file_out_[i * 2 + 1] = out_[1][i];
     }
   }
 
  private:
-  std::vector<float> in_[2], out_[2];
+  size_t channels_;
+  std::vector<float> file_in_, file_out_, in_[2], out_[2];
   const float* in_ptrs_[2] = {};
   float* out_ptrs_[2] = {};
+};
+
+// Peak and sum of squares of each output channel, and the samples that are not finite.
+struct Levels {
+  double peak[2] = {0, 0}, sum[2] = {0, 0};
+  int64_t frames = 0, non_finite = 0;
+
+  void Add(const float* stereo, int32_t n) {
+    for (int c = 0; c < 2; ++c)
+      for (int32_t f = 0; f < n; ++f) {
+        const float v = stereo[size_t(f) * 2 + size_t(c)];
+        if (!std::isfinite(v)) {
+          ++non_finite;
+          continue;
+        }
+        peak[c] = std::max(peak[c], double(std::abs(v)));
+        sum[c] += double(v) * double(v);
+      }
+    frames += n;
+  }
 };
 
 // Draws a progress line for renders of more than ten seconds of audio.
@@ -174,71 +195,53 @@ class Progress {
 };
 
 // The changes of the block that starts at `start`: the start values with the first.
-void FillChanges(hostkit::ParameterChanges& changes, Score& score, int64_t start, int32_t n) {
+void FillChanges(std::vector<Change>& changes, Score& score, int64_t start, int32_t n) {
   changes.clear();
   if (start == 0)
-    for (const auto& v : score.start_values)
-      if (changes.Add(v.id, 0, v.normalized) != vst3::kResultOk)
-        throw HostError("no room for the initial value of \"" + v.title + "\"");
-  if (!score.automation.FillBlock(start, n, changes))
-    throw HostError("automation points of the block at frame " + std::to_string(start) +
-                    " did not fit");
+    for (const auto& v : score.start_values) changes.push_back({v.id, 0, v.normalized});
+  for (const hostkit::AutomationPoint& p : score.automation.TakeBlock(start, n))
+    changes.push_back({p.id, int32_t(std::max<int64_t>(0, p.frame - start)), p.normalized});
 }
 
-// The whole input through the activated plug-in, in blocks of `block` frames.
-Audio Render(hostkit::Plugin& plugin, const Audio& input, double rate, int32_t block,
-             SampleFormat format, Score& score) {
+// The whole input through the started plug-in into the output, in blocks of `block` frames.
+Levels Render(Edition& plugin, WavReader& input, WavWriter& output, double rate, int32_t block,
+              Score& score) {
   const int64_t frames = input.Frames();
-  // A block holds at most one point per parameter and offset.
-  hostkit::ParameterChanges changes(int32_t(std::max<size_t>(score.params.size(), 1)), block);
-  StereoBlock buffers(block);
-  Audio output;
-  output.channels = 2;
-  output.sample_rate = int(rate);
-  output.format = format;
-  output.samples.resize(size_t(frames) * 2);
+  Buffers buffers(block, input.Channels());
+  std::vector<Change> changes;
+  Levels levels;
   Progress progress(frames, rate);
   for (int64_t start = 0; start < frames; start += block) {
     if (Interrupted()) throw HostError("interrupted; nothing was written");
-    const int32_t n = int32_t(std::min<int64_t>(block, frames - start));
+    const int32_t n = int32_t(input.Read(buffers.FileIn(), block));
     FillChanges(changes, score, start, n);
-    buffers.Load(input, start, n);
-    const vst3::tresult r = plugin.Process(buffers.In(), buffers.Out(), n, &changes);
-    if (r != vst3::kResultOk)
-      throw HostError("IAudioProcessor.process returned " + hostkit::ResultText(r) +
-                      " for the block at frame " + std::to_string(start));
-    buffers.Store(output, start, n);
+    buffers.Split(n);
+    try {
+      plugin.Process(buffers.In(), buffers.Out(), n, changes);
+    } catch (const HostError& e) {
+      throw HostError(std::string(e.what()) + " for the block at frame " + std::to_string(start));
+    }
+    buffers.Interleave(n);
+    output.Write(buffers.FileOut(), n);
+    levels.Add(buffers.FileOut(), n);
     progress.Update(start + n);
   }
-  if (!changes.Balanced()) throw HostError("the plug-in kept references to the parameter changes");
-  return output;
+  return levels;
 }
 
 // Peak and RMS of each channel, and what went wrong; 1 when a sample is not finite.
-int ReportLevels(const Audio& output, int64_t clipped) {
-  const int64_t frames = output.Frames();
-  int64_t non_finite = 0;
+int ReportLevels(const Levels& levels, int64_t clipped) {
   for (int c = 0; c < 2; ++c) {
-    double peak = 0, sum = 0;
-    for (int64_t f = 0; f < frames; ++f) {
-      const float v = output.samples[size_t(f) * 2 + size_t(c)];
-      if (!std::isfinite(v)) {
-        ++non_finite;
-        continue;
-      }
-      peak = std::max(peak, double(std::abs(v)));
-      sum += double(v) * double(v);
-    }
-    const double rms = frames ? std::sqrt(sum / double(frames)) : 0.0;
-    std::printf("channel %d  peak %s dBFS  RMS %s dBFS\n", c, DbText(peak).c_str(),
+    const double rms = levels.frames ? std::sqrt(levels.sum[c] / double(levels.frames)) : 0.0;
+    std::printf("channel %d  peak %s dBFS  RMS %s dBFS\n", c, DbText(levels.peak[c]).c_str(),
                 DbText(rms).c_str());
   }
   if (clipped)
     std::printf("warning: %lld samples beyond full scale were clipped\n",
                 static_cast<long long>(clipped));
-  if (non_finite) {
+  if (levels.non_finite) {
     std::printf("warning: %lld output samples are not finite\n",
-                static_cast<long long>(non_finite));
+                static_cast<long long>(levels.non_finite));
     return 1;
   }
   return 0;
@@ -249,35 +252,42 @@ int ReportLevels(const Audio& output, int64_t clipped) {
 int RunRender(const Words& words) {
   const Args args =
       ParseArgs(words, {"--set", "--program", "--rate", "--block", "--automation", "--state"},
-                {"--normalized", "--float"});
+                {"--normalized", "--float", "--allow-truncated"});
   ExpectPositional(args, 3, "BUNDLE IN.wav OUT.wav");
-  const Audio input = ReadInput(args.positional[1], args.Option("--rate").has_value());
+  const std::string& bundle = args.positional[0];
+  const std::string& in_path = args.positional[1];
+  std::vector<ReadFile> reads = {{in_path, "the input"}};
+  for (const char* option : {"--state", "--automation"})
+    if (const auto path = args.Option(option))
+      reads.push_back({*path, std::string(option) + "'s file"});
+  RefuseOverwriting(args.positional[2], reads, bundle);
+  WavReader input(in_path, args.Flag("--allow-truncated"));
+  CheckInput(in_path, input, args.Option("--rate").has_value());
   // No resampling: --rate only changes the rate the plug-in runs at and the output is labelled
   // with.
   const double rate =
-      double(args.Integer("--rate", input.sample_rate, kMinSampleRate, kMaxSampleRate));
+      double(args.Integer("--rate", input.SampleRate(), kMinSampleRate, kMaxSampleRate));
   const int32_t block = int32_t(args.Integer("--block", 512, 1, 65536));
-  const SampleFormat format = args.Flag("--float") ? SampleFormat::kFloat32 : input.format;
+  const SampleFormat format = args.Flag("--float") ? SampleFormat::kFloat32 : input.Format();
   // From here a stop request ends the render early, and the output is not written.
   CatchInterrupts();
   OutputFile out(args.positional[2]);
+  WavWriter output(out, 2, int(rate), format, input.Frames());
 
-  LoadedPlugin loaded(args.positional[0]);
-  hostkit::Plugin& plugin = loaded.Instance();
-  if (const auto state = args.Option("--state")) loaded.LoadState(*state, ReadBytes(*state));
-  Score score = ReadScore(plugin, args, rate, input.Frames());
-  plugin.SetupProcessing(rate, block);
-  plugin.Activate();
-  const Audio output = Render(plugin, input, rate, block, format, score);
-  plugin.Deactivate();
-  loaded.Close();
+  const auto plugin = OpenEdition(bundle);
+  if (const auto state = args.Option("--state")) plugin->LoadState(*state, ReadBytes(*state));
+  Score score = ReadScore(*plugin, args, rate, input.Frames());
+  plugin->Start(rate, block);
+  const Levels levels = Render(*plugin, input, output, rate, block, score);
+  plugin->Stop();
+  plugin->Close();
 
-  const int64_t clipped = WriteWav(out, output);
+  const int64_t clipped = output.Finish();
   out.Commit();
   std::printf("rendered %lld frames at %g Hz, blocks of %d, to %s (%s)\n",
-              static_cast<long long>(output.Frames()), rate, block, out.Path().c_str(),
-              FormatName(output.format));
-  return ReportLevels(output, clipped);
+              static_cast<long long>(levels.frames), rate, block, out.Path().c_str(),
+              FormatName(format));
+  return ReportLevels(levels, clipped);
 }
 
 }  // namespace cli

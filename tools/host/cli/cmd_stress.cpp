@@ -13,6 +13,7 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/lv2_bundle.h"
 #include "cli/stress/caller.h"
 #include "cli/stress/lv2_subject.h"
 #include "cli/stress/scenarios.h"
@@ -150,7 +151,7 @@ const Scenario& FindScenario(const std::string& name) {
 
 std::string RunScenario(const Scenario& scenario, const std::string& bundle,
                         const stress::ScenarioOptions& options) {
-  if (stress::IsLv2Bundle(bundle)) {
+  if (IsLv2Bundle(bundle)) {
     if (!scenario.on_subjects)
       throw UsageError(std::string("--scenario ") + scenario.name + " needs a VST 3 bundle");
     return scenario.on_subjects(stress::Lv2Subjects(bundle), options);

@@ -37,6 +37,33 @@ std::string FileError(const std::string& path, int error_number) {
   return path + ": " + what;
 }
 
+namespace {
+
+bool SameFile(const struct stat& a, const std::string& path) {
+  struct stat b;
+  return stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+void RefuseOverwriting(const std::string& output, const std::vector<ReadFile>& reads,
+                       const std::string& bundle) {
+  struct stat target;
+  if (stat(output.c_str(), &target) != 0 || S_ISDIR(target.st_mode)) return;
+  for (const ReadFile& r : reads)
+    if (SameFile(target, r.path))
+      throw HostError(output + " is " + r.role + " (" + r.path +
+                      ") as well; writing it would destroy it, so write to another file");
+  if (SameFile(target, bundle))
+    throw HostError(output + " is the plug-in (" + bundle + "); write to another file");
+  std::error_code error;
+  if (!std::filesystem::is_directory(bundle, error)) return;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(bundle, error))
+    if (SameFile(target, entry.path().string()))
+      throw HostError(output + " is " + entry.path().string() +
+                      " of the plug-in's bundle; write to another file");
+}
+
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw HostError(FileError(path, errno));

@@ -12,6 +12,18 @@ namespace cli {
 // What went wrong with `path`, from the errno of the failed call.
 std::string FileError(const std::string& path, int error_number);
 
+// A file a command reads, and what the user calls it: "the input", "--state".
+struct ReadFile {
+  std::string path;
+  std::string role;
+};
+
+// Throws HostError, before anything is written, when `output` is one of the files the command
+// reads or lies inside the bundle, under any name: the same path, another spelling, a symbolic
+// or hard link (device and inode compared).
+void RefuseOverwriting(const std::string& output, const std::vector<ReadFile>& reads,
+                       const std::string& bundle);
+
 // Throw HostError.
 std::vector<uint8_t> ReadBytes(const std::string& path);
 std::string ReadText(const std::string& path);

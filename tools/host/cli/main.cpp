@@ -1,4 +1,5 @@
-// tarnel-host: loads a VST 3 bundle the way a DAW does and drives it from the command line.
+// tarnel-host: loads a plug-in bundle (VST 3 or LV2) the way a host does and drives it from
+// the command line.
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -18,6 +19,7 @@ const char* const kUsage =
     "  tarnel-host render BUNDLE IN.wav OUT.wav [--set NAME_OR_ID=VALUE ...] [--normalized]\n"
     "              [--program N] [--rate R] [--block N] [--automation FILE] [--state FILE] "
     "[--float]\n"
+    "              [--allow-truncated]\n"
     "  tarnel-host state save BUNDLE FILE [--set NAME_OR_ID=VALUE ...] [--normalized]\n"
     "  tarnel-host state load BUNDLE FILE\n"
     "  tarnel-host gen-guitar OUT.wav [--seconds S] [--rate R]\n"
@@ -25,7 +27,8 @@ const char* const kUsage =
     "  tarnel-host stress BUNDLE --scenario instances|editors|state|sessions|silence|hostile\n"
     "              [--seed S] [--instances N] [--workers N] [--blocks N] [--editors N]\n"
     "              [--cycles N] [--rounds N] [--seconds S]\n"
-    "  tarnel-host editor BUNDLE [--state FILE] [--save-state FILE] [--scale S] [--seconds N]\n";
+    "  tarnel-host editor BUNDLE [--state FILE] [--save-state FILE] [--scale S] [--seconds N]\n"
+    "BUNDLE is a Name.vst3 or a Name.lv2 bundle; editor and most stress scenarios take VST 3.\n";
 
 }  // namespace
 

@@ -24,7 +24,7 @@ std::string ServedList(const std::vector<hostkit::ParamInfo>& params) {
 
 }  // namespace
 
-ParamValue ResolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::ParamInfo>& params,
+ParamValue ResolveValue(Edition& plugin, const std::vector<hostkit::ParamInfo>& params,
                         std::string_view name, std::string_view value, bool normalized) {
   const hostkit::ParamInfo* p = hostkit::FindParameter(params, name);
   if (!p)
@@ -61,7 +61,7 @@ ParamValue ResolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::Para
   return {p->id, p->title, v};
 }
 
-std::vector<ParamValue> ResolveSettings(hostkit::Plugin& plugin,
+std::vector<ParamValue> ResolveSettings(Edition& plugin,
                                         const std::vector<hostkit::ParamInfo>& params,
                                         const std::vector<std::string>& sets, bool normalized) {
   std::vector<ParamValue> out;
@@ -87,7 +87,7 @@ ParamValue ProgramValue(const std::vector<hostkit::ParamInfo>& params, long inde
   throw HostError("the plug-in serves no program-change parameter; " + ServedList(params));
 }
 
-void ApplyToController(hostkit::Plugin& plugin, const std::vector<ParamValue>& values) {
+void ApplyToController(Edition& plugin, const std::vector<ParamValue>& values) {
   for (const auto& v : values) plugin.SetNormalized(v.id, v.normalized);
 }
 

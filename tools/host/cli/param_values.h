@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hostkit/plugin.h"
+#include "cli/edition.h"
 
 namespace cli {
 
@@ -18,11 +18,11 @@ struct ParamValue {
 // `name` is a title (any case) or a numeric ID. A numeric `value` is plain (converted by
 // the plug-in) or, with `normalized`, already in [0, 1]; any other text goes through the
 // plug-in's own parser. Throws HostError naming the parameter and what is wrong.
-ParamValue ResolveValue(hostkit::Plugin& plugin, const std::vector<hostkit::ParamInfo>& params,
+ParamValue ResolveValue(Edition& plugin, const std::vector<hostkit::ParamInfo>& params,
                         std::string_view name, std::string_view value, bool normalized);
 
 // Each "NAME=VALUE" of --set.
-std::vector<ParamValue> ResolveSettings(hostkit::Plugin& plugin,
+std::vector<ParamValue> ResolveSettings(Edition& plugin,
                                         const std::vector<hostkit::ParamInfo>& params,
                                         const std::vector<std::string>& sets, bool normalized);
 
@@ -31,6 +31,6 @@ ParamValue ProgramValue(const std::vector<hostkit::ParamInfo>& params, long inde
 
 // Both ways a DAW sends values: setParamNormalized on the controller now, and returned
 // for the first processing block.
-void ApplyToController(hostkit::Plugin& plugin, const std::vector<ParamValue>& values);
+void ApplyToController(Edition& plugin, const std::vector<ParamValue>& values);
 
 }  // namespace cli

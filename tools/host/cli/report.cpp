@@ -43,7 +43,7 @@ size_t DisplayWidth(const std::string& s) {
 
 }  // namespace
 
-void PrintParameterTable(hostkit::Plugin& plugin) {
+void PrintParameterTable(Edition& plugin) {
   const std::vector<hostkit::ParamInfo> params = plugin.Parameters();
   std::vector<std::vector<std::string>> rows = {{"id", "title", "short title", "units", "steps",
                                                  "min", "max", "default", "default (0..1)", "flags",

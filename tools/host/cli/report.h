@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hostkit/plugin.h"
+#include "cli/edition.h"
 
 namespace cli {
 
@@ -14,6 +14,6 @@ std::string NumberText(double v);
 std::string ParamFlagsText(int32_t flags);
 // id, title, short title, units, steps, minimum, maximum and default in plain units, the
 // default normalized, flags, unit, current text.
-void PrintParameterTable(hostkit::Plugin& plugin);
+void PrintParameterTable(Edition& plugin);
 
 }  // namespace cli

@@ -68,14 +68,10 @@ AutomationSchedule::AutomationSchedule(std::vector<AutomationPoint> points)
       [](const AutomationPoint& a, const AutomationPoint& b) { return a.frame < b.frame; });
 }
 
-bool AutomationSchedule::FillBlock(int64_t start, int32_t frames, ParameterChanges& changes) {
-  bool all_taken = true;
-  while (next_ < points_.size() && points_[next_].frame < start + frames) {
-    const AutomationPoint& p = points_[next_++];
-    const int32_t offset = int32_t(std::max<int64_t>(0, p.frame - start));
-    if (changes.Add(p.id, offset, p.normalized) != vst3::kResultOk) all_taken = false;
-  }
-  return all_taken;
+std::span<const AutomationPoint> AutomationSchedule::TakeBlock(int64_t start, int32_t frames) {
+  const size_t first = next_;
+  while (next_ < points_.size() && points_[next_].frame < start + frames) ++next_;
+  return std::span(points_).subspan(first, next_ - first);
 }
 
 }  // namespace hostkit

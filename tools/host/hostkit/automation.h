@@ -1,14 +1,14 @@
-// Sample-accurate automation: points at absolute frames, handed out block by block as
-// parameter changes at their offset inside the block that contains them.
+// Sample-accurate automation: points at absolute frames, handed out block by block with the
+// block that contains them.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/vst3/abi.h"
-#include "hostkit/parameter_changes.h"
 
 namespace hostkit {
 
@@ -42,10 +42,10 @@ class AutomationSchedule {
   // Points are ordered by frame; points on the same frame keep their given order.
   explicit AutomationSchedule(std::vector<AutomationPoint> points);
 
-  // Adds each not yet delivered point with frame < start + frames to `changes` at offset
-  // frame - start (0 for a point before `start`). Call with consecutive blocks. Returns
-  // false when `changes` had no room for a point (that point is lost).
-  bool FillBlock(int64_t start, int32_t frames, ParameterChanges& changes);
+  // The points not yet delivered with frame < start + frames, in order; they belong at
+  // offset frame - start of the block (0 for a point before `start`). Call with consecutive
+  // blocks.
+  std::span<const AutomationPoint> TakeBlock(int64_t start, int32_t frames);
   // Points not yet delivered.
   size_t Remaining() const { return points_.size() - next_; }
 

@@ -17,24 +17,40 @@
 
 namespace hostkit::lv2 {
 
-// Numbers URIs from 1 in the order they are first asked for; safe from any thread, as a host
-// that runs instances on several threads needs.
+// Numbers URIs from 1 in the order they are first asked for, and gives them back; safe from
+// any thread, as a host that runs instances on several threads needs.
 class UridMap {
  public:
   LV2_URID Map(const char* uri) {
     std::lock_guard lock(mutex_);
-    return ids_.try_emplace(uri, LV2_URID(ids_.size() + 1)).first->second;
+    const auto [it, added] = ids_.try_emplace(uri, LV2_URID(ids_.size() + 1));
+    if (added) uris_.push_back(it->first.c_str());
+    return it->second;
+  }
+  // Null for a number never handed out.
+  const char* Unmap(LV2_URID urid) {
+    std::lock_guard lock(mutex_);
+    return urid >= 1 && urid <= uris_.size() ? uris_[urid - 1] : nullptr;
   }
   LV2_Feature* Feature() { return &feature_; }
+  LV2_Feature* UnmapFeature() { return &unmap_feature_; }
+  LV2_URID_Map* Interface() { return &map_; }
+  LV2_URID_Unmap* UnmapInterface() { return &unmap_; }
 
  private:
   static LV2_URID MapFn(LV2_URID_Map_Handle handle, const char* uri) {
     return static_cast<UridMap*>(handle)->Map(uri);
   }
+  static const char* UnmapFn(LV2_URID_Unmap_Handle handle, LV2_URID urid) {
+    return static_cast<UridMap*>(handle)->Unmap(urid);
+  }
   std::mutex mutex_;
   std::map<std::string, LV2_URID> ids_;
+  std::vector<const char*> uris_;  // the keys of ids_, by number
   LV2_URID_Map map_{this, MapFn};
   LV2_Feature feature_{LV2_URID__map, &map_};
+  LV2_URID_Unmap unmap_{this, UnmapFn};
+  LV2_Feature unmap_feature_{LV2_URID__unmap, &unmap_};
 };
 
 // Keeps every error line; the others are dropped. Lines may come from any thread, but `errors`
@@ -96,7 +112,9 @@ inline const void* RetrieveProperty(LV2_State_Handle h, uint32_t key, size_t* si
   *size = it->second.bytes.size();
   *type = it->second.type;
   *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
-  return it->second.bytes.data();
+  // A stored property of no bytes is still there: null would say it is missing.
+  static const uint8_t kNoBytes = 0;
+  return it->second.bytes.empty() ? &kNoBytes : it->second.bytes.data();
 }
 
 }  // namespace hostkit::lv2

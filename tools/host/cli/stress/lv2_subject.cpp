@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 
+#include "cli/lv2_bundle.h"
 #include "cli/stress/violation.h"
 #include "hostkit/host_error.h"
 #include "hostkit/lv2_features.h"
@@ -20,81 +20,11 @@
 namespace cli::stress {
 namespace {
 
-struct ControlPort {
-  uint32_t index;
-  float min, max, start;
-  bool integer;
-};
-
-// The bundle as lilv reads it, shared by every instance of a scenario.
-class Bundle {
- public:
-  explicit Bundle(const std::string& path) {
-    if (!std::filesystem::is_regular_file(std::filesystem::path(path) / "manifest.ttl"))
-      throw hostkit::HostError("bundle " + path + " has no manifest.ttl");
-    const std::string folder = std::filesystem::absolute(path).string() + "/";
-    LilvNode* node = lilv_new_file_uri(world_.get(), nullptr, folder.c_str());
-    lilv_world_load_specifications(world_.get());
-    lilv_world_load_plugin_classes(world_.get());
-    lilv_world_load_bundle(world_.get(), node);
-    lilv_node_free(node);
-    const LilvPlugins* all = lilv_world_get_all_plugins(world_.get());
-    if (lilv_plugins_size(all) != 1)
-      throw hostkit::HostError("bundle " + path + " describes no single plug-in");
-    plugin_ = lilv_plugins_get(all, lilv_plugins_begin(all));
-    ReadPorts();
-  }
-  Bundle(const Bundle&) = delete;
-  Bundle& operator=(const Bundle&) = delete;
-
-  const LilvPlugin* Plugin() const { return plugin_; }
-  const std::vector<ControlPort>& Controls() const { return controls_; }
-  const std::vector<uint32_t>& Monitors() const { return monitors_; }
-  const std::vector<uint32_t>& AudioIns() const { return audio_in_; }
-  const std::vector<uint32_t>& AudioOuts() const { return audio_out_; }
-  hostkit::lv2::UridMap& Urids() const { return urids_; }
-
- private:
-  void ReadPorts();
-
-  std::unique_ptr<LilvWorld, decltype(&lilv_world_free)> world_{lilv_world_new(), lilv_world_free};
-  const LilvPlugin* plugin_ = nullptr;
-  std::vector<ControlPort> controls_;
-  std::vector<uint32_t> monitors_, audio_in_, audio_out_;
-  mutable hostkit::lv2::UridMap urids_;
-};
-
-void Bundle::ReadPorts() {
-  auto uri = [&](const char* u) { return lilv_new_uri(world_.get(), u); };
-  LilvNode* input = uri(LV2_CORE__InputPort);
-  LilvNode* control = uri(LV2_CORE__ControlPort);
-  LilvNode* audio = uri(LV2_CORE__AudioPort);
-  LilvNode* integer = uri(LV2_CORE__integer);
-  const uint32_t n = lilv_plugin_get_num_ports(plugin_);
-  std::vector<float> min(n), max(n), start(n);
-  lilv_plugin_get_port_ranges_float(plugin_, min.data(), max.data(), start.data());
-  for (uint32_t i = 0; i < n; ++i) {
-    const LilvPort* port = lilv_plugin_get_port_by_index(plugin_, i);
-    const bool in = lilv_port_is_a(plugin_, port, input);
-    if (lilv_port_is_a(plugin_, port, audio)) {
-      (in ? audio_in_ : audio_out_).push_back(i);
-    } else if (lilv_port_is_a(plugin_, port, control) && in) {
-      controls_.push_back(
-          {i, min[i], max[i], start[i], lilv_port_has_property(plugin_, port, integer)});
-    } else {
-      monitors_.push_back(i);
-    }
-  }
-  for (LilvNode* node : {input, control, audio, integer}) lilv_node_free(node);
-  if (audio_in_.size() != 2 || audio_out_.size() != 2)
-    throw Violation("the plug-in has no stereo input and output");
-}
-
 // A scenario blob is the plug-in's one state property followed by the control ports' values,
 // as a host saves a session: the property's bytes first, so a damaged blob damages them.
 class Lv2Subject final : public Subject {
  public:
-  explicit Lv2Subject(std::shared_ptr<const Bundle> bundle) : bundle_(std::move(bundle)) {
+  explicit Lv2Subject(std::shared_ptr<const Lv2Bundle> bundle) : bundle_(std::move(bundle)) {
     for (const ControlPort& c : bundle_->Controls()) values_.push_back(c.start);
     monitors_.resize(bundle_->Monitors().size());
   }
@@ -216,7 +146,7 @@ class Lv2Subject final : public Subject {
     lilv_instance_run(instance_, uint32_t(frames));
   }
 
-  std::shared_ptr<const Bundle> bundle_;
+  std::shared_ptr<const Lv2Bundle> bundle_;
   // Its error lines are kept, not shown, so that a load can be checked for its one line of
   // refusal.
   hostkit::lv2::Log log_{bundle_->Urids()};
@@ -230,14 +160,8 @@ class Lv2Subject final : public Subject {
 
 }  // namespace
 
-bool IsLv2Bundle(const std::string& path) {
-  std::filesystem::path folder(path);
-  if (!folder.has_filename()) folder = folder.parent_path();
-  return folder.extension() == ".lv2";
-}
-
 SubjectMaker Lv2Subjects(const std::string& bundle) {
-  auto shared = std::make_shared<const Bundle>(bundle);
+  auto shared = std::make_shared<const Lv2Bundle>(bundle);
   return [shared] { return std::make_unique<Lv2Subject>(shared); };
 }
 

@@ -8,9 +8,6 @@
 
 namespace cli::stress {
 
-// True for a path that names an LV2 bundle (a folder ending in .lv2).
-bool IsLv2Bundle(const std::string& path);
-
 SubjectMaker Lv2Subjects(const std::string& bundle);
 
 }  // namespace cli::stress
