@@ -53,14 +53,14 @@ TEST_F(Lv2Plugin, ExportsOneDescriptorWithTheStateInterface) {
   EXPECT_EQ(dlsym(lv2test::Library("Tarnel.so"), "lv2ui_descriptor"), nullptr);
 }
 
-TEST_F(Lv2Plugin, RefusesSampleRatesThatAreNotPositiveInFloat32) {
+TEST_F(Lv2Plugin, RefusesSampleRatesOutsideWhatTheAmplifierRunsAt) {
   struct Case {
     double rate;
     const char* shown;
   };
   for (const Case& c :
        {Case{0, "0"}, Case{-48000, "-48000"}, Case{std::numeric_limits<double>::quiet_NaN(), "NaN"},
-        Case{1e39, "+Inf"}, Case{INFINITY, "+Inf"}}) {
+        Case{1e39, "+Inf"}, Case{INFINITY, "+Inf"}, Case{768001, "768001"}}) {
     log_.errors.clear();
     Instance p(c.rate, {map_.Feature(), log_.Feature()});
     EXPECT_FALSE(p) << c.rate;
@@ -75,7 +75,7 @@ TEST_F(Lv2Plugin, RefusesSampleRatesThatAreNotPositiveInFloat32) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "heddle: instantiate: setup processing: initialize processor: invalid Tarnel sample "
             "rate 0\n");
-  for (const double rate : {8000.0, 44100.0, 3.0e38}) EXPECT_TRUE(Instance(rate, {})) << rate;
+  for (const double rate : {8000.0, 44100.0, 768000.0}) EXPECT_TRUE(Instance(rate, {})) << rate;
 }
 
 TEST_F(Lv2Plugin, SilenceBeforeActivationAndWithoutEveryAudioPort) {

@@ -225,14 +225,16 @@ TEST(Process, TapsOfZeroReadTheSampleJustWrittenAsStored) {
   }
 }
 
-TEST(Initialize, RefusesRatesOutsideFloatRange) {
+TEST(Initialize, RefusesRatesBeyond768kHz) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     double rate;
     const char* text;
   };
-  for (const Case& c : {Case{0, "0"}, Case{-1, "-1"}, Case{std::nan(""), "NaN"}, Case{inf, "+Inf"},
-                        Case{-inf, "-Inf"}, Case{1e39, "+Inf"}, Case{1e-50, "0"}}) {
+  for (const Case& c :
+       {Case{0, "0"}, Case{-1, "-1"}, Case{std::nan(""), "NaN"}, Case{inf, "+Inf"},
+        Case{-inf, "-Inf"}, Case{1e39, "+Inf"}, Case{1e-50, "0"}, Case{768001, "768001"},
+        Case{std::numeric_limits<float>::max(), "3.4028234663852886e+38"}}) {
     SCOPED_TRACE(c.text);
     AmpCore core;
     ASSERT_FALSE(core.Initialize(48000, 512));
@@ -242,8 +244,8 @@ TEST(Initialize, RefusesRatesOutsideFloatRange) {
     EXPECT_EQ(core.SampleRate(), 48000);
   }
   AmpCore core;
-  EXPECT_FALSE(core.Initialize(std::numeric_limits<float>::max(), 0));
-  EXPECT_EQ(core.SampleRate(), std::numeric_limits<float>::max());
+  EXPECT_FALSE(core.Initialize(768000, 0));
+  EXPECT_EQ(core.SampleRate(), 768000);
   EXPECT_FALSE(core.Initialize(96000.001, 0));
   EXPECT_EQ(core.SampleRate(), 96000);  // rounded to float32
 }

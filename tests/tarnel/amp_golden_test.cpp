@@ -111,7 +111,7 @@ struct Reference {
 
   void Initialize(double requested) {
     const double r = Single(requested);
-    if (!(r > 0 && r <= 3.4028234663852886e38)) return;
+    if (!(r > 0 && r <= 768000)) return;
     const double previous = rate;
     rate = r;
     if (r != 44100 || (previous != 0 && previous != r)) flags |= 8;

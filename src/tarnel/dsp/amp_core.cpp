@@ -2,13 +2,14 @@
 
 #include <bit>
 
+#include "tarnel/control_table.h"
 #include "tarnel/dsp/amp_coefficients.h"
 
 namespace tarnel::dsp {
 
 heddle::Error AmpCore::Initialize(double new_rate, int32_t /*maximum_block_size*/) {
   const double r = AsSingle(new_rate);
-  if (!(r > 0 && r <= 3.4028234663852886e38)) {
+  if (!(r > 0 && r <= kMaxSampleRate)) {
     return heddle::Errorf("invalid Tarnel sample rate %g", r);
   }
   const double previous = std::bit_cast<double>(rate.exchange(std::bit_cast<uint64_t>(r)));

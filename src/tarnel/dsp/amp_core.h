@@ -20,8 +20,8 @@ struct AmpCore {
   std::atomic<bool> reset{false};  // set on deactivation, consumed by the next block
   AmpEngine engine;                // audio thread only
 
-  // Accepts a rate that is positive and finite as float32; sets kModelLatch for any rate
-  // but 44100 Hz and for a change of rate. The block size is not needed.
+  // Accepts a rate above 0 and up to kMaxSampleRate, as float32; sets kModelLatch for any
+  // rate but 44100 Hz and for a change of rate. The block size is not needed.
   heddle::Error Initialize(double new_rate, int32_t maximum_block_size);
 
   double SampleRate() const;
