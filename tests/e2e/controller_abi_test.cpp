@@ -64,9 +64,18 @@ TEST_F(ControllerABI, ValueTextsBothWays) {
     tresult result;
     double value;
   } cases[] = {
-      {3, u"6", kResultOk, 0.65},          {3, u" 6", kResultFalse, 0},
-      {0, u" radio ", kResultOk, 2.0 / 6}, {4, u"Stereo", kResultOk, 1},
-      {3, u"loud", kResultFalse, 0},       {42, u"1", kResultFalse, 0},
+      {3, u"6", kResultOk, 0.65},
+      {3, u" 6", kResultOk, 0.65},
+      {3, u"-6dB", kResultOk, (-6.0 + 20) / 40},
+      {3, u"-6,5 db", kResultOk, (-6.5 + 20) / 40},
+      // HPF Frequency, 2 to 20000 Hz on the curve of factor 1000.
+      {5, u"400 Hz", kResultOk, std::log1p((400.0 - 2) / 19998 * 1000) / std::log1p(1000.0)},
+      {5, u"1k", kResultOk, std::log1p((1000.0 - 2) / 19998 * 1000) / std::log1p(1000.0)},
+      {0, u" radio ", kResultOk, 2.0 / 6},
+      {4, u"Stereo", kResultOk, 1},
+      {3, u"loud", kResultFalse, 0},
+      {3, u"6 Hz", kResultFalse, 0},
+      {42, u"1", kResultFalse, 0},
   };
   for (const Case& k : cases) {
     String128 in{};

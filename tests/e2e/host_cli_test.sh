@@ -48,6 +48,7 @@ cases=(
   "state missing|1|tarnel-host: tone.bin: no such file|o.wav|render $bundle g.wav o.wav --state tone.bin"
   "automation typo|1|tarnel-host: typo.txt: automation line 2 \"0.1 Drvie\\t20\\x01\": the plug-in has no parameter \"Drvie\"|o.wav|render $bundle g.wav o.wav --automation typo.txt"
   "automation missing|1|tarnel-host: moves.txt: no such file|o.wav|render $bundle g.wav o.wav --automation moves.txt"
+  "value with another unit|1|tarnel-host: parameter \"Output\" does not accept the text \"6V\"; it takes a number from -20 to 20 with or without dB, or with k for thousands|o.wav|render $bundle g.wav o.wav --set Output=6V"
   "rate out of range|2|tarnel-host: --rate needs a whole number from 8000 to 384000, not \"1\"|o.wav|render $bundle g.wav o.wav --rate 1"
   "state load not a state|1|tarnel-host: preset.bin is not a Tarnel state, or it is damaged (the plug-in refused it)||state load $bundle preset.bin"
   "state save to a folder|1|tarnel-host: out: is a directory||state save $bundle out"
@@ -72,6 +73,24 @@ for c in "${cases[@]}"; do
   run_case "$name" "$status" "$message" "$arguments"
   check_nothing_written "$name" "$target"
 done
+
+# Values with their units, as the editor's value field takes them, in --set and in automation
+# files, in both editions: the same sound as the plain numbers.
+lv2_bundle="${bundle%.vst3}.lv2"
+printf '0 HPF Frequency 400\n0.2 Output -6\n' >plain.txt
+printf '0 HPF Frequency 400 Hz\n0.2 Output -6dB\n' >units.txt
+for edition in "$bundle" "$lv2_bundle"; do
+  for pair in "Output=-6|Output=-6dB" "HPF Frequency=1000|HPF Frequency=1k" \
+    "HPF Frequency=400|HPF Frequency=400 hz" "Output=-6.5|Output=-6,5 dB"; do
+    "$host" render "$edition" g.wav plain.wav --set "${pair%|*}" >/dev/null 2>&1 &&
+      "$host" render "$edition" g.wav units.wav --set "${pair#*|}" >/dev/null 2>&1 &&
+      cmp -s plain.wav units.wav || fail "$edition: --set ${pair#*|} does not sound as ${pair%|*}"
+  done
+  "$host" render "$edition" g.wav plain.wav --automation plain.txt >/dev/null 2>&1 &&
+    "$host" render "$edition" g.wav units.wav --automation units.txt >/dev/null 2>&1 &&
+    cmp -s plain.wav units.wav || fail "$edition: an automation file with units sounds otherwise"
+done
+rm -f plain.wav units.wav
 
 # An output that is a file the same command reads, under any name: refused, the file kept.
 cp g.wav take.wav && cp g.wav take.orig && ln -s take.wav take-link.wav && ln take.wav take-hard.wav

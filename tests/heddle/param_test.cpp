@@ -273,22 +273,27 @@ TEST(Text, FormatterAndParserFunctions) {
   Result<double> bad = p->ParseValue("x");
   ASSERT_FALSE(bad.Ok());
   EXPECT_TRUE(bad.error().Is(parse_err));
-  EXPECT_EQ(bad.error().Text(), "no such text");
+  EXPECT_EQ(bad.error().Text(),
+            "\"x\" is not a value of \"Out\", which takes a number, k for thousands: no such text");
 }
 
-TEST(Text, ParseWithoutParserReadsTextAsGiven) {
-  auto p = Continuous(3, "Output").Range(-20, 20).Build();
+// As a user types them, in a host's text field and an editor's alike.
+TEST(Text, ParseTakesNumbersWithTheirUnit) {
+  auto p = Continuous(3, "Output").Range(-20, 20).Unit("dB").Build();
   struct Case {
     const char* text;
     bool ok;
     double normalized;
   } cases[] = {
-      {"6", true, 0.65},      {"-20", true, 0},    {"+10", true, 0.75}, {"1e1", true, 0.75},
-      {".5e1", true, 0.625},  {"5.", true, 0.625}, {"100", true, 1},    {"inf", true, 1},
-      {"-Infinity", true, 0}, {"NaN", true, 0},    {" 6", false, 0},    {"6 ", false, 0},
-      {"", false, 0},         {"6dB", false, 0},   {"1e", false, 0},    {".", false, 0},
-      {"1_0", false, 0},      {"0x10", false, 0},  {"+nan", false, 0},  {"1e400", false, 0},
-      {"6,5", false, 0},
+      {"6", true, 0.65},      {"-20", true, 0},          {"+10", true, 0.75},
+      {"1e1", true, 0.75},    {".5e1", true, 0.625},     {"5.", true, 0.625},
+      {"100", true, 1},       {"inf", true, 1},          {"-Infinity", true, 0},
+      {"NaN", true, 0},       {" 6", true, 0.65},        {"6 ", true, 0.65},
+      {"6dB", true, 0.65},    {"6 DB", true, 0.65},      {"6,5", true, 0.6625},
+      {"0.006k", true, 0.65}, {"0.006 kdB", true, 0.65}, {"", false, 0},
+      {"6 Hz", false, 0},     {"1e", false, 0},          {".", false, 0},
+      {"1_0", false, 0},      {"0x10", false, 0},        {"+nan", false, 0},
+      {"1e400", false, 0},    {"dB", false, 0},
   };
   for (const auto& c : cases) {
     Result<double> r = p->ParseValue(c.text);
@@ -297,8 +302,14 @@ TEST(Text, ParseWithoutParserReadsTextAsGiven) {
       EXPECT_EQ(*r, c.normalized) << c.text;
     }
   }
-  EXPECT_EQ(p->ParseValue("abc").error().Text(), "parse number \"abc\": invalid syntax");
-  EXPECT_EQ(p->ParseValue("1e400").error().Text(), "parse number \"1e400\": value out of range");
+  EXPECT_EQ(p->ParseValue("abc").error().Text(),
+            "\"abc\" is not a value of \"Output\", which takes a number with or without dB, k for "
+            "thousands: parse number \"abc\": invalid syntax");
+  auto time = Continuous(9, "Time").Range(1, 1000).Unit("ms").Build();
+  EXPECT_EQ(*time->ParseValue("0.5 s"), time->Normalize(500)) << "seconds for a parameter in ms";
+  EXPECT_EQ(*time->ParseValue("20 msec", "msec"), time->Normalize(20)) << "the unit shown";
+  EXPECT_EQ(p->ParseValue("1e400").error().Cause().Text(),
+            "parse number \"1e400\": value out of range");
 }
 
 TEST(Text, ParseNumberIsExact) {
@@ -429,7 +440,7 @@ TEST(Choice, Parser) {
   } cases[] = {
       {"STEREO", true, 2},   {"stereo", true, 2},         {" Stereo ", true, 2},  // via the alias
       {"\tWIDE\n", true, 2}, {"\xc2\xa0single", true, 1},                         // no-break space
-      {"mono", true, 1},     {" MONO", false, 0},  // names compare untrimmed, no alias
+      {"mono", true, 1},     {" MONO", true, 1},  // a name with blanks around it
       {"off", true, 0},      {"loud", false, 0},          {"", false, 0},
   };
   for (const auto& c : cases) {
@@ -440,7 +451,9 @@ TEST(Choice, Parser) {
     }
   }
   Result<double> loud = p->ParseValue("loud");
-  EXPECT_EQ(loud.error().Text(), "unknown option: loud");
+  EXPECT_EQ(loud.error().Text(),
+            "\"loud\" is not a value of \"Process\", which takes a number, or one of Off, MONO, "
+            "STEREO: unknown option: loud");
   EXPECT_TRUE(loud.error().Is(kErrUnknownOption));
 }
 

@@ -75,7 +75,8 @@ TEST(Bundle, ServesEightControlsAndTheProgramParameter) {
   EXPECT_EQ(p->ValueText(0, 0.5), "MB 1\"");
   EXPECT_EQ(p->ValueText(5, 1.0), "2e+04");
   EXPECT_EQ(p->ValueFromText(3, "6"), 0.65);
-  EXPECT_EQ(p->ValueFromText(3, " 6"), std::nullopt);
+  EXPECT_EQ(p->ValueFromText(3, " 6 dB"), 0.65) << "texts as the editor takes them";
+  EXPECT_EQ(p->ValueFromText(3, "6 Hz"), std::nullopt);
   EXPECT_NO_THROW(p->Close());
 }
 

@@ -151,10 +151,9 @@ TEST(Parsers, SyntaxErrorsAreRefused) {
     Control control;
     const char* text;
   };
-  // Without a parser of their own the other controls read the text untrimmed.
   const Case cases[] = {{Control::kModel, "Radi0"},     {Control::kModel, ""},
                         {Control::kProcess, "stereo!"}, {Control::kProcess, "1 2"},
-                        {Control::kDrive, " 5"},        {Control::kNoise, "loud"}};
+                        {Control::kDrive, "5 dB"},      {Control::kNoise, "loud"}};
   for (const Case& c : cases) {
     auto parsed = ParameterOf(p, c.control).ParseValue(c.text);
     ASSERT_FALSE(parsed) << c.text;

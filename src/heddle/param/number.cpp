@@ -4,7 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <regex>
 #include <system_error>
+
+#include "heddle/param/fold.h"
 
 namespace heddle::param {
 
@@ -96,6 +99,15 @@ std::string FormatFixed(double v, int decimals) {
   out += digits.substr(0, int_digits);
   if (decimals > 0) out += "." + digits.substr(int_digits);
   return out;
+}
+
+NumberAndRest SplitNumber(std::string_view text) {
+  static const std::regex kNumber(R"(^[+-]?(\d+([.,]\d*)?|[.,]\d+))");
+  const std::string trimmed(TrimSpace(text));
+  std::smatch m;
+  if (!std::regex_search(trimmed, m, kNumber)) return {"", trimmed};
+  const std::string number = m.str(0);
+  return {number, std::string(TrimSpace(std::string_view(trimmed).substr(number.size())))};
 }
 
 }  // namespace heddle::param

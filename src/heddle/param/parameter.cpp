@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
+#include "heddle/param/fold.h"
 #include "heddle/param/number.h"
 
 namespace heddle::param {
@@ -114,10 +116,57 @@ std::string Parameter::FormatValue(double normalized) const {
   return FormatFixed(plain, step_count > 0 ? 0 : 2);
 }
 
-Result<double> Parameter::ParseValue(std::string_view text) const {
+namespace {
+
+// What a number followed by this unit is worth in the parameter's own unit; none for a unit it
+// does not take.
+std::optional<double> UnitFactor(std::string_view unit, std::string_view own,
+                                 std::string_view also) {
+  if (EqualFold(unit, "k") || (!own.empty() && EqualFold(unit, "k" + std::string(own))))
+    return 1000;
+  if (unit.empty() || EqualFold(unit, own) || (!also.empty() && EqualFold(unit, also))) return 1;
+  if (own == "ms" && unit == "s") return 1000;
+  return std::nullopt;
+}
+
+// The texts ParseValue takes, in words, for its error.
+std::string Accepted(const Parameter& p) {
+  std::string words = "a number";
+  if (!p.unit.empty()) words += " with or without " + p.unit;
+  if (p.labels.empty()) words += ", k for thousands";
+  if (p.unit == "ms") words += ", s for seconds";
+  if (!p.labels.empty()) {
+    words += ", or one of";
+    for (size_t i = 0; i < p.labels.size(); ++i) words += (i ? ", " : " ") + p.labels[i];
+  }
+  return words;
+}
+
+}  // namespace
+
+Result<double> Parameter::ParseOwn(std::string_view text) const {
   Result<double> plain = parse_func_ ? parse_func_(text) : ParseNumber(text);
   if (!plain) return plain.error();
   return Normalize(*plain);
+}
+
+Result<double> Parameter::ParseValue(std::string_view text, std::string_view also_unit) const {
+  const Result<double> own = ParseOwn(text);
+  if (own) return own;
+  NumberAndRest typed = SplitNumber(text);
+  if (typed.number.empty())
+    if (Result<double> word = ParseOwn(typed.rest)) return word;
+  const std::optional<double> factor = UnitFactor(typed.rest, unit, also_unit);
+  if (!typed.number.empty() && factor) {
+    if (const size_t comma = typed.number.find(','); comma != std::string::npos)
+      typed.number[comma] = '.';
+    if (*factor == 1)
+      if (Result<double> number = ParseOwn(typed.number)) return number;
+    const Result<double> number = ParseNumber(typed.number);
+    if (number && std::isfinite(*number * *factor)) return Normalize(*number * *factor);
+  }
+  return Errorf("%q is not a value of %q, which takes %s: %w", text, name, Accepted(*this),
+                own.error());
 }
 
 }  // namespace heddle::param

@@ -94,10 +94,18 @@ class Parameter {
 
   // Off the audio thread only: these allocate.
   std::string FormatValue(double normalized) const;
-  Result<double> ParseValue(std::string_view text) const;
+  // The normalized value of a text as a user types it, for hosts and editors alike: what the
+  // parameter's own parser (or a plain number) takes, else a number followed by the unit,
+  // also_unit, "k" for thousands, or "s" for a parameter in ms; a comma may stand for the
+  // point. A text none of these take fails with what is accepted, the parser's own error as
+  // the cause.
+  Result<double> ParseValue(std::string_view text, std::string_view also_unit = {}) const;
 
  private:
   friend class Builder;
+
+  // The parser's or the plain number's reading of the whole text, normalized.
+  Result<double> ParseOwn(std::string_view text) const;
 
   std::atomic<uint64_t> value_{0};
   std::atomic<Smoother*> smoother_{nullptr};

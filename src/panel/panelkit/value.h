@@ -14,13 +14,6 @@
 
 namespace panel::panelkit {
 
-// A typed text split into its leading number and the (trimmed) rest.
-struct NumberAndRest {
-  std::string number;  // empty when the text does not start with one
-  std::string rest;
-};
-NumberAndRest Split(std::string_view text);
-
 struct Base : Common {
   std::shared_ptr<heddle::param::Parameter> param;
   int steps = 0;     // 0: continuous
@@ -43,10 +36,9 @@ struct Base : Common {
 
   // The value text cut down to its leading number, when it has one.
   std::string Editable(double v) const;
-  // The normalized value of a typed text; v is the value shown while it was typed.
+  // The normalized value of a typed text, by the parameter's own reading, which also takes the
+  // unit shown; v is the value shown while it was typed.
   std::optional<double> Parse(std::string_view text, double v) const;
-  std::optional<double> Factor(std::string_view unit, double v) const;
-  std::optional<double> Plain(bool ok, double p) const;
 
  private:
   mutable std::optional<double> text_value_;

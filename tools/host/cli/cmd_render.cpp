@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <utility>
 
 #include "cli/args.h"
 #include "cli/commands.h"
@@ -48,6 +50,23 @@ void CheckInput(const std::string& path, const WavReader& input, bool rate_given
                     " Hz are rendered (--rate R plays it at another)");
 }
 
+// The parameter and value of a line whose value may hold a blank ("HPF Frequency 400 Hz"): the
+// longest run of the words after the time that names a parameter; the line's own split when
+// none does, so that its error names what was written.
+std::pair<std::string, std::string> NameAndValue(const std::vector<hostkit::ParamInfo>& params,
+                                                 const hostkit::AutomationLine& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line.parameter + " " + line.value);
+  for (std::string w; in >> w;) words.push_back(w);
+  for (size_t k = words.size() - 1; k > 0; --k) {
+    std::string name = words[0], value = words[k];
+    for (size_t i = 1; i < k; ++i) name += " " + words[i];
+    for (size_t i = k + 1; i < words.size(); ++i) value += " " + words[i];
+    if (hostkit::FindParameter(params, name)) return {name, value};
+  }
+  return {line.parameter, line.value};
+}
+
 std::vector<hostkit::AutomationPoint> AutomationPoints(
     Edition& plugin, const std::vector<hostkit::ParamInfo>& params, const std::string& path,
     double rate, int64_t frames, bool normalized) {
@@ -62,7 +81,8 @@ std::vector<hostkit::AutomationPoint> AutomationPoints(
   for (const auto& line : lines) {
     ParamValue v;
     try {
-      v = ResolveValue(plugin, params, line.parameter, line.value, normalized);
+      const auto [name, value] = NameAndValue(params, line);
+      v = ResolveValue(plugin, params, name, value, normalized);
     } catch (const HostError& e) {
       throw HostError(path + ": " + line.Where() + ": " + e.what());
     }

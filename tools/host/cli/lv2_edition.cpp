@@ -144,7 +144,22 @@ class Lv2Edition final : public Edition {
     const ControlPort& c = Control(id);
     for (const ScalePoint& s : c.scale_points)
       if (SameText(s.label, text)) return Normalize(c, s.value);
-    return std::nullopt;
+    // The port's number with its unit, or k for thousands, as the plug-in's editor takes it;
+    // LV2 gives a host no parser of the plug-in's.
+    std::string number(text);
+    if (const size_t comma = number.find(','); comma != std::string::npos) number[comma] = '.';
+    char* end = nullptr;
+    const double value = std::strtod(number.c_str(), &end);
+    if (end == number.c_str() || !std::isfinite(value)) return std::nullopt;
+    const std::string_view unit = Trimmed(std::string_view(end));
+    double factor = 1;
+    if (SameText(unit, "k") || (!c.units.empty() && SameText(unit, "k" + c.units)))
+      factor = 1000;
+    else if (!unit.empty() && !SameText(unit, c.units))
+      return std::nullopt;
+    const double plain = value * factor;
+    if (plain < std::min(c.min, c.max) || plain > std::max(c.min, c.max)) return std::nullopt;
+    return Normalize(c, plain);
   }
 
   double PlainToNormalized(uint32_t id, double plain) override {

@@ -22,6 +22,20 @@ std::string ServedList(const std::vector<hostkit::ParamInfo>& params) {
   return s;
 }
 
+// What a parameter's texts may be, in words: its range with the unit, and the names of its
+// steps.
+std::string Accepted(Edition& plugin, const hostkit::ParamInfo& p) {
+  const double a = plugin.NormalizedToPlain(p.id, 0.0), b = plugin.NormalizedToPlain(p.id, 1.0);
+  std::string words =
+      "a number from " + NumberText(std::min(a, b)) + " to " + NumberText(std::max(a, b));
+  if (!p.units.empty()) words += " with or without " + p.units;
+  if (p.step_count <= 0) return words + ", or with k for thousands";
+  words += ", or one of";
+  for (int32_t i = 0; i <= p.step_count; ++i)
+    words += (i ? ", " : " ") + plugin.ValueText(p.id, double(i) / p.step_count);
+  return words;
+}
+
 }  // namespace
 
 ParamValue ResolveValue(Edition& plugin, const std::vector<hostkit::ParamInfo>& params,
@@ -52,7 +66,7 @@ ParamValue ResolveValue(Edition& plugin, const std::vector<hostkit::ParamInfo>& 
     const auto parsed = plugin.ValueFromText(p->id, text);
     if (!parsed)
       throw HostError("parameter " + hostkit::Quoted(p->title) + " does not accept the text " +
-                      hostkit::Quoted(text));
+                      hostkit::Quoted(text) + "; it takes " + Accepted(plugin, *p));
     v = *parsed;
   }
   if (!std::isfinite(v) || v < 0 || v > 1)
