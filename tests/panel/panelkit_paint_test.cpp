@@ -45,6 +45,28 @@ TEST_F(PaintTest, FlatDialPaintsItsValueArc) {
   EXPECT_EQ(At(100, 60), Hex(0xF2A93B)) << "accent";
 }
 
+// A meter on the Meter output from x 100 to 300, y 100 to 124: a bar from x 102 as long as its
+// value, in full colour although nobody may edit it, and it takes no pointer or wheel.
+TEST_F(PaintTest, MeterShowsItsValueAndTakesNoInput) {
+  auto meter = std::make_shared<pk::Meter>();
+  meter->id = 12;
+  meter->x = 100;
+  meter->y = 100;
+  meter->w = 200;
+  Build({"", 400, 200, {meter}, nullptr});
+  Param(12).SetNormalized(0.25);
+  Paint();
+  // Half way up the bar, away from its text: inside the quarter of 196 units, then past it.
+  EXPECT_EQ(At(104, 104), Hex(0xF2A93B)) << "the bar, in the accent";
+  EXPECT_EQ(At(160, 104), Hex(0x323236)) << "the box past the bar";
+  Param(12).SetNormalized(0.75);
+  Paint();
+  EXPECT_EQ(At(240, 104), Hex(0xF2A93B)) << "the bar follows the value";
+  EXPECT_FALSE(Click(150, 110));
+  EXPECT_FALSE(Send(WheelEvent(150, 110, 1)));
+  EXPECT_TRUE(params_->calls.empty()) << "no edit of an output";
+}
+
 // A selector on Model from x 40 to 320, y 100 to 124: seven segments of 40 units, the chosen one
 // filled from x 42; its label stays right of x 48. The focus ring runs from 2.5 to 1 unit outside
 // the box.
