@@ -14,8 +14,7 @@ case "$bundle" in
     ;;
 esac
 if [ -z "$lua" ] || { [ "$format" = VST3 ] && [ ! -x "$scanner" ]; }; then
-  echo "SKIP: Ardour 7 (Debian package ardour) is not installed"
-  exit 77
+  skip "Ardour 7 (Debian package ardour) is not installed"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

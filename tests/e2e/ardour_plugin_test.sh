@@ -3,6 +3,7 @@
 # quarter of the way along its range, saves it, and finds the same values when it opens the
 # session again in a new process. BUNDLE is a NAME.vst3 or NAME.lv2 bundle.
 set -u
+. "$(dirname "$0")/skip.sh"
 bundle="$1"
 . "$(dirname "$0")/ardour_host.sh"
 

@@ -2,12 +2,10 @@
 # A real host's scanner must find the class, report no error, and put the plug-in into the
 # category and version its browser shows.
 set -u
+. "$(dirname "$0")/skip.sh"
 bundle="$1"
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
-if [ ! -x "$scanner" ]; then
-  echo "SKIP: $scanner is not installed (Debian package ardour)"
-  exit 77
-fi
+[ -x "$scanner" ] || skip "$scanner is not installed (Debian package ardour)"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 out=$(HOME="$home" XDG_CACHE_HOME="$home/cache" LD_LIBRARY_PATH=/usr/lib/ardour7 \

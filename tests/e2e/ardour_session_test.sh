@@ -4,6 +4,7 @@
 # its values in the host. BUNDLE is Tarnel.vst3 or Tarnel.lv2; for the LV2 edition the
 # restored trim history is checked as well.
 set -u
+. "$(dirname "$0")/skip.sh"
 bundle="$1"
 . "$(dirname "$0")/ardour_host.sh"
 

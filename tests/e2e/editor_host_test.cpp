@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/skip.h"
 #include "hostkit/plugin.h"
 #include "hostkit/test_bundle.h"
 #include "support/xserver.h"
@@ -181,11 +182,11 @@ void RequestClose(const uitest::Client& client, xcb_window_t w) {
 
 TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
   const auto bundle = hostkit::FindTestBundle();
-  if (!bundle) GTEST_SKIP() << "TARNEL_BUNDLE does not name a built bundle";
+  if (!bundle) TARNEL_SKIP_MISSING() << "TARNEL_BUNDLE does not name a built bundle";
   const auto xdotool = OnPath("xdotool");
-  if (!xdotool) GTEST_SKIP() << "xdotool is not installed (tools/deps.txt lists it)";
+  if (!xdotool) TARNEL_SKIP_MISSING() << "xdotool is not installed (tools/deps.txt lists it)";
   uitest::XServer& server = uitest::XServer::get();
-  if (!server.Running()) GTEST_SKIP() << "no Xvfb at " << uitest::kXvfb << " could be started";
+  if (!server.Running()) TARNEL_SKIP_MISSING() << "no Xvfb at " << uitest::kXvfb << " could be started";
 
   double drive_default = 0;
   {

@@ -5,9 +5,10 @@
 #
 #   float_wav_test.sh TARNEL_HOST BUNDLE
 set -u
+. "$(dirname "$0")/skip.sh"
 host=$1
 bundle=$2
-command -v sox >/dev/null || { echo "SKIP: sox is not installed"; exit 77; }
+command -v sox >/dev/null || skip "sox is not installed"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1

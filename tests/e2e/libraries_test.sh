@@ -5,8 +5,9 @@
 #
 #   libraries_test.sh BUNDLE...    (NAME.vst3 or NAME.lv2)
 set -u
+. "$(dirname "$0")/skip.sh"
 for tool in nm ldd; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 fail() { echo "FAIL: $*"; exit 1; }
 exports() {  # LIBRARY EXPECTED

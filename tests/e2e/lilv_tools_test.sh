@@ -2,9 +2,10 @@
 # lilv's tools see the amplifier's LV2 bundle as every lilv-based host does: lv2ls lists the
 # plug-in, lv2info its ports, presets and editor.
 set -u
+. "$(dirname "$0")/skip.sh"
 bundle="$1"
 for tool in lv2ls lv2info; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (lilv-utils)"; exit 77; }
+  command -v "$tool" >/dev/null || skip "$tool is not installed (lilv-utils)"
 done
 fail() { echo "FAIL: $*"; exit 1; }
 work=$(mktemp -d)

@@ -6,17 +6,13 @@
 #
 #   lv2_preset_hosts_test.sh TARNEL_HOST VST3_BUNDLE LV2_BUNDLE
 set -u
+. "$(dirname "$0")/skip.sh"
 host=$1
 vst3=$2
 lv2=$3
-missing=0
 for tool in lv2file jalv jackd jack_wait; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed (Debian lv2file, jalv, jackd2)"; missing=1; }
+  command -v "$tool" >/dev/null || skip "$tool is not installed (Debian lv2file, jalv, jackd2)"
 done
-if [ "$missing" = 1 ]; then
-  [ "${CI:-}" = true ] && { echo "FAIL: a host is missing"; exit 1; }
-  exit 77
-fi
 work=$(mktemp -d)
 jackd_pid=
 cleanup() {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/skip.h"
 #include "e2e/lv2_host.h"
 #include "support/xserver.h"
 
@@ -101,7 +102,7 @@ class Lv2Ui : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(lv2test::Library("Tarnel_ui.so"), nullptr) << "Tarnel.lv2 is not built";
-    if (!uitest::XServer::get().Running()) GTEST_SKIP() << "no Xvfb could be started";
+    if (!uitest::XServer::get().Running()) TARNEL_SKIP_MISSING() << "no Xvfb could be started";
   }
   uitest::Client client_;
 };

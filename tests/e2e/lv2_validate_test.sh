@@ -2,9 +2,10 @@
 # An LV2 bundle as lilv-based hosts see it: lv2ls lists the plug-in its manifest names, and
 # lv2_validate (Debian lv2-dev) finds nothing wrong in its Turtle against the LV2 schemas.
 set -u
+. "$(dirname "$0")/skip.sh"
 bundle="$1"
 for tool in lv2ls lv2_validate; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (lilv-utils, lv2-dev)"; exit 77; }
+  command -v "$tool" >/dev/null || skip "$tool is not installed (lilv-utils, lv2-dev)"
 done
 fail() { echo "FAIL: $*"; exit 1; }
 work=$(mktemp -d)

@@ -5,10 +5,11 @@
 # factory program. The two hosts lay out their WAV headers differently; the sound (format and
 # samples) must be the same bytes.
 set -u
+. "$(dirname "$0")/skip.sh"
 host="$1"
 vst3="$2"
 lv2="$3"
-command -v lv2apply >/dev/null || { echo "SKIP: lv2apply (Debian lilv-utils) is not installed"; exit 77; }
+command -v lv2apply >/dev/null || skip "lv2apply (Debian lilv-utils) is not installed"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/lv2"

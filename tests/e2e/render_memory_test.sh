@@ -5,14 +5,11 @@
 #
 #   render_memory_test.sh TARNEL_HOST BUNDLE
 set -u
+. "$(dirname "$0")/skip.sh"
 host=$1
 bundle=$2
 for tool in sox /usr/bin/time; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is not installed (Debian sox, time)"
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-  fi
+  command -v "$tool" >/dev/null || skip "$tool is not installed (Debian sox, time)"
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

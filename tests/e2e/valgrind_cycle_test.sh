@@ -2,12 +2,10 @@
 # A whole host cycle under valgrind: create, state save, state load, process, release.
 # Any definitely, indirectly or possibly lost block, or any memory error, fails.
 set -u
+. "$(dirname "$0")/skip.sh"
 host="$1"
 bundle="$2"
-if ! command -v valgrind >/dev/null; then
-  echo "SKIP: valgrind is not installed"
-  exit 77
-fi
+command -v valgrind >/dev/null || skip "valgrind is not installed"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$host" gen-guitar "$work/in.wav" --seconds 0.25 >/dev/null || exit 1

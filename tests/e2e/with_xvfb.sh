@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command against an X server of its own: Xvfb picks a free display, DISPLAY names it.
 set -u
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed (Debian package xvfb)"
-  exit 77
-fi
+. "$(dirname "$0")/skip.sh"
+command -v Xvfb >/dev/null || skip "Xvfb is not installed (Debian package xvfb)"
 work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!

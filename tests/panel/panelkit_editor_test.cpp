@@ -2,6 +2,7 @@
 // their hand-over to the window, drags through the pointer grab, and a popup list.
 #include <gtest/gtest.h>
 
+#include "support/skip.h"
 #include "panel/panelkit/view.h"
 #include "panelkit_fixture.h"
 #include "support/xserver.h"
@@ -39,7 +40,7 @@ class EditorTest : public PanelTest {
   // Drive at (100, 100) and a drop-down over the models at (20, 250, 100, 24), in a window of
   // twice the logical size.
   void SetUp() override {
-    if (!XServer::get().Running()) GTEST_SKIP() << "no X server: " << uitest::kXvfb;
+    if (!XServer::get().Running()) TARNEL_SKIP_MISSING() << "no X server: " << uitest::kXvfb;
     auto choice = std::make_shared<pk::Choice>();
     choice->id = 0;
     choice->x = 20;

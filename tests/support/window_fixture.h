@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/skip.h"
 #include "support/xserver.h"
 #include "ui/native/native.h"
 
@@ -22,7 +23,7 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!XServer::get().Running()) {
-      GTEST_SKIP() << "no X server for the window tests: " << kXvfb
+      TARNEL_SKIP_MISSING() << "no X server for the window tests: " << kXvfb
                    << " is missing or could not start";
     }
     host_ = std::make_unique<Client>();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "support/skip.h"
 #include "formats/vst3/view_host.h"
 #include "support/xserver.h"
 #include "ui/editorkit/kit.h"
@@ -76,7 +77,7 @@ class KitProcessor : public ViewProcessor {
 struct EditorHost : ::testing::Test {
   void SetUp() override {
     if (!uitest::XServer::get().Running())
-      GTEST_SKIP() << "no X server for the hosted editor: " << uitest::kXvfb
+      TARNEL_SKIP_MISSING() << "no X server for the hosted editor: " << uitest::kXvfb
                    << " is missing or could not start";
     x = std::make_unique<uitest::Client>();
   }

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "support/skip.h"
 #include "support/xserver.h"
 #include "ui/editorkit/kit.h"
 #include "ui/editorkit/view.h"
@@ -279,7 +280,7 @@ struct WindowTest : KitTest {
 
   void SetUp() override {
     if (!XServer::get().Running())
-      GTEST_SKIP() << "no X server for the editor kit's window tests: " << uitest::kXvfb
+      TARNEL_SKIP_MISSING() << "no X server for the editor kit's window tests: " << uitest::kXvfb
                    << " is missing or could not start";
     x = std::make_unique<Client>();
     parent = x->Parent(1000, 700);
