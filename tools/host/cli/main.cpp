@@ -28,6 +28,8 @@ const char* const kUsage =
     "              [--seed S] [--instances N] [--workers N] [--blocks N] [--editors N]\n"
     "              [--cycles N] [--rounds N] [--seconds S]\n"
     "  tarnel-host editor BUNDLE [--state FILE] [--save-state FILE] [--scale S] [--seconds N]\n"
+    "  tarnel-host --version\n"
+    "  tarnel-host --help\n"
     "BUNDLE is a Name.vst3 or a Name.lv2 bundle; editor and most stress scenarios take VST 3.\n";
 
 }  // namespace
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     if (command == "gen-guitar") return cli::RunGenGuitar(words);
     if (command == "stress") return cli::RunStress(words);
     if (command == "editor") return cli::RunEditor(words);
+    if (command == "--version") {
+      std::printf("tarnel-host %s\n", TARNEL_VERSION);
+      return 0;
+    }
     if (command == "help" || command == "--help" || command == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
