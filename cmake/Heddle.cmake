@@ -10,8 +10,10 @@
 # Builds NAME.vst3/ and NAME.lv2/ in the output folder, each library exporting only its
 # format's entry points, with the C++ runtime linked in; checks at build time that the
 # description has what each format needs; writes the LV2 Turtle. The target NAME builds them
-# all and carries their paths as HEDDLE_VST3_BUNDLE and HEDDLE_LV2_BUNDLE for tests. The
-# plug-in's sources see HEDDLE_PLUGIN_VERSION, the version as a string literal.
+# all and carries their paths as HEDDLE_VST3_BUNDLE and HEDDLE_LV2_BUNDLE and its version as
+# HEDDLE_VERSION for tests. The plug-in's sources see HEDDLE_PLUGIN_VERSION, the version as a
+# string literal. cmake --install installs the bundles as the component NAME (HeddleInstall.cmake
+# says where).
 set(HEDDLE_FORMATS_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/formats)
 include(${CMAKE_CURRENT_LIST_DIR}/HeddleInstall.cmake)
 
@@ -54,6 +56,7 @@ function(heddle_add_plugin name)
     DEPENDS ${name}-describe
     COMMENT "Checking ${name}'s description for ${P_FORMATS}")
   add_custom_target(${name} ALL DEPENDS ${checked})
+  set_target_properties(${name} PROPERTIES HEDDLE_VERSION ${P_VERSION})
 
   foreach(format ${P_FORMATS})
     if(format STREQUAL "VST3")

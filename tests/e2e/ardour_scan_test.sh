@@ -4,6 +4,7 @@
 set -u
 . "$(dirname "$0")/skip.sh"
 bundle="$1"
+version="$2"
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
 [ -x "$scanner" ] || skip "$scanner is not installed (Debian package ardour)"
 home=$(mktemp -d)
@@ -20,6 +21,6 @@ grep -q 'name="Tarnel"' <<<"$record" || fail "cache record lacks name Tarnel"
 grep -q 'vendor="Quellmark"' <<<"$record" || fail "cache record lacks vendor Quellmark"
 grep -q 'n_inputs="2" n_outputs="2"' <<<"$record" || fail "cache record lacks stereo buses"
 grep -q 'category="Fx|Distortion"' <<<"$record" || fail "cache record lacks category Fx|Distortion"
-grep -q 'version="1.0.0"' <<<"$record" || fail "cache record lacks version 1.0.0"
+grep -q "version=\"$version\"" <<<"$record" || fail "cache record lacks version $version"
 grep -q 'sdk-version="VST 3[.]' <<<"$record" || fail "cache record lacks an SDK version"
 echo "PASS"
