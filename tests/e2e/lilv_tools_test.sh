@@ -3,6 +3,7 @@
 # plug-in, lv2info its ports, presets and editor.
 set -u
 . "$(dirname "$0")/skip.sh"
+. "$(dirname "$0")/lv2_path.sh"
 bundle="$1"
 for tool in lv2ls lv2info; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (lilv-utils)"
@@ -10,8 +11,7 @@ done
 fail() { echo "FAIL: $*"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-ln -s "$(realpath "$bundle")" "$work/Tarnel.lv2"
-export LV2_PATH="$work:/usr/lib/lv2"
+private_lv2_path "$bundle" "$work/lv2" /usr/lib/lv2
 uri=https://quellmark.audio/plugins/tarnel
 
 lv2ls | grep -qx "$uri" || fail "lv2ls does not list $uri"

@@ -7,6 +7,7 @@
 #   lv2_preset_hosts_test.sh TARNEL_HOST VST3_BUNDLE LV2_BUNDLE
 set -u
 . "$(dirname "$0")/skip.sh"
+. "$(dirname "$0")/lv2_path.sh"
 host=$1
 vst3=$2
 lv2=$3
@@ -20,9 +21,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir "$work/lv2"
-ln -s "$(realpath "$lv2")" "$work/lv2/Tarnel.lv2"
-export LV2_PATH="$work/lv2"
+private_lv2_path "$lv2" "$work/lv2"
 uri=https://quellmark.audio/plugins/tarnel
 sound="$(dirname "$0")/../../tools/wav-sound"
 failed=0

@@ -3,6 +3,7 @@
 # lv2_validate (Debian lv2-dev) finds nothing wrong in its Turtle against the LV2 schemas.
 set -u
 . "$(dirname "$0")/skip.sh"
+. "$(dirname "$0")/lv2_path.sh"
 bundle="$1"
 for tool in lv2ls lv2_validate; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (lilv-utils, lv2-dev)"
@@ -10,8 +11,7 @@ done
 fail() { echo "FAIL: $*"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-ln -s "$(realpath "$bundle")" "$work/$(basename "$bundle")"
-export LV2_PATH="$work:/usr/lib/lv2"
+private_lv2_path "$bundle" "$work/lv2" /usr/lib/lv2
 uri=$(awk '/a lv2:Plugin/ { print prev } { prev = $1 }' "$bundle/manifest.ttl" | tr -d '<>')
 [ -n "$uri" ] || fail "the manifest names no plug-in"
 lv2ls | grep -qx "$uri" || fail "lv2ls does not list $uri"

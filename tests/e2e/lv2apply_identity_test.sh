@@ -6,15 +6,14 @@
 # samples) must be the same bytes.
 set -u
 . "$(dirname "$0")/skip.sh"
+. "$(dirname "$0")/lv2_path.sh"
 host="$1"
 vst3="$2"
 lv2="$3"
 command -v lv2apply >/dev/null || skip "lv2apply (Debian lilv-utils) is not installed"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/lv2"
-ln -s "$(realpath "$lv2")" "$work/lv2/Tarnel.lv2"
-export LV2_PATH="$work/lv2"
+private_lv2_path "$lv2" "$work/lv2"
 "$host" gen-guitar "$work/guitar.wav" --seconds 6 >/dev/null || { echo "FAIL: gen-guitar"; exit 1; }
 
 sound="$(dirname "$0")/../../tools/wav-sound"

@@ -37,6 +37,15 @@ std::shared_ptr<param::Registry> MakeRegistry() {
   return reg;
 }
 
+// The blob of MakeRegistry's values in their starting positions, with no custom part.
+Blob StartingBlob() {
+  Blob want;
+  want.Header(2, 3);
+  for (size_t i = 0; i < kIDs.size(); ++i) want.Record(kIDs[i], kStart[i]);
+  want.U32(0);
+  return want;
+}
+
 std::vector<uint64_t> Snapshot(const param::Registry& reg) {
   std::vector<uint64_t> out;
   for (const auto& p : reg.All()) out.push_back(std::bit_cast<uint64_t>(p->GetNormalized()));
@@ -74,10 +83,7 @@ TEST(StateSave, BlobLayout) {
   Manager m(reg.get());
   BufferWriter plain;
   ASSERT_FALSE(m.Save(plain));
-  Blob want;
-  want.Header(2, 3);
-  for (size_t i = 0; i < kIDs.size(); ++i) want.Record(kIDs[i], kStart[i]);
-  want.U32(0);
+  Blob want = StartingBlob();
   EXPECT_EQ(plain.bytes, want.b);
 
   m.SetCustomSaveFunc([](Writer& w) { return w.Write(std::vector<uint8_t>{'C', 'U', 7}); });
@@ -96,10 +102,7 @@ TEST(State, OutputsAreNeitherSavedNorLoaded) {
   Manager m(reg.get());
   BufferWriter out;
   ASSERT_FALSE(m.Save(out));
-  Blob want;
-  want.Header(2, 3);
-  for (size_t i = 0; i < kIDs.size(); ++i) want.Record(kIDs[i], kStart[i]);
-  want.U32(0);
+  Blob want = StartingBlob();
   EXPECT_EQ(out.bytes, want.b);
 
   Blob in;
