@@ -1,7 +1,8 @@
 # Where cmake --install puts a plug-in's bundles, decided when it runs: with a prefix given
 # (-DCMAKE_INSTALL_PREFIX, cmake --install --prefix) or HEDDLE_SYSTEM_INSTALL, the system
 # layout under the prefix; otherwise the user's own folders, where every host looks: the first
-# folder of VST3_PATH or LV2_PATH when set, else ~/.vst3 and ~/.lv2. DESTDIR stages either.
+# folder of VST3_PATH, LV2_PATH or CLAP_PATH when set, else ~/.vst3, ~/.lv2 and ~/.clap. DESTDIR
+# stages either.
 option(HEDDLE_SYSTEM_INSTALL "Install into the system layout under CMAKE_INSTALL_PREFIX" OFF)
 if(NOT DEFINED HEDDLE_DEFAULT_PREFIX)
   if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
@@ -11,12 +12,16 @@ if(NOT DEFINED HEDDLE_DEFAULT_PREFIX)
   endif()
 endif()
 
-# heddle_install_bundle(PATH FORMAT): FORMAT is VST3 or LV2.
+# heddle_install_bundle(PATH FORMAT): FORMAT is VST3, LV2 or CLAP (whose bundle is one file).
 function(heddle_install_bundle path format)
   if(format STREQUAL "VST3")
     set(system lib/vst3)
     set(user_variable VST3_PATH)
     set(user_folder .vst3)
+  elseif(format STREQUAL "CLAP")
+    set(system lib/clap)
+    set(user_variable CLAP_PATH)
+    set(user_folder .clap)
   else()
     set(system lib/lv2)
     set(user_variable LV2_PATH)

@@ -54,6 +54,11 @@ uintptr_t Window::Id() const {
   return closed_ ? 0 : backend_->id;
 }
 
+int Window::EventConnection() const {
+  if (closed_ || !backend_->d || !backend_->d->conn) return -1;
+  return xcb_get_file_descriptor(backend_->d->conn);
+}
+
 pixels::Point Window::BackingSize() const {
   const native::Size s = Size();
   return {s.width, s.height};
