@@ -115,6 +115,7 @@ TEST_F(ClapEditor, DraggingDriveIsOneGestureOfOutputEvents) {
                                                          XCB_BUTTON_MASK_1));
   wake();
   EXPECT_GT(host_.Calls().request_flush, flushes) << "the host is asked to flush";
+  EXPECT_EQ(host_.Calls().mark_dirty, 1) << "the gesture's end marks the project changed";
 
   // Not processing: flush hands the edits over on the main thread, in the order made.
   hostkit::ClapInputEvents none;

@@ -3,6 +3,7 @@
 set -u
 if ! command -v Xvfb >/dev/null; then
   echo "SKIP: Xvfb is not installed (Debian package xvfb)"
+  [ "${CI:-}" = true ] && exit 1
   exit 77
 fi
 work=$(mktemp -d)

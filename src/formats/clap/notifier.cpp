@@ -21,8 +21,11 @@ void Notifier::PerformEdit(uint32_t id, double value) {
     Send({Edit::kValue, id, HostParams::HostValue(*p, value)});
 }
 
+// Qtractor calls neither process nor flush while its transport is stopped, so the edit's events
+// wait; the host hears at once that the project changed.
 void Notifier::EndEdit(uint32_t id) {
   Send({Edit::kEnd, id, 0});
+  if (params_.Find(id)) (void)MarkDirty();
 }
 
 void Notifier::LatencyChanged() {
