@@ -106,9 +106,9 @@ void Plugin::Flush(const clap_input_events* in, const clap_output_events* out) {
 }
 
 void Plugin::AddParameterEvents(const clap_input_events* in, uint32_t frames) {
+  const uint32_t count = in && in->size && in->get ? in->size(in) : 0;
+  if (count == 0) return;
   for (size_t i = 0; i < params_.Count(); ++i) block_values_[i] = params_.At(i)->GetNormalized();
-  if (!in || !in->size || !in->get) return;
-  const uint32_t count = in->size(in);
   for (uint32_t i = 0; i < count; ++i) {
     const clap_event_header* h = in->get(in, i);
     if (!h || h->space_id != CLAP_CORE_EVENT_SPACE_ID || h->type != CLAP_EVENT_PARAM_VALUE ||
