@@ -76,7 +76,7 @@ cat >"$session" <<EOF
      <index>0</index>
      <label>Tarnel</label>
      <activated>1</activated>
-     <editor-pos>1100,500</editor-pos>
+     <editor-pos>1030,40</editor-pos>
     </plugin>
    </plugins>
   </track>
