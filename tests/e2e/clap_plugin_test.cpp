@@ -45,7 +45,8 @@ std::shared_ptr<hostkit::ClapLibrary> Library() {
 void FillInput(ClapAudio& audio, uint32_t frames, int block) {
   for (uint32_t i = 0; i < frames; ++i) {
     const double t = double(block * int(frames) + int(i)) / kRate;
-    audio.In(0)[i] = float(0.4 * std::sin(2 * std::numbers::pi * 196 * t) * std::exp(-3 * std::fmod(t, 0.5)));
+    audio.In(0)[i] =
+        float(0.4 * std::sin(2 * std::numbers::pi * 196 * t) * std::exp(-3 * std::fmod(t, 0.5)));
     audio.In(1)[i] = audio.In(0)[i];
   }
 }
@@ -94,7 +95,8 @@ TEST(ClapEntry, DescribesTheAmpFromItsOneDescription) {
   // Hosts may init again before deinit; each init is matched by one deinit.
   EXPECT_TRUE(Library()->Entry().init(TARNEL_CLAP_FILE));
   Library()->Entry().deinit();
-  for (const char* id : {"clap.preset-discovery-factory/2", "clap.preset-discovery-factory/draft-2"})
+  for (const char* id :
+       {"clap.preset-discovery-factory/2", "clap.preset-discovery-factory/draft-2"})
     EXPECT_NE(Library()->Factory(id), nullptr) << id;
   EXPECT_EQ(Library()->Factory("clap.plugin-invalidation-factory/1"), nullptr);
   EXPECT_EQ(Library()->Factory(nullptr), nullptr);
@@ -107,16 +109,24 @@ TEST_F(ClapPlugin, OffersTheExtensionsOfAStereoEffectWithAnEditor) {
     const char* id;
     bool offered;
   } kCases[] = {
-      {"clap.audio-ports", true},         {"clap.params", true},
-      {"clap.state", true},               {"clap.latency", true},
-      {"clap.tail", true},                {"clap.render", true},
-      {"clap.gui", true},                 {"clap.timer-support", true},
-      {"clap.posix-fd-support", true},    {"clap.preset-load/2", true},
-      {"clap.preset-load.draft/2", true}, {"clap.preset-load.draft/0", false},
-      {"clap.note-ports", false},         {"clap.state-context/2", false},
+      {"clap.audio-ports", true},
+      {"clap.params", true},
+      {"clap.state", true},
+      {"clap.latency", true},
+      {"clap.tail", true},
+      {"clap.render", true},
+      {"clap.gui", true},
+      {"clap.timer-support", true},
+      {"clap.posix-fd-support", true},
+      {"clap.preset-load/2", true},
+      {"clap.preset-load.draft/2", true},
+      {"clap.preset-load.draft/0", false},
+      {"clap.note-ports", false},
+      {"clap.state-context/2", false},
       {"", false},
   };
-  for (const auto& c : kCases) EXPECT_EQ(plugin_->Extension<void>(c.id) != nullptr, c.offered) << c.id;
+  for (const auto& c : kCases)
+    EXPECT_EQ(plugin_->Extension<void>(c.id) != nullptr, c.offered) << c.id;
   EXPECT_EQ(plugin_->Extension<void>(nullptr), nullptr);
   // Carla uses the GUI only when every function is there.
   const auto& gui = plugin_->Need<clap_plugin_gui>(CLAP_EXT_GUI);
@@ -178,8 +188,8 @@ TEST_F(ClapPlugin, ParametersAreTheVst3EditionsControlsInPlainUnits) {
     EXPECT_EQ(Value(i), info.default_value) << info.name;
     // Every plain value's text is the VST 3 text of its normalized value, and reads back.
     for (double n = 0; n <= 1; n += 1.0 / 12) {
-      const double plain = stepped ? std::round(vst3->NormalizedToPlain(i, n))
-                                   : vst3->NormalizedToPlain(i, n);
+      const double plain =
+          stepped ? std::round(vst3->NormalizedToPlain(i, n)) : vst3->NormalizedToPlain(i, n);
       const std::string expected = vst3->ValueText(i, vst3->PlainToNormalized(i, plain));
       char text[256];
       ASSERT_TRUE(Params().value_to_text(Raw(), i, plain, text, sizeof text)) << info.name;
@@ -234,8 +244,9 @@ TEST_F(ClapPlugin, BadCallsGetDefinedAnswers) {
     double rate;
     uint32_t min, max;
   } kActivations[] = {
-      {0, 1, kBlock}, {-48000, 1, kBlock}, {kNaN, 1, kBlock}, {INFINITY, 1, kBlock},
-      {kRate, kBlock + 1, kBlock}, {kRate, 0, 0}, {kRate, 1, 0x80000000u},
+      {0, 1, kBlock},          {-48000, 1, kBlock},         {kNaN, 1, kBlock},
+      {INFINITY, 1, kBlock},   {kRate, kBlock + 1, kBlock}, {kRate, 0, 0},
+      {kRate, 1, 0x80000000u},
   };
   for (const auto& a : kActivations)
     EXPECT_FALSE(plugin_->Activate(a.rate, a.min, a.max)) << a.rate << " " << a.min << " " << a.max;
@@ -465,10 +476,11 @@ TEST_F(ClapPlugin, FactoryProgramsAreDiscoveredAndLoaded) {
   };
   receiver.add_plugin_id = [](const clap_preset_discovery_metadata_receiver* r,
                               const clap_universal_plugin_id* id) {
-    static_cast<Found*>(r->receiver_data)->plugin_ids.push_back(std::string(id->abi) + ":" + id->id);
+    static_cast<Found*>(r->receiver_data)
+        ->plugin_ids.push_back(std::string(id->abi) + ":" + id->id);
   };
-  ASSERT_TRUE(provider->get_metadata(provider, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr,
-                                     &receiver));
+  ASSERT_TRUE(
+      provider->get_metadata(provider, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, &receiver));
   provider->destroy(provider);
   EXPECT_EQ(found.presets, (std::vector<std::string>{"Tarnel", "High Gain"}));
   EXPECT_EQ(found.keys, (std::vector<std::string>{"0", "1"}));

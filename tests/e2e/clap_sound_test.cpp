@@ -105,7 +105,8 @@ std::vector<float> RenderVst3(const fs::path& dir, const fs::path& input, int bl
   std::string command = std::string(TARNEL_HOST) + " render '" + TARNEL_VST3_BUNDLE + "' '" +
                         input.string() + "' '" + output.string() + "' --float --block " +
                         std::to_string(block) + " --automation '" + automation.string() + "'";
-  for (const auto& [id, v] : kStart) command += " --set " + std::to_string(id) + "=" + std::to_string(v);
+  for (const auto& [id, v] : kStart)
+    command += " --set " + std::to_string(id) + "=" + std::to_string(v);
   if (state) command += " --state '" + state->string() + "'";
   command += " > '" + (dir / "render.log").string() + "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -141,7 +142,8 @@ std::vector<float> RenderClap(hostkit::ClapInstance& plugin, const std::vector<f
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const Point& a, const Point& b) { return a.frame < b.frame; });
     events.Clear();
-    for (const Point& p : ordered) EXPECT_TRUE(events.AddParamValue(uint32_t(p.frame), p.id, p.plain));
+    for (const Point& p : ordered)
+      EXPECT_TRUE(events.AddParamValue(uint32_t(p.frame), p.id, p.plain));
     for (uint32_t i = 0; i < n; ++i)
       for (int c = 0; c < 2; ++c)
         audio.In(c)[i] = input[size_t(start + i) * size_t(channels) + size_t(c % channels)];
@@ -183,8 +185,8 @@ TEST_F(ClapSound, EveryBlockSizeAndInputSoundsBitForBitAsTheVst3Edition) {
     const fs::path wav = dir_ / ("in" + std::to_string(channels) + ".wav");
     WriteWav(wav, input, channels);
     for (const uint32_t block : {1u, 64u, 257u, 1024u}) {
-      const std::string what = std::to_string(channels) + " channel(s), blocks of " +
-                               std::to_string(block);
+      const std::string what =
+          std::to_string(channels) + " channel(s), blocks of " + std::to_string(block);
       hostkit::ClapInstance clap(Library(), host_);
       clap.Start(kRate, block);
       const std::vector<float> ours = RenderClap(clap, input, channels, block);
@@ -195,8 +197,8 @@ TEST_F(ClapSound, EveryBlockSizeAndInputSoundsBitForBitAsTheVst3Edition) {
       // The state the CLAP edition saved plays the same in both editions.
       const fs::path state = dir_ / "state.bin";
       const std::vector<uint8_t> blob = clap.SaveState();
-      std::ofstream(state, std::ios::binary).write(reinterpret_cast<const char*>(blob.data()),
-                                                   std::streamsize(blob.size()));
+      std::ofstream(state, std::ios::binary)
+          .write(reinterpret_cast<const char*>(blob.data()), std::streamsize(blob.size()));
       hostkit::ClapInstance restored(Library(), host_);
       ASSERT_TRUE(restored.Init());
       ASSERT_TRUE(restored.LoadState(blob));

@@ -12,7 +12,11 @@ namespace {
 // Zero-terminated copies of the description's texts.
 struct DescriptorTexts {
   explicit DescriptorTexts(const heddle::Description& d)
-      : id(d.id), name(d.name), vendor(d.vendor), url(d.url), version(d.version),
+      : id(d.id),
+        name(d.name),
+        vendor(d.vendor),
+        url(d.url),
+        version(d.version),
         summary(d.summary) {
     for (std::string_view f : d.clap.features) features.emplace_back(f);
     for (const std::string& f : features) feature_pointers.push_back(f.c_str());
@@ -27,11 +31,16 @@ struct DescriptorTexts {
 
 const clap_plugin_descriptor& Descriptor() {
   static const DescriptorTexts kTexts(heddle::ExportedPlugin().description);
-  static const clap_plugin_descriptor kDescriptor = {
-      CLAP_VERSION,           kTexts.id.c_str(),      kTexts.name.c_str(),
-      kTexts.vendor.c_str(),  kTexts.url.c_str(),     "",
-      "",                     kTexts.version.c_str(), kTexts.summary.c_str(),
-      kTexts.feature_pointers.data()};
+  static const clap_plugin_descriptor kDescriptor = {CLAP_VERSION,
+                                                     kTexts.id.c_str(),
+                                                     kTexts.name.c_str(),
+                                                     kTexts.vendor.c_str(),
+                                                     kTexts.url.c_str(),
+                                                     "",
+                                                     "",
+                                                     kTexts.version.c_str(),
+                                                     kTexts.summary.c_str(),
+                                                     kTexts.feature_pointers.data()};
   return kDescriptor;
 }
 

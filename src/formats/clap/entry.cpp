@@ -32,5 +32,5 @@ const void* GetFactory(const char* id) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const clap::clap_plugin_entry clap_entry = {
-    clap::CLAP_VERSION, Init, Deinit, GetFactory};
+extern "C" __attribute__((visibility("default")))
+const clap::clap_plugin_entry clap_entry = {clap::CLAP_VERSION, Init, Deinit, GetFactory};

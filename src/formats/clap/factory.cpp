@@ -29,8 +29,7 @@ const clap_plugin_descriptor* PluginDescriptor(const clap_plugin_factory*, uint3
 const clap_plugin* CreatePlugin(const clap_plugin_factory*, const clap_host* host,
                                 const char* plugin_id) {
   return heddle::Contain("clap_plugin_factory.create_plugin",
-                         static_cast<const clap_plugin*>(nullptr),
-                         [&]() -> const clap_plugin* {
+                         static_cast<const clap_plugin*>(nullptr), [&]() -> const clap_plugin* {
                            if (!host || !plugin_id || !VersionIsCompatible(host->clap_version) ||
                                std::strcmp(plugin_id, Descriptor().id) != 0)
                              return nullptr;

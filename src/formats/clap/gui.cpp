@@ -46,8 +46,8 @@ bool Gui::Create(const char* api, bool floating) {
         const std::shared_ptr<Gui*> g = gui.lock();
         return g ? (*g)->RequestResize(size) : NotImplemented();
       },
-      [gui](std::chrono::nanoseconds interval, heddle::editor::TickFunc tick)
-          -> heddle::Result<heddle::editor::StopFunc> {
+      [gui](std::chrono::nanoseconds interval,
+            heddle::editor::TickFunc tick) -> heddle::Result<heddle::editor::StopFunc> {
         const std::shared_ptr<Gui*> g = gui.lock();
         if (!g) return NotImplemented();
         return (*g)->StartTimer(interval, std::move(tick));

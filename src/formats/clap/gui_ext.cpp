@@ -52,8 +52,7 @@ bool GetSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height) {
 }
 
 bool CanResize(const clap_plugin* plugin) {
-  return OnGui("clap_plugin_gui.can_resize", plugin, false,
-               [](Gui& g) { return g.CanResize(); });
+  return OnGui("clap_plugin_gui.can_resize", plugin, false, [](Gui& g) { return g.CanResize(); });
 }
 
 bool GetResizeHints(const clap_plugin* plugin, clap_gui_resize_hints* hints) {
@@ -107,7 +106,7 @@ void OnFd(const clap_plugin* plugin, int fd, uint32_t) {
 }  // namespace
 
 const clap_plugin_gui kGui = {
-    IsApiSupported, GetPreferredApi, Create,    Destroy,      SetScale,
+    IsApiSupported, GetPreferredApi, Create,         Destroy,    SetScale,
     GetSize,        CanResize,       GetResizeHints, AdjustSize, SetSize,
     SetParent,      SetTransient,    SuggestTitle,   Show,       Hide,
 };

@@ -39,7 +39,8 @@ void Notifier::LatencyChanged() {
 
 heddle::Error Notifier::MarkDirty() {
   const clap_host_state* state = host_.State();
-  if (!state || !state->mark_dirty) return heddle::Error::OfKind(heddle::ErrorKind::kNotImplemented);
+  if (!state || !state->mark_dirty)
+    return heddle::Error::OfKind(heddle::ErrorKind::kNotImplemented);
   state->mark_dirty(host_.Record());
   return {};
 }

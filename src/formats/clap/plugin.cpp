@@ -71,12 +71,18 @@ void RecordOnMainThread(const clap_plugin* plugin) {
 }  // namespace
 
 Plugin::Plugin(const clap_host* host)
-    : record_{&Descriptor(),         this,
-              RecordInit,            RecordDestroy,
-              RecordActivate,        RecordDeactivate,
-              RecordStartProcessing, RecordStopProcessing,
-              RecordReset,           RecordProcess,
-              RecordGetExtension,    RecordOnMainThread},
+    : record_{&Descriptor(),
+              this,
+              RecordInit,
+              RecordDestroy,
+              RecordActivate,
+              RecordDeactivate,
+              RecordStartProcessing,
+              RecordStopProcessing,
+              RecordReset,
+              RecordProcess,
+              RecordGetExtension,
+              RecordOnMainThread},
       host_(host) {}
 
 const clap_plugin* Plugin::Create(const clap_host* host) {
@@ -164,7 +170,8 @@ void Plugin::Deactivate() {
   if (!active_) return;
   StopProcessing();
   active_ = false;
-  if (Error err = instance_->SetActive(false)) host_.Log(CLAP_LOG_ERROR, "deactivate: " + err.Text());
+  if (Error err = instance_->SetActive(false))
+    host_.Log(CLAP_LOG_ERROR, "deactivate: " + err.Text());
 }
 
 bool Plugin::StartProcessing() {

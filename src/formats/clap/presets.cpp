@@ -45,8 +45,7 @@ void TellError(Plugin& p, uint32_t kind, const char* location, const char* key,
 
 // While the audio thread runs, the program is applied at its next block and the host hears of
 // the new values at its next main-thread call.
-bool FromLocation(const clap_plugin* plugin, uint32_t kind, const char* location,
-                  const char* key) {
+bool FromLocation(const clap_plugin* plugin, uint32_t kind, const char* location, const char* key) {
   return OnPlugin("clap_plugin_preset_load.from_location", plugin, false, [&](Plugin& p) {
     p.GetHost().CheckMainThread("clap_plugin_preset_load.from_location");
     heddle::programs::FactoryPrograms* programs = p.GetInstance().Programs();
@@ -56,11 +55,13 @@ bool FromLocation(const clap_plugin* plugin, uint32_t kind, const char* location
     }
     const std::optional<int32_t> index = ProgramIndex(programs->List(), key);
     if (!index) {
-      TellError(p, kind, location, key, "there is no factory program " + std::string(key ? key : ""));
+      TellError(p, kind, location, key,
+                "there is no factory program " + std::string(key ? key : ""));
       return false;
     }
     const double value = programs->Parameter()->Normalize(*index);
-    if (heddle::Error err = p.GetInstance().SetParamNormalized(programs->List().parameter_id, value)) {
+    if (heddle::Error err =
+            p.GetInstance().SetParamNormalized(programs->List().parameter_id, value)) {
       TellError(p, kind, location, key, err.Text());
       return false;
     }
@@ -110,10 +111,9 @@ bool ProviderInit(const clap_preset_discovery_provider* provider) {
     const Provider* p = Of(provider);
     if (!p || !p->indexer || !p->indexer->declare_location) return false;
     const std::string& list = Texts().programs.name;
-    const clap_preset_discovery_location location = {CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT,
-                                                     list.c_str(),
-                                                     CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN,
-                                                     nullptr};
+    const clap_preset_discovery_location location = {
+        CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT, list.c_str(),
+        CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr};
     return p->indexer->declare_location(p->indexer, &location);
   });
 }
@@ -134,7 +134,8 @@ bool GetMetadata(const clap_preset_discovery_provider* provider, uint32_t kind, 
       const std::string key = std::to_string(i);
       if (!receiver->begin_preset(receiver, names[i].c_str(), key.c_str())) break;
       if (receiver->add_plugin_id) receiver->add_plugin_id(receiver, &id);
-      if (receiver->set_flags) receiver->set_flags(receiver, CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT);
+      if (receiver->set_flags)
+        receiver->set_flags(receiver, CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT);
     }
     return true;
   });
@@ -161,8 +162,7 @@ const clap_preset_discovery_provider* CreateProvider(const clap_preset_discovery
       "clap_preset_discovery_factory.create",
       static_cast<const clap_preset_discovery_provider*>(nullptr),
       [&]() -> const clap_preset_discovery_provider* {
-        if (!indexer || !provider_id || ProviderCount(factory) == 0 ||
-            Texts().id != provider_id)
+        if (!indexer || !provider_id || ProviderCount(factory) == 0 || Texts().id != provider_id)
           return nullptr;
         auto* p = new Provider{{&ProviderDescriptor(), nullptr, ProviderInit, ProviderDestroy,
                                 GetMetadata, ProviderExtension},

@@ -42,7 +42,8 @@ void FillTransport(heddle::process::TransportInfo& t, const clap_event_transport
     t.cycle_end_music = Beats(c.loop_end_beats);
   }
   if (f & CLAP_TRANSPORT_HAS_SECONDS_TIMELINE)
-    t.project_time_samples = std::llround(double(c.song_pos_seconds) / CLAP_FIXEDPOINT_FACTOR * rate);
+    t.project_time_samples =
+        std::llround(double(c.song_pos_seconds) / CLAP_FIXEDPOINT_FACTOR * rate);
   if ((t.has_continuous_time = steady_time >= 0)) t.continuous_time_samples = steady_time;
 }
 
@@ -141,7 +142,8 @@ void Plugin::SendEdits(const clap_output_events* out) {
     if (e->kind == Edit::kValue) {
       clap_event_param_value v;
       std::memset(&v, 0, sizeof v);
-      v.header = {sizeof v, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, CLAP_EVENT_IS_LIVE};
+      v.header = {sizeof v, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE,
+                  CLAP_EVENT_IS_LIVE};
       v.param_id = e->id;
       v.note_id = -1;
       v.port_index = v.channel = v.key = -1;

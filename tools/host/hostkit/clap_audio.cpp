@@ -14,8 +14,7 @@ ClapAudio::ClapAudio(uint32_t max_frames) {
 }
 
 clap::clap_process_status ClapAudio::Process(const clap::clap_plugin* plugin, uint32_t frames,
-                                             const ClapInputEvents* events,
-                                             ClapOutputEvents* out) {
+                                             const ClapInputEvents* events, ClapOutputEvents* out) {
   out_port_.constant_mask = 0x3;
   process_.steady_time = steady_time_;
   process_.frames_count = frames;

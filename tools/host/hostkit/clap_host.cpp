@@ -16,7 +16,8 @@ std::shared_ptr<ClapLibrary> ClapLibrary::Open(const std::filesystem::path& file
   std::shared_ptr<ClapLibrary> library(new ClapLibrary);
   library->handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library->handle_) throw HostError("cannot load " + file.string() + ": " + dlerror());
-  library->entry_ = static_cast<const clap::clap_plugin_entry*>(dlsym(library->handle_, "clap_entry"));
+  library->entry_ =
+      static_cast<const clap::clap_plugin_entry*>(dlsym(library->handle_, "clap_entry"));
   if (!library->entry_) throw HostError(file.string() + " exports no clap_entry");
   if (!clap::VersionIsCompatible(library->entry_->clap_version))
     throw HostError(file.string() + " declares an incompatible CLAP version");
@@ -33,7 +34,8 @@ ClapLibrary::~ClapLibrary() {
 }
 
 const clap::clap_plugin_factory& ClapLibrary::PluginFactory() const {
-  const auto* f = static_cast<const clap::clap_plugin_factory*>(Factory(clap::CLAP_PLUGIN_FACTORY_ID));
+  const auto* f =
+      static_cast<const clap::clap_plugin_factory*>(Factory(clap::CLAP_PLUGIN_FACTORY_ID));
   if (!f) throw HostError("the CLAP file serves no plug-in factory");
   return *f;
 }
@@ -58,12 +60,15 @@ struct ClapHostTables {
   }
 
   static void Log(const clap::clap_host* h, int32_t severity, const char* msg) {
-    Locked(h, [&](ClapHost& c) { c.log_.push_back(std::to_string(severity) + " " + (msg ? msg : "")); });
+    Locked(h, [&](ClapHost& c) {
+      c.log_.push_back(std::to_string(severity) + " " + (msg ? msg : ""));
+    });
   }
   static bool IsMain(const clap::clap_host* h) { return !Of(h).audio_thread_; }
   static bool IsAudio(const clap::clap_host* h) { return Of(h).audio_thread_; }
   static void Rescan(const clap::clap_host* h, uint32_t flags) {
-    if (flags & clap::CLAP_PARAM_RESCAN_VALUES) Locked(h, [](ClapHost& c) { ++c.counts_.rescans_values; });
+    if (flags & clap::CLAP_PARAM_RESCAN_VALUES)
+      Locked(h, [](ClapHost& c) { ++c.counts_.rescans_values; });
   }
   static void Clear(const clap::clap_host*, clap::clap_id, uint32_t) {}
   static void RequestFlush(const clap::clap_host* h) {
@@ -134,10 +139,20 @@ struct ClapHostTables {
 };
 
 ClapHost::ClapHost(ClapHostOffers offers) : offers_(offers) {
-  record_ = {clap::CLAP_VERSION, this, "hostkit", "Quellmark", "", "1.0.0", GetExtension,
-             [](const clap::clap_host* h) { ClapHostTables::Locked(h, [](ClapHost& c) { ++c.counts_.request_restart; }); },
+  record_ = {clap::CLAP_VERSION,
+             this,
+             "hostkit",
+             "Quellmark",
+             "",
+             "1.0.0",
+             GetExtension,
+             [](const clap::clap_host* h) {
+               ClapHostTables::Locked(h, [](ClapHost& c) { ++c.counts_.request_restart; });
+             },
              [](const clap::clap_host*) {},
-             [](const clap::clap_host* h) { ClapHostTables::Locked(h, [](ClapHost& c) { ++c.counts_.request_callback; }); }};
+             [](const clap::clap_host* h) {
+               ClapHostTables::Locked(h, [](ClapHost& c) { ++c.counts_.request_callback; });
+             }};
 }
 
 ClapHost& ClapHost::Of(const clap::clap_host* h) {

@@ -83,9 +83,10 @@ class ClapSubject final : public Subject {
     std::lock_guard lock(run_);
     events_.Clear();
     for (const Change& c : changes) Add(c.id, c.offset, c.value);
-    for (int ch = 0; ch < 2; ++ch) std::memcpy(audio_->In(ch), in[ch], sizeof(float) * size_t(frames));
-    const bool ok = audio_->Process(plugin_->Raw(), uint32_t(frames), &events_, &out_) ==
-                    CLAP_PROCESS_CONTINUE;
+    for (int ch = 0; ch < 2; ++ch)
+      std::memcpy(audio_->In(ch), in[ch], sizeof(float) * size_t(frames));
+    const bool ok =
+        audio_->Process(plugin_->Raw(), uint32_t(frames), &events_, &out_) == CLAP_PROCESS_CONTINUE;
     out_.Clear();
     if (audio_->OutputPort().constant_mask != 0)
       throw Violation("clap_plugin.process left the host's constant mask on its audio");
