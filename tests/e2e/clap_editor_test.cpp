@@ -18,19 +18,6 @@ namespace {
 
 using namespace clap;
 
-template <typename E>
-E PointerEvent(uint8_t type, xcb_window_t w, int x, int y, uint16_t state) {
-  E e{};
-  e.response_type = type;
-  e.detail = type == XCB_MOTION_NOTIFY ? 0 : 1;
-  e.event = w;
-  e.event_x = e.root_x = int16_t(x);
-  e.event_y = e.root_y = int16_t(y);
-  e.state = state;
-  e.same_screen = 1;
-  return e;
-}
-
 class ClapEditor : public testing::Test {
  protected:
   void SetUp() override {
@@ -102,17 +89,15 @@ TEST_F(ClapEditor, DraggingDriveIsOneGestureOfOutputEvents) {
   };
   const int flushes = host_.Calls().request_flush;
   client_->Send(child, XCB_EVENT_MASK_BUTTON_PRESS,
-                PointerEvent<xcb_button_press_event_t>(XCB_BUTTON_PRESS, child, 93, 270, 0));
+                uitest::ButtonEvent(XCB_BUTTON_PRESS, child, 1, 93, 270));
   wake();
   for (int y = 265; y >= 230; y -= 5) {
     client_->Send(child, XCB_EVENT_MASK_POINTER_MOTION,
-                  PointerEvent<xcb_motion_notify_event_t>(XCB_MOTION_NOTIFY, child, 93, y,
-                                                          XCB_BUTTON_MASK_1));
+                  uitest::MotionEvent(child, 93, y, XCB_BUTTON_MASK_1));
     wake();
   }
   client_->Send(child, XCB_EVENT_MASK_BUTTON_RELEASE,
-                PointerEvent<xcb_button_release_event_t>(XCB_BUTTON_RELEASE, child, 93, 230,
-                                                         XCB_BUTTON_MASK_1));
+                uitest::ButtonEvent(XCB_BUTTON_RELEASE, child, 1, 93, 230, XCB_BUTTON_MASK_1));
   wake();
   EXPECT_GT(host_.Calls().request_flush, flushes) << "the host is asked to flush";
   EXPECT_EQ(host_.Calls().mark_dirty, 1) << "the gesture's end marks the project changed";

@@ -12,9 +12,8 @@ using heddle::editor::EditorSize;
 
 namespace {
 
-Error NotImplemented() {
-  return Error::OfKind(ErrorKind::kNotImplemented);
-}
+// What the editor's context is told when there is no editor or host to do what it asks.
+const Error kNoHost = Error::OfKind(ErrorKind::kNotImplemented);
 
 bool Fits(uint32_t width, uint32_t height) {
   constexpr uint32_t kMax = std::numeric_limits<int32_t>::max();
@@ -44,12 +43,12 @@ bool Gui::Create(const char* api, bool floating) {
       heddle::ExportedEditor(),
       [gui](EditorSize size) -> Error {
         const std::shared_ptr<Gui*> g = gui.lock();
-        return g ? (*g)->RequestResize(size) : NotImplemented();
+        return g ? (*g)->RequestResize(size) : kNoHost;
       },
       [gui](std::chrono::nanoseconds interval,
             heddle::editor::TickFunc tick) -> heddle::Result<heddle::editor::StopFunc> {
         const std::shared_ptr<Gui*> g = gui.lock();
-        if (!g) return NotImplemented();
+        if (!g) return kNoHost;
         return (*g)->StartTimer(interval, std::move(tick));
       });
   const EditorSize size = view_ ? view_->InitialSize() : EditorSize{};
@@ -133,7 +132,7 @@ void Gui::OnFd(int fd) {
 
 Error Gui::RequestResize(EditorSize size) {
   const clap_host_gui* gui = host_.Gui();
-  if (!view_ || !gui || !gui->request_resize) return NotImplemented();
+  if (!view_ || !gui || !gui->request_resize) return kNoHost;
   if (size.width < 1 || size.height < 1) return Error::OfKind(ErrorKind::kInvalidArgument);
   if (!gui->request_resize(host_.Record(), uint32_t(size.width), uint32_t(size.height)))
     return Error::Message("the host refused the editor's new size");
@@ -145,7 +144,7 @@ heddle::Result<heddle::editor::StopFunc> Gui::StartTimer(std::chrono::nanosecond
                                                          heddle::editor::TickFunc tick) {
   if (!tick || interval.count() <= 0) return Error::OfKind(ErrorKind::kInvalidArgument);
   const clap_host_timer_support* timers = host_.Timers();
-  if (!timers || !timers->register_timer) return NotImplemented();
+  if (!timers || !timers->register_timer) return kNoHost;
   const int64_t ns = interval.count();
   const auto ms = uint32_t(std::min<int64_t>(ns / 1000000 + (ns % 1000000 != 0), 1 << 30));
   clap_id id = CLAP_INVALID_ID;

@@ -10,8 +10,6 @@
 #include "hostkit/clap_audio.h"
 #include "hostkit/clap_events.h"
 #include "hostkit/clap_host.h"
-#include "hostkit/clap_streams.h"
-#include "hostkit/host_error.h"
 
 namespace cli::stress {
 namespace {
@@ -29,22 +27,12 @@ double Plain(const clap_param_info& info, double normalized) {
   return info.flags & CLAP_PARAM_IS_STEPPED ? std::round(plain) : plain;
 }
 
-// Host failures of the plug-in become the scenario's violations.
-template <typename F>
-auto Guarded(F f) {
-  try {
-    return f();
-  } catch (const hostkit::HostError& e) {
-    throw Violation(e.what());
-  }
-}
-
 // Values set from the controller side go in through flush, which never overlaps a block;
 // loads and saves may overlap blocks, as a CLAP host's may.
 class ClapSubject final : public Subject {
  public:
   explicit ClapSubject(std::shared_ptr<hostkit::ClapLibrary> library)
-      : plugin_(Guarded([&] { return std::make_unique<hostkit::ClapInstance>(library, host_); })) {
+      : plugin_(std::make_unique<hostkit::ClapInstance>(library, host_)) {
     if (!plugin_->Init()) throw Violation("clap_plugin.init refused");
     params_ = plugin_->Extension<clap_plugin_params>(CLAP_EXT_PARAMS);
     if (!params_) throw Violation("the plug-in offers no clap.params");
@@ -95,9 +83,7 @@ class ClapSubject final : public Subject {
     return ok;
   }
 
-  std::vector<uint8_t> SaveState() override {
-    return Guarded([&] { return plugin_->SaveState(); });
-  }
+  std::vector<uint8_t> SaveState() override { return plugin_->SaveState(); }
 
   bool LoadState(std::span<const uint8_t> blob) override {
     const size_t lines = host_.LogLines().size();
