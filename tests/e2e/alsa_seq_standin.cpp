@@ -26,6 +26,8 @@ Sequencer* Of(void* handle) {
 
 }  // namespace
 
+// The library's own names.
+// NOLINTBEGIN(readability-identifier-naming)
 extern "C" {
 
 __attribute__((visibility("default"))) int snd_seq_open(void** handle, const char*, int, int) {
@@ -145,3 +147,4 @@ STANDIN(snd_seq_unsubscribe_port, (void*, void*)) {
 }
 
 }  // extern "C"
+// NOLINTEND(readability-identifier-naming)

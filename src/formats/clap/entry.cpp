@@ -32,5 +32,7 @@ const void* GetFactory(const char* id) {
 
 }  // namespace
 
+// The name hosts look up.
 extern "C" __attribute__((visibility("default")))
-const clap::clap_plugin_entry clap_entry = {clap::CLAP_VERSION, Init, Deinit, GetFactory};
+const clap::clap_plugin_entry clap_entry =  // NOLINT(readability-identifier-naming)
+    {clap::CLAP_VERSION, Init, Deinit, GetFactory};
