@@ -105,7 +105,7 @@ TEST(ClapEntry, DescribesTheAmpFromItsOneDescription) {
 TEST_F(ClapPlugin, OffersTheExtensionsOfAStereoEffectWithAnEditor) {
   EXPECT_EQ(plugin_->Extension<void>(CLAP_EXT_PARAMS), nullptr) << "nothing before init";
   ASSERT_TRUE(plugin_->Init());
-  const struct {
+  constexpr struct {
     const char* id;
     bool offered;
   } kCases[] = {
@@ -213,7 +213,7 @@ TEST_F(ClapPlugin, ParametersAreTheVst3EditionsControlsInPlainUnits) {
 TEST_F(ClapPlugin, ModelBetweenStepsReadsAsTheStepItSoundsAs) {
   ASSERT_TRUE(plugin_->Init());
   auto vst3 = Vst3();
-  const struct {
+  constexpr struct {
     double normalized;
     double step;
   } kCases[] = {{0.55, 3}, {0.6, 4}, {0.07, 0}, {0.09, 1}, {0.999, 6}};
@@ -240,7 +240,7 @@ TEST_F(ClapPlugin, BadCallsGetDefinedAnswers) {
   EXPECT_FALSE(plugin_->Init()) << "init twice";
   ClapAudio audio(kBlock);
   EXPECT_EQ(audio.Process(Raw(), kBlock), CLAP_PROCESS_ERROR) << "before activate";
-  const struct {
+  constexpr struct {
     double rate;
     uint32_t min, max;
   } kActivations[] = {
@@ -255,7 +255,7 @@ TEST_F(ClapPlugin, BadCallsGetDefinedAnswers) {
   EXPECT_EQ(audio.Process(Raw(), kBlock), CLAP_PROCESS_ERROR) << "before start_processing";
   ASSERT_TRUE(plugin_->StartProcessing());
 
-  const std::function<void(ClapAudio&)> kSpoiled[] = {
+  const std::function<void(ClapAudio&)> spoilers[] = {
       [](ClapAudio& a) { a.OutputPort().channel_count = 1; },
       [](ClapAudio& a) { a.InputPort().channel_count = 3; },
       [](ClapAudio& a) { a.OutputPort().data32 = nullptr; },
@@ -265,10 +265,10 @@ TEST_F(ClapPlugin, BadCallsGetDefinedAnswers) {
       [](ClapAudio& a) { a.Record().audio_inputs_count = 0; },
       [](ClapAudio& a) { a.Record().frames_count = kBlock + 1; },
   };
-  for (size_t i = 0; i < std::size(kSpoiled); ++i) {
+  for (size_t i = 0; i < std::size(spoilers); ++i) {
     ClapAudio spoiled(kBlock);
     spoiled.Process(Raw(), 0);  // fills the record
-    kSpoiled[i](spoiled);
+    spoilers[i](spoiled);
     const clap_process record = spoiled.Record();
     EXPECT_EQ(Raw()->process(Raw(), &record), CLAP_PROCESS_ERROR) << "case " << i;
   }
@@ -379,14 +379,14 @@ TEST_F(ClapPlugin, StateStreamsThatMisbehaveLeaveTheStateWhole) {
     std::vector<uint8_t> bytes;
     uint64_t chunk;
     std::optional<uint64_t> fail_after;
-  } kBad[] = {
+  } bad_streams[] = {
       {"a stream that fails at once", blob, 64, 0},
       {"a stream that fails half-way", blob, 64, 128},
       {"a stream that fails at the last byte", blob, 1, 270},
       {"a stream that ends early", {blob.begin(), blob.end() - 1}, 7, std::nullopt},
       {"an empty stream", {}, 64, std::nullopt},
   };
-  for (const auto& c : kBad) {
+  for (const auto& c : bad_streams) {
     hostkit::ClapIStream in(c.bytes, c.chunk, c.fail_after);
     EXPECT_FALSE(state.load(Raw(), in.Stream())) << c.what;
     EXPECT_EQ(plugin_->SaveState(), fresh) << c.what;
