@@ -3,6 +3,7 @@
 // streams, presets, reset, and a block path that neither allocates nor locks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -438,6 +439,49 @@ TEST_F(ClapPlugin, ResetSoundsAsTheVst3EditionsReactivation) {
   ASSERT_TRUE(Raw()->start_processing(Raw()));
   EXPECT_EQ(audio.Process(Raw(), kBlock), CLAP_PROCESS_CONTINUE);
   vst3->Close();
+}
+
+// Round after round a host reactivates at another rate and largest block. One instance is hosted
+// plainly, its twin with every twist a host may add: buffers shared by input and output, offline
+// rendering, a constant mask on silent input, flushes without events between blocks. The twists
+// change nothing of the sound.
+TEST_F(ClapPlugin, SessionTwistsDoNotChangeTheSound) {
+  ClapInstance twin(Library(), *host_);
+  ASSERT_TRUE(plugin_->Init() && twin.Init());
+  const auto& render = twin.Need<clap_plugin_render>(CLAP_EXT_RENDER);
+  const auto& params = twin.Need<clap_plugin_params>(CLAP_EXT_PARAMS);
+  ClapInputEvents none;
+  ClapOutputEvents out;
+  const struct {
+    double rate;
+    uint32_t max_block;
+  } kRounds[] = {{44100, 64}, {96000, 1}, {48000, 1024}, {192000, 257}};
+  int block = 0;
+  for (const auto& r : kRounds) {
+    plugin_->Deactivate();
+    twin.Deactivate();
+    ASSERT_TRUE(render.set(twin.Raw(), block % 2 ? CLAP_RENDER_OFFLINE : CLAP_RENDER_REALTIME));
+    ASSERT_TRUE(plugin_->Activate(r.rate, 1, r.max_block) && plugin_->StartProcessing());
+    ASSERT_TRUE(twin.Activate(r.rate, r.max_block, r.max_block) && twin.StartProcessing());
+    ClapAudio plain(r.max_block), twisted(r.max_block);
+    twisted.OutputPort().data32 = twisted.InputPort().data32;
+    for (int b = 0; b < 12; ++b, ++block) {
+      const bool silent = b % 4 == 3;
+      FillInput(plain, r.max_block, block);
+      if (silent) std::fill_n(plain.In(0), r.max_block, 0.0f);
+      if (silent) std::fill_n(plain.In(1), r.max_block, 0.0f);
+      std::copy_n(plain.In(0), r.max_block, twisted.In(0));
+      std::copy_n(plain.In(1), r.max_block, twisted.In(1));
+      twisted.InputPort().constant_mask = silent ? 0x3 : 0;
+      params.flush(twin.Raw(), none.List(), out.List());
+      ASSERT_EQ(plain.Process(plugin_->Raw(), r.max_block), CLAP_PROCESS_CONTINUE);
+      ASSERT_EQ(twisted.Process(twin.Raw(), r.max_block), CLAP_PROCESS_CONTINUE);
+      ASSERT_EQ(std::memcmp(plain.Out(0), twisted.In(0), r.max_block * sizeof(float)), 0)
+          << r.rate << " Hz, block " << block;
+      ASSERT_EQ(std::memcmp(plain.Out(1), twisted.In(1), r.max_block * sizeof(float)), 0)
+          << r.rate << " Hz, block " << block;
+    }
+  }
 }
 
 // The two factory programs, listed without an instance and loaded by index or name, select
