@@ -47,7 +47,6 @@ class Plugin {
   Host& GetHost() { return host_; }
   const HostParams& Params() const { return params_; }
   Gui& Editor() { return *gui_; }
-  bool Active() const { return active_; }
   // The audio buses of a direction, in port order.
   const std::vector<const heddle::bus::Info*>& AudioBuses(bool is_input) const {
     return is_input ? inputs_ : outputs_;
@@ -76,7 +75,7 @@ class Plugin {
   std::shared_ptr<heddle::Instance> instance_;
   std::unique_ptr<Gui> gui_;
   Notifier* notifier_ = nullptr;  // owned by the instance
-  // Set on the main thread, read on the audio thread.
+  // Set by host calls on either thread; process reads them.
   std::atomic<bool> active_{false};
   std::atomic<bool> processing_{false};
   std::atomic<uint32_t> max_frames_{0};

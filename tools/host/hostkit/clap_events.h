@@ -21,7 +21,6 @@ class ClapInputEvents {
   bool Add(const clap::clap_event_header& event);
   // A global value change, as most hosts send it (note, port, channel and key -1).
   bool AddParamValue(uint32_t time, clap::clap_id id, double value);
-  size_t Size() const { return offsets_.size(); }
 
  private:
   static uint32_t Count(const clap::clap_input_events* list);

@@ -55,7 +55,6 @@ class ClapHost {
   ClapHost& operator=(const ClapHost&) = delete;
 
   const clap::clap_host* Record() const { return &record_; }
-  const ClapHostOffers& Offers() const { return offers_; }
 
   // What the thread-check extension says of the calling thread: main unless marked otherwise.
   void SetAudioThread(bool audio) { audio_thread_ = audio; }
