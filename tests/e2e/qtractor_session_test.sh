@@ -145,7 +145,7 @@ run() {
   wait "$qtractor_pid"
   qtractor_pid=""
   if grep -E "heddle: (exception|panic)" "$work/$name.log"; then fail "$name: the plug-in faulted"; fi
-  # A 220 Hz tone at -12 dBFS went through the amp: the output holds sound, and it is the amp's.
+  # A 220 Hz tone at -12 dBFS played through the track: Qtractor's output holds sound.
   local rms
   rms=$(sox "$work/$name.wav" -n stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')
   python3 -c "import sys; sys.exit(0 if float('$rms') > 0.01 else 1)" ||
