@@ -146,11 +146,12 @@ run() {
   qtractor_pid=""
   if grep -E "heddle: (exception|panic)" "$work/$name.log"; then fail "$name: the plug-in faulted"; fi
   # A 220 Hz tone at -12 dBFS played through the track: Qtractor's output holds sound.
-  local rms
-  rms=$(sox "$work/$name.wav" -n stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')
-  python3 -c "import sys; sys.exit(0 if float('$rms') > 0.01 else 1)" ||
-    fail "$name: Qtractor's output was silent (RMS $rms)"
+  rms[$name]=$(sox "$work/$name.wav" -n stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')
+  echo "$name: Qtractor's output RMS ${rms[$name]}"
+  python3 -c "import sys; sys.exit(0 if float('${rms[$name]}') > 0.01 else 1)" ||
+    fail "$name: Qtractor's output was silent"
 }
+declare -A rms
 
 # The plug-in's state as Qtractor keeps it (base64 of a 4-byte length and zlib data), and the
 # values it lists for the parameters.
@@ -184,4 +185,8 @@ expect_state "first run" '4x12 >' 6
 # The new process must restore Process from the state: only Model is edited again.
 run second "${model_mb8[*]}"
 expect_state "second run" 'MB 8"' 4
+# The second run played the restored settings, a cabinet the first did not have: the amp is in
+# the track's path, and what it plays after reopening is what was saved.
+python3 -c "import math, sys; sys.exit(abs(20 * math.log10(${rms[second]} / ${rms[first]})) > 1)" &&
+  fail "the reopened session sounds as the first did"
 echo "PASS"
