@@ -326,6 +326,27 @@ TEST_F(ClapPlugin, ParameterEventsThatCannotApplyChangeNothing) {
   EXPECT_NEAR(Value(3), -6, 1e-9);
 }
 
+// Before activation a host's changes come through flush, on the main thread; they apply as the
+// same events in the first block would.
+TEST_F(ClapPlugin, FlushBeforeActivationTakesTheHostsValues) {
+  ASSERT_TRUE(plugin_->Init());
+  ClapInputEvents events;
+  events.AddParamValue(0, 0, 2);
+  events.AddParamValue(0, 1, -50);
+  ClapOutputEvents out;
+  Params().flush(Raw(), events.List(), out.List());
+  EXPECT_EQ(Value(0), 2);
+  EXPECT_NEAR(Value(1), -50, 1e-9);
+  EXPECT_TRUE(out.Events().empty()) << "nothing was edited";
+  ASSERT_TRUE(plugin_->Activate(kRate, 1, kBlock) && plugin_->StartProcessing());
+
+  ClapInstance other(Library(), *host_);
+  other.Start(kRate, kBlock);
+  ClapAudio audio(kBlock);
+  audio.Process(other.Raw(), 0, &events);
+  EXPECT_EQ(plugin_->SaveState(), other.SaveState()) << "values and trim history alike";
+}
+
 // Qtractor sends each change twice in a block, with note and port 0: applied once, the trim
 // history is the same as from one event.
 TEST_F(ClapPlugin, QtractorsDuplicatedEventsApplyOnce) {
