@@ -18,6 +18,15 @@ for tool in jackd jack_rec xdotool sox python3; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
+# JACK registers its servers in /dev/shm, where servers that other programs ended uncleanly stay
+# until it refuses to start one more: where the test may, its servers get a /dev/shm of their own.
+if [ -z "${TARNEL_OWN_SHM:-}" ] && unshare --mount true 2>/dev/null; then
+  exec env TARNEL_OWN_SHM=1 unshare --mount --propagation private "$0" "$@"
+fi
+if [ -n "${TARNEL_OWN_SHM:-}" ]; then
+  mount -t tmpfs -o size=256m tmpfs /dev/shm || fail "no /dev/shm of the test's own"
+fi
+
 work=$(mktemp -d)
 jack_name="tarnel-qtractor-$$"
 jack_pid=""
