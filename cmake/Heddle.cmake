@@ -3,17 +3,17 @@
 #   heddle_add_plugin(NAME
 #     SOURCES ... [LIBRARIES ...]                 the processor and HEDDLE_EXPORT_PLUGIN
 #     [EDITOR_SOURCES ... [EDITOR_LIBRARIES ...]] the editor and HEDDLE_EXPORT_EDITOR
-#     FORMATS VST3 LV2
+#     FORMATS VST3 LV2 CLAP
 #     [VERSION X.Y.Z]                             default: the project's
 #     [OUTPUT_DIRECTORY DIR])                     default: the current binary folder
 #
-# Builds NAME.vst3/ and NAME.lv2/ in the output folder, each library exporting only its
-# format's entry points, with the C++ runtime linked in; checks at build time that the
+# Builds NAME.vst3/, NAME.lv2/ and NAME.clap in the output folder, each library exporting only
+# its format's entry points, with the C++ runtime linked in; checks at build time that the
 # description has what each format needs; writes the LV2 Turtle. The target NAME builds them
-# all and carries their paths as HEDDLE_VST3_BUNDLE and HEDDLE_LV2_BUNDLE and its version as
-# HEDDLE_VERSION for tests. The plug-in's sources see HEDDLE_PLUGIN_VERSION, the version as a
-# string literal. cmake --install installs the bundles as the component NAME (HeddleInstall.cmake
-# says where).
+# all and carries their paths as HEDDLE_VST3_BUNDLE, HEDDLE_LV2_BUNDLE and HEDDLE_CLAP_FILE and
+# its version as HEDDLE_VERSION for tests. The plug-in's sources see HEDDLE_PLUGIN_VERSION, the
+# version as a string literal. cmake --install installs the products as the component NAME
+# (HeddleInstall.cmake says where).
 set(HEDDLE_FORMATS_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/formats)
 include(${CMAKE_CURRENT_LIST_DIR}/HeddleInstall.cmake)
 
@@ -63,6 +63,8 @@ function(heddle_add_plugin name)
       _heddle_vst3(${name} ${P_OUTPUT_DIRECTORY})
     elseif(format STREQUAL "LV2")
       _heddle_lv2(${name} ${P_OUTPUT_DIRECTORY} "${P_EDITOR_SOURCES}")
+    elseif(format STREQUAL "CLAP")
+      _heddle_clap(${name} ${P_OUTPUT_DIRECTORY})
     else()
       message(FATAL_ERROR "heddle_add_plugin(${name}): unknown format ${format}")
     endif()
@@ -117,4 +119,14 @@ function(_heddle_lv2 name out editor)
   add_dependencies(${name} ${libraries} ${name}_lv2_turtle)
   set_target_properties(${name} PROPERTIES HEDDLE_LV2_BUNDLE ${bundle})
   heddle_install(LV2 ${bundle} COMPONENT ${name})
+endfunction()
+
+# One file, editor included: a CLAP host loads nothing else.
+function(_heddle_clap name out)
+  _heddle_module(${name}_clap ${name} ${out} ${HEDDLE_FORMATS_DIR}/clap/exports.map
+    heddle_clap_entry heddle_clap ${name}_editor ${name}_plugin)
+  set_target_properties(${name}_clap PROPERTIES SUFFIX ".clap")
+  add_dependencies(${name} ${name}_clap)
+  set_target_properties(${name} PROPERTIES HEDDLE_CLAP_FILE ${out}/${name}.clap)
+  heddle_install(CLAP ${out}/${name}.clap COMPONENT ${name})
 endfunction()

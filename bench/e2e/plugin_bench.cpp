@@ -1,10 +1,11 @@
-// The plug-in as hosts run it, both editions in one run: the VST 3 bundle through dlopen, its
-// factory and the C tables, and the LV2 bundle through lilv, at 48 kHz, every model, mono and
-// stereo, 64- and 256-sample blocks. PluginBlocks and Lv2PluginBlocks count sample frames per
-// CPU second and the real-time factor (audio seconds per CPU second). Lv2AgainstVst3 runs the
-// two editions by turns on the same blocks and reports both costs per frame (before_ns/frame
-// is the VST 3 edition's) and their ratio; both must give the same bits. AgainstBundle does
-// the same with this build's VST 3 bundle and the one TARNEL_BASELINE_BUNDLE names.
+// The plug-in as hosts run it, every edition in one run: the VST 3 bundle through dlopen, its
+// factory and the C tables, the LV2 bundle through lilv and the CLAP file through its entry, at
+// 48 kHz, every model, mono and stereo, 64- and 256-sample blocks. PluginBlocks and
+// Lv2PluginBlocks count sample frames per CPU second and the real-time factor (audio seconds per
+// CPU second). Lv2AgainstVst3 and ClapAgainstVst3 run an edition by turns with the VST 3 one on
+// the same blocks and report both costs per frame (before_ns/frame is the VST 3 edition's) and
+// their ratio; both must give the same bits. AgainstBundle does the same with this build's VST 3
+// bundle and the one TARNEL_BASELINE_BUNDLE names.
 //
 //   export TARNEL_BASELINE_BUNDLE=/path/to/old/Tarnel.vst3
 //   taskset -c 2 build/bench/e2e/tarnel_plugin_bench --benchmark_filter='Against'
@@ -16,6 +17,9 @@
 #include <cstring>
 #include <vector>
 
+#include "hostkit/clap_audio.h"
+#include "hostkit/clap_events.h"
+#include "hostkit/clap_host.h"
 #include "hostkit/plugin.h"
 #include "support/bench_support.h"
 
@@ -130,6 +134,38 @@ class Lv2Running : public Signal {
   std::vector<float> ports_;  // a value for every port; the audio ports then take the signal
 };
 
+// One instance of the CLAP edition with the settings of a Running, its values sent as a host
+// sends them before it plays.
+class ClapRunning : public Signal {
+ public:
+  ClapRunning(double model, bool stereo, int block)
+      : Signal(block), plugin_(Library(), host_), audio_(uint32_t(block)) {
+    plugin_.Start(kRate, uint32_t(block));
+    hostkit::ClapInputEvents values;
+    values.AddParamValue(0, 0, model);
+    values.AddParamValue(0, 1, 35);
+    values.AddParamValue(0, 4, stereo ? 1 : 0);
+    audio_.Process(plugin_.Raw(), 0, &values);
+    std::memcpy(audio_.In(0), in_l.data(), in_l.size() * sizeof(float));
+    std::memcpy(audio_.In(1), in_r.data(), in_r.size() * sizeof(float));
+  }
+  void Process() { audio_.Process(plugin_.Raw(), uint32_t(block)); }
+  bool SameOutputs(const Signal& other) const {
+    const std::size_t bytes = other.out_l.size() * sizeof(float);
+    return std::memcmp(audio_.Out(0), other.out_l.data(), bytes) == 0 &&
+           std::memcmp(audio_.Out(1), other.out_r.data(), bytes) == 0;
+  }
+
+ private:
+  static std::shared_ptr<hostkit::ClapLibrary> Library() {
+    static auto library = hostkit::ClapLibrary::Open(TARNEL_CLAP_FILE_PATH);
+    return library;
+  }
+  hostkit::ClapHost host_;
+  hostkit::ClapInstance plugin_;
+  hostkit::ClapAudio audio_;
+};
+
 const Lv2Amp* Lv2Bundle(benchmark::State& state) {
   static const Lv2Amp kAmp;
   if (kAmp.Plugin()) return &kAmp;
@@ -185,6 +221,15 @@ void Lv2AgainstVst3(benchmark::State& state) {
       [&] { return lv2.SameOutputs(vst3); });
 }
 
+void ClapAgainstVst3(benchmark::State& state) {
+  const Setting s = SettingOf(state);
+  ClapRunning clap(s.model, s.stereo, s.block);
+  Running vst3(Bundle(), s.model, s.stereo, s.block);
+  bench::RunByTurns(
+      state, 16, s.block, [&] { clap.Process(); }, [&] { vst3.Process(); },
+      [&] { return clap.SameOutputs(vst3); });
+}
+
 void AgainstBundle(benchmark::State& state) {
   const char* baseline_path = std::getenv("TARNEL_BASELINE_BUNDLE");
   if (!baseline_path) {
@@ -208,6 +253,7 @@ void EverySetting(benchmark::internal::Benchmark* b) {
 BENCHMARK(PluginBlocks)->Apply(EverySetting);
 BENCHMARK(Lv2PluginBlocks)->Apply(EverySetting);
 BENCHMARK(Lv2AgainstVst3)->Apply(EverySetting)->UseManualTime();
+BENCHMARK(ClapAgainstVst3)->Apply(EverySetting)->UseManualTime();
 BENCHMARK(AgainstBundle)->Apply(EverySetting)->UseManualTime();
 
 }  // namespace

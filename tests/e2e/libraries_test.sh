@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The libraries of a plug-in's bundles as a host loads them: each exports only its format's
 # entry points and brings its own C++ runtime; an LV2 plug-in library holds no editor code
-# and needs neither X11 nor fonts, so that a host can load it without them.
+# and needs neither X11 nor fonts, so that a host can load it without them; a CLAP file's one
+# export is data.
 #
-#   libraries_test.sh BUNDLE...    (NAME.vst3 or NAME.lv2)
+#   libraries_test.sh BUNDLE...    (NAME.vst3, NAME.lv2 or NAME.clap)
 set -u
 . "$(dirname "$0")/skip.sh"
-for tool in nm ldd; do
+for tool in nm ldd readelf; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 fail() { echo "FAIL: $*"; exit 1; }
@@ -14,7 +15,8 @@ exports() {  # LIBRARY EXPECTED
   local got
   got=$(nm -D --defined-only "$1" | awk '{ print $3 }' | sort | tr '\n' ' ')
   [ "$got" = "$2" ] || fail "$1 exports: $got"
-  grep -q 'libstdc++' <<<"$(ldd "$1")" && fail "$1 needs the system's C++ runtime"
+  readelf -d "$1" | grep NEEDED | grep -E 'libstdc\+\+|libgcc_s' &&
+    fail "$1 needs the system's C++ runtime"
   echo "$1: $got"
 }
 # The editor side's namespaces.
@@ -39,6 +41,11 @@ for bundle in "$@"; do
         grep -q libxcb <<<"$(ldd "$ui")" || fail "the editor library does not reach X11"
         [ "$(nm -C "$ui" | grep -cE "$editor_code")" -gt 0 ] || fail "no editor symbols found in $ui"
       fi
+      ;;
+    *.clap)
+      exports "$bundle" "clap_entry "
+      [[ "$(nm -D --defined-only "$bundle" | awk '{ print $2 }')" =~ ^[DR]$ ]] ||
+        fail "clap_entry is not a data object"
       ;;
     *) fail "not a bundle: $bundle" ;;
   esac

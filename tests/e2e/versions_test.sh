@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A plug-in's one version, VERSION, wherever a user or a host reads one. Each PRODUCT is a
-# VST 3 bundle (its class's version), an LV2 bundle (its plug-in's minor and micro version) or a
-# program (its --version: its name and VERSION); HOST is tarnel-host, which reads the VST 3.
+# VST 3 bundle (its class's version), a CLAP file (its descriptor's), an LV2 bundle (its
+# plug-in's minor and micro version) or a program (its --version: its name and VERSION); HOST is
+# tarnel-host, which reads the VST 3 and CLAP ones.
 # versions_test.sh VERSION HOST PRODUCT...
 set -u
 version="$1"
@@ -15,10 +16,10 @@ fail() {
 IFS=. read -r _ minor micro <<<"$version"
 for product in "$@"; do
   case "$product" in
-    *.vst3)
+    *.vst3 | *.clap)
       class=$("$host" info "$product" | awk '$1 == "version" { print $2 }')
-      echo "$product: class version $class"
-      [ "$class" = "$version" ] || fail "$product: the class has version '$class'"
+      echo "$product: version $class"
+      [ "$class" = "$version" ] || fail "$product: the plug-in has version '$class'"
       ;;
     *.lv2)
       ttl=$(for file in "$product"/*.ttl; do sordi "$file" 2>/dev/null; done)

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/clap/descriptor.h"
 #include "formats/lv2/bundle.h"
 #include "formats/lv2/plugin_class.h"
 #include "formats/vst3/plugin_class.h"
@@ -19,6 +20,7 @@ namespace {
 std::optional<std::string_view> Missing(std::string_view format, const heddle::Description& d) {
   if (format == "VST3") return vst3::wrapper::MissingField(d);
   if (format == "LV2") return lv2::wrapper::MissingField(d, heddle::ExportedEditor() != nullptr);
+  if (format == "CLAP") return clap::wrapper::MissingField(d);
   return std::nullopt;
 }
 

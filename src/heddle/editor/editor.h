@@ -66,6 +66,10 @@ class EditorView {
   // The native window the view opened inside the parent, 0 while it has none; some formats
   // hand it to their host.
   virtual uintptr_t NativeWindow() const { return 0; }
+  // The descriptor of the connection the view's window events arrive on, -1 while it has none:
+  // a host that watches it calls PumpEvents whenever it is readable, between the view's ticks.
+  virtual int EventConnection() const { return -1; }
+  virtual void PumpEvents() {}
 
   // A resizable view passes every size the host proposes through ConstrainSize.
   virtual bool Resizable() const { return false; }

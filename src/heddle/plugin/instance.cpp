@@ -128,6 +128,11 @@ Error Instance::SetActive(bool active) {
   return processor_->SetActive(active);
 }
 
+void Instance::Reset() {
+  (void)processor_->SetActive(false);
+  (void)processor_->SetActive(true);
+}
+
 Error Instance::SetProcessing(bool processing) {
   if (Error err = processor_->SetProcessing(processing)) return err;
   processing_.store(processing);

@@ -71,6 +71,9 @@ class Instance : public std::enable_shared_from_this<Instance> {
   Error SetupProcessing(double sample_rate, int32_t max_samples_per_block);
   Error SetActive(bool active);
   Error SetProcessing(bool processing);
+  // On the audio thread between blocks, while active: the processor is deactivated and
+  // activated again, so that it clears what it holds. Takes no lock.
+  void Reset();
   bool Processing() const { return processing_.load(); }
 
   // One host block on the audio thread: BeginBlock, then the format hands over what the host

@@ -196,8 +196,8 @@ bool View::HandleSynthetic(const native::Event& event) {
   return Handle(*w, event);
 }
 
-void View::Tick() {
-  if (!win_) return;
+bool View::PumpWindow() {
+  if (!win_) return false;
   const uint64_t g = gen_;
   if (!win_->Closed()) {
     std::shared_ptr<native::Window> w = win_;
@@ -205,7 +205,16 @@ void View::Tick() {
     w->Pump(kPumpBatch);
     pumping_ = false;
   }
-  if (gen_ != g) return;
+  return gen_ == g;
+}
+
+void View::PumpEvents() {
+  if (PumpWindow()) Flush();
+}
+
+void View::Tick() {
+  const uint64_t g = gen_;
+  if (!PumpWindow()) return;
   content_->Tick(kit_);
   if (gen_ != g) return;
   Flush();

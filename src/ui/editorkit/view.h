@@ -24,6 +24,8 @@ class View final : public heddle::editor::EditorView {
   heddle::Error Resize(EditorSize size) override;
   void Remove() override;
   uintptr_t NativeWindow() const override { return win_ ? win_->Id() : 0; }
+  int EventConnection() const override { return win_ ? win_->EventConnection() : -1; }
+  void PumpEvents() override;
 
   bool Resizable() const override { return static_cast<bool>(opts_.constrain); }
   EditorSize ConstrainSize(EditorSize size) override;
@@ -39,6 +41,8 @@ class View final : public heddle::editor::EditorView {
   friend class Kit;
 
   void Tick();
+  // Handles the window's queued events; false when they removed or replaced the window.
+  bool PumpWindow();
   bool Handle(native::Window& from, native::Event event);
   // The synthetic events of host calls go the same way as the window's own.
   bool HandleSynthetic(const native::Event& event);

@@ -16,6 +16,7 @@ bool Supports(heddle::editor::EditorPlatform platform) {
 
 heddle::Result<std::shared_ptr<Window>> Open(heddle::editor::EditorPlatform platform,
                                              uintptr_t parent, const Options& options) {
+  if (!Supports(platform)) return heddle::Error::Message("native: the host's window is not X11");
   if (parent == 0 || options.size.width <= 0 || options.size.height <= 0) {
     return heddle::Error::Message("native: invalid parent or size");
   }
@@ -52,6 +53,11 @@ native::Size Window::Size() const {
 
 uintptr_t Window::Id() const {
   return closed_ ? 0 : backend_->id;
+}
+
+int Window::EventConnection() const {
+  if (closed_ || !backend_->d || !backend_->d->conn) return -1;
+  return xcb_get_file_descriptor(backend_->d->conn);
 }
 
 pixels::Point Window::BackingSize() const {

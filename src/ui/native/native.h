@@ -86,6 +86,8 @@ class Window : public std::enable_shared_from_this<Window> {
   bool Closed() const { return closed_; }
   // The X window ID, 0 once closed.
   uintptr_t Id() const;
+  // The descriptor of the X connection the window's events arrive on, -1 once closed.
+  int EventConnection() const;
 
  private:
   friend class X11Window;

@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/lv2_bundle.h"
 #include "cli/stress/caller.h"
+#include "cli/stress/clap_subject.h"
 #include "cli/stress/lv2_subject.h"
 #include "cli/stress/scenarios.h"
 #include "cli/stress/vst3_subject.h"
@@ -151,6 +152,11 @@ const Scenario& FindScenario(const std::string& name) {
 
 std::string RunScenario(const Scenario& scenario, const std::string& bundle,
                         const stress::ScenarioOptions& options) {
+  if (stress::IsClapFile(bundle)) {
+    if (!scenario.on_subjects)
+      throw UsageError(std::string("--scenario ") + scenario.name + " needs a VST 3 bundle");
+    return scenario.on_subjects(stress::ClapSubjects(bundle), options);
+  }
   if (IsLv2Bundle(bundle)) {
     if (!scenario.on_subjects)
       throw UsageError(std::string("--scenario ") + scenario.name + " needs a VST 3 bundle");
