@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian packages in OUT as a user gets them: lintian finds nothing to warn about, dpkg -i
-# installs them, Ardour and lilv find the plug-in in the system's folders without being told,
+# installs them, Ardour and lilv find the plug-in in the system's folders without being told and
+# Qtractor's scanner reads the CLAP edition there,
 # the program and its manual are where the shell and man look, the installed editions sound as
 # the build BUILD's do, the debug symbols match the stripped binaries, and dpkg -r removes every
 # file. It changes the machine, so it runs alone and as root.
@@ -17,7 +18,9 @@ for tool in lintian dpkg-deb ardour7-lua lv2ls lv2info man; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (tools/deps.txt lists its package)"
 done
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
+qtractor_scan=/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan
 [ -x "$scanner" ] || skip "$scanner is not installed (Debian package ardour)"
+[ -x "$qtractor_scan" ] || skip "$qtractor_scan is not installed (Debian package qtractor)"
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -27,6 +30,7 @@ version=$(dpkg-deb -f "$deb" Version)
 uri=https://quellmark.audio/plugins/tarnel
 vst3=/usr/lib/vst3/Tarnel.vst3
 lv2=/usr/lib/lv2/Tarnel.lv2
+clap=/usr/lib/clap/Tarnel.clap
 mapfile -t files < <(for package in "$deb" "$symbols"; do
   dpkg-deb --fsys-tarfile "$package" | tar -t | grep -v '/$' | sed 's|^\.||'
 done)
@@ -83,6 +87,10 @@ echo "== lilv finds the LV2 edition with no LV2_PATH"
 lv2ls | grep -qx "$uri" || fail "lv2ls does not list $uri"
 lv2info "$uri" | grep -q "Bundle: *file://$lv2/" || fail "lv2info does not find it in $lv2"
 
+echo "== Qtractor's scanner reads the CLAP edition"
+scanned=$(echo "CLAP:$clap" | timeout 60 "$qtractor_scan" 2>&1)
+grep -q "^CLAP|Tarnel|2:2|.*|$clap|" <<<"$scanned" || fail "Qtractor's scanner says: $scanned"
+
 echo "== the program and its manual"
 [ "$(command -v tarnel-host)" = /usr/bin/tarnel-host ] || fail "tarnel-host is not /usr/bin's"
 said=$(tarnel-host --version)
@@ -96,9 +104,13 @@ echo "== the installed editions sound as the build's"
 settings=(--set Model=4 --set Drive=60 --set Process=1)
 "$build/tools/host/tarnel-host" render "$build/Tarnel.vst3" "$work/guitar.wav" "$work/built.wav" \
   "${settings[@]}" >/dev/null
-for edition in "$vst3" "$lv2"; do
-  tarnel-host render "$edition" "$work/guitar.wav" "$work/installed.wav" "${settings[@]}" >/dev/null
-  cmp -s "$work/built.wav" "$work/installed.wav" || fail "$edition does not sound as the build's"
+for edition in "$vst3" "$lv2" "$clap"; do
+  rm -f "$work/installed.wav"
+  if tarnel-host render "$edition" "$work/guitar.wav" "$work/installed.wav" "${settings[@]}" >/dev/null; then
+    cmp -s "$work/built.wav" "$work/installed.wav" || fail "$edition does not sound as the build's"
+  else
+    fail "tarnel-host could not render through $edition"
+  fi
 done
 
 echo "== the debug symbols of each stripped binary"
@@ -113,7 +125,7 @@ done
 
 echo "== dpkg -r"
 dpkg -r tarnel-dbgsym tarnel >/dev/null || fail "dpkg -r"
-for file in "${files[@]}" "$vst3" "$lv2"; do
+for file in "${files[@]}" "$vst3" "$lv2" "$clap"; do
   [ -e "$file" ] && fail "$file is left after dpkg -r"
 done
 [ "$failures" = 0 ] || exit 1
