@@ -38,3 +38,24 @@ function(heddle_install_bundle path format)
     file(INSTALL \"${path}\" DESTINATION \"\${into}\" USE_SOURCE_PERMISSIONS)
     message(STATUS \"${format}: \${into}\")")
 endfunction()
+
+# heddle_install_program(PATH [DESKTOP_FILE FILE] [ICON PNG]): a program into bin/, its menu
+# entry into share/applications/ and its icon into the icon theme, under the prefix in the
+# system layout and in ~/.local otherwise, decided as for the bundles.
+function(heddle_install_program path)
+  cmake_parse_arguments(I "" "DESKTOP_FILE;ICON" "" ${ARGN})
+  install(CODE "
+    if(\"${HEDDLE_SYSTEM_INSTALL}\" OR NOT \"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${HEDDLE_DEFAULT_PREFIX}\")
+      set(root \"\${CMAKE_INSTALL_PREFIX}\")
+    else()
+      set(root \"\$ENV{HOME}/.local\")
+    endif()
+    file(INSTALL \"${path}\" DESTINATION \"\${root}/bin\" USE_SOURCE_PERMISSIONS)
+    if(NOT \"${I_DESKTOP_FILE}\" STREQUAL \"\")
+      file(INSTALL \"${I_DESKTOP_FILE}\" DESTINATION \"\${root}/share/applications\")
+    endif()
+    if(NOT \"${I_ICON}\" STREQUAL \"\")
+      file(INSTALL \"${I_ICON}\" DESTINATION \"\${root}/share/icons/hicolor/256x256/apps\")
+    endif()
+    message(STATUS \"program: \${root}/bin\")")
+endfunction()

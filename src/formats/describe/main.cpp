@@ -19,6 +19,8 @@ namespace {
 std::optional<std::string_view> Missing(std::string_view format, const heddle::Description& d) {
   if (format == "VST3") return vst3::wrapper::MissingField(d);
   if (format == "LV2") return lv2::wrapper::MissingField(d, heddle::ExportedEditor() != nullptr);
+  // The program needs only the common fields, which the export already checked.
+  if (format == "STANDALONE") return "";
   return std::nullopt;
 }
 
