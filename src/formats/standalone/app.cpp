@@ -213,6 +213,7 @@ int Session::Run() {
   window_.reset();
   player_->Stop();
   jack_->Close();
+  player_->Flush();
   const bool saved = Save();
   if (loop) return Say("%s", loop.Text()), kFailed;
   if (server_gone_) {

@@ -36,7 +36,11 @@ class EditQueue {
     }
     tail_.store(tail, std::memory_order_release);
   }
-  bool Waiting() const { return !waiting_.empty(); }
+  // Any edit in the ring or waiting; UI thread only.
+  bool Queued() const {
+    return !waiting_.empty() ||
+           tail_.load(std::memory_order_relaxed) != head_.load(std::memory_order_acquire);
+  }
 
   // Audio thread only: hands at most `limit` queued edits to `take`, oldest first.
   template <typename F>

@@ -71,6 +71,14 @@ void Player::Process(const Period& period) {
   std::array<float*, 2> in = period.in, out = period.out;
   instance_.MapAudioBus(heddle::bus::kInput, 0, 2, in.data());
   instance_.MapAudioBus(heddle::bus::kOutput, 0, 2, out.data());
+  AddChanges();
+  for (const MidiMessage& m : period.midi) AddMidi(m);
+  NoSink sink;
+  instance_.RunBlock(sink);
+  busy_.store(false);
+}
+
+void Player::AddChanges() {
   if (!started_) {
     for (const Edit& v : start_values_) instance_.AddParameterChange(v.id, v.value, 0);
     started_ = true;
@@ -78,10 +86,17 @@ void Player::Process(const Period& period) {
   // A host hands an editor's edit to the block after it, at the block's start.
   edits_.Drain(kEditsPerPeriod,
                [&](const Edit& e) { instance_.AddParameterChange(e.id, e.value, 0); });
-  for (const MidiMessage& m : period.midi) AddMidi(m);
-  NoSink sink;
-  instance_.RunBlock(sink);
-  busy_.store(false);
+}
+
+void Player::Flush() {
+  edits_.Flush();
+  while (!started_ || edits_.Queued()) {
+    instance_.BeginBlock(0);
+    AddChanges();
+    NoSink sink;
+    instance_.RunBlock(sink);
+    edits_.Flush();
+  }
 }
 
 // Any channel: a practice amp listens to whatever the pedalboard sends.

@@ -54,10 +54,17 @@ class Player {
   // silence until the next Start.
   void Stop();
 
+  // Off the audio thread, once stopped: what no period took yet (the start values, edits
+  // still queued) goes to the instance in a block without audio, as a host flushes
+  // parameters, so that the state holds it.
+  void Flush();
+
   // Audio thread.
   void Process(const Period& period);
 
  private:
+  // The start values with the first block, then the queued edits at the block's start.
+  void AddChanges();
   void AddMidi(const MidiMessage& message);
 
   heddle::Instance& instance_;
