@@ -424,4 +424,140 @@ TEST_F(Standalone, UnknownPortIsNamed) {
   }
 }
 
+// The program's top-level windows on the test's X server: children of the root titled
+// "Tarnel".
+std::vector<xcb_window_t> TopWindows(const uitest::Client& x) {
+  std::vector<xcb_window_t> found;
+  for (xcb_window_t w : x.Children(x.Screen()->root)) {
+    auto* r = xcb_get_property_reply(
+        x.c, xcb_get_property(x.c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        nullptr);
+    if (r && std::string(static_cast<const char*>(xcb_get_property_value(r)),
+                         size_t(xcb_get_property_value_length(r))) == "Tarnel")
+      found.push_back(w);
+    std::free(r);
+  }
+  return found;
+}
+
+std::pair<int, int> Size(const uitest::Client& x, xcb_window_t w) {
+  auto* g = xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, w), nullptr);
+  const std::pair<int, int> size = g ? std::pair<int, int>{g->width, g->height} : std::pair{0, 0};
+  std::free(g);
+  return size;
+}
+
+// The program's window once the editor embedded itself in it.
+std::optional<xcb_window_t> WaitForWindow(const uitest::Client& x) {
+  for (int i = 0; i < 1000; ++i) {
+    const std::vector<xcb_window_t> windows = TopWindows(x);
+    if (windows.size() == 1 && !x.Children(windows[0]).empty()) return windows[0];
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return std::nullopt;
+}
+
+void RequestClose(const uitest::Client& x, xcb_window_t w) {
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = w;
+  m.type = x.Atom("WM_PROTOCOLS");
+  m.data.data32[0] = x.Atom("WM_DELETE_WINDOW");
+  x.Send(w, 0, m);
+}
+
+class StandaloneWindow : public Standalone {
+ protected:
+  // False when there is no X server; fails under CI.
+  bool Display() {
+    uitest::XServer& server = uitest::XServer::get();
+    if (!server.Running()) return false;
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    return true;
+  }
+};
+
+#define NEED_DISPLAY()                                                                      \
+  if (!Display()) {                                                                         \
+    if (testsupport::InCi()) FAIL() << "no Xvfb could be started (xvfb in tools/deps.txt)"; \
+    GTEST_SKIP() << "no Xvfb could be started";                                             \
+  }
+
+// At the screen's scale from the X resources, or --scale; SIGTERM and the window manager's
+// close button each end it within a second.
+TEST_F(StandaloneWindow, OpensAtTheScreensScaleAndQuitsWithinASecond) {
+  NEED_DISPLAY();
+  const auto server = JackServer::Start(dir_);
+  NEED_JACK(server);
+  uitest::Client x;
+  const std::string dpi = "Xft.antialias:\t1\nXft.dpi:\t144\n";
+  xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.Screen()->root, XCB_ATOM_RESOURCE_MANAGER,
+                      XCB_ATOM_STRING, 8, uint32_t(dpi.size()), dpi.data());
+  x.Sync();
+  auto program = StartProgram({});
+  std::optional<xcb_window_t> w = WaitForWindow(x);
+  xcb_delete_property(x.c, x.Screen()->root, XCB_ATOM_RESOURCE_MANAGER);
+  x.Sync();
+  ASSERT_TRUE(w) << program->Err();
+  EXPECT_EQ(Size(x, *w), std::pair(1152, 768)) << "768 x 512 at Xft.dpi 144";
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(milliseconds(1000)), 0) << program->Err();
+  EXPECT_TRUE(TopWindows(x).empty());
+
+  program = StartProgram({"--scale", "2"});
+  w = WaitForWindow(x);
+  ASSERT_TRUE(w) << program->Err();
+  EXPECT_EQ(Size(x, *w), std::pair(1536, 1024));
+  RequestClose(x, *w);
+  x.Sync();
+  EXPECT_EQ(program->Wait(milliseconds(1000)), 0) << program->Err();
+}
+
+double RmsDb(const Audio& a) {
+  double sum = 0;
+  for (float v : a.samples) sum += double(v) * v;
+  return 10 * std::log10(sum / double(std::max<size_t>(a.samples.size(), 1)));
+}
+
+// A drag on the Drive knob, made with the X server's synthetic input as a user would, and the
+// amp the test client hears through JACK plays otherwise: from the softest drive, with its
+// boost, towards the hard clipper.
+TEST_F(StandaloneWindow, KnobDragChangesTheRecordedSound) {
+  NEED_DISPLAY();
+  if (access("/usr/bin/xdotool", X_OK) != 0) {
+    if (testsupport::InCi()) FAIL() << "xdotool is missing (tools/deps.txt lists it)";
+    GTEST_SKIP() << "xdotool is missing";
+  }
+  const auto server = JackServer::Start(dir_);
+  NEED_JACK(server);
+  uitest::Client x;
+  auto program = StartProgram({"--mono-input", "--scale", "1", "--set", "Drive=-100"});
+  const std::optional<xcb_window_t> w = WaitForWindow(x);
+  ASSERT_TRUE(w) << program->Err();
+  const Audio input = Guitar(1, 1);
+  const double before = RmsDb(RecordThroughRunning(input));
+  std::vector<std::string> drag = {"/usr/bin/xdotool",
+                                   "mousemove",
+                                   "--sync",
+                                   "--window",
+                                   std::to_string(*w),
+                                   "93",
+                                   "268",
+                                   "sleep",
+                                   "0.2",
+                                   "mousedown",
+                                   "1"};
+  for (int step = 0; step < 8; ++step)
+    drag.insert(drag.end(), {"mousemove_relative", "--sync", "--", "0", "-15", "sleep", "0.03"});
+  drag.insert(drag.end(), {"mouseup", "1"});
+  ASSERT_EQ(testsupport::Run(drag, dir_ / "xdotool.log"), 0);
+  std::this_thread::sleep_for(milliseconds(100));
+  const double after = RmsDb(RecordThroughRunning(input));
+  std::printf("before the drag %.1f dB, after %.1f dB\n", before, after);
+  EXPECT_GT(std::abs(after - before), 3) << "the drag turned Drive up";
+  ASSERT_EQ(Quit(*program), 0);
+  EXPECT_GT(SavedNormalized(LastState(), 1), DriveNormalized(-100) + 0.1);
+}
+
 }  // namespace
