@@ -373,7 +373,7 @@ TEST_F(Standalone, ServerKilledSavesTheState) {
   NEED_JACK(server);
   auto program = StartProgram({"--no-gui", "--set", "Drive=33"});
   ASSERT_TRUE(program->WaitForOut(kStartLine, seconds(10))) << program->Err();
-  server->Kill();
+  server->Stop();
   EXPECT_EQ(program->Wait(seconds(5)), 1);
   const std::string err = program->Err();
   std::printf("server killed: %s", err.c_str());

@@ -37,14 +37,13 @@ class JackServer {
 
   const std::string& Name() const { return name_; }
   pid_t Pid() const { return jackd_.Pid(); }
-  // The way a crash ends it: nothing is told.
-  void Kill() {
-    jackd_.Signal(SIGKILL);
-    (void)jackd_.Wait(std::chrono::seconds(5));
-  }
+  // As `kill PID` ends it. A server killed with SIGKILL keeps its entry in the machine's
+  // server registry, whose few entries then run out, so only one that will not end gets it.
   void Stop() {
     jackd_.Signal(SIGTERM);
-    if (!jackd_.Wait(std::chrono::seconds(5))) Kill();
+    if (jackd_.Wait(std::chrono::seconds(5))) return;
+    jackd_.Signal(SIGKILL);
+    (void)jackd_.Wait(std::chrono::seconds(5));
   }
 
  private:
