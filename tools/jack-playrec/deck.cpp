@@ -11,7 +11,8 @@ namespace {
 
 jack_client_t* OpenClient(const char* name) {
   jack_status_t status{};
-  jack_client_t* c = jack_client_open(name, jack_options_t(JackNoStartServer | JackUseExactName), &status);
+  jack_client_t* c =
+      jack_client_open(name, jack_options_t(JackNoStartServer | JackUseExactName), &status);
   if (!c)
     throw std::runtime_error(std::string("cannot open the JACK client \"") + name +
                              "\" (is a server running, and is the name free?)");
@@ -76,6 +77,12 @@ void Deck::Stop() {
     }
 }
 
+std::string Deck::Waiting() const {
+  if (!connected_.load()) return "for every port to be connected";
+  if (freewheel_ && !freewheeling_.load()) return "for the server to freewheel";
+  return "for the recording, " + std::to_string(recorded_.load()) + " frames in";
+}
+
 bool Deck::AllConnected() const {
   const auto connected = [](jack_port_t* p) { return !p || jack_port_connected(p) > 0; };
   return std::all_of(outs_.begin(), outs_.end(), connected) &&
@@ -131,13 +138,14 @@ void Deck::Record(jack_nframes_t frames) {
   const int64_t start = start_.load();
   if (start < 0 || period < start - 1 || done_.load()) return;
   const int64_t total = recording_.Frames();
-  const int64_t n = std::min<int64_t>(frames, total - recorded_);
+  const int64_t at = recorded_.load();
+  const int64_t n = std::min<int64_t>(frames, total - at);
   for (size_t c = 0; c < 2; ++c) {
     const auto* in = static_cast<const float*>(jack_port_get_buffer(ins_[c], frames));
-    for (int64_t i = 0; i < n; ++i) recording_.samples[size_t(recorded_ + i) * 2 + c] = in[i];
+    for (int64_t i = 0; i < n; ++i) recording_.samples[size_t(at + i) * 2 + c] = in[i];
   }
-  recorded_ += n;
-  if (recorded_ == total) done_.store(true);
+  recorded_.store(at + n);
+  if (at + n == total) done_.store(true);
 }
 
 }  // namespace playrec

@@ -44,6 +44,8 @@ class Deck {
   // Call until Done: puts the server into freewheel mode once everything is connected.
   void Serve();
   bool Done() const { return done_.load(); }
+  // Where a recording that does not finish waits, for the user.
+  std::string Waiting() const;
   uint32_t Period() const { return period_; }
   // Two channels: one period before the input, then as long as the input.
   const Take& Recording() const { return recording_; }
@@ -75,7 +77,7 @@ class Deck {
   std::atomic<int64_t> start_{-1};  // the period the input starts in
   size_t next_midi_ = 0;
   Take recording_;
-  int64_t recorded_ = 0;  // frames
+  std::atomic<int64_t> recorded_{0};  // frames
   std::atomic<bool> done_{false};
 };
 

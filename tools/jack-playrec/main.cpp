@@ -7,7 +7,8 @@
 // port is connected it plays IN.wav from its first frame and records until the input's end,
 // then writes OUT.wav (32-bit float, stereo): one period of what came back before the input
 // started, then the rest. A --midi FILE holds lines "FRAME BYTE BYTE [BYTE]" in decimal, the
-// frame counted from the input's first; '#' starts a comment. Prints the period on stdout.
+// frame counted from the input's first; '#' starts a comment. Prints the period on stdout
+// once the clients are active.
 #include <sndfile.h>
 
 #include <chrono>
@@ -96,15 +97,17 @@ int main(int argc, char** argv) {
     int rate = 0;
     const playrec::Take input = ReadWav(positional[0], rate);
     playrec::Deck deck(input, midi.empty() ? std::vector<playrec::MidiMessage>{} : ReadMidi(midi));
+    deck.Start(freewheel);
+    // Once active: from here the ports can be connected.
     std::printf("period %u\n", deck.Period());
     std::fflush(stdout);
-    deck.Start(freewheel);
     const auto until =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds_max);
     while (!deck.Done()) {
       deck.Serve();
       if (std::chrono::steady_clock::now() > until)
-        throw std::runtime_error("the recording did not finish in time (are all ports connected?)");
+        throw std::runtime_error("the recording did not finish in time: it waits " +
+                                 deck.Waiting());
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     deck.Stop();
