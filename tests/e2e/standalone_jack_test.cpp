@@ -457,16 +457,6 @@ std::optional<xcb_window_t> WaitForWindow(const uitest::Client& x) {
   return std::nullopt;
 }
 
-void RequestClose(const uitest::Client& x, xcb_window_t w) {
-  xcb_client_message_event_t m{};
-  m.response_type = XCB_CLIENT_MESSAGE;
-  m.format = 32;
-  m.window = w;
-  m.type = x.Atom("WM_PROTOCOLS");
-  m.data.data32[0] = x.Atom("WM_DELETE_WINDOW");
-  x.Send(w, 0, m);
-}
-
 class StandaloneWindow : public Standalone {
  protected:
   // False when there is no X server; fails under CI.
@@ -509,7 +499,7 @@ TEST_F(StandaloneWindow, OpensAtTheScreensScaleAndQuitsWithinASecond) {
   w = WaitForWindow(x);
   ASSERT_TRUE(w) << program->Err();
   EXPECT_EQ(Size(x, *w), std::pair(1536, 1024));
-  RequestClose(x, *w);
+  uitest::RequestClose(x, *w);
   x.Sync();
   EXPECT_EQ(program->Wait(milliseconds(1000)), 0) << program->Err();
 }

@@ -115,44 +115,31 @@ heddle::Error JackClient::Connect(const Options& o) {
     sinks = PhysicalPorts(client_, JackPortIsInput);
     sinks.resize(std::min(sinks.size(), outputs_.size()));
   }
-  if (heddle::Error err = ConnectInputs(sources, o.inputs.empty() ? "--connect" : "--input"))
+  if (heddle::Error err =
+          ConnectPorts(inputs_, sources, o.inputs.empty() ? "--connect" : "--input"))
     return err;
-  return ConnectOutputs(sinks, o.outputs.empty() ? "--connect" : "--output");
+  return ConnectPorts(outputs_, sinks, o.outputs.empty() ? "--connect" : "--output");
 }
 
-// One source feeds every input; otherwise the k-th source feeds the k-th input.
-heddle::Error JackClient::ConnectInputs(const std::vector<std::string>& sources,
-                                        std::string_view option) {
-  if (sources.size() > inputs_.size())
-    return Errorf("%s was given %d times, but there are only the inputs %s", option, sources.size(),
-                  Listed(inputs_));
-  for (size_t i = 0; i < inputs_.size() && !sources.empty(); ++i) {
-    const std::string& from = sources[sources.size() == 1 ? 0 : i];
-    if (!jack_port_by_name(client_, from.c_str()))
+// One port of theirs takes every port of ours; otherwise the k-th takes the k-th. Ours are the
+// inputs, fed by theirs, or the outputs, feeding theirs.
+heddle::Error JackClient::ConnectPorts(const std::vector<jack_port_t*>& ours,
+                                       const std::vector<std::string>& theirs,
+                                       std::string_view option) {
+  const bool inputs = &ours == &inputs_;
+  if (theirs.size() > ours.size())
+    return Errorf("%s was given %d times, but there are only the %s %s", option, theirs.size(),
+                  inputs ? "inputs" : "outputs", Listed(ours));
+  for (size_t i = 0; i < ours.size() && !theirs.empty(); ++i) {
+    const std::string& other = theirs[theirs.size() == 1 ? 0 : i];
+    if (!jack_port_by_name(client_, other.c_str()))
       return Errorf("%s %s: there is no JACK port of that name (jack_lsp lists them)", option,
-                    from);
-    const int r = jack_connect(client_, from.c_str(), jack_port_name(inputs_[i]));
+                    other);
+    const char* own = jack_port_name(ours[i]);
+    const int r = inputs ? jack_connect(client_, other.c_str(), own)
+                         : jack_connect(client_, own, other.c_str());
     if (r != 0 && r != EEXIST)
-      return Errorf("%s %s: the JACK server would not connect it to %s", option, from,
-                    jack_port_name(inputs_[i]));
-  }
-  return {};
-}
-
-// Both outputs go to one sink; otherwise the k-th output goes to the k-th sink.
-heddle::Error JackClient::ConnectOutputs(const std::vector<std::string>& sinks,
-                                         std::string_view option) {
-  if (sinks.size() > outputs_.size())
-    return Errorf("%s was given %d times, but there are only the outputs %s", option, sinks.size(),
-                  Listed(outputs_));
-  for (size_t i = 0; i < outputs_.size() && !sinks.empty(); ++i) {
-    const std::string& to = sinks[sinks.size() == 1 ? 0 : i];
-    if (!jack_port_by_name(client_, to.c_str()))
-      return Errorf("%s %s: there is no JACK port of that name (jack_lsp lists them)", option, to);
-    const int r = jack_connect(client_, jack_port_name(outputs_[i]), to.c_str());
-    if (r != 0 && r != EEXIST)
-      return Errorf("%s %s: the JACK server would not connect %s to it", option, to,
-                    jack_port_name(outputs_[i]));
+      return Errorf("%s %s: the JACK server would not connect it with %s", option, other, own);
   }
   return {};
 }

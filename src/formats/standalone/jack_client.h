@@ -55,8 +55,8 @@ class JackClient {
  private:
   JackClient(jack_client_t* client, int wake_fd) : client_(client), wake_fd_(wake_fd) {}
   heddle::Error RegisterPorts(bool mono_input);
-  heddle::Error ConnectInputs(const std::vector<std::string>& sources, std::string_view option);
-  heddle::Error ConnectOutputs(const std::vector<std::string>& sinks, std::string_view option);
+  heddle::Error ConnectPorts(const std::vector<jack_port_t*>& ours,
+                             const std::vector<std::string>& theirs, std::string_view option);
   void Wake() const;
   void Process(jack_nframes_t frames);
 

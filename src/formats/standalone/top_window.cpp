@@ -87,13 +87,19 @@ void TopWindow::Show(EditorSize size, const std::string& title, const std::strin
   // class against the .desktop file's StartupWMClass.
   const std::string wm_class = program + '\0' + title + '\0';
   text(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wm_class);
+  AcceptCloseRequests();
+  SetSizeHints(size, resizable);
+  xcb_map_window(c_, window_);
+  xcb_flush(c_);
+}
+
+// The window manager's close button then asks with WM_DELETE_WINDOW instead of ending the
+// connection.
+void TopWindow::AcceptCloseRequests() {
   protocols_ = Intern("WM_PROTOCOLS");
   delete_window_ = Intern("WM_DELETE_WINDOW");
   xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, protocols_, XCB_ATOM_ATOM, 32, 1,
                       &delete_window_);
-  SetSizeHints(size, resizable);
-  xcb_map_window(c_, window_);
-  xcb_flush(c_);
 }
 
 // WM_NORMAL_HINTS, 18 words: flags, then position, size, minimum and maximum size and more.

@@ -40,6 +40,7 @@ class TopWindow {
  private:
   explicit TopWindow(xcb_connection_t* c);
   xcb_atom_t Intern(const char* name);
+  void AcceptCloseRequests();
   void SetSizeHints(heddle::editor::EditorSize size, bool resizable);
 
   xcb_connection_t* c_;

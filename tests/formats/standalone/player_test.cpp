@@ -35,6 +35,22 @@ class QueueNotifier final : public heddle::HostNotifier {
   EditQueue& q_;
 };
 
+// The amp's instance as the program makes it, with the editor's way to its parameters.
+struct Amp {
+  EditQueue queue;
+  std::shared_ptr<heddle::Instance> instance;
+  std::unique_ptr<heddle::editor::EditorParameters> editor;
+
+  Amp() {
+    auto created = heddle::Instance::Create(heddle::ExportedPlugin().create(),
+                                            std::make_unique<QueueNotifier>(queue));
+    EXPECT_TRUE(created.Ok());
+    instance = std::move(*created);
+    EXPECT_FALSE(instance->Initialize());
+    editor = std::make_unique<heddle::editor::EditorParameters>(instance);
+  }
+};
+
 // What happens in a session, period by period: editor gestures before a period, and MIDI
 // messages inside it.
 struct Session {
@@ -72,13 +88,9 @@ Stereo Input(int periods) {
 
 // The standalone: each edit as the editor makes it, through the instance's editor parameters.
 Stereo PlayStandalone(const Session& session, const Stereo& in) {
-  EditQueue queue;
-  auto instance = heddle::Instance::Create(heddle::ExportedPlugin().create(),
-                                           std::make_unique<QueueNotifier>(queue));
-  EXPECT_TRUE(instance.Ok());
-  EXPECT_FALSE((*instance)->Initialize());
-  heddle::editor::EditorParameters editor{std::weak_ptr<heddle::Instance>(*instance)};
-  Player player(**instance, queue, {}, {{11, kDrive}});
+  Amp amp;
+  heddle::editor::EditorParameters& editor = *amp.editor;
+  Player player(*amp.instance, amp.queue, {}, {{11, kDrive}});
   EXPECT_FALSE(player.Start(kRate, kPeriod));
   Stereo out{std::vector<float>(in.left.size()), std::vector<float>(in.left.size())};
   for (int p = 0; p < session.periods; ++p) {
@@ -149,13 +161,10 @@ TEST(StandalonePlayer, EditsSoundAsAVst3HostDeliversThem) {
 // Thousands of periods with program changes, controllers, editor edits and a new buffer
 // size half way: not one heap call or lock inside a period.
 TEST(StandalonePlayer, PeriodsTakeNoHeapOrLock) {
-  EditQueue queue;
-  auto instance = heddle::Instance::Create(heddle::ExportedPlugin().create(),
-                                           std::make_unique<QueueNotifier>(queue));
-  ASSERT_TRUE(instance.Ok());
-  ASSERT_FALSE((*instance)->Initialize());
-  heddle::editor::EditorParameters editor{std::weak_ptr<heddle::Instance>(*instance)};
-  Player player(**instance, queue, {{kDrive, 0.7}, {kModel, 0.5}}, {{11, kDrive}, {7, kOutput}});
+  Amp amp;
+  heddle::editor::EditorParameters& editor = *amp.editor;
+  EditQueue& queue = amp.queue;
+  Player player(*amp.instance, queue, {{kDrive, 0.7}, {kModel, 0.5}}, {{11, kDrive}, {7, kOutput}});
   ASSERT_FALSE(player.Start(kRate, kPeriod));
   std::vector<float> in_l(512), in_r(512), out_l(512), out_r(512);
   testsupport::RealtimeCounts total;
