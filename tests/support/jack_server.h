@@ -1,6 +1,9 @@
-// A JACK server of one test's own: the dummy driver at 48000 Hz and 256 frames, under a
-// name no other test uses, which JACK_DEFAULT_SERVER then names for the programs the test
-// starts. Ended by its PID.
+// A JACK server of one test's own: the dummy driver at 48000 Hz and 256 frames, which
+// JACK_DEFAULT_SERVER then names for the programs the test starts. Ended by its PID.
+//
+// A machine has room for eight servers, and a server that does not end cleanly keeps its
+// place until a server of the same name starts: so the names come from a few, the first
+// that no running server has.
 #pragma once
 
 #include <unistd.h>
@@ -18,18 +21,14 @@ inline constexpr const char* kJackLsp = "/usr/bin/jack_lsp";
 
 class JackServer {
  public:
-  // Null when jackd is missing or did not come up in time.
+  // Null when jackd is missing or no server came up in time.
   static std::unique_ptr<JackServer> Start(const ScratchDir& dir) {
     if (access(kJackd, X_OK) != 0 || access(kJackLsp, X_OK) != 0) return nullptr;
-    static int count = 0;
-    const std::string name =
-        "tarnel-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-    std::unique_ptr<JackServer> s(new JackServer(name, dir));
-    for (int tries = 0; tries < 100; ++tries) {
-      if (!s->jackd_.Running()) return nullptr;
-      if (Run({kJackLsp}, dir / "jack_lsp.log", std::chrono::seconds(5)) == 0) return s;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int n = 0; n < 6; ++n) {
+      const std::string name = "tarnel-test-" + std::to_string(n);
+      setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+      std::unique_ptr<JackServer> s(new JackServer(name, dir));
+      if (s->Ready(dir)) return s;
     }
     return nullptr;
   }
@@ -51,6 +50,18 @@ class JackServer {
       : name_(std::move(name)),
         jackd_({kJackd, "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "256"},
                dir / "jackd.out", dir / "jackd.err") {}
+
+  // False once the server ended without starting: another one has the name, or the
+  // machine has no room. Only a server that starts says so on stdout.
+  bool Ready(const ScratchDir& dir) {
+    for (int tries = 0; tries < 100 && !jackd_.Wait(std::chrono::milliseconds(0)); ++tries) {
+      if (jackd_.Out().find("JACK server starting") != std::string::npos &&
+          Run({kJackLsp}, dir / "jack_lsp.log", std::chrono::seconds(5)) == 0)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
 
   std::string name_;
   Child jackd_;

@@ -146,8 +146,9 @@ heddle::Error JackClient::ConnectPorts(const std::vector<jack_port_t*>& ours,
 
 void JackClient::Close() {
   if (!client_) return;
-  // After the server's end the client only has its own resources to free.
-  jack_client_close(client_);
+  // After the server's end, libjack 1.9.21 may deadlock in jack_client_close; the process
+  // is about to end, which frees what the client holds.
+  if (!gone_.load()) jack_client_close(client_);
   client_ = nullptr;
   player_ = nullptr;
 }
