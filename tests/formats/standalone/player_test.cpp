@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "heddle/editor/parameters.h"
@@ -218,6 +219,38 @@ TEST(StandalonePlayer, LongerPeriodThanSetUpIsSilence) {
   player.Process({64, {in.data(), in.data()}, {out_l.data(), out_r.data()}, {}});
   EXPECT_NE(out_l[10], 9.0f) << "a period of the set-up's length is played";
   player.Stop();
+}
+
+// The server's new settings are applied on the main thread while its audio thread keeps
+// calling: each set-up waits for the period in flight, periods meanwhile are silence, and the
+// edits made between them all arrive.
+TEST(StandalonePlayer, SetUpAgainWhileTheAudioThreadRuns) {
+  Amp amp;
+  Player player(*amp.instance, amp.queue, {}, {});
+  ASSERT_FALSE(player.Start(kRate, 512));
+  std::atomic<bool> stop{false};
+  std::atomic<bool> finite{true};
+  std::thread audio([&] {
+    std::vector<float> in(512, 0.25f), out_l(512), out_r(512);
+    for (uint32_t p = 0; !stop.load(); ++p) {
+      const uint32_t frames = p % 2 ? 256 : 512;
+      player.Process({frames, {in.data(), in.data()}, {out_l.data(), out_r.data()}, {}});
+      for (uint32_t i = 0; i < frames; ++i)
+        if (!std::isfinite(out_l[i]) || !std::isfinite(out_r[i])) finite.store(false);
+    }
+  });
+  for (int round = 0; round < 200; ++round) {
+    EXPECT_FALSE(amp.editor->PerformEdit(kDrive, (round % 11) / 10.0));
+    amp.queue.Flush();
+    EXPECT_FALSE(player.Start(kRate, round % 2 ? 256 : 512));
+  }
+  stop.store(true);
+  audio.join();
+  player.Stop();
+  player.Flush();
+  EXPECT_TRUE(finite.load());
+  EXPECT_FALSE(amp.queue.Queued());
+  EXPECT_DOUBLE_EQ(*amp.editor->Normalized(kDrive), (199 % 11) / 10.0) << "the last edit came last";
 }
 
 }  // namespace
