@@ -410,6 +410,22 @@ TEST_F(Standalone, NoServerFailsWithOneLineAndNoWindow) {
   EXPECT_FALSE(fs::exists(LastState())) << "nothing ran, so nothing was saved";
 }
 
+// The dummy driver's first capture ports feed the inputs and its first two playback ports
+// take the outputs, as jack_lsp lists the connections.
+TEST_F(Standalone, ConnectTakesThePhysicalPorts) {
+  const auto server = JackServer::Start(dir_);
+  NEED_JACK(server);
+  auto program = StartProgram({"--no-gui", "--connect"});
+  ASSERT_TRUE(program->WaitForOut(kStartLine, seconds(10))) << program->Err();
+  ASSERT_EQ(testsupport::Run({testsupport::kJackLsp, "-c", "tarnel"}, dir_ / "lsp.txt"), 0);
+  const std::string listed = testsupport::ReadAll(dir_ / "lsp.txt");
+  for (const char* pair :
+       {"tarnel:in_l\n   system:capture_1\n", "tarnel:in_r\n   system:capture_2\n",
+        "tarnel:out_l\n   system:playback_1\n", "tarnel:out_r\n   system:playback_2\n"})
+    EXPECT_NE(listed.find(pair), std::string::npos) << pair << " in\n" << listed;
+  EXPECT_EQ(Quit(*program), 0);
+}
+
 TEST_F(Standalone, UnknownPortIsNamed) {
   const auto server = JackServer::Start(dir_);
   NEED_JACK(server);
