@@ -14,6 +14,8 @@ tarnel_require(FREETYPE freetype2)
 tarnel_require(PIXMAN pixman-1)
 tarnel_require(SNDFILE sndfile)
 tarnel_require(LV2 lv2)
+# The standalone program is a JACK client; PipeWire's JACK layer serves the same library.
+tarnel_require(JACK jack)
 # The command-line host loads the LV2 edition as an LV2 host does.
 tarnel_require(LILV lilv-0)
 

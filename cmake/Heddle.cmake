@@ -3,14 +3,16 @@
 #   heddle_add_plugin(NAME
 #     SOURCES ... [LIBRARIES ...]                 the processor and HEDDLE_EXPORT_PLUGIN
 #     [EDITOR_SOURCES ... [EDITOR_LIBRARIES ...]] the editor and HEDDLE_EXPORT_EDITOR
-#     FORMATS VST3 LV2 CLAP
+#     FORMATS VST3 LV2 CLAP STANDALONE
 #     [VERSION X.Y.Z]                             default: the project's
-#     [OUTPUT_DIRECTORY DIR])                     default: the current binary folder
+#     [OUTPUT_DIRECTORY DIR]                      default: the current binary folder
+#     [DESKTOP_FILE FILE ICON PNG])               the standalone program's menu entry
 #
 # Builds NAME.vst3/, NAME.lv2/ and NAME.clap in the output folder, each library exporting only
 # its format's entry points, with the C++ runtime linked in; checks at build time that the
-# description has what each format needs; writes the LV2 Turtle. The target NAME builds them
-# all and carries their paths as HEDDLE_VST3_BUNDLE, HEDDLE_LV2_BUNDLE and HEDDLE_CLAP_FILE and
+# description has what each format needs; writes the LV2 Turtle. STANDALONE builds the JACK
+# program, named as NAME in lower case. The target NAME builds them all and carries their paths
+# as HEDDLE_VST3_BUNDLE, HEDDLE_LV2_BUNDLE, HEDDLE_CLAP_FILE and HEDDLE_STANDALONE_PROGRAM and
 # its version as HEDDLE_VERSION for tests. The plug-in's sources see HEDDLE_PLUGIN_VERSION, the
 # version as a string literal. cmake --install installs the products as the component NAME
 # (HeddleInstall.cmake says where).
@@ -18,7 +20,7 @@ set(HEDDLE_FORMATS_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/formats)
 include(${CMAKE_CURRENT_LIST_DIR}/HeddleInstall.cmake)
 
 function(heddle_add_plugin name)
-  cmake_parse_arguments(P "" "VERSION;OUTPUT_DIRECTORY"
+  cmake_parse_arguments(P "" "VERSION;OUTPUT_DIRECTORY;DESKTOP_FILE;ICON"
     "SOURCES;LIBRARIES;EDITOR_SOURCES;EDITOR_LIBRARIES;FORMATS" ${ARGN})
   if(NOT P_SOURCES)
     message(FATAL_ERROR "heddle_add_plugin(${name}): SOURCES holds the plug-in's description")
@@ -65,6 +67,8 @@ function(heddle_add_plugin name)
       _heddle_lv2(${name} ${P_OUTPUT_DIRECTORY} "${P_EDITOR_SOURCES}")
     elseif(format STREQUAL "CLAP")
       _heddle_clap(${name} ${P_OUTPUT_DIRECTORY})
+    elseif(format STREQUAL "STANDALONE")
+      _heddle_standalone(${name} ${P_OUTPUT_DIRECTORY} "${P_DESKTOP_FILE}" "${P_ICON}")
     else()
       message(FATAL_ERROR "heddle_add_plugin(${name}): unknown format ${format}")
     endif()
@@ -129,4 +133,22 @@ function(_heddle_clap name out)
   add_dependencies(${name} ${name}_clap)
   set_target_properties(${name} PROPERTIES HEDDLE_CLAP_FILE ${out}/${name}.clap)
   heddle_install(CLAP ${out}/${name}.clap COMPONENT ${name})
+endfunction()
+
+function(_heddle_standalone name out desktop icon)
+  string(TOLOWER ${name} program)
+  add_executable(${name}_standalone)
+  target_link_libraries(${name}_standalone PRIVATE heddle_standalone_main heddle_standalone
+    ${name}_editor ${name}_plugin)
+  set_target_properties(${name}_standalone PROPERTIES OUTPUT_NAME ${program}
+    RUNTIME_OUTPUT_DIRECTORY ${out})
+  add_dependencies(${name} ${name}_standalone)
+  set_target_properties(${name} PROPERTIES HEDDLE_STANDALONE_PROGRAM ${out}/${program})
+  heddle_install(PROGRAM ${out}/${program} COMPONENT ${name})
+  if(desktop)
+    heddle_install(DESKTOP ${desktop} COMPONENT ${name})
+  endif()
+  if(icon)
+    heddle_install(ICON ${icon} COMPONENT ${name})
+  endif()
 endfunction()

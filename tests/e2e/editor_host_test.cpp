@@ -168,18 +168,6 @@ struct TempDir {
   }
 };
 
-// A close request from the window manager: WM_PROTOCOLS / WM_DELETE_WINDOW.
-void RequestClose(const uitest::Client& client, xcb_window_t w) {
-  xcb_client_message_event_t m{};
-  m.response_type = XCB_CLIENT_MESSAGE;
-  m.format = 32;
-  m.window = w;
-  m.type = client.Atom("WM_PROTOCOLS");
-  m.data.data32[0] = client.Atom("WM_DELETE_WINDOW");
-  m.data.data32[1] = XCB_CURRENT_TIME;
-  client.Send(w, 0, m);
-}
-
 TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
   const auto bundle = hostkit::FindTestBundle();
   if (!bundle) TARNEL_SKIP_MISSING() << "TARNEL_BUNDLE does not name a built bundle";
@@ -252,7 +240,7 @@ TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
   ASSERT_EQ(RunCommand(drag), 0);
   ASSERT_TRUE(lines.WaitFor("edit end ")) << "no gesture ended on stdout";
 
-  RequestClose(client, window);
+  uitest::RequestClose(client, window);
   lines.ReadToEnd();
   ASSERT_EQ(Finish(host), 0) << "tarnel-host editor did not end cleanly on the close request";
 

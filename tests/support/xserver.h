@@ -254,4 +254,16 @@ inline bool Until(const std::function<void()>& step, const std::function<bool()>
   return false;
 }
 
+// A close request from the window manager: WM_PROTOCOLS / WM_DELETE_WINDOW.
+inline void RequestClose(const Client& client, xcb_window_t w) {
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = w;
+  m.type = client.Atom("WM_PROTOCOLS");
+  m.data.data32[0] = client.Atom("WM_DELETE_WINDOW");
+  m.data.data32[1] = XCB_CURRENT_TIME;
+  client.Send(w, 0, m);
+}
+
 }  // namespace uitest

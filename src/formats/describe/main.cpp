@@ -21,6 +21,8 @@ std::optional<std::string_view> Missing(std::string_view format, const heddle::D
   if (format == "VST3") return vst3::wrapper::MissingField(d);
   if (format == "LV2") return lv2::wrapper::MissingField(d, heddle::ExportedEditor() != nullptr);
   if (format == "CLAP") return clap::wrapper::MissingField(d);
+  // The program needs only the common fields, which the export already checked.
+  if (format == "STANDALONE") return "";
   return std::nullopt;
 }
 
