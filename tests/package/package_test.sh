@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian packages in OUT as a user gets them: lintian finds nothing to warn about, dpkg -i
 # installs them, Ardour and lilv find the plug-in in the system's folders without being told and
-# Qtractor's scanner reads the CLAP edition there,
-# the program and its manual are where the shell and man look, the installed editions sound as
+# Qtractor's scanner reads the CLAP edition there, the programs and their manuals are where the
+# shell and man look, tarnel plays on a JACK server, the installed editions sound as
 # the build BUILD's do, the debug symbols match the stripped binaries, and dpkg -r removes every
 # file. It changes the machine, so it runs alone and as root.
 #
@@ -14,7 +14,7 @@ build="$2"
 deb=$(ls "$out"/tarnel_*.deb)
 symbols=$(ls "$out"/tarnel-dbgsym_*.deb)
 [ "$(id -u)" = 0 ] || skip "installing a package needs root"
-for tool in lintian dpkg-deb ardour7-lua lv2ls lv2info man; do
+for tool in lintian dpkg-deb ardour7-lua lv2ls lv2info man jackd jack_wait jack_lsp; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (tools/deps.txt lists its package)"
 done
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
@@ -43,7 +43,13 @@ for file in "${files[@]}"; do
   [ -e "$file" ] && { echo "FAIL: $file is there before the package is installed"; exit 1; }
 done
 work=$(mktemp -d)
-trap 'dpkg -r tarnel-dbgsym tarnel >/dev/null 2>&1; rm -rf "$work"' EXIT
+jackd_pid=
+cleanup() {
+  [ -z "$jackd_pid" ] || kill "$jackd_pid" 2>/dev/null
+  dpkg -r tarnel-dbgsym tarnel >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 echo "== lintian"
 lintian --pedantic --display-info --fail-on error,warning "$deb" "$symbols" 2>&1 |
@@ -91,13 +97,40 @@ echo "== Qtractor's scanner reads the CLAP edition"
 scanned=$(echo "CLAP:$clap" | timeout 60 "$qtractor_scan" 2>&1)
 grep -q "^CLAP|Tarnel|2:2|.*|$clap|" <<<"$scanned" || fail "Qtractor's scanner says: $scanned"
 
-echo "== the program and its manual"
-[ "$(command -v tarnel-host)" = /usr/bin/tarnel-host ] || fail "tarnel-host is not /usr/bin's"
-said=$(tarnel-host --version)
-[ "$said" = "tarnel-host $version" ] || fail "tarnel-host --version says '$said'"
-[ "$(man -w tarnel-host)" = /usr/share/man/man1/tarnel-host.1.gz ] || fail "man -w tarnel-host"
-warnings=$(LC_ALL=C.UTF-8 man --warnings tarnel-host 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "man warns: $warnings"
+echo "== the programs, their manuals and the menu entry"
+for program in tarnel-host tarnel; do
+  [ "$(command -v $program)" = /usr/bin/$program ] || fail "$program is not /usr/bin's"
+  said=$($program --version)
+  [ "$said" = "$program $version" ] || fail "$program --version says '$said'"
+  [ "$(man -w $program)" = /usr/share/man/man1/$program.1.gz ] || fail "man -w $program"
+  warnings=$(LC_ALL=C.UTF-8 man --warnings $program 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man $program warns: $warnings"
+done
+grep -qx 'Exec=tarnel' /usr/share/applications/tarnel.desktop || fail "the menu entry does not start tarnel"
+
+echo "== tarnel plays on a JACK server"
+server=tarnel-package-test
+JACK_NO_AUDIO_RESERVATION=1 jackd --no-realtime -n "$server" -d dummy -r 48000 -p 256 \
+  >"$work/jackd.log" 2>&1 &
+jackd_pid=$!
+if timeout 20 jack_wait -w -s "$server" >/dev/null 2>&1; then
+  JACK_DEFAULT_SERVER=$server tarnel --no-gui --set Drive=30 >"$work/tarnel.log" 2>&1 &
+  tarnel_pid=$!
+  for _ in $(seq 50); do
+    JACK_DEFAULT_SERVER=$server jack_lsp 2>/dev/null | grep -q '^tarnel:out_r$' && break
+    sleep 0.1
+  done
+  JACK_DEFAULT_SERVER=$server jack_lsp 2>/dev/null | grep -q '^tarnel:out_r$' ||
+    fail "tarnel's ports are not on the server: $(cat "$work/tarnel.log")"
+  kill "$tarnel_pid"
+  wait "$tarnel_pid" || fail "tarnel did not end cleanly on SIGTERM: $(cat "$work/tarnel.log")"
+  [ -s "$HOME/.local/state/tarnel/last.state" ] || fail "tarnel saved no state at quit"
+else
+  fail "jackd did not start: $(cat "$work/jackd.log")"
+fi
+kill "$jackd_pid"
+wait "$jackd_pid" 2>/dev/null
+jackd_pid=
 
 echo "== the installed editions sound as the build's"
 "$build/tools/host/tarnel-host" gen-guitar "$work/guitar.wav" --seconds 1 >/dev/null
