@@ -335,8 +335,9 @@ void ClapEdition::LoadProgram(size_t index) {
   program_ = index;
 }
 
-// The order in which the VST 3 edition's queues hand a block's changes over: by offset, and
-// at one offset in the order each parameter first changed in the block.
+// A block's changes as the VST 3 edition's queues hand them over: by offset, at one offset in
+// the order each parameter first changed in the block, and one per parameter and offset, with
+// the last value given.
 void ClapEdition::Order(std::span<const Change> changes) {
   std::map<uint32_t, size_t> first;
   for (const Change& c : changes) first.emplace(c.id, first.size());
@@ -344,6 +345,14 @@ void ClapEdition::Order(std::span<const Change> changes) {
   std::stable_sort(ordered_.begin(), ordered_.end(), [&](const Change& a, const Change& b) {
     return a.offset != b.offset ? a.offset < b.offset : first[a.id] < first[b.id];
   });
+  size_t kept = 0;
+  for (const Change& c : ordered_) {
+    if (kept > 0 && ordered_[kept - 1].id == c.id && ordered_[kept - 1].offset == c.offset)
+      ordered_[kept - 1].value = c.value;
+    else
+      ordered_[kept++] = c;
+  }
+  ordered_.resize(kept);
 }
 
 // A program splits the block at its offset, so that it sounds from there and the changes
@@ -400,7 +409,8 @@ void ClapEdition::Answer() {
 }
 
 [[maybe_unused]] const bool kRegistered =
-    RegisterEditionFormat({"CLAP", ".clap", PrintInfo, OpenAs<ClapEdition>});
+    RegisterEditionFormat({"CLAP", ".clap", "a CLAP file", "a CLAP host (Qtractor, Carla)",
+                           PrintInfo, OpenAs<ClapEdition>});
 
 }  // namespace
 }  // namespace cli

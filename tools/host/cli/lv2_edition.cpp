@@ -351,7 +351,8 @@ void Lv2Edition::Put(uint32_t id, double normalized) {
 }
 
 [[maybe_unused]] const bool kRegistered =
-    RegisterEditionFormat({"LV2", ".lv2", PrintInfo, OpenAs<Lv2Edition>});
+    RegisterEditionFormat({"LV2", ".lv2", "an LV2 bundle", "an LV2 host (jalv.gtk3, Ardour)",
+                           PrintInfo, OpenAs<Lv2Edition>});
 
 }  // namespace
 }  // namespace cli
