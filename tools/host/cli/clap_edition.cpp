@@ -176,12 +176,11 @@ class ClapEdition final : public Edition {
   std::string ValueText(uint32_t id, double normalized) override;
   std::optional<double> ValueFromText(uint32_t id, std::string_view text) override;
   double PlainToNormalized(uint32_t id, double plain) override {
-    if (programs_.Is(id)) return programs_.PlainToNormalized(plain);
-    return Normalize(Info(id), plain);
+    return programs_.Is(id) ? programs_.PlainToNormalized(plain) : Normalize(Info(id), plain);
   }
   double NormalizedToPlain(uint32_t id, double normalized) override {
-    if (programs_.Is(id)) return double(programs_.Index(normalized));
-    return Denormalize(Info(id), normalized);
+    return programs_.Is(id) ? double(programs_.Index(normalized))
+                            : Denormalize(Info(id), normalized);
   }
   double Normalized(uint32_t id) override;
   // While stopped, the value goes in through flush, as a host's controls send it then.
