@@ -138,6 +138,11 @@ double Denormalize(const clap_param_info& p, double normalized) {
   return std::clamp(normalized, 0.0, 1.0) * (p.max_value - p.min_value) + p.min_value;
 }
 
+const clap_plugin_params& Initialize(hostkit::ClapInstance& plugin, const std::string& file) {
+  if (!plugin.Init()) throw HostError(file + ": clap_plugin.init refused");
+  return plugin.Need<clap_plugin_params>(CLAP_EXT_PARAMS);
+}
+
 std::vector<clap_param_info> ReadParameters(const clap_plugin* plugin,
                                             const clap_plugin_params& params) {
   std::vector<clap_param_info> infos(params.count(plugin));
@@ -163,7 +168,6 @@ uint32_t FreeId(const std::vector<clap_param_info>& infos) {
 class ClapEdition final : public Edition {
  public:
   explicit ClapEdition(const std::string& file);
-  ~ClapEdition() override = default;
 
   std::string Name() override {
     const std::string name = Text(plugin_->Raw()->desc ? plugin_->Raw()->desc->name : nullptr);
@@ -229,7 +233,7 @@ class ClapEdition final : public Edition {
   // no frames.
   void Run(const float* const in[2], float* const out[2], int32_t from, int32_t to,
            std::span<const Change> changes);
-  void Answer();
+  void AnswerCallbackRequest();
 
   hostkit::ClapHost host_;
   std::shared_ptr<hostkit::ClapLibrary> library_;
@@ -253,11 +257,10 @@ class ClapEdition final : public Edition {
 ClapEdition::ClapEdition(const std::string& file)
     : library_(hostkit::ClapLibrary::Open(file)),
       plugin_(std::make_unique<hostkit::ClapInstance>(library_, host_)),
-      params_(plugin_->Init() ? &plugin_->Need<clap_plugin_params>(CLAP_EXT_PARAMS) : nullptr),
-      infos_(params_ ? ReadParameters(plugin_->Raw(), *params_) : std::vector<clap_param_info>{}),
+      params_(&Initialize(*plugin_, file)),
+      infos_(ReadParameters(plugin_->Raw(), *params_)),
       index_(hostkit::DiscoverClapPresets(*library_, library_->Descriptor().id)),
       programs_(FreeId(infos_), PresetNames(index_.presets)) {
-  if (!params_) throw HostError(file + ": clap_plugin.init refused");
   for (size_t i = 0; i < infos_.size(); ++i) slots_[infos_[i].id] = i;
   for (const char* id : {CLAP_EXT_PRESET_LOAD, CLAP_EXT_PRESET_LOAD_COMPAT})
     if (!preset_load_) preset_load_ = plugin_->Extension<clap_plugin_preset_load>(id);
@@ -374,7 +377,7 @@ void ClapEdition::Process(const float* const in[2], float* const out[2], int32_t
     i = k + 1;
   }
   Run(in, out, done, frames, all.subspan(i));
-  Answer();
+  AnswerCallbackRequest();
 }
 
 void ClapEdition::Run(const float* const in[2], float* const out[2], int32_t from, int32_t to,
@@ -400,7 +403,7 @@ void ClapEdition::Run(const float* const in[2], float* const out[2], int32_t fro
 }
 
 // The main-thread call the plug-in asked for, as a host's next turn of its loop makes it.
-void ClapEdition::Answer() {
+void ClapEdition::AnswerCallbackRequest() {
   const int asked = host_.Calls().request_callback;
   if (asked == callbacks_) return;
   callbacks_ = asked;
