@@ -1,8 +1,8 @@
 // The CLAP edition: one Name.clap file loaded as a CLAP host loads it. Its parameters take
-// plain values; normalized values are the host's slider positions over each range, on the
-// integers of a stepped one. The presets the file's discovery factory lists inside the plug-in
-// are the factory programs, through a parameter of the host's own that loads one with
-// preset-load. A state file is the plug-in's state blob, as the state extension streams it.
+// plain values; normalized values are the host's slider positions over each range. The presets
+// the file's discovery factory lists inside the plug-in are the factory programs, through a
+// parameter of the host's own that loads one with preset-load. A state file is the plug-in's
+// state blob, as the state extension streams it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
