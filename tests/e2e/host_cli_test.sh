@@ -2,10 +2,12 @@
 # tarnel-host given bad input on purpose, as a user would: each case must fail with its
 # message in the user's words and leave no output file, not even a partial or temporary one.
 #
-#   host_cli_test.sh TARNEL_HOST BUNDLE
+#   host_cli_test.sh TARNEL_HOST BUNDLE (a .vst3 bundle, with the .lv2 bundle and the .clap file
+#   of the same name beside it)
 set -u
 host=$1
 bundle=$2
+clap="${bundle%.vst3}.clap"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -51,6 +53,8 @@ cases=(
   "value with another unit|1|tarnel-host: parameter \"Output\" does not accept the text \"6V\"; it takes a number from -20 to 20 with or without dB, or with k for thousands|o.wav|render $bundle g.wav o.wav --set Output=6V"
   "rate out of range|2|tarnel-host: --rate needs a whole number from 8000 to 384000, not \"1\"|o.wav|render $bundle g.wav o.wav --rate 1"
   "state load not a state|1|tarnel-host: preset.bin is not a Tarnel state, or it is damaged (the plug-in refused it)||state load $bundle preset.bin"
+  "CLAP state not a state|1|tarnel-host: preset.bin is not a Tarnel state, or it is damaged (the plug-in refused it)|o.wav|render $clap g.wav o.wav --state preset.bin"
+  "CLAP file missing|1|tarnel-host: the CLAP file nowhere.clap does not exist||params nowhere.clap"
   "state save to a folder|1|tarnel-host: out: is a directory||state save $bundle out"
   "gen-guitar folder missing|1|tarnel-host: nowhere/g.wav: no such folder|nowhere/g.wav|gen-guitar nowhere/g.wav"
   "editor scale|2|tarnel-host: --scale must be between 0.5 and 8||editor $bundle --scale 100"
@@ -75,11 +79,11 @@ for c in "${cases[@]}"; do
 done
 
 # Values with their units, as the editor's value field takes them, in --set and in automation
-# files, in both editions: the same sound as the plain numbers.
+# files, in every edition: the same sound as the plain numbers.
 lv2_bundle="${bundle%.vst3}.lv2"
 printf '0 HPF Frequency 400\n0.2 Output -6\n' >plain.txt
 printf '0 HPF Frequency 400 Hz\n0.2 Output -6dB\n' >units.txt
-for edition in "$bundle" "$lv2_bundle"; do
+for edition in "$bundle" "$lv2_bundle" "$clap"; do
   for pair in "Output=-6|Output=-6dB" "HPF Frequency=1000|HPF Frequency=1k" \
     "HPF Frequency=400|HPF Frequency=400 hz" "Output=-6.5|Output=-6,5 dB"; do
     "$host" render "$edition" g.wav plain.wav --set "${pair%|*}" >/dev/null 2>&1 &&
@@ -100,6 +104,7 @@ printf '0 Drive 20\n' >moves.txt && cp moves.txt moves.orig
 cp -r "$bundle" copy.vst3
 library=$(find copy.vst3 -name '*.so' | head -n 1)
 cp "$library" library.orig
+cp "$clap" copy.clap && cp "$clap" clap.orig
 # name | the file that must stay as it was | its copy | message on stderr | arguments
 same_cases=(
   "same path|take.wav|take.orig|take.wav is the input (take.wav) as well; writing it would destroy it, so write to another file|render $bundle take.wav take.wav --set Drive=80"
@@ -109,6 +114,7 @@ same_cases=(
   "output is the state|tone.bin|tone.orig|tone.bin is --state's file (tone.bin) as well|render $bundle take.wav tone.bin --state tone.bin"
   "output is the automation|moves.txt|moves.orig|moves.txt is --automation's file (moves.txt) as well|render $bundle take.wav moves.txt --automation moves.txt"
   "state saved over the plug-in|$library|library.orig|$library is $library of the plug-in's bundle; write to another file|state save copy.vst3 $library"
+  "state saved over the CLAP file|copy.clap|clap.orig|./copy.clap is the plug-in (copy.clap); write to another file|state save copy.clap ./copy.clap"
 )
 for c in "${same_cases[@]}"; do
   IFS='|' read -r name kept copy message arguments <<<"$c"

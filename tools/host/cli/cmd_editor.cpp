@@ -195,11 +195,10 @@ constexpr double kMinScale = 0.5, kMaxScale = 8;
 int RunEditor(const Words& words) {
   const Args args = ParseArgs(words, {"--state", "--save-state", "--scale", "--seconds"}, {});
   ExpectPositional(args, 1, "BUNDLE");
-  if (const EditionFormat& format = FormatOf(args.positional[0]);
-      std::string(format.name) != "VST 3")
-    throw HostError(args.positional[0] + " is an " + format.name +
-                    " bundle; the editor command opens VST 3 editors, and an " + format.name +
-                    " host (jalv.gtk3, Ardour) opens the " + format.name + " edition's editor");
+  if (const EditionFormat& format = FormatOf(args.positional[0]); format.editor_hosts)
+    throw HostError(args.positional[0] + " is " + format.called +
+                    "; the editor command opens VST 3 editors, and " + format.editor_hosts +
+                    " opens the " + format.name + " edition's editor");
   const double seconds = args.Number("--seconds", 0);
   std::optional<double> scale;
   if (args.Option("--scale")) {

@@ -61,6 +61,10 @@ class Edition {
 struct EditionFormat {
   const char* name;       // "VST 3"
   const char* extension;  // ".vst3": a bundle of this format ends with it
+  const char* called;     // "a VST 3 bundle", as a message names one
+  // The real hosts that open its edition's editor, "an LV2 host (jalv.gtk3, Ardour)"; null
+  // for the format the editor command opens.
+  const char* editor_hosts;
   // The info command: what the bundle serves, without an instance.
   void (*print_info)(const std::string& bundle);
   std::unique_ptr<Edition> (*open)(const std::string& bundle);

@@ -15,6 +15,7 @@
 
 #include "cli/edition.h"
 #include "cli/lv2_bundle.h"
+#include "cli/program_selector.h"
 #include "cli/report.h"
 #include "hostkit/host_error.h"
 
@@ -56,11 +57,10 @@ void PrintInfo(const std::string& path) {
   lilv_uis_free(uis);
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
+std::vector<std::string> Labels(const std::vector<Preset>& presets) {
+  std::vector<std::string> labels;
+  for (const Preset& p : presets) labels.push_back(p.label);
+  return labels;
 }
 
 std::string_view Trimmed(std::string_view s) {
@@ -74,7 +74,7 @@ class Lv2Edition final : public Edition {
   explicit Lv2Edition(const std::string& path)
       : bundle_(path),
         presets_(bundle_.Presets()),
-        program_id_(lilv_plugin_get_num_ports(bundle_.Plugin())) {
+        programs_(lilv_plugin_get_num_ports(bundle_.Plugin()), Labels(presets_)) {
     for (const ControlPort& c : bundle_.Controls()) values_.push_back(c.start);
     monitors_.resize(bundle_.Monitors().size());
     Instantiate(kRateBeforeRender);
@@ -95,9 +95,7 @@ class Lv2Edition final : public Edition {
     std::printf("presets %zu\n", presets_.size());
     for (size_t i = 0; i < presets_.size(); ++i)
       std::printf("    %zu  %s  <%s>\n", i, presets_[i].label.c_str(), presets_[i].uri.c_str());
-    if (!presets_.empty())
-      std::printf("program-change parameter %u \"Program\" (the host's), current %s\n", program_id_,
-                  presets_[program_].label.c_str());
+    programs_.Print(program_);
   }
 
   std::vector<hostkit::ParamInfo> Parameters() override {
@@ -113,19 +111,12 @@ class Lv2Edition final : public Edition {
       p.flags = vst3::kCanAutomate | (c.enumeration ? vst3::kIsList : 0);
       params.push_back(p);
     }
-    if (!presets_.empty()) {
-      hostkit::ParamInfo p;
-      p.id = program_id_;
-      p.title = p.short_title = "Program";
-      p.step_count = int32_t(presets_.size()) - 1;
-      p.flags = vst3::kIsList | vst3::kIsProgramChange;
-      params.push_back(p);
-    }
+    if (const auto program = programs_.Info()) params.push_back(*program);
     return params;
   }
 
   std::string ValueText(uint32_t id, double normalized) override {
-    if (IsProgram(id)) return presets_[ProgramIndex(normalized)].label;
+    if (programs_.Is(id)) return programs_.Name(programs_.Index(normalized));
     const ControlPort& c = Control(id);
     const float plain = Denormalize(c, normalized);
     for (const ScalePoint& s : c.scale_points)
@@ -136,14 +127,10 @@ class Lv2Edition final : public Edition {
   // The labels of the scale points or presets, any case.
   std::optional<double> ValueFromText(uint32_t id, std::string_view text) override {
     text = Trimmed(text);
-    if (IsProgram(id)) {
-      for (size_t i = 0; i < presets_.size(); ++i)
-        if (SameText(presets_[i].label, text)) return ProgramNormalized(i);
-      return std::nullopt;
-    }
+    if (programs_.Is(id)) return programs_.FromText(text);
     const ControlPort& c = Control(id);
     for (const ScalePoint& s : c.scale_points)
-      if (SameText(s.label, text)) return Normalize(c, s.value);
+      if (hostkit::SameTitle(s.label, text)) return Normalize(c, s.value);
     // The port's number with its unit, or k for thousands, as the plug-in's editor takes it;
     // LV2 gives a host no parser of the plug-in's.
     std::string number(text);
@@ -153,9 +140,10 @@ class Lv2Edition final : public Edition {
     if (end == number.c_str() || !std::isfinite(value)) return std::nullopt;
     const std::string_view unit = Trimmed(std::string_view(end));
     double factor = 1;
-    if (SameText(unit, "k") || (!c.units.empty() && SameText(unit, "k" + c.units)))
+    if (hostkit::SameTitle(unit, "k") ||
+        (!c.units.empty() && hostkit::SameTitle(unit, "k" + c.units)))
       factor = 1000;
-    else if (!unit.empty() && !SameText(unit, c.units))
+    else if (!unit.empty() && !hostkit::SameTitle(unit, c.units))
       return std::nullopt;
     const double plain = value * factor;
     if (plain < std::min(c.min, c.max) || plain > std::max(c.min, c.max)) return std::nullopt;
@@ -163,15 +151,15 @@ class Lv2Edition final : public Edition {
   }
 
   double PlainToNormalized(uint32_t id, double plain) override {
-    if (IsProgram(id)) return ProgramNormalized(size_t(std::clamp(plain, 0.0, double(Steps()))));
+    if (programs_.Is(id)) return programs_.PlainToNormalized(plain);
     return Normalize(Control(id), plain);
   }
   double NormalizedToPlain(uint32_t id, double normalized) override {
-    if (IsProgram(id)) return double(ProgramIndex(normalized));
+    if (programs_.Is(id)) return double(programs_.Index(normalized));
     return Denormalize(Control(id), normalized);
   }
   double Normalized(uint32_t id) override {
-    if (IsProgram(id)) return ProgramNormalized(program_);
+    if (programs_.Is(id)) return programs_.Normalized(program_);
     return Normalize(Control(id), values_[Slot(id)]);
   }
   // Each edit is taken at once, as a VST 3 controller's edit reaches its processor: the order
@@ -218,14 +206,6 @@ class Lv2Edition final : public Edition {
   void Take();
   void Put(uint32_t id, double normalized);
 
-  bool IsProgram(uint32_t id) const { return !presets_.empty() && id == program_id_; }
-  size_t Steps() const { return presets_.size() - 1; }
-  size_t ProgramIndex(double normalized) const {
-    return size_t(std::lround(std::clamp(normalized, 0.0, 1.0) * double(Steps())));
-  }
-  double ProgramNormalized(size_t index) const {
-    return Steps() ? double(index) / double(Steps()) : 0.0;
-  }
   size_t Slot(uint32_t id) const {
     for (size_t i = 0; i < bundle_.Controls().size(); ++i)
       if (bundle_.Controls()[i].index == id) return i;
@@ -244,7 +224,7 @@ class Lv2Edition final : public Edition {
 
   Lv2Bundle bundle_;
   std::vector<Preset> presets_;
-  uint32_t program_id_;
+  ProgramSelector programs_;
   size_t program_ = 0;
   hostkit::lv2::Log log_{bundle_.Urids()};
   const LV2_Feature* features_[3] = {bundle_.Urids().Feature(), log_.Feature(), nullptr};
@@ -342,9 +322,9 @@ void Lv2Edition::Process(const float* const in[2], float* const out[2], int32_t 
     size_t end = i;
     while (end < changes.size() && std::clamp(changes[end].offset, done, frames) == at) ++end;
     for (size_t k = i; k < end; ++k)
-      if (IsProgram(changes[k].id)) Put(changes[k].id, changes[k].value);
+      if (programs_.Is(changes[k].id)) Put(changes[k].id, changes[k].value);
     for (size_t k = i; k < end; ++k)
-      if (!IsProgram(changes[k].id)) Put(changes[k].id, changes[k].value);
+      if (!programs_.Is(changes[k].id)) Put(changes[k].id, changes[k].value);
     i = end;
   }
   if (frames > done || frames == 0) Run(in, out, done, frames - done);
@@ -360,8 +340,8 @@ void Lv2Edition::Run(const float* const in[2], float* const out[2], int32_t from
 }
 
 void Lv2Edition::Put(uint32_t id, double normalized) {
-  if (IsProgram(id)) {
-    program_ = ProgramIndex(normalized);
+  if (programs_.Is(id)) {
+    program_ = programs_.Index(normalized);
     const std::vector<float>& preset = presets_[program_].values;
     for (size_t i = 0; i < values_.size(); ++i)
       if (!std::isnan(preset[i])) values_[i] = preset[i];
@@ -371,7 +351,8 @@ void Lv2Edition::Put(uint32_t id, double normalized) {
 }
 
 [[maybe_unused]] const bool kRegistered =
-    RegisterEditionFormat({"LV2", ".lv2", PrintInfo, OpenAs<Lv2Edition>});
+    RegisterEditionFormat({"LV2", ".lv2", "an LV2 bundle", "an LV2 host (jalv.gtk3, Ardour)",
+                           PrintInfo, OpenAs<Lv2Edition>});
 
 }  // namespace
 }  // namespace cli

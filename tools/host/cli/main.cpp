@@ -1,5 +1,5 @@
-// tarnel-host: loads a plug-in bundle (VST 3 or LV2) the way a host does and drives it from
-// the command line.
+// tarnel-host: loads a plug-in (a VST 3 or LV2 bundle, a CLAP file) the way a host does and
+// drives it from the command line.
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -30,7 +30,8 @@ const char* const kUsage =
     "  tarnel-host editor BUNDLE [--state FILE] [--save-state FILE] [--scale S] [--seconds N]\n"
     "  tarnel-host --version\n"
     "  tarnel-host --help\n"
-    "BUNDLE is a Name.vst3 or a Name.lv2 bundle; editor and most stress scenarios take VST 3.\n";
+    "BUNDLE is a Name.vst3 or a Name.lv2 bundle or a Name.clap file; editor and most stress\n"
+    "scenarios take VST 3.\n";
 
 }  // namespace
 

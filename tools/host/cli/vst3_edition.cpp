@@ -171,8 +171,8 @@ class Vst3Edition final : public Edition {
   std::unique_ptr<hostkit::ParameterChanges> changes_;
 };
 
-[[maybe_unused]] const bool kRegistered =
-    RegisterEditionFormat({"VST 3", ".vst3", PrintInfo, OpenAs<Vst3Edition>});
+[[maybe_unused]] const bool kRegistered = RegisterEditionFormat(
+    {"VST 3", ".vst3", "a VST 3 bundle", nullptr, PrintInfo, OpenAs<Vst3Edition>});
 
 }  // namespace
 }  // namespace cli

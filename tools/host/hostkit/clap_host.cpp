@@ -14,7 +14,8 @@ std::shared_ptr<ClapLibrary> ClapLibrary::Open(const std::filesystem::path& file
   if (!std::filesystem::is_regular_file(file))
     throw HostError("the CLAP file " + file.string() + " does not exist");
   std::shared_ptr<ClapLibrary> library(new ClapLibrary);
-  library->handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A name without a slash would be looked up on the library path instead.
+  library->handle_ = dlopen(std::filesystem::absolute(file).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library->handle_) throw HostError("cannot load " + file.string() + ": " + dlerror());
   library->entry_ =
       static_cast<const clap::clap_plugin_entry*>(dlsym(library->handle_, "clap_entry"));
@@ -198,10 +199,11 @@ std::vector<std::pair<uint32_t, uint32_t>> ClapHost::ResizeRequests() const {
 
 // ---- instance ------------------------------------------------------------------------------
 
-ClapInstance::ClapInstance(std::shared_ptr<ClapLibrary> library, ClapHost& host)
+ClapInstance::ClapInstance(std::shared_ptr<ClapLibrary> library, ClapHost& host,
+                           const char* plugin_id)
     : library_(std::move(library)) {
   const clap::clap_plugin_factory& f = library_->PluginFactory();
-  plugin_ = f.create_plugin(&f, host.Record(), library_->Descriptor().id);
+  plugin_ = f.create_plugin(&f, host.Record(), plugin_id ? plugin_id : library_->Descriptor().id);
   if (!plugin_) throw HostError("clap_plugin_factory.create_plugin made no plug-in");
 }
 

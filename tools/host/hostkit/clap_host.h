@@ -88,11 +88,13 @@ class ClapHost {
   friend struct ClapHostTables;
 };
 
-// One instance of the file's first plug-in, destroyed at the end (deactivated first).
+// One instance of the file's first plug-in, or of the one `plugin_id` names, destroyed at the
+// end (deactivated first).
 class ClapInstance {
  public:
   // Throws HostError when the factory makes none.
-  ClapInstance(std::shared_ptr<ClapLibrary> library, ClapHost& host);
+  ClapInstance(std::shared_ptr<ClapLibrary> library, ClapHost& host,
+               const char* plugin_id = nullptr);
   ~ClapInstance();
   ClapInstance(const ClapInstance&) = delete;
   ClapInstance& operator=(const ClapInstance&) = delete;

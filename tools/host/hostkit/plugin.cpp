@@ -29,6 +29,8 @@ uint32_t Release(T*& object) {
   return left;
 }
 
+}  // namespace
+
 bool SameTitle(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -37,8 +39,6 @@ bool SameTitle(std::string_view a, std::string_view b) {
       return false;
   return true;
 }
-
-}  // namespace
 
 const ParamInfo* FindParameter(const std::vector<ParamInfo>& params, std::string_view title_or_id) {
   vst3::ParamID id = 0;

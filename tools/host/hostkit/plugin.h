@@ -27,6 +27,8 @@ struct ParamInfo {
   int32_t flags = 0;
 };
 
+// Equal but for the case of ASCII letters.
+bool SameTitle(std::string_view a, std::string_view b);
 // The parameter named `title_or_id`: a title compared case-insensitively, or a decimal ID.
 const ParamInfo* FindParameter(const std::vector<ParamInfo>& params, std::string_view title_or_id);
 
