@@ -14,6 +14,7 @@
 #include "hostkit/clap_audio.h"
 #include "hostkit/clap_events.h"
 #include "hostkit/clap_host.h"
+#include "support/test_description.h"
 
 extern "C" const clap::clap_plugin_entry clap_entry;
 
@@ -47,18 +48,11 @@ class Recording : public heddle::Processor {
 };
 
 constexpr std::string_view kFeatures[] = {"audio-effect"};
-constexpr heddle::Description kTest = {
-    .name = "Test",
-    .vendor = "Test Vendor",
-    .url = "https://test.invalid",
-    .email = "",
-    .version = "1",
-    .summary = "A plug-in for the wrapper's tests",
-    .id = "test.plugin",
-    .vst3 = {},
-    .lv2 = {},
-    .clap = {.features = kFeatures},
-};
+constexpr heddle::Description kTest = [] {
+  heddle::Description d = testsupport::kTestDescription;
+  d.clap.features = kFeatures;
+  return d;
+}();
 
 class Block : public testing::Test {
  protected:

@@ -1,5 +1,7 @@
 #include "formats/vst3/test_class.h"
 
+#include "support/test_description.h"
+
 namespace vst3test {
 
 ServedClass& Served() {
@@ -9,18 +11,11 @@ ServedClass& Served() {
 
 namespace {
 
-constexpr heddle::Description kTest = {
-    .name = "Test",
-    .vendor = "Test Vendor",
-    .url = "https://test.invalid",
-    .email = "",
-    .version = "1",
-    .summary = "A plug-in for the wrapper's tests",
-    .id = "test.plugin",
-    .vst3 = {.subcategories = "Fx"},
-    .lv2 = {},
-    .clap = {},
-};
+constexpr heddle::Description kTest = [] {
+  heddle::Description d = testsupport::kTestDescription;
+  d.vst3.subcategories = "Fx";
+  return d;
+}();
 
 std::unique_ptr<heddle::Processor> Create() {
   return Served().make_processor ? Served().make_processor() : nullptr;
