@@ -23,9 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/skip.h"
 #include "hostkit/plugin.h"
 #include "hostkit/test_bundle.h"
+#include "support/skip.h"
 #include "support/xserver.h"
 
 extern char** environ;
@@ -174,7 +174,8 @@ TEST(EditorHost, DriveDragIsPrintedAndSavedStateChangesTheSound) {
   const auto xdotool = OnPath("xdotool");
   if (!xdotool) TARNEL_SKIP_MISSING() << "xdotool is not installed (tools/deps.txt lists it)";
   uitest::XServer& server = uitest::XServer::get();
-  if (!server.Running()) TARNEL_SKIP_MISSING() << "no Xvfb at " << uitest::kXvfb << " could be started";
+  if (!server.Running())
+    TARNEL_SKIP_MISSING() << "no Xvfb at " << uitest::kXvfb << " could be started";
 
   double drive_default = 0;
   {

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/skip.h"
 #include "formats/vst3/abi.h"
 #include "hostkit/plugin.h"
 #include "hostkit/test_bundle.h"
+#include "support/skip.h"
 #include "support/xserver.h"
 
 namespace {
@@ -125,7 +125,8 @@ E PointerEvent(uint8_t type, xcb_window_t w, int x, int y, uint16_t state) {
 class EditorView : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!hostkit::FindTestBundle()) TARNEL_SKIP_MISSING() << "TARNEL_BUNDLE does not name a built bundle";
+    if (!hostkit::FindTestBundle())
+      TARNEL_SKIP_MISSING() << "TARNEL_BUNDLE does not name a built bundle";
     if (!uitest::XServer::get().Running())
       TARNEL_SKIP_MISSING() << "no Xvfb at " << uitest::kXvfb << " could be started";
     plugin_ = hostkit::Plugin::Create(hostkit::OpenTestBundle());

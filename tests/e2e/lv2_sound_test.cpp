@@ -11,11 +11,11 @@
 #include <optional>
 #include <vector>
 
-#include "support/skip.h"
 #include "e2e/lv2_host.h"
 #include "hostkit/guitar_signal.h"
 #include "hostkit/plugin.h"
 #include "hostkit/test_bundle.h"
+#include "support/skip.h"
 
 namespace {
 
@@ -148,7 +148,8 @@ std::vector<Block> MovingScore(uint32_t block) {
 class Lv2Sound : public testing::Test {
  protected:
   void SetUp() override {
-    if (!hostkit::FindTestBundle()) TARNEL_SKIP_MISSING() << "TARNEL_BUNDLE does not name a built bundle";
+    if (!hostkit::FindTestBundle())
+      TARNEL_SKIP_MISSING() << "TARNEL_BUNDLE does not name a built bundle";
     ASSERT_NE(lv2test::Descriptor(), nullptr) << "the LV2 bundle is not built";
   }
 };

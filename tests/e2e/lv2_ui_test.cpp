@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/skip.h"
 #include "e2e/lv2_host.h"
+#include "support/skip.h"
 #include "support/xserver.h"
 
 namespace {

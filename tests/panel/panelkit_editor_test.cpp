@@ -2,9 +2,9 @@
 // their hand-over to the window, drags through the pointer grab, and a popup list.
 #include <gtest/gtest.h>
 
-#include "support/skip.h"
 #include "panel/panelkit/view.h"
 #include "panelkit_fixture.h"
+#include "support/skip.h"
 #include "support/xserver.h"
 #include "ui/editorkit/view.h"
 

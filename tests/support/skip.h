@@ -18,10 +18,10 @@ inline bool OnCi() {
 
 }  // namespace testsupport
 
-#define TARNEL_SKIP_MISSING()                                                               \
-  return ::testing::internal::AssertHelper(                                                 \
-             testsupport::OnCi() ? ::testing::TestPartResult::kFatalFailure                  \
-                                 : ::testing::TestPartResult::kSkip,                         \
-             __FILE__, __LINE__,                                                            \
+#define TARNEL_SKIP_MISSING()                                                                   \
+  return ::testing::internal::AssertHelper(                                                     \
+             testsupport::OnCi() ? ::testing::TestPartResult::kFatalFailure                     \
+                                 : ::testing::TestPartResult::kSkip,                            \
+             __FILE__, __LINE__,                                                                \
              testsupport::OnCi() ? "CI=true, where nothing a test needs may be missing" : "") = \
              ::testing::Message()

@@ -24,7 +24,7 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     if (!XServer::get().Running()) {
       TARNEL_SKIP_MISSING() << "no X server for the window tests: " << kXvfb
-                   << " is missing or could not start";
+                            << " is missing or could not start";
     }
     host_ = std::make_unique<Client>();
   }

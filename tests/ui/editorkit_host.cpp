@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "support/skip.h"
 #include "formats/vst3/view_host.h"
+#include "support/skip.h"
 #include "support/xserver.h"
 #include "ui/editorkit/kit.h"
 #include "ui/editorkit/view.h"
@@ -78,7 +78,7 @@ struct EditorHost : ::testing::Test {
   void SetUp() override {
     if (!uitest::XServer::get().Running())
       TARNEL_SKIP_MISSING() << "no X server for the hosted editor: " << uitest::kXvfb
-                   << " is missing or could not start";
+                            << " is missing or could not start";
     x = std::make_unique<uitest::Client>();
   }
   std::unique_ptr<uitest::Client> x;

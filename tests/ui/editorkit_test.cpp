@@ -281,7 +281,7 @@ struct WindowTest : KitTest {
   void SetUp() override {
     if (!XServer::get().Running())
       TARNEL_SKIP_MISSING() << "no X server for the editor kit's window tests: " << uitest::kXvfb
-                   << " is missing or could not start";
+                            << " is missing or could not start";
     x = std::make_unique<Client>();
     parent = x->Parent(1000, 700);
   }
