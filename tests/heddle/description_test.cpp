@@ -5,21 +5,12 @@
 
 #include <string>
 
+#include "support/test_description.h"
+
 namespace heddle {
 namespace {
 
-constexpr Description kComplete = {
-    .name = "Gain",
-    .vendor = "Vendor",
-    .url = "https://vendor.invalid",
-    .email = "",
-    .version = "1.2.3",
-    .summary = "A gain",
-    .id = "invalid.vendor.gain",
-    .vst3 = {},
-    .lv2 = {},
-    .clap = {},
-};
+constexpr Description kComplete = testsupport::kTestDescription;
 
 static_assert(HasCommonFields(kComplete));
 
